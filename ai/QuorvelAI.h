@@ -1,0 +1,75 @@
+/*
+ * Quorvel AI module SDK: the binary interface between the game and an AI module.
+ *
+ * An AI module is a shared library with the extension ".qai" placed in the game's
+ * folder. It exports exactly two C functions, found by these case-sensitive names:
+ *
+ *   uint8_t MakeMove(const uint8_t* Board, uint8_t Turn, uint8_t Level);
+ *   void    GetModuleInfo(TAIModuleInfo* Info);
+ *
+ * MakeMove — choose a square for the side to move.
+ *   Board: 64 bytes, read only, owned by the game and valid only during the call.
+ *          Byte k describes the square in row k / 8 and column k % 8 (row 0 at the
+ *          top, column 0 at the left): 0 empty, 1 a disc of the side to move (the
+ *          side the module plays), 2 a disc of the other side. The module never
+ *          learns whether it plays black or white.
+ *   Turn:  the game's turn counter (1 during the first black move and the first
+ *          white reply, one more each time the turn passes from white to black).
+ *   Level: 0, 1 or 2, the strength chosen for the player (shown as levels 1 to 3).
+ *   Result: the chosen square as row * 8 + column. The game only asks when the side
+ *          to move has at least one legal square; a result that is not legal is not
+ *          played.
+ *
+ * GetModuleInfo — describe the module for the configuration page. Info points to a
+ *   534-byte record of undefined content owned by the game; set every field. Texts
+ *   are counted strings: one length byte n (0 up to the field's capacity), then n
+ *   characters in the Windows-1250 code page. GetModuleInfo is only needed for the
+ *   configuration page; a module without it can still play.
+ *
+ * Rules for module authors:
+ *   - No memory is allocated on one side and freed on the other.
+ *   - The game calls from one thread, one call at a time; a module may keep state
+ *     between calls.
+ *   - A module that crashes or throws inside MakeMove ends the running game with a
+ *     message; the game itself keeps running.
+ *   - Use QUORVEL_AI_EXPORT on the two functions and build with hidden visibility so
+ *     that nothing else is exported.
+ */
+#ifndef QUORVEL_AI_H
+#define QUORVEL_AI_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#pragma pack(push, 1)
+/* The module description record: 534 bytes, no padding. */
+typedef struct TAIModuleInfo {
+    uint8_t Name[17];        /* offset 0:   up to 16 characters, short name       */
+    uint8_t Comment[256];    /* offset 17:  up to 255 characters, description     */
+    uint8_t Copyrights[65];  /* offset 273: up to 64 characters, may hold \r\n    */
+    uint8_t Version;         /* offset 338: major * 10 + minor (15 shows as 1.5)   */
+    uint8_t Author[65];      /* offset 339: up to 64 characters                    */
+    uint8_t EMail[65];       /* offset 404: up to 64 characters, empty if none     */
+    uint8_t WWW[65];         /* offset 469: up to 64 characters, empty if none     */
+} TAIModuleInfo;
+#pragma pack(pop)
+
+#ifdef __cplusplus
+static_assert(sizeof(TAIModuleInfo) == 534, "TAIModuleInfo is 534 bytes");
+#else
+_Static_assert(sizeof(TAIModuleInfo) == 534, "TAIModuleInfo is 534 bytes");
+#endif
+
+#define QUORVEL_AI_EXPORT __attribute__((visibility("default")))
+
+typedef uint8_t (*TMakeMoveProc)(const uint8_t* Board, uint8_t Turn, uint8_t Level);
+typedef void (*TGetModuleInfoProc)(TAIModuleInfo* Info);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* QUORVEL_AI_H */

@@ -1,0 +1,44 @@
+#pragma once
+// What the game core asks of the rest of the program. The renderer, the main window,
+// the AI host and the network session implement these; tests fake them.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "GameTypes.h"
+
+// The board renderer's side of the rules (last-move mark, hover square, drawing).
+class IGameDisplay {
+public:
+    virtual ~IGameDisplay() = default;
+    virtual void SetLastMovePos(TSquare sq) = 0;
+    virtual void SetHoverPos(TSquare sq) = 0;
+    virtual void DrawBoard() = 0;
+    virtual void UpdateStatus() = 0;
+    virtual void UpdateHoverDisk() = 0;
+};
+
+// The main window's timers and sounds as the rules use them.
+class IGameWindow {
+public:
+    virtual ~IGameWindow() = default;
+    virtual void StartAnimationTimer() = 0;
+    virtual void StopAnimationTimer() = 0;
+    virtual bool AnimationTimerRunning() const = 0;
+    virtual void StopGameClock() = 0;
+    // Tick (ms) at which the game page was opened.
+    virtual uint32_t GameClockStartTick() const = 0;
+    // Millisecond tick count of the system.
+    virtual uint32_t TickCount() const = 0;
+    virtual void PlayDiskSound(int column) = 0;
+};
+
+// The computer player: the AI host.
+class IComputerPlayer {
+public:
+    virtual ~IComputerPlayer() = default;
+    virtual bool LoadModule() = 0;
+    virtual void UnloadModule() = 0;
+    // The chosen square, or nothing (then the host has set FGameEnded itself).
+    virtual std::optional<TSquare> ComputerMove(uint8_t color) = 0;
+};

@@ -1,0 +1,122 @@
+#include "TurnCtrl.h"
+
+void TTurnControl::LocalMove(int x, int y, bool leftButton) {
+    // 1. Ignored during an animation, without a player to move, for other buttons,
+    //    and when the player to move is not a local person.
+    if (window_ && window_->AnimationTimerRunning()) return;
+    TPlayer* p = game_.FCurrentPlayer;
+    if (p == nullptr || !leftButton || p->Kind != kLocal) return;
+    if (x < 0 || y < 0) return;  // a press outside the board is no square
+    // 2, 3.
+    const int col = x / kSquareSize;
+    const int row = y / kSquareSize;
+    const bool legal = game_.FlipCounts(col, row, p->Side).Total > 0;
+    const uint8_t side = p->Side;
+    // 4. A false result leaves FGameEnded as it is.
+    if (game_.ApplyMove(col, row, side)) game_.FGameEnded = true;
+    // 5.
+    if (legal && game_.RemotePlayer() != nullptr && net_) net_->SendMove(col, row);
+}
+
+void TTurnControl::RemoteMove(int col, int row) {
+    TPlayer* p = game_.FCurrentPlayer;
+    if (p == nullptr || p->Kind != kRemote) return;
+    game_.FGameEnded = game_.ApplyMove(col, row, p->Side);
+    if (host_) host_->FlashTaskbar();
+}
+
+void TTurnControl::AnimationEnded() {
+    if (window_) window_->StopAnimationTimer();
+    if (display_) display_->UpdateHoverDisk();
+    game_.PlayComputerMove();
+    if (game_.FGameEnded) {
+        const uint8_t winner = game_.GameResult();
+        if (host_) host_->ShowGameOver(winner);
+    }
+}
+
+void TTurnControl::BeginGame() {
+    game_.NewBoard();
+    game_.FGameStart = DateTimeNow();
+    if (host_) host_->ChangeMPage(1);
+}
+
+bool TTurnControl::StartFromNewGame(const TNewGameChoice& choice) {
+    // 1. Every game from the new-game page needs a usable AI module.
+    if (computer_ == nullptr || !computer_->LoadModule()) return false;
+    // 2. Index 0 is white, 1 black.
+    TPlayer* players[2] = {&game_.FWhite, &game_.FBlack};
+    const uint8_t sides[2] = {kWhite, kBlack};
+    for (int i = 0; i < 2; ++i) {
+        TPlayer& p = *players[i];
+        p.Side = sides[i];
+        const int k = choice.KindIndex[i];
+        p.Kind = (k >= 0 && k <= 2) ? static_cast<uint8_t>(k) : kLocal;
+        if (p.Kind != kRemote) p.Name = choice.Name[i];
+        const int lvl = choice.LevelIndex[i];
+        p.Level = lvl >= 0 && lvl <= 255 ? static_cast<uint8_t>(lvl) : 0;
+    }
+    // 3, 4.
+    BeginGame();
+    // 5.
+    if (host_) host_->ProcessPendingEvents();
+    game_.SetTurn(kBlack);
+    // 6.
+    if (display_) {
+        display_->DrawBoard();
+        display_->UpdateStatus();
+    }
+    if (host_) host_->ClearHoverSquare();
+    // 7.
+    if (game_.FFirstRun) {
+        game_.FFirstRun = false;
+        if (host_) host_->ShowHelpDocument("rules");
+    }
+    return true;
+}
+
+void TTurnControl::StartJoined(const std::string& whiteName, const std::string& blackName) {
+    game_.FWhite.Side = kWhite;
+    game_.FBlack.Side = kBlack;
+    if (game_.FWhite.Kind != kRemote) game_.FWhite.Name = whiteName;
+    if (game_.FBlack.Kind != kRemote) game_.FBlack.Name = blackName;
+    BeginGame();
+    game_.SetTurn(kBlack);
+    if (display_) {
+        display_->DrawBoard();
+        display_->UpdateStatus();
+    }
+    game_.FFirstRun = false;
+}
+
+void TTurnControl::StartHosted() {
+    BeginGame();
+    game_.SetTurn(kBlack);
+    if (display_) {
+        display_->DrawBoard();
+        display_->UpdateStatus();
+    }
+    if (host_) host_->ClearHoverSquare();
+}
+
+void TTurnControl::LeaveGame() {
+    // 1.
+    if (host_) host_->ProcessPendingEvents();
+    if (window_) {
+        window_->StopAnimationTimer();
+        window_->StopGameClock();
+    }
+    if (host_) {
+        host_->SetGauge(50);
+        host_->PlayClickSound();
+        host_->SetNormalCursor();
+    }
+    // 2.
+    game_.ResetGame();
+    if (display_) display_->DrawBoard();
+    // 3.
+    if (computer_) computer_->UnloadModule();
+    if (net_) net_->CloseConnection();
+    // 4.
+    if (host_) host_->ChangeMPage(0);
+}

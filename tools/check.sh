@@ -1,0 +1,14 @@
+#!/bin/sh
+# Installs what is missing, builds, and runs every test. Tests that open sockets must
+# see only a private loopback network, so the test run happens inside one.
+set -e
+cd "$(dirname "$0")/.."
+./tools/setup.sh
+./tools/build.sh
+export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy QTWEBENGINE_DISABLE_SANDBOX=1
+NETNS=""
+if [ -x ../shared/netns-run ]; then NETNS=../shared/netns-run
+elif unshare --net true 2>/dev/null; then NETNS="unshare --net"
+fi
+cd build
+$NETNS ctest --output-on-failure -j "$(nproc)" "$@"
