@@ -1,0 +1,130 @@
+#pragma once
+// Recording fakes of the renderer, the main window and the computer player, so that
+// the rules and the turn flow can be driven without any window.
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GameCtrl.h"
+#include "GameHost.h"
+#include "TurnCtrl.h"
+
+struct FakeDisplay : IGameDisplay {
+    TSquare lastMove, hover;
+    int draws = 0, statusUpdates = 0, hoverUpdates = 0;
+    std::vector<std::string>* log = nullptr;
+    void SetLastMovePos(TSquare sq) override { lastMove = sq; }
+    void SetHoverPos(TSquare sq) override { hover = sq; }
+    void DrawBoard() override { ++draws; if (log) log->push_back("draw"); }
+    void UpdateStatus() override { ++statusUpdates; }
+    void UpdateHoverDisk() override { ++hoverUpdates; }
+};
+
+struct FakeWindow : IGameWindow {
+    bool animating = false, clockRunning = false;
+    uint32_t tick = 0, clockStart = 0;
+    std::vector<int> diskSounds;
+    void StartAnimationTimer() override { animating = true; }
+    void StopAnimationTimer() override { animating = false; }
+    bool AnimationTimerRunning() const override { return animating; }
+    void StopGameClock() override { clockRunning = false; }
+    uint32_t GameClockStartTick() const override { return clockStart; }
+    uint32_t TickCount() const override { return tick; }
+    void PlayDiskSound(int column) override { diskSounds.push_back(column); }
+};
+
+// Plays whatever the callback chooses; records the board it saw at each request.
+struct FakeComputer : IComputerPlayer {
+    TGame* game = nullptr;
+    bool loadable = true, loaded = false;
+    int requests = 0;
+    std::vector<std::string>* log = nullptr;
+    // Default: the first legal square in row-major order.
+    std::function<std::optional<TSquare>(uint8_t)> choose;
+    bool LoadModule() override { loaded = loadable; return loadable; }
+    void UnloadModule() override { loaded = false; }
+    std::optional<TSquare> ComputerMove(uint8_t color) override {
+        ++requests;
+        if (log) log->push_back("computer " + std::to_string(color));
+        if (choose) return choose(color);
+        for (int k = 0; k < 64; ++k)
+            if (game->FlipCounts(k % 8, k / 8, color).Total > 0) return TSquare{k % 8, k / 8};
+        game->FGameEnded = true;
+        return std::nullopt;
+    }
+};
+
+struct FakeTurnHost : ITurnHost {
+    FakeWindow* window = nullptr;
+    int page = 0, gauge = -1, clicks = 0, flashes = 0, hoverClears = 0, pendingRuns = 0;
+    std::vector<int> gameOvers;
+    std::vector<std::string> helpDocs;
+    std::vector<std::string>* log = nullptr;
+    void ProcessPendingEvents() override { ++pendingRuns; }
+    void ChangeMPage(int p) override {
+        page = p;
+        if (window) {
+            window->clockRunning = p == 1;
+            if (p == 1) window->clockStart = window->tick;
+        }
+    }
+    void SetGauge(int percent) override { gauge = percent; }
+    void PlayClickSound() override { ++clicks; }
+    void SetNormalCursor() override {}
+    void ShowGameOver(uint8_t winner) override {
+        gameOvers.push_back(winner);
+        if (log) log->push_back("gameover " + std::to_string(winner));
+    }
+    void ShowHelpDocument(const std::string& name) override { helpDocs.push_back(name); }
+    void FlashTaskbar() override { ++flashes; }
+    void ClearHoverSquare() override { ++hoverClears; }
+};
+
+struct FakeNet : INetLink {
+    std::vector<TSquare> sent;
+    int closes = 0;
+    void SendMove(int col, int row) override { sent.push_back({col, row}); }
+    void CloseConnection() override { ++closes; }
+};
+
+// A game wired to all the fakes.
+struct GameRig {
+    TGame game;
+    FakeDisplay display;
+    FakeWindow window;
+    FakeComputer computer;
+    FakeTurnHost host;
+    FakeNet net;
+    TTurnControl turn{game, &window, &display, &host, &computer, &net};
+
+    GameRig() {
+        game.SetDisplay(&display);
+        game.SetWindow(&window);
+        game.SetComputer(&computer);
+        computer.game = &game;
+        host.window = &window;
+        game.ResetGame();
+        game.NextPlayer();
+    }
+
+    // Runs the animation to its end as the renderer would: the end-of-animation steps.
+    void FinishAnimation() {
+        if (!window.animating) return;
+        for (auto& c : game.FBoard) { c.Flipping = false; c.Frame = 0; c.FramesLeft = 0; }
+        turn.AnimationEnded();
+    }
+};
+
+inline void ClearBoard(TGame& g) {
+    for (auto& c : g.FBoard) c = TBoardCell{};
+}
+
+// Sets discs from an 8-line picture: '.' empty, 'B' black, 'W' white (rows top down).
+inline void SetBoard(TGame& g, const char* rows[8]) {
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) {
+            const char ch = rows[r][c];
+            g.Cell(c, r).Color = ch == 'B' ? kBlack : ch == 'W' ? kWhite : 0;
+        }
+}

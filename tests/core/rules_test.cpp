@@ -1,0 +1,361 @@
+// The rules: start positions, the move test, moves with their flips, passes, the end
+// of the game, the result and the clock text.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "FakeHost.h"
+#include "LangText.h"
+
+namespace {
+
+int Index(int col, int row) { return row * 8 + col; }
+
+struct VariantRow {
+    const char* name;
+    uint8_t variant;
+    uint8_t d4, e4, d5, e5;
+    bool marks;
+};
+
+class StartVariant : public ::testing::TestWithParam<VariantRow> {};
+
+TEST_P(StartVariant, CentreDiscsAndMarks) {
+    const VariantRow& v = GetParam();
+    GameRig rig;
+    TGame& g = rig.game;
+    g.FStartupType = v.variant;
+    g.ResetGame();
+    g.NewBoard();
+    EXPECT_EQ(g.Cell(3, 3).Color, v.d4);
+    EXPECT_EQ(g.Cell(4, 3).Color, v.e4);
+    EXPECT_EQ(g.Cell(3, 4).Color, v.d5);
+    EXPECT_EQ(g.Cell(4, 4).Color, v.e5);
+    int occupied = 0;
+    for (const auto& c : g.FBoard) occupied += c.Color != 0;
+    EXPECT_EQ(occupied, 4);
+    const auto mark = [](uint8_t color) { return color == kBlack ? 100 : 101; };
+    for (int k = 0; k < 64; ++k) {
+        const int col = k % 8, row = k / 8;
+        const bool centre = (col == 3 || col == 4) && (row == 3 || row == 4);
+        const int expected = (v.marks && centre) ? mark(g.Cell(col, row).Color) : 0;
+        EXPECT_EQ(g.FMoveOrder[k], expected) << "square " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, StartVariant,
+    ::testing::Values(VariantRow{"variant0", 0, kWhite, kBlack, kBlack, kWhite, true},
+                      VariantRow{"variant1", 1, kBlack, kWhite, kWhite, kBlack, true},
+                      VariantRow{"variant2", 2, kWhite, kWhite, kBlack, kBlack, true},
+                      VariantRow{"variant3", 3, kBlack, kBlack, kWhite, kWhite, true},
+                      VariantRow{"outOfRangeShowsVariant2WithoutMarks", 7, kWhite, kWhite, kBlack, kBlack, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Rules, Variant0MarksAndOpeningMoves) {
+    GameRig rig;
+    TGame& g = rig.game;
+    g.FStartupType = 0;
+    g.ResetGame();
+    g.NewBoard();
+    EXPECT_EQ(g.FMoveOrder[27], 101);
+    EXPECT_EQ(g.FMoveOrder[36], 101);
+    EXPECT_EQ(g.FMoveOrder[28], 100);
+    EXPECT_EQ(g.FMoveOrder[35], 100);
+    std::vector<std::string> legal;
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col) {
+            const auto fc = g.FlipCounts(col, row, kBlack);
+            if (fc.Total > 0) {
+                legal.push_back(SquareName(col, row));
+                EXPECT_EQ(fc.Total, 1) << SquareName(col, row);
+            }
+        }
+    EXPECT_EQ(legal, (std::vector<std::string>{"D3", "C4", "F5", "E6"}));
+}
+
+TEST(Rules, NewBoardKeepsMarksOfTheLastReset) {
+    GameRig rig;
+    TGame& g = rig.game;
+    g.FStartupType = 1;
+    g.ResetGame();
+    g.FStartupType = 0;
+    g.NewBoard();
+    EXPECT_EQ(g.Cell(3, 3).Color, kWhite);      // discs follow the variant now in force
+    EXPECT_EQ(g.FMoveOrder[Index(3, 3)], 100);  // marks follow the one at the reset
+}
+
+TEST(Rules, DirectionWalkEdges) {
+    GameRig rig;
+    TGame& g = rig.game;
+    ClearBoard(g);
+    const char* rows[8] = {
+        "WB......",  // A1 white, B1 black: C1 for white? line runs off nothing
+        "........",
+        "..BW....",  // C3 black next to D3 white
+        "........",
+        ".....WB.",  // F5 white, G5 black, H5 empty: a line ending on empty
+        "........",
+        "........",
+        ".......W",
+    };
+    SetBoard(g, rows);
+    // Black at B3 beside its own disc at C3: nothing in that direction, nothing at all.
+    EXPECT_EQ(g.FlipCounts(1, 2, kBlack).Total, 0);
+    // White at C1 brackets B1 against A1.
+    EXPECT_EQ(g.FlipCounts(2, 0, kWhite).Total, 1);
+    EXPECT_EQ(g.FlipCounts(2, 0, kWhite).Dir[6], 1);  // direction 6 is left
+    // Black at E5: F5 white then G5 black -> one flip to the right.
+    EXPECT_EQ(g.FlipCounts(4, 4, kBlack).Dir[2], 1);
+    // White at H5? G5 black then F5 white -> one flip to the left.
+    EXPECT_EQ(g.FlipCounts(7, 4, kWhite).Dir[6], 1);
+    // A line of opponent discs running off the board turns nothing.
+    EXPECT_EQ(g.FlipCounts(7, 6, kBlack).Total, 0);
+    // Occupied squares are never legal.
+    EXPECT_EQ(g.FlipCounts(0, 0, kBlack).Total, 0);
+}
+
+TEST(Rules, OutsideTheBoardIsNeverAMove) {
+    GameRig rig;
+    TGame& g = rig.game;
+    rig.game.FBlack.Side = kBlack;
+    rig.game.FWhite.Side = kWhite;
+    g.NewBoard();
+    const auto before = g.FBoard;
+    const int squares[][2] = {{-1, 0}, {0, -1}, {8, 3}, {3, 8}, {100, 100}, {-2147483647, 5}, {255, 255}};
+    for (const auto& sq : squares) {
+        EXPECT_EQ(g.FlipCounts(sq[0], sq[1], kBlack).Total, 0);
+        EXPECT_FALSE(g.ApplyMove(sq[0], sq[1], kBlack));
+    }
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(g.FBoard[i].Color, before[i].Color);
+    EXPECT_EQ(g.FMoveCount, 0);
+    EXPECT_FALSE(rig.window.animating);
+}
+
+TEST(Rules, IllegalMoveChangesNothing) {
+    GameRig rig;
+    TGame& g = rig.game;
+    g.FBlack.Side = kBlack;
+    g.FWhite.Side = kWhite;
+    g.NewBoard();
+    g.SetTurn(kBlack);
+    TPlayer* before = g.FCurrentPlayer;
+    EXPECT_FALSE(g.ApplyMove(3, 3, kBlack));  // occupied
+    EXPECT_FALSE(g.ApplyMove(0, 0, kBlack));  // turns nothing
+    EXPECT_EQ(g.FCurrentPlayer, before);
+    EXPECT_TRUE(rig.window.diskSounds.empty());
+    EXPECT_EQ(g.FMoveCount, 0);
+}
+
+TEST(Rules, ThreeDirectionsFlipWithStaggeredDelays) {
+    GameRig rig;
+    TGame& g = rig.game;
+    g.FBlack.Side = kBlack;
+    g.FWhite.Side = kWhite;
+    g.SetTurn(kBlack);
+    ClearBoard(g);
+    // Black plays A1: right along row 1 (three whites), down column A (two), diagonal (one).
+    const char* rows[8] = {
+        ".WWWB...",
+        "WW......",
+        "W.B.....",
+        "B.......",
+        "........",
+        "........",
+        "........",
+        "......WB",  // keeps a move for black afterwards, so the game goes on
+    };
+    SetBoard(g, rows);
+    EXPECT_FALSE(g.ApplyMove(0, 0, kBlack));
+    const struct { int col, row; float delay; } flips[] = {
+        {1, 0, 2.f}, {2, 0, 1.f}, {3, 0, 0.f},  // right: farthest starts first
+        {1, 1, 0.f},                            // down-right
+        {0, 1, 1.f}, {0, 2, 0.f},               // down
+    };
+    for (const auto& f : flips) {
+        const TBoardCell& c = g.Cell(f.col, f.row);
+        EXPECT_EQ(c.Color, kBlack) << SquareName(f.col, f.row);
+        EXPECT_TRUE(c.Flipping);
+        EXPECT_EQ(c.Frame, 0);
+        EXPECT_FLOAT_EQ(c.FramesLeft, f.delay) << SquareName(f.col, f.row);
+    }
+    EXPECT_EQ(g.Cell(0, 0).Color, kBlack);
+    EXPECT_FALSE(g.Cell(0, 0).Flipping);
+    EXPECT_EQ(rig.display.lastMove, (TSquare{0, 0}));
+    EXPECT_TRUE(rig.window.animating);
+    EXPECT_EQ(rig.window.diskSounds, std::vector<int>{0});
+    EXPECT_EQ(g.FMoveOrder[0], 1);
+}
+
+TEST(Rules, OpponentWithoutMovePassesSilently) {
+    GameRig rig;
+    TGame& g = rig.game;
+    g.FBlack.Side = kBlack;
+    g.FWhite.Side = kWhite;
+    g.SetTurn(kBlack);
+    const uint8_t turnBefore = g.FTurn;
+    ClearBoard(g);
+    // After black takes C1 the only white disc is gone... keep one white that can't move.
+    const char* rows[8] = {
+        "BW......",
+        "........",
+        "........",
+        "........",
+        "........",
+        ".....BBB",
+        ".....BWB",
+        ".....B.B",
+    };
+    SetBoard(g, rows);
+    // Black G8 brackets G7 upward against G6; then white has no disc that can move
+    // (only B1 white remains, boxed by black with no empty bracket) -> black again.
+    EXPECT_FALSE(g.ApplyMove(6, 7, kBlack));
+    EXPECT_EQ(g.FCurrentPlayer, &g.FBlack);
+    EXPECT_EQ(g.FTurn, turnBefore + 1);
+}
+
+TEST(Rules, FillingTheLastSquareEndsTheGame) {
+    GameRig rig;
+    TGame& g = rig.game;
+    g.FBlack.Side = kBlack;
+    g.FWhite.Side = kWhite;
+    g.SetTurn(kBlack);
+    for (auto& c : g.FBoard) c.Color = kBlack;
+    g.Cell(6, 7).Color = kWhite;
+    g.Cell(7, 7).Color = 0;
+    EXPECT_TRUE(g.ApplyMove(7, 7, kBlack));
+    g.CountDiscs();
+    EXPECT_EQ(g.FBlack.DiskCount, 64);
+}
+
+TEST(Rules, SixtiethMoveIsRecordedButCounterStopsAt59) {
+    GameRig rig;
+    TGame& g = rig.game;
+    g.FBlack.Side = kBlack;
+    g.FWhite.Side = kWhite;
+    g.SetTurn(kBlack);
+    ClearBoard(g);
+    g.Cell(0, 1).Color = kWhite;
+    g.Cell(0, 2).Color = kBlack;
+    g.Cell(5, 5).Color = kWhite;
+    g.Cell(5, 6).Color = kBlack;
+    g.FMoveCount = 58;
+    EXPECT_FALSE(g.ApplyMove(0, 0, kBlack));
+    EXPECT_EQ(g.FMoveCount, 59);
+    EXPECT_EQ(g.FMoveOrder[Index(0, 0)], 59);
+    g.FCurrentPlayer = &g.FBlack;
+    g.ApplyMove(5, 4, kBlack);
+    EXPECT_EQ(g.FMoveCount, 59);
+    EXPECT_EQ(g.FMoveOrder[Index(5, 4)], 60);
+}
+
+TEST(Rules, ResultAndGameTime) {
+    GameRig rig;
+    TGame& g = rig.game;
+    rig.host.ChangeMPage(1);
+    rig.window.tick = 5000;
+    rig.host.ChangeMPage(1);  // clock starts at tick 5000
+    ClearBoard(g);
+    for (int i = 0; i < 32; ++i) g.FBoard[i].Color = kBlack;
+    for (int i = 32; i < 64; ++i) g.FBoard[i].Color = kWhite;
+    rig.window.tick = 65000;
+    EXPECT_EQ(g.GameResult(), 0);
+    EXPECT_EQ(g.FGameTime, 60000);
+    EXPECT_FALSE(rig.window.clockRunning);
+    g.FBoard[32].Color = kBlack;  // 33 black against 31 white
+    EXPECT_EQ(g.GameResult(), 1);
+    g.FBoard[0].Color = kWhite;
+    g.FBoard[1].Color = kWhite;
+    g.FBoard[2].Color = kWhite;
+    EXPECT_EQ(g.GameResult(), 2);
+}
+
+TEST(Rules, GameTimeText) {
+    ClearLanguageTexts();
+    SetLanguageText("GAMETIME", "Czas gry");
+    EXPECT_EQ(TGame::GameTimeText(3725000), "Czas gry:  01:02:05");
+    EXPECT_EQ(TGame::GameTimeText(0), "Czas gry:  00:00:00");
+    EXPECT_EQ(TGame::GameTimeText(100 * 3600000u + 59999), "Czas gry:  100:00:59");
+    ClearLanguageTexts();
+    EXPECT_EQ(TGame::GameTimeText(61000), ":  00:01:01");
+}
+
+TEST(Rules, SetTurnAndNextPlayerCountTurns) {
+    GameRig rig;
+    TGame& g = rig.game;
+    g.FBlack.Side = kBlack;
+    g.FWhite.Side = kWhite;
+    g.ClearCounters();
+    g.SetTurn(kBlack);
+    EXPECT_EQ(g.FCurrentPlayer, &g.FBlack);
+    EXPECT_EQ(g.FTurn, 1);
+    g.NextPlayer();
+    EXPECT_EQ(g.FCurrentPlayer, &g.FWhite);
+    EXPECT_EQ(g.FTurn, 1);
+    g.NextPlayer();
+    EXPECT_EQ(g.FTurn, 2);
+    g.SetTurn(kWhite);
+    EXPECT_EQ(g.FCurrentPlayer, &g.FWhite);
+    EXPECT_EQ(g.FTurn, 2);
+}
+
+TEST(Rules, PlayerLookups) {
+    GameRig rig;
+    TGame& g = rig.game;
+    const struct { uint8_t black, white; bool net; TPlayer* local; TPlayer* remote; } rows[] = {
+        {kLocal, kLocal, false, &g.FBlack, nullptr},
+        {kComputer, kLocal, false, &g.FWhite, nullptr},
+        {kRemote, kLocal, true, &g.FWhite, &g.FBlack},
+        {kComputer, kRemote, true, nullptr, &g.FWhite},
+        {kComputer, kComputer, false, nullptr, nullptr},
+    };
+    for (const auto& r : rows) {
+        g.FBlack.Kind = r.black;
+        g.FWhite.Kind = r.white;
+        EXPECT_EQ(g.IsNetworkGame(), r.net);
+        EXPECT_EQ(g.LocalPlayer(), r.local);
+        EXPECT_EQ(g.RemotePlayer(), r.remote);
+    }
+}
+
+TEST(Rules, NamesAreCutTo20Characters) {
+    TPlayer p;
+    p.Name = "abcdefghijklmnopqrstuvwxyz";
+    EXPECT_EQ(p.Name.str(), "abcdefghijklmnopqrst");
+}
+
+// Random games keep the board consistent: counts add up, a legal move always changes
+// the board, an illegal one never does, and every game ends within 60 moves.
+TEST(Rules, RandomGamesStayConsistent) {
+    std::mt19937 rng(12345);
+    for (int game = 0; game < 200; ++game) {
+        GameRig rig;
+        TGame& g = rig.game;
+        g.FStartupType = static_cast<uint8_t>(game % 4);
+        g.ResetGame();
+        g.FBlack.Side = kBlack;
+        g.FWhite.Side = kWhite;
+        g.NewBoard();
+        g.SetTurn(kBlack);
+        bool over = false;
+        int moves = 0;
+        while (!over) {
+            const uint8_t side = g.FCurrentPlayer->Side;
+            std::vector<int> legal;
+            for (int k = 0; k < 64; ++k)
+                if (g.FlipCounts(k % 8, k / 8, side).Total > 0) legal.push_back(k);
+            ASSERT_FALSE(legal.empty());
+            const int k = legal[rng() % legal.size()];
+            over = g.ApplyMove(k % 8, k / 8, side);
+            ++moves;
+            ASSERT_LE(moves, 60);
+            g.CountDiscs();
+            ASSERT_LE(g.FBlack.DiskCount + g.FWhite.DiskCount, 64);
+            ASSERT_EQ(g.FBlack.DiskCount + g.FWhite.DiskCount, 4 + moves);
+        }
+        EXPECT_FALSE(g.SideHasMove(kBlack));
+        EXPECT_FALSE(g.SideHasMove(kWhite));
+    }
+}
+
+}  // namespace

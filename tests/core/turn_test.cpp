@@ -1,0 +1,274 @@
+// The turn flow between local, computer and remote players, driven by clicks, move
+// packets and the end of each flip animation.
+#include <gtest/gtest.h>
+
+#include "FakeHost.h"
+
+namespace {
+
+// Pixel in the middle of a square.
+int Px(int cell) { return cell * kSquareSize + 21; }
+
+TNewGameChoice Choice(int blackKind, int whiteKind) {
+    TNewGameChoice c;
+    c.KindIndex[1] = blackKind;
+    c.KindIndex[0] = whiteKind;
+    c.Name[1] = "Czarny";
+    c.Name[0] = "Bialy";
+    return c;
+}
+
+int Discs(const TGame& g) {
+    int n = 0;
+    for (const auto& c : g.FBoard) n += c.Color != 0;
+    return n;
+}
+
+TEST(TurnFlow, ComputerOpeningAsBlackMovesAtOnce) {
+    GameRig rig;
+    ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kComputer, kLocal)));
+    EXPECT_EQ(rig.computer.requests, 1);
+    EXPECT_EQ(Discs(rig.game), 5);
+    EXPECT_EQ(rig.game.FCurrentPlayer, &rig.game.FWhite);
+    EXPECT_EQ(rig.host.page, 1);
+    // The local player's click during the computer's animation is ignored.
+    int col = -1, row = -1;
+    for (int k = 0; k < 64 && col < 0; ++k)
+        if (rig.game.FlipCounts(k % 8, k / 8, kWhite).Total > 0) col = k % 8, row = k / 8;
+    rig.turn.LocalMove(Px(col), Px(row), true);
+    EXPECT_EQ(Discs(rig.game), 5);
+    rig.FinishAnimation();
+    rig.turn.LocalMove(Px(col), Px(row), true);
+    EXPECT_EQ(Discs(rig.game), 6);
+}
+
+TEST(TurnFlow, ComputerAsWhiteAnswersTheFirstMoveInsideIt) {
+    GameRig rig;
+    std::vector<std::string> log;
+    rig.computer.log = &log;
+    rig.display.log = &log;
+    ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kLocal, kComputer)));
+    EXPECT_EQ(rig.computer.requests, 0);
+    log.clear();
+    rig.turn.LocalMove(Px(3), Px(2), true);  // D3
+    // The reply came before the first move's own drawing: both moves animate together.
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "computer 2");
+    EXPECT_EQ(rig.game.FMoveCount, 2);
+    EXPECT_EQ(rig.game.FCurrentPlayer, &rig.game.FBlack);
+    // From the second black move on, the computer waits for the end of the animation.
+    rig.FinishAnimation();
+    EXPECT_EQ(rig.computer.requests, 1);
+    int col = -1, row = -1;
+    for (int k = 0; k < 64 && col < 0; ++k)
+        if (rig.game.FlipCounts(k % 8, k / 8, kBlack).Total > 0) col = k % 8, row = k / 8;
+    rig.turn.LocalMove(Px(col), Px(row), true);
+    EXPECT_EQ(rig.computer.requests, 1);
+    EXPECT_EQ(rig.game.FCurrentPlayer, &rig.game.FWhite);
+    rig.FinishAnimation();
+    EXPECT_EQ(rig.computer.requests, 2);
+    EXPECT_EQ(rig.game.FCurrentPlayer, &rig.game.FBlack);
+}
+
+TEST(TurnFlow, TwoComputersPlayToTheResultPage) {
+    GameRig rig;
+    ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kComputer, kComputer)));
+    EXPECT_EQ(rig.game.FMoveCount, 2);  // the first pair is made at once
+    int ticks = 0;
+    while (rig.window.animating && ticks < 100) {
+        rig.FinishAnimation();
+        ++ticks;
+    }
+    ASSERT_EQ(rig.host.gameOvers.size(), 1u);
+    rig.game.CountDiscs();
+    const int b = rig.game.FBlack.DiskCount, w = rig.game.FWhite.DiskCount;
+    EXPECT_EQ(rig.host.gameOvers[0], b == w ? 0 : (b > w ? 1 : 2));
+    EXPECT_FALSE(rig.game.SideHasMove(kBlack));
+    EXPECT_FALSE(rig.game.SideHasMove(kWhite));
+    EXPECT_FALSE(rig.window.clockRunning);
+}
+
+TEST(TurnFlow, FailingComputerAsBlackLeavesTheStartPosition) {
+    GameRig rig;
+    rig.computer.choose = [&](uint8_t) -> std::optional<TSquare> {
+        rig.game.FGameEnded = true;  // the host reports its failure this way
+        return std::nullopt;
+    };
+    ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kComputer, kLocal)));
+    EXPECT_TRUE(rig.game.FGameEnded);
+    EXPECT_EQ(Discs(rig.game), 4);
+    EXPECT_FALSE(rig.window.animating);
+    EXPECT_TRUE(rig.host.gameOvers.empty());
+    // Local clicks change nothing now: white is not to move.
+    rig.turn.LocalMove(Px(3), Px(2), true);
+    EXPECT_EQ(Discs(rig.game), 4);
+}
+
+TEST(TurnFlow, NewGameNeedsTheModuleEvenWithoutAComputer) {
+    GameRig rig;
+    rig.computer.loadable = false;
+    EXPECT_FALSE(rig.turn.StartFromNewGame(Choice(kLocal, kLocal)));
+    EXPECT_EQ(rig.host.page, 0);
+    EXPECT_EQ(Discs(rig.game), 0);
+}
+
+TEST(TurnFlow, NewGameTakesKindsNamesLevelsAndShowsRulesOnce) {
+    GameRig rig;
+    rig.game.FFirstRun = true;
+    TNewGameChoice c = Choice(kLocal, 7);  // an unknown kind index is a local person
+    c.Name[1] = "A very long player name indeed";
+    c.LevelIndex[0] = 2;
+    ASSERT_TRUE(rig.turn.StartFromNewGame(c));
+    EXPECT_EQ(rig.game.FWhite.Kind, kLocal);
+    EXPECT_EQ(rig.game.FWhite.Level, 2);
+    EXPECT_EQ(rig.game.FBlack.Name.str(), "A very long player n");
+    EXPECT_EQ(rig.game.FBlack.Side, kBlack);
+    EXPECT_EQ(rig.game.FWhite.Side, kWhite);
+    EXPECT_EQ(rig.host.helpDocs, std::vector<std::string>{"rules"});
+    EXPECT_FALSE(rig.game.FFirstRun);
+    EXPECT_EQ(rig.host.hoverClears, 1);
+    rig.turn.LeaveGame();
+    ASSERT_TRUE(rig.turn.StartFromNewGame(c));
+    EXPECT_EQ(rig.host.helpDocs.size(), 1u);
+}
+
+struct ClickRow {
+    const char* name;
+    bool animating;
+    bool left;
+    uint8_t moverKind;
+    bool applied;
+};
+
+class LocalClick : public ::testing::TestWithParam<ClickRow> {};
+
+TEST_P(LocalClick, OnlyALeftClickOfALocalPlayerOutsideAnimationsMoves) {
+    const ClickRow& r = GetParam();
+    GameRig rig;
+    rig.game.FBlack.Kind = r.moverKind;
+    rig.game.FWhite.Kind = kLocal;
+    rig.game.FBlack.Side = kBlack;
+    rig.game.FWhite.Side = kWhite;
+    rig.game.NewBoard();
+    rig.game.FCurrentPlayer = &rig.game.FBlack;
+    rig.window.animating = r.animating;
+    rig.turn.LocalMove(Px(3), Px(2), r.left);
+    EXPECT_EQ(Discs(rig.game), r.applied ? 5 : 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TurnFlow, LocalClick,
+    ::testing::Values(ClickRow{"legalClick", false, true, kLocal, true},
+                      ClickRow{"duringAnimation", true, true, kLocal, false},
+                      ClickRow{"rightButton", false, false, kLocal, false},
+                      ClickRow{"remoteToMove", false, true, kRemote, false},
+                      ClickRow{"computerToMove", false, true, kComputer, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TurnFlow, ClickWithoutPlayerOrOutsideTheBoardDoesNothing) {
+    GameRig rig;
+    rig.game.ResetGame();
+    rig.turn.LocalMove(Px(3), Px(2), true);  // menu state: nobody to move
+    EXPECT_EQ(Discs(rig.game), 0);
+    ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kLocal, kLocal)));
+    rig.turn.LocalMove(-5, Px(2), true);
+    rig.turn.LocalMove(344, 344, true);
+    rig.turn.LocalMove(100000, 20, true);
+    EXPECT_EQ(Discs(rig.game), 4);
+}
+
+TEST(TurnFlow, NetworkGameSendsOnlyLegalLocalMoves) {
+    GameRig rig;
+    rig.game.FBlack.Kind = kLocal;
+    rig.game.FWhite.Kind = kRemote;
+    rig.turn.StartJoined("", "Me");
+    rig.turn.LocalMove(Px(0), Px(0), true);  // illegal: nothing sent, nothing changes
+    EXPECT_TRUE(rig.net.sent.empty());
+    EXPECT_EQ(Discs(rig.game), 4);
+    rig.turn.LocalMove(Px(3), Px(2), true);
+    EXPECT_EQ(rig.net.sent, (std::vector<TSquare>{{3, 2}}));
+    EXPECT_EQ(rig.game.FCurrentPlayer, &rig.game.FWhite);
+    rig.FinishAnimation();
+    // A click while the remote player holds the turn is ignored.
+    rig.turn.LocalMove(Px(2), Px(4), true);
+    EXPECT_EQ(rig.net.sent.size(), 1u);
+}
+
+TEST(TurnFlow, RemoteMovesApplyOnlyInTurn) {
+    GameRig rig;
+    rig.game.FBlack.Kind = kRemote;
+    rig.game.FWhite.Kind = kLocal;
+    rig.turn.StartJoined("Me", "");
+    EXPECT_FALSE(rig.game.FFirstRun);
+    rig.turn.RemoteMove(0, 0);  // illegal: changes nothing, FGameEnded overwritten false
+    EXPECT_EQ(Discs(rig.game), 4);
+    EXPECT_EQ(rig.game.FCurrentPlayer, &rig.game.FBlack);
+    rig.turn.RemoteMove(200, -3);  // off the board
+    EXPECT_EQ(Discs(rig.game), 4);
+    rig.turn.RemoteMove(3, 2);
+    EXPECT_EQ(Discs(rig.game), 5);
+    EXPECT_EQ(rig.host.flashes, 3);
+    rig.turn.RemoteMove(2, 4);  // out of turn: white (local) is to move
+    EXPECT_EQ(Discs(rig.game), 5);
+    EXPECT_EQ(rig.host.flashes, 3);
+}
+
+TEST(TurnFlow, LocalMoveThatLeavesThePeerWithoutMove) {
+    GameRig rig;
+    rig.game.FBlack.Kind = kLocal;
+    rig.game.FWhite.Kind = kRemote;
+    rig.turn.StartJoined("", "Me");
+    ClearBoard(rig.game);
+    const char* rows[8] = {
+        "BW......",
+        "........",
+        "........",
+        "........",
+        "........",
+        ".....BBB",
+        ".....BWB",
+        ".....B.B",
+    };
+    SetBoard(rig.game, rows);
+    rig.turn.LocalMove(Px(6), Px(7), true);
+    EXPECT_EQ(rig.net.sent, (std::vector<TSquare>{{6, 7}}));
+    EXPECT_EQ(rig.game.FCurrentPlayer, &rig.game.FBlack);
+    EXPECT_FALSE(rig.game.FGameEnded);
+}
+
+TEST(TurnFlow, ComputerMoveThatEndsTheGameOpensTheResultAfterItsAnimation) {
+    GameRig rig;
+    ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kLocal, kLocal)));
+    rig.game.FBlack.Kind = kComputer;
+    rig.window.animating = false;
+    for (auto& c : rig.game.FBoard) c.Color = kBlack;
+    rig.game.Cell(6, 7).Color = kWhite;
+    rig.game.Cell(7, 7).Color = 0;
+    rig.game.FCurrentPlayer = &rig.game.FBlack;
+    rig.window.animating = true;
+    rig.FinishAnimation();  // the computer fills the last square
+    EXPECT_EQ(rig.game.Cell(7, 7).Color, kBlack);
+    EXPECT_TRUE(rig.host.gameOvers.empty());  // not yet: its own animation runs
+    EXPECT_TRUE(rig.window.animating);
+    rig.FinishAnimation();  // the host finds no square and ends the game
+    EXPECT_EQ(rig.host.gameOvers, std::vector<int>{1});
+}
+
+TEST(TurnFlow, LeavingResetsEverything) {
+    GameRig rig;
+    ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kLocal, kComputer)));
+    rig.turn.LocalMove(Px(3), Px(2), true);
+    rig.turn.LeaveGame();
+    EXPECT_EQ(Discs(rig.game), 0);
+    EXPECT_EQ(rig.game.FCurrentPlayer, nullptr);
+    EXPECT_FALSE(rig.window.animating);
+    EXPECT_FALSE(rig.window.clockRunning);
+    EXPECT_EQ(rig.host.gauge, 50);
+    EXPECT_EQ(rig.host.page, 0);
+    EXPECT_FALSE(rig.computer.loaded);
+    EXPECT_EQ(rig.net.closes, 1);
+    EXPECT_EQ(rig.display.lastMove, TSquare{});
+    EXPECT_EQ(rig.display.hover, TSquare{});
+}
+
+}  // namespace
