@@ -1,6 +1,7 @@
 #pragma once
 // A 32-bit RGBA bitmap with exact, testable arithmetic: copy, source-over blending with
 // an overall opacity (master alpha), scaled copy, and the hue-saturation-lightness model.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,271 @@
+#include "G32ImageList.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "Png.h"
+
+// ---- names -------------------------------------------------------------------------------
+
+namespace {
+
+uint8_t LowerByte(uint8_t c) {
+    if (c >= 'A' && c <= 'Z') return uint8_t(c + 32);
+    switch (c) {  // Windows-1250 capitals outside the regular block
+        case 0x8A: case 0x8C: case 0x8D: case 0x8E: case 0x8F: return uint8_t(c + 0x10);
+        case 0xA3: return 0xB3;
+        case 0xA5: return 0xB9;
+        case 0xAA: return 0xBA;
+        case 0xAF: return 0xBF;
+        case 0xBC: return 0xBE;
+        default: break;
+    }
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return uint8_t(c + 0x20);
+    return c;
+}
+
+}  // namespace
+
+std::string LowerCaseName(std::string_view name) {
+    std::string s(name);
+    for (char& c : s) c = char(LowerByte(uint8_t(c)));
+    return s;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (LowerByte(uint8_t(a[i])) != LowerByte(uint8_t(b[i]))) return false;
+    return true;
+}
+
+uint8_t NameHash(std::string_view name) {
+    const size_t len = name.size();
+    uint32_t h = uint32_t(len) * 16;
+    if (len >= 2) h += LowerByte(uint8_t(name[0])) + LowerByte(uint8_t(name[len - 2]));
+    return uint8_t(h % 256);
+}
+
+// ---- THashCollectionItem / THashCollection ------------------------------------------------
+
+THashCollectionItem::~THashCollectionItem() = default;
+
+void THashCollectionItem::SetName(std::string_view name) {
+    if (collection_) collection_->Unlink(*this);
+    name_.assign(name);
+    hash_ = NameHash(name_);
+    if (collection_) collection_->LinkAtHead(*this);
+}
+
+THashCollection::~THashCollection() { Clear(); }
+
+void THashCollection::Unlink(THashCollectionItem& item) {
+    if (item.prev_)
+        item.prev_->next_ = item.next_;
+    else if (buckets_[item.hash_] == &item)
+        buckets_[item.hash_] = item.next_;
+    if (item.next_) item.next_->prev_ = item.prev_;
+    item.prev_ = item.next_ = nullptr;
+}
+
+void THashCollection::LinkAtHead(THashCollectionItem& item) {
+    THashCollectionItem*& head = buckets_[item.hash_];
+    item.prev_ = nullptr;
+    item.next_ = head;
+    if (head) head->prev_ = &item;
+    head = &item;
+}
+
+THashCollectionItem& THashCollection::AddItem(std::unique_ptr<THashCollectionItem> item) {
+    THashCollectionItem& ref = *item;
+    ref.collection_ = this;
+    ref.index_ = Count();
+    ref.hash_ = NameHash(ref.name_);
+    items_.push_back(std::move(item));
+    LinkAtHead(ref);
+    return ref;
+}
+
+int THashCollection::IndexOf(std::string_view name) const {
+    for (const THashCollectionItem* p = buckets_[NameHash(name)]; p; p = p->next_)
+        if (SameName(p->name_, name)) return p->index_;
+    return -1;
+}
+
+void THashCollection::Delete(int index) {
+    if (index < 0 || index >= Count()) throw std::out_of_range("collection index out of range");
+    Unlink(*items_[size_t(index)]);
+    items_.erase(items_.begin() + index);
+    for (size_t i = size_t(index); i < items_.size(); ++i) items_[i]->index_ = int(i);
+}
+
+void THashCollection::Clear() {
+    items_.clear();
+    buckets_.fill(nullptr);
+}
+
+// ---- TPicture ------------------------------------------------------------------------------
+
+void TPicture::Clear() {
+    kind_ = TPictureKind::Empty;
+    kindName_.clear();
+    data_.clear();
+    pixels_ = TBitmap32();
+    hasAlpha_ = false;
+}
+
+void TPicture::Assign(std::string_view kindName, std::vector<uint8_t> data) {
+    Clear();
+    if (!SameAsciiText(kindName, "TPNGObject")) return;  // a kind we do not know: empty
+    TBitmap32 pixels;
+    bool alpha = false;
+    try {
+        PngDecode(data.data(), data.size(), pixels, &alpha);
+    } catch (const EPngError& e) {
+        throw EReadError(e.what());
+    }
+    kind_ = TPictureKind::PNG;
+    kindName_.assign(kindName);
+    data_ = std::move(data);
+    pixels_ = std::move(pixels);
+    hasAlpha_ = alpha;
+}
+
+void TPicture::AssignPixels(const TBitmap32& pixels) {
+    Assign("TPNGObject", PngEncode(pixels));
+}
+
+// ---- TPictureCollectionItem --------------------------------------------------------------
+
+std::string& TPictureCollectionItem::StrData(int i) {
+    switch (i) {
+        case 0: return StrData00;
+        case 1: return StrData01;
+        case 2: return StrData02;
+        case 3: return StrData03;
+        default: throw std::out_of_range("StrData index");
+    }
+}
+
+int32_t& TPictureCollectionItem::IntData(int i) {
+    switch (i) {
+        case 0: return IntData00;
+        case 1: return IntData01;
+        case 2: return IntData02;
+        case 3: return IntData03;
+        default: throw std::out_of_range("IntData index");
+    }
+}
+
+bool& TPictureCollectionItem::BolData(int i) {
+    switch (i) {
+        case 0: return BolData00;
+        case 1: return BolData01;
+        case 2: return BolData02;
+        case 3: return BolData03;
+        default: throw std::out_of_range("BolData index");
+    }
+}
+
+int TPictureCollectionItem::FrameCount() const {
+    if (PatternWidth <= 0 || PatternHeight <= 0) return 0;
+    return (PictureWidth() / PatternWidth) * (PictureHeight() / PatternHeight);
+}
+
+void TPictureCollectionItem::CopyToBitmap32(TBitmap32& target) const {
+    if (Picture.Kind() != TPictureKind::PNG) return;
+    target = Picture.Pixels();
+}
+
+void TPictureCollectionItem::CopyFrame(TBitmap32& target, int index) const {
+    if (Picture.Kind() != TPictureKind::PNG || index < 0 || index >= FrameCount()) return;
+    const TBitmap32& src = Picture.Pixels();
+    target.SetSize(PatternWidth, PatternHeight);
+    const TRect32 from{index * PatternWidth, 0, (index + 1) * PatternWidth, src.Height()};
+    src.StretchTo(target, TRect32{0, 0, PatternWidth, PatternHeight}, from);
+}
+
+void TPictureCollectionItem::CopyToBitmap(TBitmap32& target) const {
+    if (Picture.Kind() != TPictureKind::PNG) return;
+    target = Picture.Pixels();
+    TColor32* p = target.Bits();
+    const size_t n = size_t(target.Width()) * target.Height();
+    for (size_t i = 0; i < n; ++i) p[i] |= 0xFF000000u;
+}
+
+// ---- TPictureCollection ------------------------------------------------------------------
+
+TPictureCollectionItem& TPictureCollection::Add() {
+    return static_cast<TPictureCollectionItem&>(AddItem(std::make_unique<TPictureCollectionItem>()));
+}
+
+TPictureCollectionItem& TPictureCollection::FindPicture(std::string_view name) const {
+    const int i = PictureIndex(name);
+    if (i < 0) throw EPictureCollectionError("Image '" + std::string(name) + "' not found");
+    return Items(i);
+}
+
+void TPictureCollection::ReadStream(const uint8_t* data, size_t size) {
+    Clear();
+    TPictureCollectionItem* item = nullptr;
+    auto property = [&](const std::string& name, TObjectReader& r) -> bool {
+        if (SameAsciiText(name, "Name")) {
+            item->SetName(r.ReadString());
+            return true;
+        }
+        if (SameAsciiText(name, "PatternHeight")) {
+            item->PatternHeight = r.ReadInteger();
+            return true;
+        }
+        if (SameAsciiText(name, "PatternWidth")) {
+            item->PatternWidth = r.ReadInteger();
+            return true;
+        }
+        if (SameAsciiText(name, "Picture.Data")) {
+            const std::vector<uint8_t> block = r.ReadBinary();
+            if (block.empty()) {
+                item->Picture.Clear();
+                return true;
+            }
+            const size_t n = block[0];
+            if (1 + n > block.size()) r.Fail("Picture data too short for its kind name");
+            item->Picture.Assign(std::string_view(reinterpret_cast<const char*>(block.data()) + 1, n),
+                                 std::vector<uint8_t>(block.begin() + 1 + long(n), block.end()));
+            return true;
+        }
+        // StrData00..03, IntData00..03, BolData00..03
+        if (name.size() == 9 && name[7] == '0' && name[8] >= '0' && name[8] <= '3') {
+            const int i = name[8] - '0';
+            const std::string_view stem(name.data(), 7);
+            if (SameAsciiText(stem, "StrData")) {
+                std::string s = r.ReadString();
+                if (s.size() > 255) s.resize(255);
+                item->StrData(i) = std::move(s);
+                return true;
+            }
+            if (SameAsciiText(stem, "IntData")) {
+                item->IntData(i) = r.ReadInteger();
+                return true;
+            }
+            if (SameAsciiText(stem, "BolData")) {
+                item->BolData(i) = r.ReadBoolean();
+                return true;
+            }
+        }
+        return false;
+    };
+    ReadCollectionFile(data, size, [&] { item = &Add(); }, property);
+}
+
+void TPictureCollection::ReadStream(std::istream& stream) {
+    // Collection files are small; read the rest of the stream, then parse it.
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    if (stream.bad()) throw EReadError("Stream read error");
+    ReadStream(bytes.data(), bytes.size());
+}
+
+void TPictureCollection::LoadFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) throw EReadError("Cannot open file \"" + path + "\"");
+    ReadStream(f);
+}
