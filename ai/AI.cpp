@@ -1,0 +1,245 @@
+#include "AI.h"
+
+#include <dirent.h>
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "Cp1250.h"
+#include "FaultGuard.h"
+#include "Folders.h"
+
+namespace {
+
+// The fixed warnings, written here in UTF-8 and shown as Windows-1250.
+constexpr const char* kTextM1 =
+    "Zewnętrzny moduł (%s) nie jest poprawnym modułem SI programu Quorvel.\r\n"
+    "Wybierz inny moduł Sztucznej Inteligencji.";
+constexpr const char* kTextM2 =
+    "Zewnętrzny moduł SI (%s) nie może być wczytany.\r\n"
+    "Upewnij się, czy biblioteka ta znajduje się w katalogu aplikacji\r\n"
+    "lub wybierz inną bibliotekę.";
+constexpr const char* kTextM3 =
+    "Zewnętrzny moduł SI (Sztucznej Inteligencji) wykonał niedozwoloną operację.\r\n"
+    "Gra zostanie przerwana.\r\n"
+    "Jeśli problem będzie się powtarzał, skontaktuj się z autorem biblioteki.";
+
+// The text with its one %s replaced by the file name (shown as Windows-1250).
+std::string WithFileName(const char* utf8Text, const std::string& fileName) {
+    std::string text = Utf8ToCp1250(utf8Text);
+    const auto at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, Utf8ToCp1250(fileName));
+    return text;
+}
+
+// A counted text of a description record; a length byte beyond the field's capacity
+// is cut to the capacity, so a careless module can't make us read past the field.
+template <std::size_t N>
+std::string Counted(const uint8_t (&field)[N]) {
+    const std::size_t n = field[0] < N - 1 ? field[0] : N - 1;
+    return std::string(reinterpret_cast<const char*>(field + 1), n);
+}
+
+struct TMakeMoveCall {
+    TMakeMoveProc proc;
+    const uint8_t* board;
+    uint8_t turn;
+    uint8_t level;
+    uint8_t result;
+};
+
+void RunMakeMove(void* context) {
+    auto* call = static_cast<TMakeMoveCall*>(context);
+    call->result = call->proc(call->board, call->turn, call->level);
+}
+
+struct TModuleInfoCall {
+    TGetModuleInfoProc proc;
+    TAIModuleInfo* info;
+};
+
+void RunGetModuleInfo(void* context) {
+    auto* call = static_cast<TModuleInfoCall*>(context);
+    call->proc(call->info);
+}
+
+bool EndsWithQai(const char* name) {
+    const std::size_t n = std::strlen(name);
+    if (n < 4) return false;
+    const char* ext = name + n - 4;
+    // Like the wildcard of the desktop this was made for, the extension ignores case.
+    return ext[0] == '.' && (ext[1] | 0x20) == 'q' && (ext[2] | 0x20) == 'a' && (ext[3] | 0x20) == 'i';
+}
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+void* OpenModuleLibrary(const std::string& fileName) {
+    if (fileName.empty()) return nullptr;
+    // A bare name is looked up in the program folder only, never on the library path.
+    const std::string path =
+        fileName.find('/') == std::string::npos ? ProgramFolder() + fileName : fileName;
+    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+TAIUnit::TAIUnit(TGame& game, IAIView& view) : game_(game), view_(view) {}
+
+TAIUnit::~TAIUnit() { UnloadModule(); }
+
+std::string TAIUnit::MessageM1(const std::string& fileName) { return WithFileName(kTextM1, fileName); }
+std::string TAIUnit::MessageM2(const std::string& fileName) { return WithFileName(kTextM2, fileName); }
+std::string TAIUnit::MessageM3() { return Utf8ToCp1250(kTextM3); }
+
+bool TAIUnit::LoadModule() {
+    // 1. A loaded module stays in use until it is released.
+    if (libHandle_ != nullptr) return true;
+    // 2.
+    void* handle = OpenModuleLibrary(FLibName);
+    if (handle == nullptr) {
+        view_.ShowWarning(MessageM2(FLibName));
+        return false;
+    }
+    // 3.
+    auto proc = reinterpret_cast<TMakeMoveProc>(dlsym(handle, "MakeMove"));
+    if (proc == nullptr) {
+        dlclose(handle);
+        view_.ShowWarning(MessageM1(FLibName));
+        return false;
+    }
+    // 4.
+    libHandle_ = handle;
+    makeMoveProc_ = proc;
+    return true;
+}
+
+void TAIUnit::UnloadModule() {
+    if (libHandle_ != nullptr) dlclose(libHandle_);
+    libHandle_ = nullptr;
+    makeMoveProc_ = nullptr;
+}
+
+TFieldsPos TAIUnit::CollectCandidates(uint8_t color) const {
+    TFieldsPos list;
+    for (int k = 0; k < 64; ++k) {
+        const int col = k % 8, row = k / 8;
+        if (game_.FlipCounts(col, row, color).Total > 0) {
+            list.Points.push_back(TSquare{col, row});
+            ++list.Count;
+        }
+    }
+    return list;
+}
+
+std::optional<TSquare> TAIUnit::ComputerMove(uint8_t color) {
+    // 1. A side without a legal square ends the game; the module is not asked.
+    if (CollectCandidates(color).Count == 0) {
+        game_.FGameEnded = true;
+        return std::nullopt;
+    }
+    // Only reachable when a game was begun without loading the module; loading now
+    // reports its own failure.
+    if (makeMoveProc_ == nullptr && !LoadModule()) {
+        game_.FGameEnded = true;
+        return std::nullopt;
+    }
+    // 2. The board as the side to move sees it, row-major.
+    uint8_t board[64];
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col) {
+            const uint8_t c = game_.Cell(col, row).Color;
+            board[row * 8 + col] = c == 0 ? 0 : (c == color ? 1 : 2);
+        }
+    // 3, 4.
+    view_.SetBusyCursor();
+    TMakeMoveCall call{makeMoveProc_, board, game_.FTurn,
+                       game_.FCurrentPlayer ? game_.FCurrentPlayer->Level : uint8_t{0}, 0};
+    const TCallOutcome outcome = GuardedCall(RunMakeMove, &call);
+    // 7.
+    view_.SetNormalCursor();
+    // 6. The module stays loaded; a later game may call it again.
+    if (outcome != TCallOutcome::Ok) {
+        view_.ShowWarning(MessageM3());
+        game_.FGameEnded = true;
+        return std::nullopt;
+    }
+    // 5. Passed on as it is; the rules ignore a square that is not legal.
+    return TSquare{call.result % 8, call.result / 8};
+}
+
+std::vector<std::string> TAIUnit::ListModules() {
+    std::vector<std::string> items{kDefaultLibName};
+    if (DIR* dir = opendir(ProgramFolder().c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            const char* name = entry->d_name;
+            if (!EndsWithQai(name)) continue;
+            if (std::strcmp(name, kDefaultLibName) == 0) continue;  // exact, case-sensitive
+            items.emplace_back(name);
+        }
+        closedir(dir);
+    }
+    view_.ClearModuleList();
+    for (const auto& item : items) view_.AddModuleItem(item);
+    return items;
+}
+
+int TAIUnit::ModuleItemIndex(const std::vector<std::string>& items, const std::string& name) {
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (SameIgnoringCase(items[i], name)) return static_cast<int>(i);
+    return 0;
+}
+
+void TAIUnit::ShowModuleInfo(const std::string& name, bool picked) {
+    // 1. A library of its own, independent of the one in play.
+    if (void* handle = OpenModuleLibrary(name); handle == nullptr) {
+        view_.ShowWarning(MessageM2(name));
+        view_.SelectModuleItem(0);
+    } else {
+        // 2.
+        auto proc = reinterpret_cast<TGetModuleInfoProc>(dlsym(handle, "GetModuleInfo"));
+        if (proc == nullptr) {
+            view_.ShowWarning(MessageM1(name));
+            view_.SelectModuleItem(0);
+        } else {
+            // 3. The record starts zeroed, so a module that skips a field shows nothing.
+            TAIModuleInfo info;
+            std::memset(&info, 0, sizeof info);
+            TModuleInfoCall call{proc, &info};
+            if (GuardedCall(RunGetModuleInfo, &call) != TCallOutcome::Ok) {
+                view_.ShowWarning(MessageM3());
+                view_.SelectModuleItem(0);
+            } else {
+                char version[16];
+                std::snprintf(version, sizeof version, "%d.%d", info.Version / 10, info.Version % 10);
+                view_.SetModuleLabels(Counted(info.Name), Counted(info.Author), version,
+                                      Counted(info.Copyrights), Counted(info.Comment));
+                const std::string email = Counted(info.EMail);
+                const std::string www = Counted(info.WWW);
+                view_.SetEmailButton(email, !email.empty());
+                view_.SetWWWButton(www, !www.empty());
+            }
+        }
+        // 4.
+        dlclose(handle);
+    }
+    // 5.
+    if (picked) view_.PlayClickSound();
+}
+
+void TAIUnit::btEmailClick() {
+    view_.PlayClickSound();
+    view_.OpenDocument("mailto:" + view_.EmailButtonHint());
+}
+
+void TAIUnit::btWWWClick() {
+    view_.PlayClickSound();
+    view_.OpenDocument(view_.WWWButtonHint());
+}

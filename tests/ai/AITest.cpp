@@ -1,0 +1,475 @@
+// The AI module host against modules that play, lack exports, crash or throw.
+#include <dlfcn.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "AI.h"
+#include "FaultGuard.h"
+#include "Folders.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kModules = AI_TEST_FOLDER;
+
+// The fixed warnings as Windows-1250 bytes.
+std::string M1(const std::string& name) {
+    return "Zewn\xEA" "trzny modu\xB3 (" + name + ") nie jest poprawnym modu\xB3" "em SI programu Quorvel.\r\n"
+           "Wybierz inny modu\xB3 Sztucznej Inteligencji.";
+}
+std::string M2(const std::string& name) {
+    return "Zewn\xEA" "trzny modu\xB3 SI (" + name + ") nie mo\xBF" "e by\xE6 wczytany.\r\n"
+           "Upewnij si\xEA, czy biblioteka ta znajduje si\xEA w katalogu aplikacji\r\n"
+           "lub wybierz inn\xB9 bibliotek\xEA.";
+}
+const std::string kM3 =
+    "Zewn\xEA" "trzny modu\xB3 SI (Sztucznej Inteligencji) wykona\xB3 niedozwolon\xB9 operacj\xEA.\r\n"
+    "Gra zostanie przerwana.\r\n"
+    "Je\x9C" "li problem b\xEA" "dzie si\xEA powtarza\xB3, skontaktuj si\xEA z autorem biblioteki.";
+
+class TFakeView : public IAIView {
+public:
+    void ShowWarning(const std::string& text) override { warnings.push_back(text); }
+    void SetBusyCursor() override { ++busy; }
+    void SetNormalCursor() override { ++normal; }
+    void ClearModuleList() override { items.clear(); }
+    void AddModuleItem(const std::string& name) override { items.push_back(name); }
+    void SelectModuleItem(int index) override { selected = index; }
+    void SetModuleLabels(const std::string& n, const std::string& a, const std::string& v,
+                         const std::string& c, const std::string& m) override {
+        name = n, author = a, version = v, copyrights = c, comment = m;
+    }
+    void SetEmailButton(const std::string& hint, bool visible) override { email = hint, emailVisible = visible; }
+    void SetWWWButton(const std::string& hint, bool visible) override { www = hint, wwwVisible = visible; }
+    std::string EmailButtonHint() const override { return email; }
+    std::string WWWButtonHint() const override { return www; }
+    void PlayClickSound() override { ++clicks; }
+    void OpenDocument(const std::string& address) override { opened.push_back(address); }
+
+    std::vector<std::string> warnings, items, opened;
+    int busy = 0, normal = 0, clicks = 0, selected = -1;
+    std::string name, author, version, copyrights, comment, email, www;
+    bool emailVisible = false, wwwVisible = false;
+};
+
+// A second handle on a test module, for its recorded calls and its settings.
+class TModuleProbe {
+public:
+    explicit TModuleProbe(const std::string& file) : handle_(dlopen((kModules + file).c_str(), RTLD_NOW)) {}
+    ~TModuleProbe() { if (handle_) dlclose(handle_); }
+    template <class F> F Fn(const char* name) const { return reinterpret_cast<F>(dlsym(handle_, name)); }
+    int Calls() const { return Fn<int (*)()>("TestCalls")(); }
+    const uint8_t* Board() const { return Fn<const uint8_t* (*)()>("TestLastBoard")(); }
+    uint8_t Turn() const { return Fn<uint8_t (*)()>("TestLastTurn")(); }
+    uint8_t Level() const { return Fn<uint8_t (*)()>("TestLastLevel")(); }
+    void SetAnswer(uint8_t a) const { Fn<void (*)(uint8_t)>("TestSetAnswer")(a); }
+    void SetInfo(const TAIModuleInfo& i) const { Fn<void (*)(const TAIModuleInfo*)>("TestSetInfo")(&i); }
+    bool Ok() const { return handle_ != nullptr; }
+
+private:
+    void* handle_;
+};
+
+void PutCounted(uint8_t* field, const std::string& text) {
+    field[0] = static_cast<uint8_t>(text.size());
+    std::memcpy(field + 1, text.data(), text.size());
+}
+
+class AIUnitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetProgramFolder(kModules);
+        game.FStartupType = 0;
+        game.ResetGame();
+        game.NewBoard();
+        game.FBlack.Side = kBlack;
+        game.FWhite.Side = kWhite;
+        game.FBlack.Kind = game.FWhite.Kind = kComputer;
+        game.FCurrentPlayer = &game.FBlack;
+        game.FTurn = 1;
+    }
+    void TearDown() override { ai.UnloadModule(); }
+
+    void Use(const std::string& file) {
+        ai.FLibName = file;
+        ASSERT_TRUE(ai.LoadModule()) << file;
+    }
+    void ClearBoard() {
+        for (auto& c : game.FBoard) c.Color = 0;
+    }
+
+    TGame game;
+    TFakeView view;
+    TAIUnit ai{game, view};
+};
+
+// ---- loading -------------------------------------------------------------------------
+
+struct TLoadCase {
+    const char* what;
+    const char* file;
+    bool loads;
+    int message;  // 0 none, 1 M1, 2 M2
+};
+
+class AIUnitLoadTest : public AIUnitTest, public ::testing::WithParamInterface<TLoadCase> {};
+
+TEST_P(AIUnitLoadTest, ReportsWhatIsWrongWithTheModule) {
+    const TLoadCase& c = GetParam();
+    ai.FLibName = c.file;
+    EXPECT_EQ(ai.LoadModule(), c.loads);
+    EXPECT_EQ(ai.ModuleLoaded(), c.loads);
+    std::vector<std::string> expected;
+    if (c.message == 1) expected.push_back(M1(c.file));
+    if (c.message == 2) expected.push_back(M2(c.file));
+    EXPECT_EQ(view.warnings, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, AIUnitLoadTest,
+    ::testing::Values(TLoadCase{"good_module", "good.qai", true, 0},
+                      TLoadCase{"module_without_GetModuleInfo_still_plays", "noinfo.qai", true, 0},
+                      TLoadCase{"module_without_MakeMove", "nomove.qai", false, 1},
+                      TLoadCase{"file_that_is_not_a_library", "notalib.qai", false, 2},
+                      TLoadCase{"missing_file", "missing.qai", false, 2},
+                      TLoadCase{"empty_name", "", false, 2}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(AIUnitTest, ModuleWithoutMakeMoveIsRefusedAtEveryAttempt) {
+    ai.FLibName = "nomove.qai";
+    EXPECT_FALSE(ai.LoadModule());
+    EXPECT_FALSE(ai.LoadModule());
+    EXPECT_EQ(view.warnings, (std::vector<std::string>{M1("nomove.qai"), M1("nomove.qai")}));
+    EXPECT_FALSE(ai.ModuleLoaded());
+}
+
+TEST_F(AIUnitTest, LoadedModuleStaysInUseWhenTheNameChanges) {
+    Use("good.qai");
+    ai.FLibName = "missing.qai";
+    EXPECT_TRUE(ai.LoadModule());
+    EXPECT_TRUE(view.warnings.empty());
+    EXPECT_TRUE(ai.ComputerMove(kBlack).has_value());
+    // After release the new name counts.
+    ai.UnloadModule();
+    EXPECT_FALSE(ai.LoadModule());
+    EXPECT_EQ(view.warnings, std::vector<std::string>{M2("missing.qai")});
+}
+
+TEST_F(AIUnitTest, BareNameIsLookedUpInTheProgramFolderOnly) {
+    const fs::path empty = fs::temp_directory_path() / ("quorvel-ai-empty-" + std::to_string(getpid()));
+    fs::create_directories(empty);
+    SetProgramFolder(empty.string());
+    // The system loader would find this one on its own search path.
+    ai.FLibName = "libc.so.6";
+    EXPECT_FALSE(ai.LoadModule());
+    EXPECT_EQ(view.warnings, std::vector<std::string>{M2("libc.so.6")});
+    // A name with a folder is used as given.
+    ai.FLibName = kModules + "good.qai";
+    EXPECT_TRUE(ai.LoadModule());
+    fs::remove_all(empty);
+}
+
+// ---- asking for a move -----------------------------------------------------------------
+
+TEST_F(AIUnitTest, CandidatesAreListedInRowMajorOrder) {
+    const TFieldsPos list = ai.CollectCandidates(kBlack);
+    EXPECT_EQ(list.Count, 4);
+    EXPECT_EQ(list.Points, (std::vector<TSquare>{{3, 2}, {2, 3}, {5, 4}, {4, 5}}));
+    ClearBoard();
+    EXPECT_EQ(ai.CollectCandidates(kWhite).Count, 0);
+}
+
+TEST_F(AIUnitTest, BoardIsSentRowMajorFromTheViewOfTheSideToMove) {
+    Use("good.qai");
+    TModuleProbe probe("good.qai");
+    ASSERT_TRUE(probe.Ok());
+    // One more black disc at column 0, row 1: row-major byte 8, column-major cell 1.
+    game.Cell(0, 1).Color = kBlack;
+    game.FCurrentPlayer = &game.FWhite;
+    game.FWhite.Level = 1;
+    game.FTurn = 7;
+    ASSERT_TRUE(ai.ComputerMove(kWhite).has_value());
+    const uint8_t* board = probe.Board();
+    for (int k = 0; k < 64; ++k) {
+        const uint8_t c = game.Cell(k % 8, k / 8).Color;
+        const uint8_t want = c == 0 ? 0 : (c == kWhite ? 1 : 2);
+        EXPECT_EQ(board[k], want) << "square " << k;
+    }
+    EXPECT_EQ(board[8], 2);
+    EXPECT_EQ(board[1], 0);
+    EXPECT_EQ(board[27], 1);  // D4, white in the start position
+    EXPECT_EQ(board[28], 2);  // E4, black
+    EXPECT_EQ(probe.Turn(), 7);
+    EXPECT_EQ(probe.Level(), 1);
+
+    // The same position seen by black.
+    game.FCurrentPlayer = &game.FBlack;
+    ASSERT_TRUE(ai.ComputerMove(kBlack).has_value());
+    EXPECT_EQ(probe.Board()[8], 1);
+    EXPECT_EQ(probe.Board()[27], 2);
+    EXPECT_EQ(view.busy, 2);
+    EXPECT_EQ(view.normal, 2);
+}
+
+TEST_F(AIUnitTest, AnswerBecomesColumnAndRowUnchecked) {
+    Use("good.qai");
+    TModuleProbe probe("good.qai");
+    struct {
+        uint8_t answer;
+        TSquare square;
+    } rows[] = {{0, {0, 0}}, {26, {2, 3}}, {63, {7, 7}}, {7, {7, 0}}, {64, {0, 8}}, {255, {7, 31}}};
+    for (const auto& r : rows) {
+        probe.SetAnswer(r.answer);
+        const auto sq = ai.ComputerMove(kBlack);
+        ASSERT_TRUE(sq.has_value()) << int(r.answer);
+        EXPECT_EQ(*sq, r.square) << int(r.answer);
+    }
+    EXPECT_FALSE(game.FGameEnded);
+    EXPECT_TRUE(view.warnings.empty());
+}
+
+TEST_F(AIUnitTest, OffBoardAnswerIsIgnoredByTheRules) {
+    Use("good.qai");
+    TModuleProbe probe("good.qai");
+    probe.SetAnswer(64);
+    game.SetComputer(&ai);
+    const auto before = game.FBoard;
+    game.PlayComputerMove();
+    EXPECT_EQ(probe.Calls(), 1);
+    EXPECT_EQ(game.FMoveCount, 0);
+    EXPECT_EQ(game.FCurrentPlayer, &game.FBlack);
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(game.FBoard[i].Color, before[i].Color);
+}
+
+TEST_F(AIUnitTest, SideWithoutLegalSquareEndsTheGameWithoutAskingTheModule) {
+    Use("good.qai");
+    TModuleProbe probe("good.qai");
+    ClearBoard();
+    game.Cell(0, 0).Color = kBlack;
+    game.Cell(7, 7).Color = kWhite;
+    EXPECT_FALSE(ai.ComputerMove(kBlack).has_value());
+    EXPECT_TRUE(game.FGameEnded);
+    EXPECT_EQ(probe.Calls(), 0);
+    EXPECT_TRUE(view.warnings.empty());
+    EXPECT_EQ(view.busy, 0);
+}
+
+// ---- modules that fail ----------------------------------------------------------------
+
+class AIUnitFaultTest : public AIUnitTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AIUnitFaultTest, FailureEndsTheGameAndTheModuleCanBeAskedAgain) {
+    const std::string file = std::string(GetParam()) + ".qai";
+    Use(file);
+    game.FBlack.Level = 2;  // the test modules fail at level 2
+    EXPECT_FALSE(ai.ComputerMove(kBlack).has_value());
+    EXPECT_TRUE(game.FGameEnded);
+    EXPECT_EQ(view.warnings, std::vector<std::string>{kM3});
+    EXPECT_EQ(view.busy, 1);
+    EXPECT_EQ(view.normal, 1);
+    EXPECT_TRUE(ai.ModuleLoaded());
+
+    // The program carries on, and the same module answers the next time.
+    game.FGameEnded = false;
+    game.FBlack.Level = 0;
+    const auto sq = ai.ComputerMove(kBlack);
+    ASSERT_TRUE(sq.has_value());
+    EXPECT_EQ(*sq, (TSquare{3, 2}));
+    EXPECT_FALSE(game.FGameEnded);
+    EXPECT_EQ(view.warnings.size(), 1u);
+    EXPECT_EQ(view.normal, 2);
+
+    // And fails again just as cleanly.
+    game.FBlack.Level = 2;
+    EXPECT_FALSE(ai.ComputerMove(kBlack).has_value());
+    EXPECT_EQ(view.warnings.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, AIUnitFaultTest,
+                         ::testing::Values("segv", "fpe", "ill", "throw", "stack"),
+                         [](const auto& info) { return std::string(info.param); });
+
+void NullWrite(void*) { *static_cast<volatile int*>(nullptr) = 1; }
+void MarkHandler(int) {}
+
+TEST(FaultGuardTest, RestoresHandlersMaskAndAlternateStack) {
+    struct sigaction mine{};
+    mine.sa_handler = MarkHandler;
+    sigemptyset(&mine.sa_mask);
+    struct sigaction old{};
+    ASSERT_EQ(sigaction(SIGSEGV, &mine, &old), 0);
+    sigset_t blocked, before;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &blocked, &before);
+    stack_t altBefore{};
+    sigaltstack(nullptr, &altBefore);
+
+    EXPECT_EQ(GuardedCall(NullWrite, nullptr), TCallOutcome::Fault);
+    EXPECT_EQ(GuardedCall([](void*) {}, nullptr), TCallOutcome::Ok);
+    EXPECT_EQ(GuardedCall([](void*) { throw 1; }, nullptr), TCallOutcome::Exception);
+
+    struct sigaction now{};
+    sigaction(SIGSEGV, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, MarkHandler);
+    sigset_t mask;
+    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    EXPECT_TRUE(sigismember(&mask, SIGUSR1));
+    EXPECT_FALSE(sigismember(&mask, SIGSEGV));
+    stack_t altAfter{};
+    sigaltstack(nullptr, &altAfter);
+    EXPECT_EQ(altAfter.ss_sp, altBefore.ss_sp);
+    EXPECT_EQ(altAfter.ss_flags, altBefore.ss_flags);
+
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    sigaction(SIGSEGV, &old, nullptr);
+}
+
+// ---- the module list and a module's description ----------------------------------------
+
+TEST_F(AIUnitTest, ListStartsWithTheDefaultAndKeepsOtherSpellings) {
+    const fs::path dir = fs::temp_directory_path() / ("quorvel-ai-list-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    for (const char* f : {"quorvel.qai", "Quorvel.qai", "b.qai", "notes.txt", "b.qai.old"})
+        std::ofstream(dir / f) << "x";
+    SetProgramFolder(dir.string());
+
+    const auto items = ai.ListModules();
+    EXPECT_EQ(view.items, items);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0], "quorvel.qai");
+    std::vector<std::string> rest(items.begin() + 1, items.end());
+    std::sort(rest.begin(), rest.end());
+    EXPECT_EQ(rest, (std::vector<std::string>{"Quorvel.qai", "b.qai"}));
+
+    EXPECT_EQ(TAIUnit::ModuleItemIndex(items, "B.QAI"), std::find(items.begin(), items.end(), "b.qai") - items.begin());
+    EXPECT_EQ(TAIUnit::ModuleItemIndex(items, "gone.qai"), 0);
+
+    fs::remove_all(dir);
+    view.items = {"stale"};
+    EXPECT_EQ(ai.ListModules(), std::vector<std::string>{"quorvel.qai"});
+    EXPECT_EQ(view.items, std::vector<std::string>{"quorvel.qai"});
+}
+
+TEST_F(AIUnitTest, DescriptionFillsLabelsAndButtons) {
+    ai.ShowModuleInfo("good.qai", false);
+    EXPECT_TRUE(view.warnings.empty());
+    EXPECT_EQ(view.name, "Test");
+    EXPECT_EQ(view.author, "Tester");
+    EXPECT_EQ(view.version, "1.5");
+    EXPECT_EQ(view.copyrights, "(c) Test\r\nAll rights");
+    EXPECT_EQ(view.comment, "Plays what it is told");
+    EXPECT_EQ(view.email, "test@example.org");
+    EXPECT_TRUE(view.emailVisible);
+    EXPECT_EQ(view.www, "https://example.org/");
+    EXPECT_TRUE(view.wwwVisible);
+    EXPECT_EQ(view.clicks, 0);
+    EXPECT_EQ(view.selected, -1);
+
+    ai.btEmailClick();
+    ai.btWWWClick();
+    EXPECT_EQ(view.opened, (std::vector<std::string>{"mailto:test@example.org", "https://example.org/"}));
+    EXPECT_EQ(view.clicks, 2);
+}
+
+TEST_F(AIUnitTest, DescriptionVersionsAndEmptyAddresses) {
+    TModuleProbe probe("good.qai");
+    ASSERT_TRUE(probe.Ok());
+    struct {
+        uint8_t version;
+        const char* shown;
+    } rows[] = {{15, "1.5"}, {0, "0.0"}, {10, "1.0"}, {255, "25.5"}};
+    for (const auto& r : rows) {
+        TAIModuleInfo info{};
+        PutCounted(info.Name, "Plain");
+        info.Version = r.version;
+        probe.SetInfo(info);
+        ai.ShowModuleInfo("good.qai", true);
+        EXPECT_EQ(view.version, r.shown);
+        EXPECT_FALSE(view.emailVisible);
+        EXPECT_FALSE(view.wwwVisible);
+        EXPECT_EQ(view.email, "");
+    }
+    EXPECT_EQ(view.clicks, 4);
+}
+
+TEST_F(AIUnitTest, DescriptionTextLongerThanItsFieldIsCut) {
+    TModuleProbe probe("good.qai");
+    TAIModuleInfo info;
+    std::memset(&info, 'x', sizeof info);
+    info.Name[0] = 200;
+    info.WWW[0] = 255;  // would run 190 bytes past the record
+    probe.SetInfo(info);
+    ai.ShowModuleInfo("good.qai", false);
+    EXPECT_EQ(view.name, std::string(16, 'x'));
+    EXPECT_EQ(view.www, std::string(64, 'x'));
+}
+
+struct TInfoFailCase {
+    const char* what;
+    const char* file;
+    int message;  // 1 M1, 2 M2, 3 M3
+};
+
+class AIUnitInfoFailTest : public AIUnitTest, public ::testing::WithParamInterface<TInfoFailCase> {};
+
+TEST_P(AIUnitInfoFailTest, WarnsAndFallsBackToTheFirstItem) {
+    const TInfoFailCase& c = GetParam();
+    view.selected = 3;
+    ai.ShowModuleInfo(c.file, true);
+    const std::string want = c.message == 1 ? M1(c.file) : c.message == 2 ? M2(c.file) : kM3;
+    EXPECT_EQ(view.warnings, std::vector<std::string>{want});
+    EXPECT_EQ(view.selected, 0);
+    EXPECT_EQ(view.clicks, 1);
+    EXPECT_EQ(view.name, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, AIUnitInfoFailTest,
+    ::testing::Values(TInfoFailCase{"module_without_GetModuleInfo", "noinfo.qai", 1},
+                      TInfoFailCase{"file_that_is_not_a_library", "notalib.qai", 2},
+                      TInfoFailCase{"missing_file", "missing.qai", 2},
+                      TInfoFailCase{"GetModuleInfo_crashes", "segv.qai", 3}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(AIUnitTest, DescriptionLeavesTheModuleInPlayAlone) {
+    Use("noinfo.qai");
+    ai.ShowModuleInfo("good.qai", false);
+    ai.ShowModuleInfo("noinfo.qai", false);
+    EXPECT_TRUE(ai.ModuleLoaded());
+    EXPECT_TRUE(ai.ComputerMove(kBlack).has_value());
+}
+
+// ---- the standard module --------------------------------------------------------------
+
+TEST_F(AIUnitTest, StandardModuleAnswersTheOpeningWithC4AtEveryLevel) {
+    if (!fs::exists(QUORVEL_QAI_PATH)) GTEST_SKIP() << "no " << QUORVEL_QAI_PATH;
+    Use(QUORVEL_QAI_PATH);
+    // Variant 0 for black and variant 1 for white give the side to move its discs on
+    // squares 28 and 35, the other side's on 27 and 36.
+    for (uint8_t variant : {0, 1}) {
+        const uint8_t side = variant == 0 ? kBlack : kWhite;
+        ClearBoard();
+        game.SetStartDisks(variant);
+        game.FCurrentPlayer = side == kBlack ? &game.FBlack : &game.FWhite;
+        for (uint8_t level = 0; level <= 2; ++level) {
+            game.FCurrentPlayer->Level = level;
+            const auto sq = ai.ComputerMove(side);
+            ASSERT_TRUE(sq.has_value());
+            EXPECT_EQ(*sq, (TSquare{2, 3})) << "side " << int(side) << " level " << int(level);
+        }
+    }
+    EXPECT_TRUE(view.warnings.empty());
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// Small AI modules for the host's tests, one source built several ways (MODULE_KIND).
+// Each records its calls; the faulty ones fail only at level 2, so a test can see the
+// same module work again after a failure.
+#include <cstring>
+#include <stdexcept>
+
+#include "QuorvelAI.h"
+
+#define KIND_GOOD 0
+#define KIND_SEGV 1
+#define KIND_FPE 2
+#define KIND_ILL 3
+#define KIND_THROW 4
+#define KIND_STACK 5
+#define KIND_NO_MOVE 6
+#define KIND_NO_INFO 7
+
+namespace {
+
+uint8_t g_answer = 19;  // D3
+int g_calls = 0;
+uint8_t g_board[64];
+uint8_t g_turn = 0, g_level = 0;
+TAIModuleInfo g_info;
+bool g_infoSet = false;
+
+#if MODULE_KIND == KIND_STACK
+#pragma GCC diagnostic ignored "-Winfinite-recursion"
+int Overflow(int depth) {
+    volatile char pad[1024];
+    pad[0] = static_cast<char>(depth);
+    return Overflow(depth + 1) + pad[0];
+}
+#endif
+
+[[maybe_unused]] void Fail() {
+#if MODULE_KIND == KIND_SEGV
+    *static_cast<volatile int*>(nullptr) = 1;
+#elif MODULE_KIND == KIND_FPE
+    volatile int zero = 0;
+    volatile int r = 7 / zero;
+    (void)r;
+#elif MODULE_KIND == KIND_ILL
+    __builtin_trap();
+#elif MODULE_KIND == KIND_THROW
+    throw std::runtime_error("module failure");
+#elif MODULE_KIND == KIND_STACK
+    volatile int r = Overflow(0);
+    (void)r;
+#endif
+}
+
+}  // namespace
+
+extern "C" {
+
+// Test controls, reached by opening the same file once more.
+QUORVEL_AI_EXPORT void TestSetAnswer(uint8_t answer) { g_answer = answer; }
+QUORVEL_AI_EXPORT int TestCalls() { return g_calls; }
+QUORVEL_AI_EXPORT const uint8_t* TestLastBoard() { return g_board; }
+QUORVEL_AI_EXPORT uint8_t TestLastTurn() { return g_turn; }
+QUORVEL_AI_EXPORT uint8_t TestLastLevel() { return g_level; }
+QUORVEL_AI_EXPORT void TestSetInfo(const TAIModuleInfo* info) {
+    std::memcpy(&g_info, info, sizeof g_info);
+    g_infoSet = true;
+}
+
+#if MODULE_KIND != KIND_NO_MOVE
+QUORVEL_AI_EXPORT uint8_t MakeMove(const uint8_t* Board, uint8_t Turn, uint8_t Level) {
+    ++g_calls;
+    std::memcpy(g_board, Board, 64);
+    g_turn = Turn;
+    g_level = Level;
+    if (Level == 2) Fail();
+    return g_answer;
+}
+#endif
+
+#if MODULE_KIND != KIND_NO_INFO
+QUORVEL_AI_EXPORT void GetModuleInfo(TAIModuleInfo* Info) {
+#if MODULE_KIND == KIND_SEGV
+    if (!g_infoSet) *static_cast<volatile int*>(nullptr) = 1;
+#endif
+    if (g_infoSet) {
+        std::memcpy(Info, &g_info, sizeof g_info);
+        return;
+    }
+    std::memset(Info, 0xCC, sizeof *Info);
+    auto put = [](uint8_t* field, const char* text) {
+        field[0] = static_cast<uint8_t>(std::strlen(text));
+        std::memcpy(field + 1, text, field[0]);
+    };
+    put(Info->Name, "Test");
+    put(Info->Comment, "Plays what it is told");
+    put(Info->Copyrights, "(c) Test\r\nAll rights");
+    Info->Version = 15;
+    put(Info->Author, "Tester");
+    put(Info->EMail, "test@example.org");
+    put(Info->WWW, "https://example.org/");
+}
+#endif
+
+}  // extern "C"
