@@ -6,9 +6,9 @@
 #include <string>
 
 #include "Bitmap32.h"
+#include "G32ImageList.h"
 #include "GameCtrl.h"
 #include "GameHost.h"
-#include "G32ImageList.h"
 
 class TTurnControl;
 
@@ -18,7 +18,8 @@ public:
     virtual ~IStatusView() = default;
     // side 1 black, 2 white; texts are Windows-1250.
     virtual void SetPlayerName(uint8_t side, const std::string& text) = 0;
-    virtual void SetPlayerKindIcon(uint8_t side, int kind) = 0;  // index into imPlayerType
+    // Clears the side's icon, then shows image `kind` of the player-kind list imPlayerType.
+    virtual void SetPlayerKindIcon(uint8_t side, int kind) = 0;
     virtual void SetGauge(int percent) = 0;
     virtual void SetActivePlayerLeft(int x) = 0;  // 400 black, 477 white
     virtual void SetPoints(uint8_t side, const std::string& text) = 0;
@@ -39,3 +40,86 @@ public:
 
 // Position of the sound "Down" in the sound list, set by LoadData.
 extern int DiskSoundIndex;
+
+class TDisplay : public IGameDisplay {
+public:
+    explicit TDisplay(TGame& game);
+    ~TDisplay() override;
+    TDisplay(const TDisplay&) = delete;
+    TDisplay& operator=(const TDisplay&) = delete;
+
+    // Collaborators; each may be absent (then what it would do is skipped).
+    void SetWindow(IGameWindow* window) { window_ = window; }          // timer, disc sound
+    void SetTurnControl(TTurnControl* turn) { turn_ = turn; }          // end of animation
+    void SetBoardControl(IStatusView* control) { FBoardControl = control; }
+    void SetSoundList(ISoundList* sounds) { sounds_ = sounds; }
+
+    // The board graphics ("graphics.dat") and the scratch list skin files are read into.
+    TG32ImageList& Graphics() { return graphics_; }
+    const TG32ImageList& Graphics() const { return graphics_; }
+    TG32ImageList& SkinList() { return skinList_; }
+
+    // Reads quorvel.dat, graphics.dat and sound.dat from the data folder and builds every
+    // tile. Catches every failure and returns false.
+    bool LoadData();
+    // Rebuild the tiles from Graphics(); throw EPictureCollectionError when a picture
+    // is missing (LoadData catches it, other callers must too).
+    void BuildBackgrounds();
+    void BuildCustomBackground();
+    void BuildDiskImages();
+
+    // IGameDisplay
+    void SetLastMovePos(TSquare sq) override { FLastMovePos = sq; }
+    void SetHoverPos(TSquare sq) override { FHoverPos = sq; }
+    void DrawBoard() override;
+    void UpdateStatus() override;
+    void UpdateHoverDisk() override;
+
+    // One step of the flip animation (the 26 ms animation timer).
+    void AnimationTick();
+
+    int BackgroundCount() const;  // custom tile included
+    int LastFrameIndex() const;   // frames of the disc set - 1; -1 before the first build
+    // Size target to 43 x 43 and copy the tile into it; an index without a tile gives a
+    // transparent tile.
+    void GetBackgroundTile(int index, TBitmap32& target) const;
+    void GetDiskSetPreview(int index, TBitmap32& target) const;
+    TBitmap32& MainBackground() { return FMainBackground; }
+    TBitmap32& PopupBackground() { return FPopupBackground; }
+
+    // "game_disk_black_%d" (side 1) or "game_disk_white_%d" (side 2) of FDiskIndex.
+    std::string DiskPictureName(uint8_t side) const;
+    static std::string DiskSetPictureName(uint8_t side, int set);
+
+    // ---- fields, in declaration order -------------------------------------------
+    TBitmap32 FBackgrounds;      // n tiles of "game_back", then the custom-colour tile
+    TBitmap32 FWhiteDisks;       // one tile per animation frame
+    TBitmap32 FBlackDisks;
+    TBitmap32 FEmptyTiles;       // 0 empty, 1 faint black disc, 2 faint white disc
+    TBitmap32 FDiskSetPreviews;  // one per disc set 0..2
+    TBitmap32 FMarkedTiles;      // 0 marked black, 1 marked white
+    TBitmap32 FMainBackground;   // opaque
+    TBitmap32 FPopupBackground;  // opaque
+    IStatusView* FBoardControl = nullptr;
+    TSquare FHoverPos;           // (-1, -1) for none
+    uint8_t FHoverDisk = 0;      // 0 none, 1 black, 2 white
+    TSquare FLastMovePos;        // (-1, -1) for none
+
+private:
+    // The tile FBackgroundIndex shows; tile 0 when the index lies beyond the strip.
+    int SquareTileIndex() const;
+
+    TGame& game_;
+    IGameWindow* window_ = nullptr;
+    TTurnControl* turn_ = nullptr;
+    ISoundList* sounds_ = nullptr;
+    TG32ImageList graphics_;
+    TG32ImageList skinList_;
+};
+
+// Copies tile `tile` (43 x 43 at x = 43 * tile) of strip into dst at (x, y), replacing
+// pixels. False, with nothing copied, when the tile or the target square is not inside.
+bool CopyTile(const TBitmap32& strip, int tile, TBitmap32& dst, int x, int y);
+
+// round(part / total * 100) with halves to even; total > 0.
+int GaugePercent(int part, int total);

@@ -1,0 +1,334 @@
+#include "GraphCtrl.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "Folders.h"
+#include "LangText.h"
+#include "TurnCtrl.h"
+
+int DiskSoundIndex = -1;
+
+namespace {
+
+constexpr int kTile = kSquareSize;  // 43
+
+const char* SideWord(uint8_t side) { return side == kBlack ? "black" : "white"; }
+
+// The shadow frame under disc frame i: 0, 1, ... 13 and back down to 0 at i = 26.
+int ShadowFrame(int i) { return 13 - std::abs(13 - i); }
+
+void Blend(TBitmap32& src, TBitmap32& dst, int x, int y, uint8_t opacity = 255) {
+    src.DrawMode = TDrawMode::Blend;
+    src.MasterAlpha = opacity;
+    src.DrawTo(dst, x, y);
+    src.MasterAlpha = 255;
+}
+
+void BlendRect(TBitmap32& src, TBitmap32& dst, int x, int y, const TRect32& rect) {
+    src.DrawMode = TDrawMode::Blend;
+    src.MasterAlpha = 255;
+    src.DrawTo(dst, x, y, rect);
+}
+
+}  // namespace
+
+bool CopyTile(const TBitmap32& strip, int tile, TBitmap32& dst, int x, int y) {
+    if (tile < 0 || strip.Height() < kTile || tile >= strip.Width() / kTile) return false;
+    if (x < 0 || y < 0 || x + kTile > dst.Width() || y + kTile > dst.Height()) return false;
+    const int sx = tile * kTile;
+    for (int row = 0; row < kTile; ++row)
+        std::memcpy(dst.ScanLine(y + row) + x, strip.ScanLine(row) + sx, kTile * sizeof(TColor32));
+    return true;
+}
+
+int GaugePercent(int part, int total) {
+    const long long num = 100LL * part;
+    long long q = num / total;
+    const long long twiceRest = 2 * (num % total);
+    if (twiceRest > total || (twiceRest == total && (q & 1))) ++q;
+    return static_cast<int>(q);
+}
+
+TDisplay::TDisplay(TGame& game) : game_(game) {}
+
+TDisplay::~TDisplay() = default;
+
+std::string TDisplay::DiskSetPictureName(uint8_t side, int set) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "game_disk_%s_%d", SideWord(side), set);
+    return buf;
+}
+
+std::string TDisplay::DiskPictureName(uint8_t side) const {
+    return DiskSetPictureName(side, game_.FDiskIndex);
+}
+
+int TDisplay::BackgroundCount() const { return FBackgrounds.Width() / kTile; }
+
+int TDisplay::LastFrameIndex() const { return FWhiteDisks.Width() / kTile - 1; }
+
+int TDisplay::SquareTileIndex() const {
+    const int index = game_.FBackgroundIndex;
+    return index < BackgroundCount() ? index : 0;
+}
+
+void TDisplay::GetBackgroundTile(int index, TBitmap32& target) const {
+    target.SetSize(kTile, kTile);
+    CopyTile(FBackgrounds, index, target, 0, 0);
+}
+
+void TDisplay::GetDiskSetPreview(int index, TBitmap32& target) const {
+    target.SetSize(kTile, kTile);
+    CopyTile(FDiskSetPreviews, index, target, 0, 0);
+}
+
+bool TDisplay::LoadData() {
+    try {
+        const std::string folder = DataFolder();
+        // 1. The default skin: the two window backgrounds.
+        TPictureCollection& skin = skinList_.Items;
+        skin.LoadFile(folder + "quorvel.dat");
+        skin.FindPicture("main").CopyToBitmap(FMainBackground);
+        skin.FindPicture("popup").CopyToBitmap(FPopupBackground);
+        skin.Clear();
+        // 2. The board graphics.
+        graphics_.Items.LoadFile(folder + "graphics.dat");
+        // 3. The sounds, and where "Down" lies among them.
+        if (sounds_ == nullptr || !sounds_->LoadFromFile(folder + "sound.dat")) return false;
+        DiskSoundIndex = sounds_->IndexOf("Down");
+        if (DiskSoundIndex < 0) return false;
+        // 4. The main window's client area.
+        if (FBoardControl) FBoardControl->SetClientSize(566, 410);
+        // 5. Every tile.
+        BuildBackgrounds();
+        return true;
+    } catch (...) {
+        skinList_.Items.Clear();
+        return false;
+    }
+}
+
+void TDisplay::BuildBackgrounds() {
+    const TPictureCollectionItem& back = graphics_.Items.FindPicture("game_back");
+    // 1-2. n tiles of the picture and one custom tile.
+    const int n = back.PictureWidth() / kTile;
+    FBackgrounds.SetSize(kTile * (n + 1), kTile);
+    // 3. The picture at (0, 0); whatever lies outside the strip is cut off.
+    TBitmap32 scratch;
+    back.CopyToBitmap32(scratch);
+    scratch.DrawMode = TDrawMode::Opaque;
+    scratch.DrawTo(FBackgrounds, 0, 0);
+    // 4.
+    BuildCustomBackground();
+    BuildDiskImages();
+}
+
+void TDisplay::BuildCustomBackground() {
+    const int last = BackgroundCount() - 1;
+    if (last < 0) return;
+    // 1. The custom colour, and the reference pixel inside tile 0.
+    const THSL custom = RGBToHSL(game_.FBackgroundColor);
+    const double refL = RGBToHSL(FBackgrounds.Pixel(1, 1)).L;
+    // 2. Tile 0 in the custom hue and saturation, its lightness shifted.
+    for (int y = 0; y < kTile; ++y) {
+        for (int x = 0; x < kTile; ++x) {
+            const double l = std::clamp(RGBToHSL(FBackgrounds.Pixel(x, y)).L - refL + custom.L, 0.0, 1.0);
+            FBackgrounds.SetPixel(kTile * last + x, y, HSLToRGB(custom.H, custom.S, l));
+        }
+    }
+}
+
+void TDisplay::BuildDiskImages() {
+    const TPictureCollection& pics = graphics_.Items;
+    const TPictureCollectionItem& white = pics.FindPicture(DiskPictureName(kWhite));
+    const TPictureCollectionItem& black = pics.FindPicture(DiskPictureName(kBlack));
+    const TPictureCollectionItem& shadowPic = pics.FindPicture("game_disk_shadow");
+    const TPictureCollectionItem& markPic = pics.FindPicture("game_disk_marked");
+    const TPictureCollectionItem* setWhite[3];
+    const TPictureCollectionItem* setBlack[3];
+    for (int k = 0; k < 3; ++k) {
+        setWhite[k] = &pics.FindPicture(DiskSetPictureName(kWhite, k));
+        setBlack[k] = &pics.FindPicture(DiskSetPictureName(kBlack, k));
+    }
+    const int frames = white.FrameCount();
+
+    // 1. Strip sizes.
+    FWhiteDisks.SetSize(kTile * frames, kTile);
+    FBlackDisks.SetSize(kTile * frames, kTile);
+    FEmptyTiles.SetSize(3 * kTile, kTile);
+    FMarkedTiles.SetSize(2 * kTile, kTile);
+
+    // 2. Scratch bitmaps: the square is copied, shadow and disc are blended. A CopyFrame
+    // that finds no such frame leaves the previous content, which is drawn again.
+    TBitmap32 square, shadow, disc;
+    GetBackgroundTile(SquareTileIndex(), square);
+    square.DrawMode = TDrawMode::Opaque;
+
+    // 3-4. One tile per animation frame: square, shadow, disc.
+    auto buildStrip = [&](TBitmap32& strip, const TPictureCollectionItem& pic) {
+        for (int i = 0; i < frames; ++i) {
+            square.DrawTo(strip, kTile * i, 0);
+            shadowPic.CopyFrame(shadow, ShadowFrame(i));
+            Blend(shadow, strip, kTile * i, 0);
+            pic.CopyFrame(disc, i);
+            Blend(disc, strip, kTile * i + 1, 1);
+        }
+    };
+    buildStrip(FWhiteDisks, white);
+    buildStrip(FBlackDisks, black);
+
+    // 5. Previews: left half of the white disc, right half of the black one.
+    FDiskSetPreviews.SetSize(3 * kTile, kTile);
+    for (int k = 0; k < 3; ++k) {
+        square.DrawTo(FDiskSetPreviews, kTile * k, 0);
+        setWhite[k]->CopyFrame(disc, 0);
+        BlendRect(disc, FDiskSetPreviews, kTile * k + 2, 1, TRect32{0, 0, 20, 40});
+        setBlack[k]->CopyFrame(disc, 0);
+        BlendRect(disc, FDiskSetPreviews, kTile * k + 22, 1, TRect32{20, 0, 40, 40});
+    }
+
+    // 6. Empty squares, plain and with a faint disc and shadow.
+    for (int t = 0; t < 3; ++t) square.DrawTo(FEmptyTiles, kTile * t, 0);
+    constexpr uint8_t kFaint = 150;
+    shadowPic.CopyFrame(shadow, 1);
+    Blend(shadow, FEmptyTiles, kTile, 0, kFaint);
+    black.CopyFrame(disc, 0);
+    Blend(disc, FEmptyTiles, kTile + 1, 1, kFaint);
+    Blend(shadow, FEmptyTiles, 2 * kTile, 0, kFaint);
+    white.CopyFrame(disc, 0);
+    Blend(disc, FEmptyTiles, 2 * kTile + 1, 1, kFaint);
+
+    // 7. Resting discs with the mark over them, no shadow.
+    square.DrawTo(FMarkedTiles, 0, 0);
+    square.DrawTo(FMarkedTiles, kTile, 0);
+    black.CopyFrame(disc, 0);
+    Blend(disc, FMarkedTiles, 1, 1);
+    markPic.CopyToBitmap32(disc);
+    Blend(disc, FMarkedTiles, 1, 1);
+    white.CopyFrame(disc, 0);
+    Blend(disc, FMarkedTiles, kTile + 1, 1);
+    markPic.CopyToBitmap32(disc);
+    Blend(disc, FMarkedTiles, kTile + 1, 1);
+}
+
+void TDisplay::DrawBoard() {
+    if (FBoardControl == nullptr) return;
+    TBitmap32& buffer = FBoardControl->BoardBuffer();
+    // A tile that does not exist stops the drawing; what was drawn so far stays.
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            const TBoardCell& cell = game_.Cell(c, r);
+            const int x = c * kTile, y = r * kTile;
+            bool ok;
+            if (cell.Flipping && (cell.Color == kBlack || cell.Color == kWhite)) {
+                ok = CopyTile(cell.Color == kBlack ? FBlackDisks : FWhiteDisks, cell.Frame, buffer, x, y);
+            } else {
+                const TSquare here{c, r};
+                if (cell.Color == kBlack)
+                    ok = CopyTile(FBlackDisks, 0, buffer, x, y);
+                else if (cell.Color == kWhite)
+                    ok = CopyTile(FWhiteDisks, 0, buffer, x, y);
+                else
+                    ok = CopyTile(FEmptyTiles, here == FHoverPos ? FHoverDisk : 0, buffer, x, y);
+                if (ok && game_.FShowMarks && here == FLastMovePos && cell.Color != kNone)
+                    ok = CopyTile(FMarkedTiles, cell.Color == kBlack ? 0 : 1, buffer, x, y);
+            }
+            if (!ok) return;
+        }
+    }
+    FBoardControl->RepaintBoard();
+}
+
+void TDisplay::AnimationTick() {
+    // 1. Frames per tick.
+    const int last = LastFrameIndex();
+    int step;
+    switch (game_.FAnimationSpeed) {
+        case 0: step = last + 1; break;
+        case 2: step = 2; break;
+        case 3: step = 4; break;
+        default: step = 1; break;
+    }
+    // 2. Advance every flipping disc; the start delay counts in quarter steps.
+    // Frame is a byte: a strip longer than 256 frames ends at frame 255.
+    const int lastFrame = std::min(last, 255);
+    bool running = false;
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            TBoardCell& cell = game_.Cell(c, r);
+            if (!cell.Flipping) continue;
+            running = true;
+            int frame = cell.Frame;
+            if (cell.FramesLeft > 0)
+                cell.FramesLeft -= static_cast<float>(step) / 4.0f;
+            else
+                frame += step;
+            if (frame > lastFrame) {
+                cell.Flipping = false;
+                cell.Frame = 0;
+                if (window_) window_->PlayDiskSound(c);
+            } else {
+                cell.Frame = static_cast<uint8_t>(frame);
+            }
+        }
+    }
+    // 3. The first tick that finds no disc flipping ends the animation.
+    if (!running) {
+        if (turn_) {
+            turn_->AnimationEnded();
+        } else {
+            if (window_) window_->StopAnimationTimer();
+            UpdateHoverDisk();
+        }
+    }
+    // 4.
+    DrawBoard();
+}
+
+void TDisplay::UpdateHoverDisk() {
+    FHoverDisk = 0;
+    const TPlayer* p = game_.FCurrentPlayer;
+    if (p != nullptr && p->Kind == kLocal) FHoverDisk = p->Side;
+}
+
+void TDisplay::UpdateStatus() {
+    // 1.
+    game_.CountDiscs();
+    // 2-3. Names and kind icons.
+    for (const TPlayer* p : {&game_.FBlack, &game_.FWhite}) {
+        const uint8_t side = p == &game_.FBlack ? kBlack : kWhite;
+        std::string name;
+        if (p->Kind == kComputer)
+            name = LanguageText("PLAYERCOMP");
+        else if (p->Kind == kRemote)
+            name = "@" + p->Name.str();
+        else
+            name = p->Name.str();
+        if (FBoardControl) {
+            FBoardControl->SetPlayerName(side, name);
+            FBoardControl->SetPlayerKindIcon(side, p->Kind);
+        }
+    }
+    // 4.
+    const int black = game_.FBlack.DiskCount, white = game_.FWhite.DiskCount;
+    if (black == 0 && white == 0) return;
+    if (FBoardControl == nullptr) return;
+    // 5. Gauge, halves to even.
+    FBoardControl->SetGauge(GaugePercent(black, black + white));
+    // 6. Active-player marker.
+    if (const TPlayer* p = game_.FCurrentPlayer) {
+        if (p->Side == kBlack) FBoardControl->SetActivePlayerLeft(400);
+        else if (p->Side == kWhite) FBoardControl->SetActivePlayerLeft(477);
+    }
+    // 7-8. Points and move number.
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.2d", black);
+    FBoardControl->SetPoints(kBlack, buf);
+    std::snprintf(buf, sizeof buf, "%.2d", white);
+    FBoardControl->SetPoints(kWhite, buf);
+    FBoardControl->SetGameTurn(LanguageText("MOVE") + ": " + std::to_string(game_.FMoveCount + 1));
+}
