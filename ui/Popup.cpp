@@ -1,0 +1,428 @@
+#include "Popup.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+#include <cmath>
+
+#include "Cp1250.h"
+#include "FlatControls.h"
+#include "LangText.h"
+#include "Shape.h"
+#include "UiData.h"
+
+namespace {
+
+QString Text(const std::string& cp1250) { return QString::fromStdString(Cp1250ToUtf8(cp1250)); }
+
+struct TPageCaption {
+    const char* key;
+    const char* builtIn;  // UTF-8 source text, converted once below
+};
+
+// Caption keys and built-in captions by page number.
+constexpr TPageCaption kCaptions[ppPageCount] = {
+    {"POPUPNEWGAME", "Nowa partia Quorvel"},
+    {"POPUPHOST", "Nowa Rozgrywka - Host"},
+    {"POPUPGAMEOVER", "Podsumowanie rozgrywki"},
+    {"POPUPCONFIG", "Konfiguracja Quorvel"},
+    {"POPUPHELP", "Pomoc Quorvel"},
+    {"POPUPJOINGAME", "Dołącz do Rozgrywki"},
+    {"", "Select Language"},
+    {"POPUPCHAT", "Rozmowa"},
+    {"POPUPMESSAGE", "Warning"},
+    {"POPUPSAVE", "Save Game"},
+    {"POPUPLOOKUP", "Poszukiwanie gry"},
+};
+
+// Half-way positions are taken to the even neighbour, as the frame's centring asks.
+int HalfToEven(double v) { return int(std::nearbyint(v)); }
+
+}  // namespace
+
+// ---- TPopupPage ----------------------------------------------------------------------
+
+TPopupPage::TPopupPage(TfrmPopup& popup, int index) : QWidget(&popup), popup_(popup), index_(index) {
+    setObjectName(QStringLiteral("Page%1").arg(index));
+    setGeometry(0, 0, 400, 241);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
+}
+
+std::string TPopupPage::CaptionKey() const {
+    return index_ >= 0 && index_ < ppPageCount ? kCaptions[index_].key : "";
+}
+
+std::string TPopupPage::DefaultCaption() const {
+    return index_ >= 0 && index_ < ppPageCount ? Utf8ToCp1250(kCaptions[index_].builtIn) : "";
+}
+
+std::string TPopupPage::Caption() const {
+    const std::string key = CaptionKey();
+    if (key.empty())
+        return DefaultCaption();
+    const std::string text = LanguageText(key);
+    return text.empty() ? DefaultCaption() : text;
+}
+
+bool TPopupPage::OkVisible() const { return index_ != ppHost && index_ != ppJoin; }
+
+bool TPopupPage::ShowsNetworkLogo() const {
+    return index_ == ppHost || index_ == ppJoin || index_ == ppLookup;
+}
+
+void TPopupPage::OkClicked() { popup_.CloseModal(index_ == ppWarning ? mrCancel : mrOk); }
+
+void TPopupPage::EnterPressed() {
+    if (popup_.OkButton()->isVisible())
+        popup_.btOKClick();
+}
+
+void TPopupPage::EscapePressed() {
+    popup_.Host().PlayClickSound();
+    popup_.CloseModal(mrCancel);
+}
+
+// ---- TfrmPopup -----------------------------------------------------------------------
+
+TfrmPopup::TfrmPopup(IPopupHost& host, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), host_(host) {
+    setObjectName(QStringLiteral("frmPopup"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFont(QuorvelFont());
+    setFixedSize(400, 287);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    setPalette(pal);
+    setWindowModality(Qt::ApplicationModal);
+
+    networkLogo_ = new QLabel(this);
+    networkLogo_->setObjectName(QStringLiteral("imNetLogo"));
+    networkLogo_->setTextFormat(Qt::PlainText);
+    networkLogo_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QImage logo = UiPicture("network_logo");
+    if (!logo.isNull()) {
+        networkLogo_->setPixmap(MagentaKeyed(logo));
+        networkLogo_->setGeometry(50, 100, logo.width(), logo.height());
+    }
+    networkLogo_->hide();
+
+    for (int i = 0; i < ppPageCount; ++i) {
+        TPopupPage* page = CreatePopupPage(*this, i);
+        if (!page)
+            page = new TPopupPage(*this, i);
+        page->setGeometry(0, 0, 400, 241);
+        page->hide();
+        pages_[size_t(i)] = page;
+    }
+
+    btOK_ = new TFlatButton(this);
+    btOK_->setObjectName(QStringLiteral("btOK"));
+    btOK_->setGeometry(275, 247, 109, 25);
+    btOK_->setText(QStringLiteral("&OK"));
+    connect(btOK_, &QAbstractButton::clicked, this, &TfrmPopup::btOKClick);
+
+    LoadPageIcons();
+    qApp->installEventFilter(this);
+
+    // Select page 1, then page 0, so that both pages exist.
+    current_ = ppHost;
+    PageChanged();
+    current_ = ppNewGame;
+    PageChanged();
+}
+
+TfrmPopup::~TfrmPopup() {
+    qApp->removeEventFilter(this);
+    if (loop_)
+        loop_->exit(mrCancel);
+}
+
+void TfrmPopup::LoadPageIcons() {
+    for (int i = 0; i < ppPageCount; ++i) {
+        QImage icon = UiPictureFrame("popup_pages", i);
+        if (icon.isNull())
+            icon = UiPicture("page_icon_" + std::to_string(i));
+        icons_[size_t(i)] = icon.isNull() ? QPixmap() : MagentaKeyed(icon);
+    }
+}
+
+TPopupPage* TfrmPopup::Page(int index) const {
+    return index >= 0 && index < ppPageCount ? pages_[size_t(index)] : nullptr;
+}
+
+void TfrmPopup::SetPage(int index) {
+    if (!Page(index))
+        return;
+    current_ = index;
+    PageChanged();
+}
+
+void TfrmPopup::PageChanged() {
+    // 1. Hide while switching; 2. let pending messages run.
+    const bool wasVisible = isVisible();
+    if (wasVisible)
+        hide();
+    QCoreApplication::processEvents();
+    // 3. Only the current page shows above the shared background.
+    for (int i = 0; i < ppPageCount; ++i)
+        pages_[size_t(i)]->setVisible(i == current_);
+    TPopupPage* page = pages_[size_t(current_)];
+    // 4. The network logo moves onto the host, join and lookup pages.
+    if (page->ShowsNetworkLogo()) {
+        const QRect g = networkLogo_->geometry();
+        networkLogo_->setParent(page);
+        networkLogo_->setGeometry(g);
+        networkLogo_->lower();
+        networkLogo_->setVisible(!networkLogo_->pixmap().isNull());
+    } else {
+        networkLogo_->hide();
+    }
+    // 5. The window text is the page caption; 6. OK shows on all but host and join.
+    setWindowTitle(Text(page->Caption()));
+    btOK_->setVisible(page->OkVisible());
+    page->Activated();
+    // 7. Redraw at once and wait before showing again (only a window that was on screen
+    // has anything to show for the pause).
+    if (wasVisible) {
+        repaint();
+        if (pageChangeDelay_ > 0)
+            QThread::msleep(ulong(pageChangeDelay_));
+        // 8. Show again.
+        show();
+        raise();
+        activateWindow();
+    } else {
+        update();
+    }
+}
+
+int TfrmPopup::ShowModal() {
+    if (loop_) {
+        // Already showing: the new page runs inside the running loop.
+        return mrNone;
+    }
+    modalResult_ = mrNone;
+    QEventLoop loop;
+    loop_ = &loop;
+    show();
+    raise();
+    activateWindow();
+    int result = mrCancel;
+    if (modalResult_ == mrNone)
+        result = loop.exec();
+    else
+        result = modalResult_;
+    loop_ = nullptr;
+    hide();
+    modalResult_ = result;
+    return result;
+}
+
+void TfrmPopup::CloseModal(int result) {
+    modalResult_ = result;
+    if (loop_)
+        loop_->exit(result);
+}
+
+void TfrmPopup::btOKClick() {
+    QCoreApplication::processEvents();
+    host_.PlayClickSound();
+    pages_[size_t(current_)]->OkClicked();
+}
+
+// ---- Show operations -----------------------------------------------------------------
+
+int TfrmPopup::ShowNewGame(TNewGameChoice& choice) {
+    if (auto* page = PageAs<TNewGamePageBase>(ppNewGame))
+        page->SetChoice(choice);
+    SetPage(ppNewGame);
+    const int result = ShowModal();
+    if (result == mrOk)
+        if (auto* page = PageAs<TNewGamePageBase>(ppNewGame))
+            choice = page->Choice();
+    return result;
+}
+
+int TfrmPopup::ShowWarning(const std::string& text) {
+    if (auto* page = PageAs<TWarningPageBase>(ppWarning))
+        page->SetMessage(text);
+    SetPage(ppWarning);
+    host_.PlayClickSound();
+    if (!isVisible() && !loop_)
+        ShowModal();
+    QCoreApplication::processEvents();
+    return 0;
+}
+
+int TfrmPopup::ShowGameOver(uint8_t winner) {
+    if (auto* page = PageAs<TGameOverPageBase>(ppGameOver))
+        page->SetResult(winner);
+    SetPage(ppGameOver);
+    return ShowModal();
+}
+
+int TfrmPopup::ShowConfig(bool inGame) {
+    (void)inGame;  // the configuration page reads it when it is built
+    SetPage(ppConfig);
+    return ShowModal();
+}
+
+int TfrmPopup::ShowHelp() {
+    SetPage(ppHelp);
+    return ShowModal();
+}
+
+int TfrmPopup::ShowHelpDocument(const std::string& name) {
+    (void)name;
+    SetPage(ppHelp);
+    return ShowModal();
+}
+
+int TfrmPopup::ShowJoin() {
+    SetPage(ppJoin);
+    return ShowModal();
+}
+
+int TfrmPopup::ShowLookup() {
+    SetPage(ppLookup);
+    return ShowModal();
+}
+
+int TfrmPopup::ShowChat() {
+    SetPage(ppChat);
+    return ShowModal();
+}
+
+int TfrmPopup::ShowLangSelect() {
+    auto* page = PageAs<TLangSelectPageBase>(ppLangSelect);
+    SetPage(ppLangSelect);
+    if (page)
+        page->FillLanguageList();
+    const int result = ShowModal();
+    if (page)
+        page->TakeChoice(result);
+    return result;
+}
+
+// ---- texts, shape, placement ---------------------------------------------------------
+
+void TfrmPopup::ApplyTexts() {
+    btOK_->setText(Text(LanguageText("BTOK")));
+    for (TPopupPage* page : pages_)
+        page->ApplyTexts();
+    setWindowTitle(Text(pages_[size_t(current_)]->Caption()));
+    update();
+}
+
+void TfrmPopup::UpdateShape() {
+    const QRegion region = RegionFromBitmap(host_.PopupBackground());
+    if (region.isEmpty())
+        clearMask();
+    else
+        setMask(region);
+}
+
+void TfrmPopup::CenterOverMain() {
+    QRect outer;
+    if (QWidget* main = host_.MainWindow())
+        outer = main->geometry();
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        outer = screen->geometry();
+    else
+        return;
+    move(outer.left() + HalfToEven((outer.width() - width()) / 2.0),
+         outer.top() + HalfToEven((outer.height() - height()) / 2.0));
+}
+
+// ---- events --------------------------------------------------------------------------
+
+void TfrmPopup::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    CenterOverMain();
+    UpdateShape();
+    if (Tag == 100) {
+        Tag = 0;
+        // Started once the window is on screen, as a posted message would be.
+        QTimer::singleShot(0, this, [this] { pages_[ppLookup]->Shown(100); });
+    } else {
+        pages_[size_t(current_)]->Shown(Tag);
+    }
+}
+
+void TfrmPopup::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        UpdateShape();
+    QWidget::changeEvent(e);
+}
+
+void TfrmPopup::closeEvent(QCloseEvent* e) {
+    // The window manager's close: the same as Cancel.
+    if (loop_) {
+        e->ignore();
+        CloseModal(mrCancel);
+        return;
+    }
+    QWidget::closeEvent(e);
+}
+
+void TfrmPopup::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QImage back = ImageFromBitmap(host_.PopupBackground());
+    if (!back.isNull())
+        p.drawImage(0, 0, back);
+    else
+        p.fillRect(rect(), palette().color(QPalette::Window));
+    const QPixmap& icon = icons_[size_t(current_)];
+    if (!icon.isNull())
+        p.drawPixmap(10, height() - 26, icon);
+    p.setFont(font());
+    p.setPen(WinColor(FFontColor));
+    const QFontMetrics fm(font());
+    p.drawText(29, height() - 25 + fm.ascent(), windowTitle());
+}
+
+void TfrmPopup::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton)
+        return;
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    dragging_ = true;
+    dragOffset_ = e->globalPosition().toPoint() - frameGeometry().topLeft();
+}
+
+void TfrmPopup::mouseMoveEvent(QMouseEvent* e) {
+    if (dragging_)
+        move(e->globalPosition().toPoint() - dragOffset_);
+}
+
+void TfrmPopup::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
+
+bool TfrmPopup::eventFilter(QObject* watched, QEvent* event) {
+    // Key preview: Enter and Escape reach the page before any of its controls.
+    if (event->type() != QEvent::KeyPress || !isVisible())
+        return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    TPopupPage* page = pages_[size_t(current_)];
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        page->EnterPressed();
+        return true;
+    case Qt::Key_Escape:
+        page->EscapePressed();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,234 @@
+#pragma once
+// The popup window: one frameless, shaped window whose eleven pages are all the dialogs
+// of the program. This file holds the frame (shape, painting, dragging, centring, page
+// change, the common OK button, the keyboard) and the interface that every page
+// implements. The pages themselves live in pages/.
+//
+// Texts handed in and out are Windows-1250 bytes, like every text inside the program.
+#include <QPixmap>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "Bitmap32.h"
+#include "TurnCtrl.h"  // TNewGameChoice
+
+class QEventLoop;
+class QLabel;
+class TFlatButton;
+class TfrmPopup;
+
+// Page numbers, in the order of the page table.
+enum TPopupPageIndex : int {
+    ppNewGame = 0,
+    ppHost = 1,
+    ppGameOver = 2,
+    ppConfig = 3,
+    ppHelp = 4,
+    ppJoin = 5,
+    ppLangSelect = 6,
+    ppChat = 7,
+    ppWarning = 8,
+    ppSaveGame = 9,
+    ppLookup = 10,
+    ppPageCount = 11,
+};
+
+// Modal results of the Show operations.
+enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
+
+// What the popup needs of the rest of the program. The main window implements it (a
+// small stand-in does before the main window exists, and in tests).
+class IPopupHost {
+public:
+    virtual ~IPopupHost() = default;
+    // The main window's click sound (silent without sound output).
+    virtual void PlayClickSound() = 0;
+    // The popup background of the current skin (magenta = outside the window).
+    virtual const TBitmap32& PopupBackground() const = 0;
+    // The 16 x 16 icon of a kind of player (0 local, 1 computer, 2 remote).
+    virtual QPixmap PlayerKindIcon(int kind) const = 0;
+    // The game state; null before the game exists (language page at the very start).
+    virtual TGame* Game() = 0;
+    // The window to centre over; null centres on the screen.
+    virtual QWidget* MainWindow() = 0;
+};
+
+// One page of the popup. A page is a transparent 400 x 241 widget on top of the frame
+// (the frame paints the shared background behind it). Its labels and pictures pass mouse
+// presses through to the frame, which then drags the window.
+class TPopupPage : public QWidget {
+    Q_OBJECT
+public:
+    TPopupPage(TfrmPopup& popup, int index);
+
+    int Index() const { return index_; }
+    TfrmPopup& Popup() const { return popup_; }
+
+    // The language key of the caption and the caption used before a language is applied.
+    virtual std::string CaptionKey() const;
+    virtual std::string DefaultCaption() const;
+    // The caption shown now: the language text of CaptionKey(), or DefaultCaption().
+    std::string Caption() const;
+
+    // Whether the common OK button shows on this page (all but host and join).
+    virtual bool OkVisible() const;
+    // Whether the shared network logo shows on this page (host, join, lookup).
+    virtual bool ShowsNetworkLogo() const;
+
+    // OK was pressed on this page (the click sound has played). Default: close with OK.
+    virtual void OkClicked();
+    // Enter and Escape, seen before any control of the page. Defaults: Enter presses OK
+    // when it is visible; Escape plays the click sound and closes with Cancel.
+    virtual void EnterPressed();
+    virtual void EscapePressed();
+
+    // The page became the current page (after the page-change step).
+    virtual void Activated() {}
+    // The popup was shown with this page current (after centring); `tag` is the
+    // popup's start-action marker (1 join at once, 100 look up at once).
+    virtual void Shown(int tag) { (void)tag; }
+    // Put the language texts on the page's controls.
+    virtual void ApplyTexts() {}
+
+private:
+    TfrmPopup& popup_;
+    int index_;
+};
+
+// The new-game page, as the game flow fills and reads it.
+class TNewGamePageBase : public TPopupPage {
+    Q_OBJECT
+public:
+    using TPopupPage::TPopupPage;
+    // Fill the boxes (names, levels, kinds) and run both kind boxes' click step.
+    virtual void SetChoice(const TNewGameChoice& choice) = 0;
+    virtual TNewGameChoice Choice() const = 0;
+    // Enable or disable both kind boxes / both name boxes; show or hide the level boxes.
+    virtual void SetKindsEnabled(bool on) = 0;
+    virtual void SetNamesEnabled(bool on) = 0;
+    virtual void SetLevelsVisible(bool on) = 0;
+};
+
+// The warning page: a word-wrapped message beside a warning picture.
+class TWarningPageBase : public TPopupPage {
+    Q_OBJECT
+public:
+    using TPopupPage::TPopupPage;
+    virtual void SetMessage(const std::string& text) = 0;
+};
+
+// The game-over page: the result of the game that just ended.
+class TGameOverPageBase : public TPopupPage {
+    Q_OBJECT
+public:
+    using TPopupPage::TPopupPage;
+    // winner 0 draw, 1 black, 2 white.
+    virtual void SetResult(uint8_t winner) = 0;
+};
+
+// The language page: fills its list before showing and takes the choice over after.
+class TLangSelectPageBase : public TPopupPage {
+    Q_OBJECT
+public:
+    using TPopupPage::TPopupPage;
+    virtual void FillLanguageList() = 0;
+    // The page closed with `result`: store and load the chosen language.
+    virtual void TakeChoice(int result) = 0;
+};
+
+// The pages of the popup, made by pages/: one per index (an index with no page of its
+// own yet gets a plain TPopupPage).
+TPopupPage* CreatePopupPage(TfrmPopup& popup, int index);
+
+class TfrmPopup : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmPopup(IPopupHost& host, QWidget* parent = nullptr);
+    ~TfrmPopup() override;
+
+    IPopupHost& Host() const { return host_; }
+
+    // ---- the Show operations: modal, return mrOk or mrCancel ---------------------
+    // Page 0 with the boxes filled from `choice`; on mrOk `choice` holds the page's.
+    int ShowNewGame(TNewGameChoice& choice);
+    // The warning replaces the current page (inside a running modal loop, whose OK then
+    // ends it with Cancel), or is shown modally on its own. Returns 0.
+    int ShowWarning(const std::string& text);
+    int ShowGameOver(uint8_t winner);
+    int ShowConfig(bool inGame);
+    int ShowHelp();
+    int ShowHelpDocument(const std::string& name);
+    int ShowJoin();
+    int ShowLookup();
+    int ShowLangSelect();
+    int ShowChat();
+
+    // ---- the frame -----------------------------------------------------------------
+    int CurrentPage() const { return current_; }
+    // Selects a page and runs the page-change step (also when the index is unchanged).
+    void SetPage(int index);
+    TPopupPage* Page(int index) const;
+    template <typename T>
+    T* PageAs(int index) const { return dynamic_cast<T*>(Page(index)); }
+
+    // Shows the window modally with the current page; returns the modal result.
+    int ShowModal();
+    // Ends the running modal loop with `result` (mrOk or mrCancel).
+    void CloseModal(int result);
+    bool IsModal() const { return loop_ != nullptr; }
+    int ModalResult() const { return modalResult_; }
+
+    // The common OK button and its action (the click sound, then the page's OkClicked).
+    TFlatButton* OkButton() const { return btOK_; }
+    void btOKClick();
+
+    // The language texts on the frame and on every page; captions follow.
+    void ApplyTexts();
+    // The window shape from the popup background (magenta cut out).
+    void UpdateShape();
+    // Centres the window over the main window (or the screen), halves to even.
+    void CenterOverMain();
+    // The picture of the shared network logo, moved onto the host, join and lookup pages.
+    QLabel* NetworkLogo() const { return networkLogo_; }
+
+    // Milliseconds the page change waits before showing the window again (100).
+    void SetPageChangeDelay(int ms) { pageChangeDelay_ = ms; }
+
+    // Set during start-up when the help document exists and the viewer was created.
+    bool FHelpAvailable = false;
+    // Selection colour of the owner-drawn lists (0x00BBGGRR); the skin replaces it.
+    uint32_t FSelectColor = 13723749;
+    // Text colour of the frame and the pages (0x00BBGGRR); the skin replaces it.
+    uint32_t FFontColor = 0x484848;
+    // Start-action marker: 0 normally, 1 connect at once on the join page, 100 start the
+    // LAN lookup at once on the lookup page.
+    int Tag = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void changeEvent(QEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void PageChanged();
+    void LoadPageIcons();
+
+    IPopupHost& host_;
+    std::array<TPopupPage*, ppPageCount> pages_{};
+    std::array<QPixmap, ppPageCount> icons_{};
+    TFlatButton* btOK_ = nullptr;
+    QLabel* networkLogo_ = nullptr;
+    int current_ = 0;
+    int modalResult_ = mrNone;
+    QEventLoop* loop_ = nullptr;
+    int pageChangeDelay_ = 100;
+    QPoint dragOffset_;
+    bool dragging_ = false;
+};

@@ -1,0 +1,55 @@
+#include "Shape.h"
+
+#include <vector>
+
+namespace {
+
+template <typename RowFn>
+QRegion RegionFromRows(int width, int height, RowFn row, QRgb key) {
+    std::vector<QRect> rects;
+    key &= 0xFFFFFF;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* line = row(y);
+        int x = 0;
+        while (x < width) {
+            while (x < width && (line[x] & 0xFFFFFF) == key)
+                ++x;
+            const int start = x;
+            while (x < width && (line[x] & 0xFFFFFF) != key)
+                ++x;
+            if (x > start)
+                rects.emplace_back(start, y, x - start, 1);
+        }
+    }
+    QRegion region;
+    region.setRects(rects.data(), int(rects.size()));
+    return region;
+}
+
+}  // namespace
+
+QRegion RegionFromImage(const QImage& image, QRgb key) {
+    if (image.isNull())
+        return {};
+    const QImage img = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32
+                           ? image
+                           : image.convertToFormat(QImage::Format_RGB32);
+    return RegionFromRows(
+        img.width(), img.height(),
+        [&img](int y) { return reinterpret_cast<const uint32_t*>(img.constScanLine(y)); }, key);
+}
+
+QRegion RegionFromBitmap(const TBitmap32& bitmap, QRgb key) {
+    if (bitmap.Empty())
+        return {};
+    return RegionFromRows(
+        bitmap.Width(), bitmap.Height(), [&bitmap](int y) { return bitmap.ScanLine(y); }, key);
+}
+
+QImage ImageFromBitmap(const TBitmap32& bitmap) {
+    if (bitmap.Empty())
+        return {};
+    QImage view(reinterpret_cast<const uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
+                bitmap.Width() * 4, QImage::Format_RGB32);
+    return view.copy();
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Window shapes from background pictures: every pixel not of the key colour belongs to
+// the window, built from one-pixel-high runs per scanline.
+#include <QImage>
+#include <QRegion>
+
+#include "Bitmap32.h"
+
+// Key colour of window backgrounds, previews and glyphs (RGB 255, 0, 255).
+constexpr QRgb kMagentaKey = 0xFF00FF;
+
+// The region of all pixels whose RGB is not exactly `key` (alpha ignored). An empty
+// picture gives an empty region (the window then stays rectangular).
+QRegion RegionFromImage(const QImage& image, QRgb key = kMagentaKey);
+QRegion RegionFromBitmap(const TBitmap32& bitmap, QRgb key = kMagentaKey);
+
+// A TBitmap32 as an opaque QImage (a deep copy; alpha ignored).
+QImage ImageFromBitmap(const TBitmap32& bitmap);
