@@ -1,0 +1,633 @@
+// The board renderer against small synthetic picture sets: every frame is a solid,
+// recognisable colour, so a tile on the board tells which picture it came from.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "Folders.h"
+#include "GraphCtrl.h"
+#include "LangText.h"
+#include "Png.h"
+#include "TurnCtrl.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int T = 43;
+
+// ---- synthetic pictures ---------------------------------------------------------------
+
+struct TPic {
+    std::string Name;
+    TBitmap32 Pixels;
+    int PatternWidth = 0, PatternHeight = 0;
+};
+
+// Tile 0 of "game_back" is shaded grey so that the custom tile has a shape to follow;
+// the other tiles are solid.
+TColor32 BackColor(int tile, int x, int y) {
+    if (tile == 0) {
+        const int v = 40 + 2 * x + y;
+        return Color32(v, v, v);
+    }
+    return Color32(40 * tile, 150, 60);
+}
+TColor32 DiscColor(uint8_t side, int set, int frame) {
+    return Color32(side == kWhite ? 220 : 30, frame * 5, 100 + set * 40);
+}
+TColor32 ShadowColor(int frame) { return Color32(0, 0, 10 + frame * 10); }
+constexpr TColor32 kMarkColor = Color32(255, 0, 0);
+
+TPic SolidStrip(const std::string& name, int frames, int w, int h, auto colorOf) {
+    TPic p{name, TBitmap32(w * frames, h), w, h};
+    for (int f = 0; f < frames; ++f)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) p.Pixels.SetPixel(f * w + x, y, colorOf(f));
+    return p;
+}
+
+struct TGraphicsOptions {
+    int BackWidth = 3 * T;
+    int Frames = 13;              // frames of every disc set
+    std::string Leave;            // a picture to leave out
+};
+TGraphicsOptions BackWidth(int w) { TGraphicsOptions o; o.BackWidth = w; return o; }
+TGraphicsOptions Frames(int n) { TGraphicsOptions o; o.Frames = n; return o; }
+TGraphicsOptions Leaving(std::string name) { TGraphicsOptions o; o.Leave = std::move(name); return o; }
+
+std::vector<TPic> MakeGraphics(const TGraphicsOptions& o) {
+    std::vector<TPic> pics;
+    TPic back{"game_back", TBitmap32(o.BackWidth, T)};
+    for (int y = 0; y < T; ++y)
+        for (int x = 0; x < o.BackWidth; ++x) back.Pixels.SetPixel(x, y, BackColor(x / T, x % T, y));
+    pics.push_back(std::move(back));
+    for (int set = 0; set < 3; ++set)
+        for (uint8_t side : {kBlack, kWhite})
+            pics.push_back(SolidStrip(TDisplay::DiskSetPictureName(side, set), o.Frames, 41, 41,
+                                      [&](int f) { return DiscColor(side, set, f); }));
+    pics.push_back(SolidStrip("game_disk_shadow", 14, T, T, ShadowColor));
+    TPic mark{"game_disk_marked", TBitmap32(41, 41)};
+    for (int y = 11; y < 30; ++y)
+        for (int x = 11; x < 30; ++x) mark.Pixels.SetPixel(x, y, kMarkColor);
+    pics.push_back(std::move(mark));
+    std::erase_if(pics, [&](const TPic& p) { return p.Name == o.Leave; });
+    return pics;
+}
+
+void FillCollection(TPictureCollection& c, const std::vector<TPic>& pics) {
+    c.Clear();
+    for (const TPic& p : pics) {
+        TPictureCollectionItem& item = c.Add();
+        item.SetName(p.Name);
+        item.PatternWidth = p.PatternWidth;
+        item.PatternHeight = p.PatternHeight;
+        item.Picture.AssignPixels(p.Pixels);
+    }
+}
+
+// ---- a collection file writer ---------------------------------------------------------
+
+void PutShort(std::string& out, const std::string& s) {
+    out += char(s.size());
+    out += s;
+}
+void PutInt32(std::string& out, int32_t v) {
+    for (int i = 0; i < 4; ++i) out += char((uint32_t(v) >> (8 * i)) & 0xFF);
+}
+
+void WriteCollection(const fs::path& path, const std::vector<TPic>& pics) {
+    std::string s;
+    s += '\xFF';
+    s += std::string("\x0A\x00", 2);
+    s += std::string("Q\0", 2);
+    s += std::string("\x30\x10", 2);
+    PutInt32(s, 0);
+    s += "TPF0";
+    PutShort(s, "TPictureCollectionComponent");
+    PutShort(s, "");
+    PutShort(s, "List");
+    s += '\x0E';
+    for (const TPic& p : pics) {
+        s += '\x01';
+        PutShort(s, "Name");
+        s += '\x06';
+        PutShort(s, p.Name);
+        PutShort(s, "PatternWidth");
+        s += '\x04';
+        PutInt32(s, p.PatternWidth);
+        PutShort(s, "PatternHeight");
+        s += '\x04';
+        PutInt32(s, p.PatternHeight);
+        const std::vector<uint8_t> png = PngEncode(p.Pixels);
+        std::string data;
+        PutShort(data, "TPNGObject");
+        data.append(png.begin(), png.end());
+        PutShort(s, "Picture.Data");
+        s += '\x0A';
+        PutInt32(s, int32_t(data.size()));
+        s += data;
+        s += '\x00';
+    }
+    s += '\x00';  // end of the list
+    s += '\x00';  // end of the properties
+    s += '\x00';  // no child objects
+    std::ofstream(path, std::ios::binary) << s;
+}
+
+// ---- fakes ------------------------------------------------------------------------------
+
+class FakeView : public IStatusView {
+public:
+    FakeView() { buffer.SetSize(kBoardPixels, kBoardPixels); }
+    void SetPlayerName(uint8_t side, const std::string& text) override { names[side] = text; }
+    void SetPlayerKindIcon(uint8_t side, int kind) override { icons[side] = kind; }
+    void SetGauge(int percent) override { gauge = percent; }
+    void SetActivePlayerLeft(int x) override { marker = x; }
+    void SetPoints(uint8_t side, const std::string& text) override { points[side] = text; }
+    void SetGameTurn(const std::string& text) override { turn = text; }
+    void SetClientSize(int w, int h) override { clientW = w, clientH = h; }
+    TBitmap32& BoardBuffer() override { return buffer; }
+    void RepaintBoard() override { ++repaints; }
+
+    std::string names[3], points[3], turn;
+    int icons[3] = {-1, -1, -1};
+    int gauge = -1, marker = -1, clientW = 0, clientH = 0, repaints = 0;
+    TBitmap32 buffer;
+};
+
+class FakeWindow : public IGameWindow {
+public:
+    void StartAnimationTimer() override { running = true; }
+    void StopAnimationTimer() override { running = false, ++stops; }
+    bool AnimationTimerRunning() const override { return running; }
+    void StopGameClock() override {}
+    uint32_t GameClockStartTick() const override { return 0; }
+    uint32_t TickCount() const override { return 0; }
+    void PlayDiskSound(int column) override { sounds.push_back(column); }
+
+    bool running = false;
+    int stops = 0;
+    std::vector<int> sounds;
+};
+
+class FakeHost : public ITurnHost {
+public:
+    void ProcessPendingEvents() override {}
+    void ChangeMPage(int) override {}
+    void SetGauge(int) override {}
+    void PlayClickSound() override {}
+    void SetNormalCursor() override {}
+    void ShowGameOver(uint8_t winner) override { results.push_back(winner); }
+    void ShowHelpDocument(const std::string&) override {}
+    void FlashTaskbar() override {}
+    void ClearHoverSquare() override {}
+    std::vector<int> results;
+};
+
+class FakeSounds : public ISoundList {
+public:
+    bool LoadFromFile(const std::string& path) override { return fs::exists(path); }
+    int IndexOf(const std::string& name) const override {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name) return int(i);
+        return -1;
+    }
+    std::vector<std::string> names{"Click", "Clap", "Down"};
+};
+
+// ---- fixture ----------------------------------------------------------------------------
+
+class DisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display.SetBoardControl(&view);
+        display.SetWindow(&window);
+        display.SetTurnControl(&turn);
+        game.SetWindow(&window);
+        game.SetDisplay(&display);
+    }
+    void Build(const TGraphicsOptions& o = {}) {
+        FillCollection(display.Graphics().Items, MakeGraphics(o));
+        display.BuildBackgrounds();
+    }
+    // The board square (c, r) holds exactly tile `tile` of `strip`.
+    bool SquareShows(int c, int r, const TBitmap32& strip, int tile) const {
+        for (int y = 0; y < T; ++y)
+            for (int x = 0; x < T; ++x)
+                if (view.buffer.Pixel(c * T + x, r * T + y) != strip.Pixel(tile * T + x, y)) return false;
+        return true;
+    }
+    void Flip(int c, int r, uint8_t color, float delay) {
+        TBoardCell& cell = game.Cell(c, r);
+        cell.Color = color;
+        cell.Flipping = true;
+        cell.Frame = 0;
+        cell.FramesLeft = delay;
+    }
+
+    TGame game;
+    FakeView view;
+    FakeWindow window;
+    FakeHost host;
+    TDisplay display{game};
+    TTurnControl turn{game, &window, &display, &host, nullptr, nullptr};
+};
+
+// ---- tiles ------------------------------------------------------------------------------
+
+TEST_F(DisplayTest, BackgroundStripHoldsPictureTilesAndOneCustomTile) {
+    struct Row { const char* name; int width; int count; };
+    for (const Row& row : {Row{"three whole tiles", 129, 4}, Row{"a partial tile is dropped", 128, 3},
+                           Row{"narrower than a tile", 20, 1}}) {
+        SCOPED_TRACE(row.name);
+        Build(BackWidth(row.width));
+        EXPECT_EQ(display.BackgroundCount(), row.count);
+        EXPECT_EQ(display.FBackgrounds.Height(), T);
+    }
+    Build(BackWidth(129));
+    TBitmap32 tile;
+    display.GetBackgroundTile(2, tile);
+    ASSERT_EQ(tile.Width(), T);
+    EXPECT_EQ(tile.Pixel(5, 5), BackColor(2, 5, 5));
+    display.GetBackgroundTile(9, tile);  // no such tile
+    EXPECT_EQ(tile.Width(), T);
+    EXPECT_EQ(tile.Pixel(5, 5), 0u);
+}
+
+TEST_F(DisplayTest, GreyCustomColourFollowsTheShadeOfTileZero) {
+    game.FBackgroundColor = 0xFF808080;  // lightness 128/255, no saturation
+    Build();
+    const int base = 3 * T;  // the custom tile
+    EXPECT_EQ(display.FBackgrounds.Pixel(base + 1, 1), Color32(128, 128, 128));
+    const int ref = RedOf(BackColor(0, 1, 1));
+    for (int y = 0; y < T; ++y)
+        for (int x = 0; x < T; ++x) {
+            const TColor32 p = display.FBackgrounds.Pixel(base + x, y);
+            ASSERT_EQ(RedOf(p), GreenOf(p));
+            ASSERT_EQ(RedOf(p), BlueOf(p));
+            ASSERT_EQ(AlphaOf(p), 255);
+            ASSERT_NEAR(RedOf(p), RedOf(BackColor(0, x, y)) - ref + 128, 1) << x << "," << y;
+        }
+}
+
+TEST_F(DisplayTest, CustomColourKeepsHueAndClampsLightness) {
+    game.FBackgroundColor = 0xFF2060C0;
+    Build();
+    const int base = 3 * T;
+    const TColor32 ref = display.FBackgrounds.Pixel(base + 1, 1);
+    EXPECT_NEAR(RedOf(ref), 0x20, 1);
+    EXPECT_NEAR(GreenOf(ref), 0x60, 1);
+    EXPECT_NEAR(BlueOf(ref), 0xC0, 1);
+    // Near white: the brighter pixels of tile 0 end at white, never wrap round.
+    game.FBackgroundColor = 0xFFF0F0F0;
+    display.BuildBackgrounds();
+    EXPECT_EQ(display.FBackgrounds.Pixel(base + 42, 42), Color32(255, 255, 255));
+}
+
+TEST_F(DisplayTest, DiscStripsLayShadowFramesUpAndDown) {
+    struct Row { const char* name; int frames; std::vector<int> shadows; };
+    const Row rows[] = {
+        {"13 frames", 13, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {"27 frames", 27, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
+                           12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        game.FDiskIndex = 1;
+        Build(Frames(row.frames));
+        ASSERT_EQ(display.LastFrameIndex(), row.frames - 1);
+        ASSERT_EQ(display.FBlackDisks.Width(), T * row.frames);
+        for (int i = 0; i < row.frames; ++i) {
+            for (const TBitmap32* strip : {&display.FWhiteDisks, &display.FBlackDisks}) {
+                // Shadow is opaque here: it covers the square; the disc lies at (1, 1).
+                EXPECT_EQ(strip->Pixel(T * i, 0), ShadowColor(row.shadows[i])) << "frame " << i;
+                EXPECT_EQ(strip->Pixel(T * i + 42, 42), ShadowColor(row.shadows[i]));
+            }
+            EXPECT_EQ(display.FWhiteDisks.Pixel(T * i + 1, 1), DiscColor(kWhite, 1, i));
+            EXPECT_EQ(display.FBlackDisks.Pixel(T * i + 41, 41), DiscColor(kBlack, 1, i));
+        }
+    }
+}
+
+TEST_F(DisplayTest, EmptyMarkAndPreviewTiles) {
+    game.FBackgroundIndex = 2;
+    Build();
+    const TColor32 square = BackColor(2, 0, 0);
+    // Empty tiles: plain, then a faint shadow and disc blended with opacity 150.
+    EXPECT_EQ(display.FEmptyTiles.Pixel(20, 20), square);
+    const TColor32 faintShadow = BlendPixel(ShadowColor(1), square, 150);
+    EXPECT_EQ(display.FEmptyTiles.Pixel(T, 0), faintShadow);
+    EXPECT_EQ(display.FEmptyTiles.Pixel(T + 20, 20), BlendPixel(DiscColor(kBlack, 0, 0), faintShadow, 150));
+    EXPECT_EQ(display.FEmptyTiles.Pixel(2 * T + 20, 20), BlendPixel(DiscColor(kWhite, 0, 0), faintShadow, 150));
+    // Mark tiles: no shadow, resting disc, mark over it.
+    EXPECT_EQ(display.FMarkedTiles.Pixel(0, 0), square);
+    EXPECT_EQ(display.FMarkedTiles.Pixel(5, 5), DiscColor(kBlack, 0, 0));
+    EXPECT_EQ(display.FMarkedTiles.Pixel(20, 20), kMarkColor);
+    EXPECT_EQ(display.FMarkedTiles.Pixel(T + 5, 5), DiscColor(kWhite, 0, 0));
+    EXPECT_EQ(display.FMarkedTiles.Pixel(T + 20, 20), kMarkColor);
+    // Previews: white half x 2..21, black half x 22..41, rows 1..40.
+    for (int k = 0; k < 3; ++k) {
+        TBitmap32 p;
+        display.GetDiskSetPreview(k, p);
+        EXPECT_EQ(p.Pixel(1, 20), square);
+        EXPECT_EQ(p.Pixel(2, 1), DiscColor(kWhite, k, 0));
+        EXPECT_EQ(p.Pixel(21, 40), DiscColor(kWhite, k, 0));
+        EXPECT_EQ(p.Pixel(22, 20), DiscColor(kBlack, k, 0));
+        EXPECT_EQ(p.Pixel(41, 40), DiscColor(kBlack, k, 0));
+        EXPECT_EQ(p.Pixel(42, 20), square);
+        EXPECT_EQ(p.Pixel(20, 41), square);
+    }
+}
+
+TEST_F(DisplayTest, BackgroundIndexPicksTheSquareAndFallsBackToTileZero) {
+    struct Row { const char* name; int index; TColor32 square; };
+    game.FBackgroundColor = 0xFF808080;
+    for (const Row& row : {Row{"picture tile", 1, BackColor(1, 0, 0)},
+                           Row{"custom tile", 3, Color32(125, 125, 125)},
+                           Row{"beyond the strip", 4, BackColor(0, 0, 0)},
+                           Row{"far beyond", 255, BackColor(0, 0, 0)}}) {
+        SCOPED_TRACE(row.name);
+        game.FBackgroundIndex = uint8_t(row.index);
+        Build();
+        EXPECT_NEAR(RedOf(display.FEmptyTiles.Pixel(0, 0)), RedOf(row.square), 1);
+        EXPECT_EQ(GreenOf(display.FEmptyTiles.Pixel(0, 0)), GreenOf(row.square));
+    }
+}
+
+// ---- drawing ----------------------------------------------------------------------------
+
+TEST_F(DisplayTest, DrawBoardPicksTilesByCellHoverAndMark) {
+    Build();
+    game.Cell(0, 0).Color = kBlack;
+    game.Cell(1, 0).Color = kWhite;
+    Flip(2, 0, kWhite, 0);
+    game.Cell(2, 0).Frame = 5;
+    Flip(3, 0, kBlack, 0);
+    game.Cell(3, 0).Frame = 7;
+    game.Cell(4, 0).Color = kWhite;  // last move
+    game.Cell(5, 5).Color = kBlack;  // hover on an occupied square shows the disc
+    display.FLastMovePos = {4, 0};
+    display.FHoverDisk = 2;
+
+    struct Row { const char* name; bool marks; TSquare hover; int c, r; const TBitmap32* strip; int tile; };
+    const Row rows[] = {
+        {"resting black", false, {3, 3}, 0, 0, &display.FBlackDisks, 0},
+        {"resting white", false, {3, 3}, 1, 0, &display.FWhiteDisks, 0},
+        {"flipping white at its frame", false, {3, 3}, 2, 0, &display.FWhiteDisks, 5},
+        {"flipping black at its frame", false, {3, 3}, 3, 0, &display.FBlackDisks, 7},
+        {"last move unmarked with marks off", false, {3, 3}, 4, 0, &display.FWhiteDisks, 0},
+        {"last move marked with marks on", true, {3, 3}, 4, 0, &display.FMarkedTiles, 1},
+        {"empty hover square shows the faint disc", false, {3, 3}, 3, 3, &display.FEmptyTiles, 2},
+        {"other empty square stays plain", false, {3, 3}, 3, 4, &display.FEmptyTiles, 0},
+        {"occupied hover square shows its disc", false, {5, 5}, 5, 5, &display.FBlackDisks, 0},
+        {"no hover square", false, {-1, -1}, 3, 3, &display.FEmptyTiles, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        game.FShowMarks = row.marks;
+        display.FHoverPos = row.hover;
+        const int before = view.repaints;
+        display.DrawBoard();
+        EXPECT_EQ(view.repaints, before + 1);
+        EXPECT_TRUE(SquareShows(row.c, row.r, *row.strip, row.tile));
+    }
+}
+
+TEST_F(DisplayTest, HoverDiscOnlyForALocalPlayerToMove) {
+    Build();
+    display.FHoverPos = {2, 3};
+    struct Row { const char* name; uint8_t kind; bool white; int tile; };
+    for (const Row& row : {Row{"local black", kLocal, false, 1}, Row{"local white", kLocal, true, 2},
+                           Row{"computer", kComputer, false, 0}, Row{"remote", kRemote, true, 0}}) {
+        SCOPED_TRACE(row.name);
+        game.FBlack.Side = kBlack;
+        game.FWhite.Side = kWhite;
+        TPlayer& p = row.white ? game.FWhite : game.FBlack;
+        p.Kind = row.kind;
+        game.FCurrentPlayer = &p;
+        display.UpdateHoverDisk();
+        display.DrawBoard();
+        EXPECT_TRUE(SquareShows(2, 3, display.FEmptyTiles, row.tile));
+    }
+    game.FCurrentPlayer = nullptr;
+    display.UpdateHoverDisk();
+    EXPECT_EQ(display.FHoverDisk, 0);
+}
+
+TEST_F(DisplayTest, DrawBoardStopsAtAMissingTileWithoutRepaint) {
+    Build(Frames(13));
+    game.Cell(0, 0).Color = kBlack;
+    Flip(0, 1, kWhite, 0);
+    game.Cell(0, 1).Frame = 40;  // beyond the strip: square (0, 1) comes after row 0
+    display.DrawBoard();
+    EXPECT_EQ(view.repaints, 0);
+    EXPECT_TRUE(SquareShows(0, 0, display.FBlackDisks, 0));
+    EXPECT_TRUE(SquareShows(7, 0, display.FEmptyTiles, 0));
+    EXPECT_EQ(view.buffer.Pixel(1, T + 1), 0u);  // never drawn
+
+    // Before any tiles exist, and with a buffer of the wrong size, nothing is read.
+    TGame other;
+    TDisplay bare(other);
+    FakeView small;
+    small.buffer.SetSize(100, 100);
+    bare.SetBoardControl(&small);
+    bare.DrawBoard();
+    bare.AnimationTick();
+    EXPECT_EQ(small.repaints, 0);
+    TDisplay unattached(other);
+    unattached.DrawBoard();
+    unattached.UpdateStatus();
+}
+
+// ---- animation --------------------------------------------------------------------------
+
+TEST_F(DisplayTest, SpeedZeroEndsInTheFirstTickAndStopsInTheNext) {
+    Build(Frames(27));
+    game.FAnimationSpeed = 0;
+    window.running = true;
+    Flip(5, 2, kWhite, 0);
+    game.FGameEnded = true;  // the result page must wait for the end of the animation
+
+    display.AnimationTick();
+    EXPECT_FALSE(game.Cell(5, 2).Flipping);
+    EXPECT_EQ(game.Cell(5, 2).Frame, 0);
+    EXPECT_EQ(window.sounds, std::vector<int>{5});
+    EXPECT_TRUE(window.running);
+    EXPECT_TRUE(host.results.empty());
+    EXPECT_EQ(view.repaints, 1);
+
+    display.AnimationTick();
+    EXPECT_FALSE(window.running);
+    EXPECT_EQ(window.stops, 1);
+    EXPECT_EQ(window.sounds.size(), 1u);
+    EXPECT_EQ(host.results, std::vector<int>{2});  // one white disc on the board
+    EXPECT_EQ(view.repaints, 2);
+}
+
+TEST_F(DisplayTest, StepPerTickAndStartDelayInQuarterSteps) {
+    struct Row { const char* name; uint8_t speed; float delay; std::vector<int> frames; };
+    // Frame after each tick (0 again once the disc has landed); 13 frames, last index 12.
+    const Row rows[] = {
+        {"speed 1, delay 0.25 waits one tick", 1, 0.25f, {0, 1, 2, 3}},
+        {"speed 1, delay 1 waits four ticks", 1, 1.0f, {0, 0, 0, 0, 1}},
+        {"speed 2", 2, 0.0f, {2, 4, 6, 8, 10, 12, 0}},
+        {"speed 3, delay 1 waits one tick", 3, 1.0f, {0, 4, 8, 12, 0}},
+        {"unknown speed counts as 1", 9, 0.0f, {1, 2, 3}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Build(Frames(13));
+        game.FAnimationSpeed = row.speed;
+        window.sounds.clear();
+        Flip(1, 1, kBlack, row.delay);
+        for (size_t t = 0; t < row.frames.size(); ++t) {
+            display.AnimationTick();
+            EXPECT_EQ(game.Cell(1, 1).Frame, row.frames[t]) << "tick " << t;
+        }
+        const bool landed = !game.Cell(1, 1).Flipping;
+        EXPECT_EQ(window.sounds.size(), landed ? 1u : 0u);
+        game.Cell(1, 1) = TBoardCell{};
+    }
+}
+
+TEST_F(DisplayTest, TimerStopsOnlyAfterTheLastDiscHasLanded) {
+    Build(Frames(13));
+    game.FAnimationSpeed = 3;
+    window.running = true;
+    Flip(0, 0, kBlack, 0);
+    Flip(7, 0, kBlack, 1);  // starts one tick later
+    int ticks = 0;
+    while (window.running && ticks < 100) {
+        display.AnimationTick();
+        ++ticks;
+    }
+    // Disc 1: frames 4, 8, 12, landed in tick 4; disc 2 lands in tick 5; stop in tick 6.
+    EXPECT_EQ(ticks, 6);
+    EXPECT_EQ(window.sounds, (std::vector<int>{0, 7}));
+    EXPECT_EQ(window.stops, 1);
+}
+
+// ---- status -----------------------------------------------------------------------------
+
+TEST(GaugeTest, RoundsHalvesToEven) {
+    struct Row { int black, white, percent; };
+    for (const Row& r : {Row{1, 7, 12}, Row{3, 5, 38}, Row{5, 3, 62}, Row{7, 1, 88}, Row{1, 2, 33},
+                         Row{2, 1, 67}, Row{1, 1, 50}, Row{0, 64, 0}, Row{64, 0, 100}, Row{1, 199, 0}}) {
+        EXPECT_EQ(GaugePercent(r.black, r.black + r.white), r.percent) << r.black << ":" << r.white;
+    }
+}
+
+TEST_F(DisplayTest, UpdateStatusFillsNamesIconsScoresAndMove) {
+    ClearLanguageTexts();
+    SetLanguageText("PLAYERCOMP", "Komputer");
+    SetLanguageText("MOVE", "Ruch");
+    struct Row { const char* name; uint8_t kind; const char* shown; };
+    for (const Row& row : {Row{"local", kLocal, "Ala"}, Row{"computer", kComputer, "Komputer"},
+                           Row{"remote", kRemote, "@Ala"}}) {
+        SCOPED_TRACE(row.name);
+        game.FBlack.Kind = row.kind;
+        game.FBlack.Name = "Ala";
+        game.FWhite.Kind = kLocal;
+        game.FWhite.Name = "Ola";
+        display.UpdateStatus();
+        EXPECT_EQ(view.names[kBlack], row.shown);
+        EXPECT_EQ(view.names[kWhite], "Ola");
+        EXPECT_EQ(view.icons[kBlack], row.kind);
+        EXPECT_EQ(view.icons[kWhite], kLocal);
+    }
+    // Empty board: names only.
+    EXPECT_EQ(view.gauge, -1);
+    EXPECT_EQ(view.turn, "");
+
+    game.Cell(0, 0).Color = kBlack;
+    for (int i = 1; i < 8; ++i) game.Cell(i, 0).Color = kWhite;
+    game.FBlack.Side = kBlack;
+    game.FWhite.Side = kWhite;
+    game.FCurrentPlayer = &game.FWhite;
+    game.FMoveCount = 11;
+    display.UpdateStatus();
+    EXPECT_EQ(view.gauge, 12);
+    EXPECT_EQ(view.marker, 477);
+    EXPECT_EQ(view.points[kBlack], "01");
+    EXPECT_EQ(view.points[kWhite], "07");
+    EXPECT_EQ(view.turn, "Ruch: 12");
+    game.FCurrentPlayer = &game.FBlack;
+    display.UpdateStatus();
+    EXPECT_EQ(view.marker, 400);
+    ClearLanguageTexts();
+}
+
+// ---- loading ----------------------------------------------------------------------------
+
+class LoadDataTest : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        display.SetSoundList(&sounds);
+        dir = fs::temp_directory_path() / ("quorvel_graphctrl_" + std::to_string(::getpid()));
+        fs::create_directories(dir / "Data");
+        SetProgramFolder(dir.string() + "/");
+        TPic mainPic{"main", TBitmap32(566, 410)};
+        mainPic.Pixels.Clear(Color32(1, 2, 3, 128));
+        TPic popupPic{"popup", TBitmap32(400, 287)};
+        popupPic.Pixels.Clear(Color32(4, 5, 6));
+        WriteCollection(dir / "Data/quorvel.dat", {mainPic, popupPic});
+        std::ofstream(dir / "Data/sound.dat") << "x";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    FakeSounds sounds;
+    fs::path dir;
+};
+
+TEST_F(LoadDataTest, LoadsBackgroundsSoundIndexAndTiles) {
+    WriteCollection(dir / "Data/graphics.dat", MakeGraphics({}));
+    DiskSoundIndex = -1;
+    ASSERT_TRUE(display.LoadData());
+    EXPECT_EQ(display.MainBackground().Width(), 566);
+    EXPECT_EQ(display.MainBackground().Pixel(0, 0), Color32(1, 2, 3));  // opaque
+    EXPECT_EQ(display.PopupBackground().Height(), 287);
+    EXPECT_EQ(display.SkinList().Items.Count(), 0);
+    EXPECT_EQ(DiskSoundIndex, 2);
+    EXPECT_EQ(view.clientW, 566);
+    EXPECT_EQ(view.clientH, 410);
+    EXPECT_EQ(display.BackgroundCount(), 4);
+    EXPECT_EQ(display.LastFrameIndex(), 12);
+    EXPECT_GE(display.Graphics().Items.PictureIndex("game_disk_marked"), 0);
+}
+
+TEST_F(LoadDataTest, FailsOnAnyMissingPart) {
+    struct Row { const char* name; std::string leave; int diskIndex; bool soundDown; bool graphicsFile; };
+    const Row rows[] = {
+        {"a disc set is missing", "game_disk_black_2", 0, true, true},
+        {"the shadow is missing", "game_disk_shadow", 0, true, true},
+        {"the mark is missing", "game_disk_marked", 0, true, true},
+        {"the backgrounds are missing", "game_back", 0, true, true},
+        {"disc set number beyond the sets", "", 3, true, true},
+        {"no sound Down", "", 0, false, true},
+        {"no graphics file", "", 0, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove(dir / "Data/graphics.dat");
+        if (row.graphicsFile) WriteCollection(dir / "Data/graphics.dat", MakeGraphics(Leaving(row.leave)));
+        game.FDiskIndex = uint8_t(row.diskIndex);
+        sounds.names = row.soundDown ? std::vector<std::string>{"Click", "Down"} : std::vector<std::string>{"Click"};
+        EXPECT_FALSE(display.LoadData());
+    }
+    game.FDiskIndex = 0;
+    sounds.names = {"Down"};
+    fs::remove(dir / "Data/quorvel.dat");
+    WriteCollection(dir / "Data/graphics.dat", MakeGraphics({}));
+    EXPECT_FALSE(display.LoadData());
+}
+
+}  // namespace
