@@ -1,0 +1,305 @@
+#include "TQuorvel.h"
+
+#include <cstring>
+
+// A benchmark build counts searched positions (the root and every position made by
+// Descend); the shipped module compiles the hook away.
+#ifdef QUORVEL_COUNT_NODES
+extern uint64_t QuorvelNodeCount;
+#define QUORVEL_NODE() (++QuorvelNodeCount)
+#else
+#define QUORVEL_NODE() ((void)0)
+#endif
+
+namespace {
+
+constexpr int kSquares = 64;
+
+constexpr int CellOf(int k) { return (k % 8 + 1) * 10 + (k / 8 + 1); }
+
+// The 60 squares that can ever be empty, as interface squares, in the order tried:
+// corners; edge squares two from a corner; middle of the edges; diagonal two from a
+// corner; the rest of that inner ring; the second ring's middles, then its others;
+// edge squares next to a corner; last the squares diagonally next to a corner.
+constexpr int kMoveOrder[TQuorvel::kOrderLength] = {
+    0,  56, 7,  63, 16, 2,  40, 5,  58, 23, 61, 47, 24, 3,  32, 4,  59, 31, 60, 39,
+    18, 42, 21, 45, 26, 34, 19, 43, 20, 44, 29, 37, 25, 33, 11, 51, 12, 52, 30, 38,
+    17, 41, 10, 50, 13, 53, 22, 46, 8,  48, 1,  57, 6,  62, 15, 55, 9,  49, 14, 54};
+
+struct TOrderCells {
+    int Cell[TQuorvel::kOrderLength];
+    constexpr TOrderCells() : Cell{} {
+        for (int i = 0; i < TQuorvel::kOrderLength; ++i) Cell[i] = CellOf(kMoveOrder[i]);
+    }
+};
+constexpr TOrderCells kOrder;
+
+// Directions (dc, dr) in this order: (-1,-1) (0,-1) (1,-1) (-1,0) (1,0) (-1,1) (0,1)
+// (1,1); a step (dc, dr) adds dc * 10 + dr to a cell index.
+constexpr int kStep[8] = {-11, -1, 9, -10, 10, -9, 1, 11};
+
+// Weight table A, used while all four corners are empty; row by row.
+constexpr int kTableA[kSquares] = {
+    50,  -10, 10, 6,  6,  10, -10, 50,   //
+    -10, -30, -4, -5, -5, -4, -30, -10,  //
+    10,  -4,  7,  4,  4,  7,  -4,  10,   //
+    6,   -5,  4,  0,  0,  4,  -5,  6,    //
+    6,   -5,  4,  0,  0,  4,  -5,  6,    //
+    10,  -4,  7,  4,  4,  7,  -4,  10,   //
+    -10, -30, -4, -5, -5, -4, -30, -10,  //
+    50,  -10, 10, 6,  6,  10, -10, 50};
+
+// Weight table B, used once a corner is taken. The twelve squares next to a corner
+// (0 here) are set by the corner rule on every use. Square 46 weighs 1, unlike the
+// seven squares symmetric to it.
+constexpr int kTableB[kSquares] = {
+    50, 0, 8, 6, 6, 8, 0, 50,  //
+    0,  0, 0, 1, 1, 0, 0, 0,   //
+    8,  0, 7, 4, 4, 7, 0, 8,   //
+    6,  1, 4, 1, 1, 4, 1, 6,   //
+    6,  1, 4, 1, 1, 4, 1, 6,   //
+    8,  0, 7, 4, 4, 7, 1, 8,   //
+    0,  0, 0, 1, 1, 0, 0, 0,   //
+    50, 0, 8, 6, 6, 8, 0, 50};
+
+struct TCellTable {
+    int32_t W[TQuorvel::kCells];
+    constexpr explicit TCellTable(const int* bySquare) : W{} {
+        for (int k = 0; k < kSquares; ++k) W[CellOf(k)] = bySquare ? bySquare[k] : 1;
+    }
+};
+constexpr TCellTable kCellsA(kTableA);
+constexpr TCellTable kCellsOne(nullptr);  // grade 0: every disc counts 1
+
+// Each corner with its two edge neighbours and its diagonal neighbour, as cells.
+struct TCorner {
+    int Corner, Edge1, Edge2, Diagonal;
+};
+constexpr TCorner kCorners[4] = {
+    {CellOf(0), CellOf(1), CellOf(8), CellOf(9)},
+    {CellOf(7), CellOf(6), CellOf(15), CellOf(14)},
+    {CellOf(56), CellOf(48), CellOf(57), CellOf(49)},
+    {CellOf(63), CellOf(55), CellOf(62), CellOf(54)},
+};
+
+// Table B lives as long as the module; its rule squares follow the corners of the
+// board evaluated last.
+TCellTable gTableB(kTableB);
+
+inline bool LegalAt(const uint8_t* b, int cell, int me, int opp) {
+    if (b[cell] != 0) return false;
+    for (int d = 0; d < 8; ++d) {
+        const int step = kStep[d];
+        int p = cell + step;
+        if (b[p] != opp) continue;
+        do p += step;
+        while (b[p] == opp);
+        if (b[p] == me) return true;  // a border cell (3) never matches
+    }
+    return false;
+}
+
+}  // namespace
+
+TQuorvel::TQuorvel() { std::memset(static_cast<void*>(this), 0, sizeof(*this)); }
+
+int TQuorvel::OrderCell(int i) { return kOrder.Cell[i]; }
+
+int TQuorvel::TableBWeight(int cell) { return gTableB.W[cell]; }
+
+uint8_t TQuorvel::CellSquare() const {
+    return static_cast<uint8_t>((Cell % 10 - 1) * 8 + (Cell / 10 - 1));
+}
+
+uint8_t TQuorvel::MakeMove(const uint8_t* board, uint8_t level) {
+    uint8_t copy[kSquares];
+    std::memcpy(copy, board, kSquares);
+    Ply = 0;
+    LoadBoard(copy);
+    SetLevel(level);
+    BeginSearch();
+    while (Running) Step();
+    return CellSquare();
+}
+
+void TQuorvel::LoadBoard(const uint8_t* board) {
+    uint8_t* b = Boards[Ply];
+    std::memset(b, 0, kCells);
+    for (int k = 0; k < kSquares; ++k) {
+        // Own discs become 2, the other side's 1; every other byte is an empty square.
+        b[CellOf(k)] = board[k] == 1 ? 2 : board[k] == 2 ? 1 : 0;
+    }
+    for (int i = 0; i < 10; ++i) {
+        b[i] = b[90 + i] = b[i * 10] = b[i * 10 + 9] = kBorder;
+    }
+}
+
+void TQuorvel::SetLevel(uint8_t level) {
+    switch (level) {
+    case 0: Grade = 0; MaxDepth = 2; break;
+    case 1: Grade = 2; MaxDepth = 6; break;
+    case 2: Grade = 3; MaxDepth = 6; break;
+    default:
+        // Another level repeats the previous call's Grade and MaxDepth. The very first
+        // call of a loaded module has no previous level (MaxDepth still 0, and the
+        // search needs at least 2): it plays as level 0 does.
+        if (MaxDepth < 2) {
+            Grade = 0;
+            MaxDepth = 2;
+        }
+        break;
+    }
+}
+
+void TQuorvel::BeginSearch() {
+    BestIndex[0] = kOrderLength;
+    Cursor = 0;
+    Alpha[0] = -32767;
+    Beta[0] = 32767;
+    Running = true;
+    QUORVEL_NODE();
+}
+
+void TQuorvel::Step() {
+    if (NextCandidate())
+        Descend();
+    else
+        CloseNode();
+}
+
+bool TQuorvel::NextCandidate() {
+    if (Ply & 1) {
+        Mover = 1;
+        Opponent = 2;
+    } else {
+        Mover = 2;
+        Opponent = 1;
+    }
+    const uint8_t* b = Boards[Ply];
+    while (Cursor < kOrderLength) {
+        Cell = kOrder.Cell[Cursor++];
+        if (LegalAt(b, Cell, Mover, Opponent)) return true;
+    }
+    return false;  // Cell stays on the last entry, square 54
+}
+
+bool TQuorvel::IsLegal() const { return LegalAt(Boards[Ply], Cell, Mover, Opponent); }
+
+bool TQuorvel::HasAnyMove() {
+    const uint8_t* b = Boards[Ply];
+    for (int i = 0; i < kOrderLength; ++i) {
+        Cell = kOrder.Cell[i];
+        if (LegalAt(b, Cell, Mover, Opponent)) return true;
+    }
+    return false;
+}
+
+void TQuorvel::Descend() {
+    const int mover = Mover, opp = Opponent;
+    // 1. At the last depth the square only proves that the side to move has a move:
+    //    the position is valued from the side that moved into it.
+    if (Ply >= MaxDepth) {
+        Mover = opp;
+        Opponent = mover;
+        ReturnValue(Evaluate());
+        return;
+    }
+    // 2. Play the square on a copy one depth down, with the window turned round.
+    SavedCursor[Ply] = Cursor;
+    Cursor = 0;
+    std::memcpy(Boards[Ply + 1], Boards[Ply], kCells);
+    Alpha[Ply + 1] = -Beta[Ply];
+    Beta[Ply + 1] = -Alpha[Ply];
+    ++Ply;
+    QUORVEL_NODE();
+    uint8_t* b = Boards[Ply];
+    const int cell = Cell;
+    b[cell] = static_cast<uint8_t>(mover);
+    for (int d = 0; d < 8; ++d) {
+        const int step = kStep[d];
+        int p = cell + step;
+        if (b[p] != opp) continue;
+        do p += step;
+        while (b[p] == opp);
+        if (b[p] != mover) continue;
+        for (int q = cell + step; q != p; q += step) b[q] = static_cast<uint8_t>(mover);
+    }
+}
+
+void TQuorvel::CloseNode() {
+    // 1. At the root the search is over.
+    if (Ply == 0) {
+        Running = false;
+        if (BestIndex[0] < kOrderLength) Cell = kOrder.Cell[BestIndex[0]];
+        return;
+    }
+    // 2. An inner node hands up its own static value, seen from the side that moved
+    //    into it; the final score when that side cannot move either.
+    const int m = Mover;
+    Mover = Opponent;
+    Opponent = m;
+    ReturnValue(HasAnyMove() ? Evaluate() : FinalScore());
+}
+
+void TQuorvel::ReturnValue(int32_t v) {
+    // v is a value from the side to move one depth up. A cut-off hands -v up once more;
+    // it never raises that depth's Alpha (Beta here is its negated Alpha), so the node
+    // is abandoned and the search goes on with the next candidate further up.
+    for (;;) {
+        --Ply;
+        Cursor = SavedCursor[Ply];
+        if (v <= Alpha[Ply]) return;
+        Alpha[Ply] = v;
+        BestIndex[Ply] = Cursor - 1;
+        if (v < Beta[Ply]) return;
+        if (Ply == 0) {
+            CloseNode();
+            return;
+        }
+        v = -v;
+    }
+}
+
+int32_t TQuorvel::Evaluate() {
+    const uint8_t* b = Boards[Ply];
+    // 1. The table: A while every corner is empty, else B with the corner rule applied.
+    const int32_t* w = kCellsA.W;
+    if (b[kCorners[0].Corner] | b[kCorners[1].Corner] | b[kCorners[2].Corner] |
+        b[kCorners[3].Corner]) {
+        for (const TCorner& c : kCorners) {
+            const bool taken = b[c.Corner] != 0;
+            gTableB.W[c.Edge1] = gTableB.W[c.Edge2] = taken ? 12 : -8;
+            gTableB.W[c.Diagonal] = taken ? 8 : -24;
+        }
+        w = gTableB.W;
+    }
+    if (Grade == 0) w = kCellsOne.W;
+    // 2. Weigh both sides' discs; border cells (3) match neither side.
+    const int mover = Mover, opp = Opponent;
+    int32_t mine = 0, theirs = 0, theirCount = 0;
+    for (int i = 11; i <= 88; ++i) {
+        const int v = b[i];
+        mine += v == mover ? w[i] : 0;
+        const bool isOpp = v == opp;
+        theirs += isOpp ? w[i] : 0;
+        theirCount += isOpp;
+    }
+    // 3. No disc of the opponent left: a won position.
+    if (theirCount == 0) return kWin;
+    return mine - theirs;
+}
+
+int32_t TQuorvel::FinalScore() const {
+    const uint8_t* b = Boards[Ply];
+    int32_t c = 0;
+    for (int k = 0; k < kSquares; ++k) {
+        const int v = b[CellOf(k)];
+        if (v == Mover || v == 0)
+            ++c;
+        else if (v == Opponent)
+            --c;
+    }
+    if (c > 0) return c + kWin;
+    if (c < 0) return c - kWin;
+    return 0;
+}
