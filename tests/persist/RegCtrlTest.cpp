@@ -1,0 +1,363 @@
+// The settings store: defaults, round trip, the all-or-nothing main block, the setup
+// language, the skin rule and the host list, against a private XDG_CONFIG_HOME.
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QString>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Cp1250.h"
+#include "Folders.h"
+#include "GameCtrl.h"
+#include "RegCtrl.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldXdg_ = old;
+        char templ[] = "/tmp/quorvel-settings-XXXXXX";
+        ASSERT_NE(mkdtemp(templ), nullptr);
+        root_ = templ;
+        setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        fs::create_directories(root_ / "prog" / "Skins");
+        SetProgramFolder((root_ / "prog").string());
+    }
+    void TearDown() override {
+        if (oldXdg_) setenv("XDG_CONFIG_HOME", oldXdg_->c_str(), 1);
+        else unsetenv("XDG_CONFIG_HOME");
+        SetProgramFolder("");
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    // Direct access to the file, for setting up stored values and damage.
+    QSettings Raw() const {
+        return QSettings(QString::fromStdString(SettingsFilePath()), QSettings::IniFormat);
+    }
+    void SetRaw(const char* name, const QString& value) {
+        QSettings s = Raw();
+        s.setValue(QString::fromLatin1(name), value);
+        s.sync();
+    }
+
+    // A game whose every stored field differs from its default.
+    static TGame CustomGame() {
+        TGame g;
+        g.FWhite.Name = Utf8ToCp1250("Łucja Żak");
+        g.FBlack.Name = "Jan";
+        g.FLanguage = "English";
+        g.FWhite.Kind = 2;
+        g.FBlack.Kind = 1;
+        g.FBlack.Level = 2;
+        g.FWhite.Level = 1;
+        g.FBackgroundIndex = 4;
+        g.FDiskIndex = 2;
+        g.FBackgroundColor = 0x80123456u;
+        g.FStartupType = 3;
+        g.FAnimationSpeed = 0;
+        g.FSoundVolume = 35;
+        g.FCustomTcpPort = true;
+        g.FTcpPort = 40000;
+        g.FSaveGameMode = 2;
+        g.FLowColor = false;
+        g.FFirstRun = true;
+        g.FAutoLookup = false;
+        g.FShowMarks = true;
+        g.FLookupTimeout = 2500;
+        g.FSkin = "Wood.qsk";
+        return g;
+    }
+
+    static void ExpectBlockBDefaults(const TGame& g, const std::string& lib) {
+        EXPECT_EQ(g.FWhite.Name.str(), "Player 2");
+        EXPECT_EQ(g.FBlack.Name.str(), "Player 1");
+        EXPECT_TRUE(g.FLanguage.empty());
+        EXPECT_EQ(g.FWhite.Kind, 1);
+        EXPECT_EQ(g.FBlack.Kind, 0);
+        EXPECT_EQ(g.FBlack.Level, 0);
+        EXPECT_EQ(g.FWhite.Level, 0);
+        EXPECT_EQ(g.FBackgroundIndex, 0);
+        EXPECT_EQ(g.FDiskIndex, 0);
+        EXPECT_EQ(g.FBackgroundColor, 0xFF8080FFu);
+        EXPECT_EQ(g.FStartupType, 0);
+        EXPECT_EQ(g.FAnimationSpeed, 1);
+        EXPECT_EQ(g.FSoundVolume, 80);
+        EXPECT_FALSE(g.FCustomTcpPort);
+        EXPECT_EQ(g.FTcpPort, 12345);
+        EXPECT_EQ(g.FSaveGameMode, 0);
+        EXPECT_TRUE(g.FLowColor);
+        EXPECT_TRUE(g.FFirstRun);
+        EXPECT_TRUE(g.FAutoLookup);
+        EXPECT_FALSE(g.FShowMarks);
+        EXPECT_EQ(g.FLookupTimeout, 1000);
+        EXPECT_TRUE(g.FSkin.empty());
+        EXPECT_EQ(lib, "quorvel.qai");
+    }
+
+    // Stores CustomGame() with module "strong.qai" and no hosts.
+    void StoreCustom() {
+        ASSERT_TRUE(SaveSettings(CustomGame(), "strong.qai", {}));
+    }
+
+    fs::path root_;
+    std::optional<std::string> oldXdg_;
+};
+
+TEST_F(SettingsStoreTest, FirstStartGivesDefaults) {
+    TGame g = CustomGame();  // whatever the fields held before
+    g.FSkin.clear();
+    std::string lib = "other.qai";
+    LoadSettings(g, lib);
+    ExpectBlockBDefaults(g, lib);
+    EXPECT_TRUE(g.FSetupLanguage.empty());
+    EXPECT_TRUE(LoadHosts().empty());
+}
+
+TEST_F(SettingsStoreTest, FileFollowsXdgConfigHome) {
+    EXPECT_EQ(SettingsFilePath(), (root_ / "config" / "Quorvel" / "quorvel.ini").string());
+    setenv("XDG_CONFIG_HOME", "relative/dir", 1);  // not absolute: ignored
+    setenv("HOME", root_.c_str(), 1);
+    EXPECT_EQ(SettingsFilePath(), (root_ / ".config" / "Quorvel" / "quorvel.ini").string());
+}
+
+TEST_F(SettingsStoreTest, RoundTripKeepsEveryField) {
+    StoreCustom();
+    TGame g;
+    std::string lib;
+    LoadSettings(g, lib);
+    const TGame want = CustomGame();
+    EXPECT_EQ(g.FWhite.Name, want.FWhite.Name);
+    EXPECT_EQ(g.FBlack.Name, want.FBlack.Name);
+    EXPECT_EQ(g.FLanguage, want.FLanguage);
+    EXPECT_EQ(g.FWhite.Kind, want.FWhite.Kind);
+    EXPECT_EQ(g.FBlack.Kind, want.FBlack.Kind);
+    EXPECT_EQ(g.FBlack.Level, want.FBlack.Level);
+    EXPECT_EQ(g.FWhite.Level, want.FWhite.Level);
+    EXPECT_EQ(g.FBackgroundIndex, want.FBackgroundIndex);
+    EXPECT_EQ(g.FDiskIndex, want.FDiskIndex);
+    EXPECT_EQ(g.FBackgroundColor, want.FBackgroundColor);
+    EXPECT_EQ(g.FStartupType, want.FStartupType);
+    EXPECT_EQ(g.FAnimationSpeed, want.FAnimationSpeed);
+    EXPECT_EQ(g.FSoundVolume, want.FSoundVolume);
+    EXPECT_EQ(g.FCustomTcpPort, want.FCustomTcpPort);
+    EXPECT_EQ(g.FTcpPort, want.FTcpPort);
+    EXPECT_EQ(g.FSaveGameMode, want.FSaveGameMode);
+    EXPECT_EQ(g.FLowColor, want.FLowColor);
+    EXPECT_FALSE(g.FFirstRun);  // the first run ends with the save
+    EXPECT_EQ(g.FAutoLookup, want.FAutoLookup);
+    EXPECT_EQ(g.FShowMarks, want.FShowMarks);
+    EXPECT_EQ(g.FLookupTimeout, want.FLookupTimeout);
+    EXPECT_EQ(g.FSkin, want.FSkin);
+    EXPECT_EQ(lib, "strong.qai");
+}
+
+TEST_F(SettingsStoreTest, StoredValuesAreTypedAndUtf8) {
+    StoreCustom();
+    QSettings s = Raw();
+    EXPECT_EQ(s.value("Quorvel/PW_Name").toString(), QString::fromUtf8("sz:Łucja Żak"));
+    EXPECT_EQ(s.value("Quorvel/Background Custom Color").toString(), "dword:80123456");
+    EXPECT_EQ(s.value("Quorvel/Sound Volume").toString(), "dword:00000023");
+    EXPECT_EQ(s.value("Quorvel/Custom TCP Port").toString(), "dword:00000001");
+    EXPECT_EQ(s.value("Quorvel/First Run").toString(), "dword:00000000");
+    EXPECT_FALSE(s.contains("Quorvel/Setup Language Code"));  // read only
+}
+
+// Any damage to an integer or boolean value, or a mistyped text, resets the whole main
+// block, names and module included.
+struct DamageRow {
+    const char* what;
+    const char* name;
+    std::optional<const char*> value;  // none: the value is deleted
+};
+
+class SettingsDamageTest : public SettingsStoreTest,
+                           public ::testing::WithParamInterface<DamageRow> {};
+
+TEST_P(SettingsDamageTest, ResetsWholeMainBlock) {
+    StoreCustom();
+    {
+        QSettings s = Raw();
+        const QString key = QStringLiteral("Quorvel/") + QString::fromLatin1(GetParam().name);
+        if (GetParam().value) s.setValue(key, QString::fromUtf8(*GetParam().value));
+        else s.remove(key);
+        s.sync();
+    }
+    TGame g;
+    std::string lib;
+    LoadSettings(g, lib);
+    ExpectBlockBDefaults(g, lib);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, SettingsDamageTest,
+    ::testing::Values(DamageRow{"LastIntegerMissing", "Lookup Timeout", std::nullopt},
+                      DamageRow{"FirstIntegerMissing", "PW_Type", std::nullopt},
+                      DamageRow{"BooleanMissing", "Show Marks", std::nullopt},
+                      DamageRow{"IntegerStoredAsText", "TCP Port", "sz:12345"},
+                      DamageRow{"IntegerWithoutType", "Sound Volume", "80"},
+                      DamageRow{"IntegerTooLong", "Disk Index", "dword:100000000"},
+                      DamageRow{"IntegerNotHex", "Startup Type", "dword:0000000g"},
+                      DamageRow{"IntegerEmpty", "Save Game", "dword:"},
+                      DamageRow{"NameStoredAsInteger", "PW_Name", "dword:00000001"},
+                      DamageRow{"ModuleStoredAsInteger", "AILibName", "dword:00000001"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(SettingsStoreTest, UnreadableStoreGivesDefaults) {
+    fs::create_directories(SettingsFilePath());  // a folder where the file should be
+    TGame g = CustomGame();
+    g.FSkin.clear();
+    std::string lib;
+    LoadSettings(g, lib);
+    ExpectBlockBDefaults(g, lib);
+    EXPECT_TRUE(LoadHosts().empty());
+}
+
+TEST_F(SettingsStoreTest, MissingTextsReadAsEmpty) {
+    StoreCustom();
+    {
+        QSettings s = Raw();
+        s.remove("Quorvel/PB_Name");
+        s.remove("Quorvel/Language");
+        s.remove("Quorvel/AILibName");
+        s.sync();
+    }
+    TGame g;
+    std::string lib;
+    LoadSettings(g, lib);
+    EXPECT_TRUE(g.FBlack.Name.empty());
+    EXPECT_TRUE(g.FLanguage.empty());
+    EXPECT_EQ(lib, "quorvel.qai");  // a missing module name means the standard module
+    EXPECT_EQ(g.FLookupTimeout, 2500);  // the rest loaded normally
+    EXPECT_EQ(g.FWhite.Name, CustomGame().FWhite.Name);
+}
+
+TEST_F(SettingsStoreTest, ValuesAreCutToTheirFields) {
+    StoreCustom();
+    SetRaw("Quorvel/PB_Name", "sz:ABCDEFGHIJKLMNOPQRSTUVWXY");  // 25 characters
+    SetRaw("Quorvel/Language", QStringLiteral("sz:") + QString(40, QChar('L')));
+    SetRaw("Quorvel/Sound Volume", "dword:00000150");  // a byte field keeps the low 8 bits
+    SetRaw("Quorvel/Custom TCP Port", "dword:00000007");  // any non-zero is true
+    SetRaw("Quorvel/TCP Port", "dword:ffffffff");  // 32-bit signed
+    SetRaw("Quorvel/PW_Name", QString::fromUtf8("sz:日本"));  // no Windows-1250 letters
+    TGame g;
+    std::string lib;
+    LoadSettings(g, lib);
+    EXPECT_EQ(g.FBlack.Name.str(), "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(g.FLanguage.str(), std::string(30, 'L'));
+    EXPECT_EQ(g.FSoundVolume, 0x50);
+    EXPECT_TRUE(g.FCustomTcpPort);
+    EXPECT_EQ(g.FTcpPort, -1);
+    EXPECT_EQ(g.FWhite.Name.str(), "??");
+}
+
+struct SetupLanguageRow {
+    const char* what;
+    std::optional<const char*> stored;  // none: not stored
+    const char* expected;
+};
+
+class SetupLanguageTest : public SettingsStoreTest,
+                          public ::testing::WithParamInterface<SetupLanguageRow> {};
+
+TEST_P(SetupLanguageTest, MapsInstallerCode) {
+    StoreCustom();
+    if (GetParam().stored) SetRaw("Quorvel/Setup Language Code", QString::fromUtf8(*GetParam().stored));
+    TGame g;
+    std::string lib;
+    LoadSettings(g, lib);
+    EXPECT_EQ(g.FSetupLanguage.str(), GetParam().expected);
+    EXPECT_EQ(g.FLanguage.str(), "English");  // the stored language is never replaced
+    EXPECT_EQ(g.FLookupTimeout, 2500);        // block A never disturbs the main block
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, SetupLanguageTest,
+    ::testing::Values(SetupLanguageRow{"PolishLower", "sz:plk", "Polski"},
+                      SetupLanguageRow{"PolishMixed", "sz:PlK", "Polski"},
+                      SetupLanguageRow{"EnglishUpper", "sz:ENU", "English"},
+                      SetupLanguageRow{"OtherCodeKept", "sz:DEU", "DEU"},
+                      SetupLanguageRow{"LongCodeCut", "sz:0123456789012345678901234567890123", "012345678901234567890123456789"},
+                      SetupLanguageRow{"Missing", std::nullopt, ""},
+                      SetupLanguageRow{"StoredAsInteger", "dword:00000001", ""}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(SettingsStoreTest, SkinChosenInThisStartWinsWhenItsFileExists) {
+    StoreCustom();  // stored skin "Wood.qsk"
+    std::ofstream(root_ / "prog" / "Skins" / "Glass.qsk") << "skin";
+
+    TGame chosen;
+    chosen.FSkin = "Glass.qsk";
+    std::string lib;
+    LoadSettings(chosen, lib);
+    EXPECT_EQ(chosen.FSkin, "Glass.qsk");
+
+    TGame missing;
+    missing.FSkin = "Gone.qsk";  // no such file: the stored skin is read
+    LoadSettings(missing, lib);
+    EXPECT_EQ(missing.FSkin, "Wood.qsk");
+}
+
+TEST_F(SettingsStoreTest, SkinChosenInThisStartSurvivesDefaults) {
+    std::ofstream(root_ / "prog" / "Skins" / "Glass.qsk") << "skin";
+    TGame g;
+    g.FSkin = "Glass.qsk";
+    std::string lib;
+    LoadSettings(g, lib);  // empty store: the main block takes its defaults
+    EXPECT_EQ(g.FSkin, "Glass.qsk");
+    EXPECT_EQ(g.FBlack.Name.str(), "Player 1");
+}
+
+TEST_F(SettingsStoreTest, SaveFailureIsReported) {
+    fs::create_directories(root_ / "config");
+    std::ofstream(root_ / "config" / "Quorvel") << "not a folder";
+    EXPECT_FALSE(SaveSettings(CustomGame(), "strong.qai", {"a"}));
+}
+
+TEST_F(SettingsStoreTest, SaveStoresAtMostEightHostsInOrder) {
+    std::vector<std::string> hosts;
+    for (int i = 0; i < 10; ++i) hosts.push_back("host-" + std::to_string(i));
+    ASSERT_TRUE(SaveSettings(CustomGame(), "strong.qai", hosts));
+    EXPECT_EQ(LoadHosts(), std::vector<std::string>(hosts.begin(), hosts.begin() + 8));
+    QSettings s = Raw();
+    EXPECT_EQ(s.value("Quorvel/Hosts/host07").toString(), "sz:host-7");
+    EXPECT_FALSE(s.contains("Quorvel/Hosts/host08"));
+}
+
+TEST_F(SettingsStoreTest, SavingFewerHostsNeverShrinksTheList) {
+    ASSERT_TRUE(SaveSettings(CustomGame(), "", {"a", "b", "c", "d"}));
+    ASSERT_TRUE(SaveSettings(CustomGame(), "", {"new"}));
+    EXPECT_EQ(LoadHosts(), (std::vector<std::string>{"new", "b", "c", "d"}));
+    ASSERT_TRUE(SaveSettings(CustomGame(), "", {}));  // join page never opened
+    EXPECT_EQ(LoadHosts(), (std::vector<std::string>{"new", "b", "c", "d"}));
+}
+
+TEST_F(SettingsStoreTest, HostGapsCloseUp) {
+    SetRaw("Quorvel/Hosts/host02", "sz:alpha.lan");
+    SetRaw("Quorvel/Hosts/host05", "sz:192.168.1.7");
+    SetRaw("Quorvel/Hosts/host09", "sz:beyond");  // only host00..host07 count
+    EXPECT_EQ(LoadHosts(), (std::vector<std::string>{"alpha.lan", "192.168.1.7"}));
+}
+
+TEST_F(SettingsStoreTest, DamagedHostEmptiesTheList) {
+    SetRaw("Quorvel/Hosts/host00", "sz:alpha.lan");
+    SetRaw("Quorvel/Hosts/host01", "dword:00000001");
+    EXPECT_TRUE(LoadHosts().empty());
+}
+
+TEST_F(SettingsStoreTest, HostsWithPolishLettersAndCommasRoundTrip) {
+    const std::vector<std::string> hosts{Utf8ToCp1250("łódź.lan"), "a, b", " padded "};
+    ASSERT_TRUE(SaveSettings(CustomGame(), "", hosts));
+    EXPECT_EQ(LoadHosts(), hosts);
+}
+
+}  // namespace
