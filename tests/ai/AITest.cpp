@@ -122,6 +122,8 @@ struct TLoadCase {
     int message;  // 0 none, 1 M1, 2 M2
 };
 
+void PrintTo(const TLoadCase& c, std::ostream* os) { *os << c.what; }
+
 class AIUnitLoadTest : public AIUnitTest, public ::testing::WithParamInterface<TLoadCase> {};
 
 TEST_P(AIUnitLoadTest, ReportsWhatIsWrongWithTheModule) {
@@ -420,6 +422,8 @@ struct TInfoFailCase {
     const char* file;
     int message;  // 1 M1, 2 M2, 3 M3
 };
+
+void PrintTo(const TInfoFailCase& c, std::ostream* os) { *os << c.what; }
 
 class AIUnitInfoFailTest : public AIUnitTest, public ::testing::WithParamInterface<TInfoFailCase> {};
 
