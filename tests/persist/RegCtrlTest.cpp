@@ -125,9 +125,14 @@ TEST_F(SettingsStoreTest, FirstStartGivesDefaults) {
 
 TEST_F(SettingsStoreTest, FileFollowsXdgConfigHome) {
     EXPECT_EQ(SettingsFilePath(), (root_ / "config" / "Quorvel" / "quorvel.ini").string());
+    const std::optional<std::string> oldHome =
+        std::getenv("HOME") ? std::optional<std::string>(std::getenv("HOME")) : std::nullopt;
     setenv("XDG_CONFIG_HOME", "relative/dir", 1);  // not absolute: ignored
     setenv("HOME", root_.c_str(), 1);
-    EXPECT_EQ(SettingsFilePath(), (root_ / ".config" / "Quorvel" / "quorvel.ini").string());
+    const std::string path = SettingsFilePath();
+    if (oldHome) setenv("HOME", oldHome->c_str(), 1);
+    else unsetenv("HOME");
+    EXPECT_EQ(path, (root_ / ".config" / "Quorvel" / "quorvel.ini").string());
 }
 
 TEST_F(SettingsStoreTest, RoundTripKeepsEveryField) {
