@@ -248,7 +248,7 @@ void TDisplay::AnimationTick() {
     const int last = LastFrameIndex();
     int step;
     switch (game_.FAnimationSpeed) {
-        case 0: step = last + 1; break;
+        case 0: step = std::max(last + 1, 1); break;  // at least 1, so delays run out
         case 2: step = 2; break;
         case 3: step = 4; break;
         default: step = 1; break;

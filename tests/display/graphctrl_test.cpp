@@ -440,7 +440,12 @@ TEST_F(DisplayTest, DrawBoardStopsAtAMissingTileWithoutRepaint) {
     small.buffer.SetSize(100, 100);
     bare.SetBoardControl(&small);
     bare.DrawBoard();
-    bare.AnimationTick();
+    EXPECT_EQ(small.repaints, 0);
+    // Without tiles a delayed disc still lands at speed 0 (one frame per tick).
+    other.FAnimationSpeed = 0;
+    other.Cell(3, 3) = TBoardCell{kWhite, true, 0, 1.0f};
+    for (int t = 0; t < 5; ++t) bare.AnimationTick();
+    EXPECT_FALSE(other.Cell(3, 3).Flipping);
     EXPECT_EQ(small.repaints, 0);
     TDisplay unattached(other);
     unattached.DrawBoard();
