@@ -1,25 +1,181 @@
 #include "LangText.h"
 
-#include <string>
+#include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
-std::unordered_map<std::string, std::string>& Table() {
-    static std::unordered_map<std::string, std::string> table;
+// Upper case of a Windows-1250 byte (letters only; everything else maps to itself).
+unsigned char UpperCp1250(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+    switch (c) {
+        case 0x9A: case 0x9C: case 0x9D: case 0x9E: case 0x9F:  // š ś ť ž ź
+            return static_cast<unsigned char>(c - 0x10);
+        case 0xB3: return 0xA3;  // ł
+        case 0xB9: return 0xA5;  // ą
+        case 0xBA: return 0xAA;  // ş
+        case 0xBE: return 0xBC;  // ľ
+        case 0xBF: return 0xAF;  // ż
+        default: break;
+    }
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
+    return c;
+}
+
+std::string FoldKey(std::string_view key) {
+    std::string out(key);
+    for (char& c : out) c = static_cast<char>(UpperCp1250(static_cast<unsigned char>(c)));
+    return out;
+}
+
+struct Table {
+    std::vector<std::string> lines;
+    // Folded key -> index of the first line with that key.
+    std::unordered_map<std::string, std::size_t> first;
+
+    void Index(std::size_t i) {
+        const std::string& line = lines[i];
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) return;
+        first.emplace(FoldKey(std::string_view(line).substr(0, eq)), i);
+    }
+    void Rebuild() {
+        first.clear();
+        for (std::size_t i = 0; i < lines.size(); ++i) Index(i);
+    }
+};
+
+Table& TheTable() {
+    static Table table;
     return table;
 }
 
 }  // namespace
 
 std::string LanguageText(std::string_view key) {
-    const auto& t = Table();
-    auto it = t.find(std::string(key));
-    return it == t.end() ? std::string() : it->second;
+    const Table& t = TheTable();
+    const auto it = t.first.find(FoldKey(key));
+    if (it == t.first.end()) return {};
+    const std::string& line = t.lines[it->second];
+    return line.substr(line.find('=') + 1);
 }
 
-void ClearLanguageTexts() { Table().clear(); }
+void ClearLanguageTexts() {
+    Table& t = TheTable();
+    t.lines.clear();
+    t.first.clear();
+}
 
 void SetLanguageText(std::string_view key, std::string_view text) {
-    Table()[std::string(key)] = std::string(text);
+    Table& t = TheTable();
+    std::string line(key);
+    line += '=';
+    line += text;
+    const auto it = t.first.find(FoldKey(key));
+    if (it != t.first.end() && key.find('=') == std::string_view::npos) {
+        t.lines[it->second] = std::move(line);
+        return;
+    }
+    t.lines.push_back(std::move(line));
+    t.Index(t.lines.size() - 1);
+}
+
+void SetLanguageLines(std::vector<std::string> lines) {
+    Table& t = TheTable();
+    t.lines = std::move(lines);
+    t.Rebuild();
+}
+
+const std::vector<std::string>& LanguageLines() { return TheTable().lines; }
+
+std::vector<std::string> SplitLanguageLines(std::string_view contents) {
+    contents = contents.substr(0, std::min(contents.find('\0'), contents.size()));
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < contents.size()) {
+        const char c = contents[i];
+        if (c != '\r' && c != '\n') {
+            ++i;
+            continue;
+        }
+        lines.emplace_back(contents.substr(start, i - start));
+        ++i;
+        if (c == '\r' && i < contents.size() && contents[i] == '\n') ++i;
+        start = i;
+    }
+    if (start < contents.size()) lines.emplace_back(contents.substr(start));
+    return lines;
+}
+
+bool SameLanguageKey(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (UpperCp1250(static_cast<unsigned char>(a[i])) != UpperCp1250(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string FormatText(std::string_view format, std::initializer_list<FormatArg> args) {
+    std::string out;
+    auto next = args.begin();
+    std::size_t i = 0;
+    while (i < format.size()) {
+        const char c = format[i];
+        if (c != '%') {
+            out += c;
+            ++i;
+            continue;
+        }
+        // % [-] [width] [. precision] type
+        const std::size_t specStart = i++;
+        bool left = false;
+        if (i < format.size() && format[i] == '-') { left = true; ++i; }
+        std::size_t width = 0;
+        while (i < format.size() && format[i] >= '0' && format[i] <= '9')
+            width = std::min<std::size_t>(width * 10 + static_cast<std::size_t>(format[i++] - '0'), 1000);
+        bool hasPrecision = false;
+        std::size_t precision = 0;
+        if (i < format.size() && format[i] == '.') {
+            hasPrecision = true;
+            ++i;
+            while (i < format.size() && format[i] >= '0' && format[i] <= '9')
+                precision = std::min<std::size_t>(precision * 10 + static_cast<std::size_t>(format[i++] - '0'), 1000);
+        }
+        if (i >= format.size()) {
+            out.append(format.substr(specStart));
+            break;
+        }
+        const char type = format[i++];
+        if (type == '%' && i == specStart + 2) {
+            out += '%';
+            continue;
+        }
+        if (type != 's' && type != 'S' && type != 'd' && type != 'D') {
+            out.append(format.substr(specStart, i - specStart));
+            continue;
+        }
+        if (next == args.end()) continue;
+        const FormatArg& arg = *next++;
+        std::string piece;
+        const bool number = type == 'd' || type == 'D';
+        if (arg.isNumber) {
+            const bool negative = arg.number < 0;
+            const unsigned long long magnitude =
+                negative ? 0ull - static_cast<unsigned long long>(arg.number) : static_cast<unsigned long long>(arg.number);
+            std::string digits = std::to_string(magnitude);
+            if (number && hasPrecision && digits.size() < precision) digits.insert(0, precision - digits.size(), '0');
+            piece = negative ? "-" + digits : digits;
+        } else {
+            piece = std::string(arg.text);
+            if (!number && hasPrecision && piece.size() > precision) piece.resize(precision);
+        }
+        if (piece.size() < width) {
+            if (left) piece.append(width - piece.size(), ' ');
+            else piece.insert(0, width - piece.size(), ' ');
+        }
+        out += piece;
+    }
+    return out;
 }

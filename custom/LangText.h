@@ -1,11 +1,51 @@
 #pragma once
-// The text table of the language in use. Keys and texts are Windows-1250 bytes.
+// The text table of the language in use: exactly the lines of the last language file
+// loaded. Keys and texts are Windows-1250 bytes, shown as they are.
+//
+// A line that holds '=' is an entry: the key is everything before the first '=', the
+// text everything after it. Nothing is trimmed. Keys compare without regard to letter
+// case; of several lines with the same key the first one counts. Lines without '='
+// stay in the table but are never found.
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The text of a key in the current language; empty when the key is missing.
 std::string LanguageText(std::string_view key);
 
-// Replaces the whole table (the language loader and tests use these).
+// Empties the table.
 void ClearLanguageTexts();
+// Sets the text of the first entry with this key, or adds an entry "key=text".
 void SetLanguageText(std::string_view key, std::string_view text);
+// Replaces the whole table with these lines (as a language file holds them).
+void SetLanguageLines(std::vector<std::string> lines);
+const std::vector<std::string>& LanguageLines();
+
+// Splits the contents of a language file into lines: a line ends at CR, LF or CR LF,
+// a zero byte ends the text, and a break at the very end opens no further line.
+std::vector<std::string> SplitLanguageLines(std::string_view contents);
+
+// Whether two keys are equal ignoring letter case (ASCII and Windows-1250 letters).
+bool SameLanguageKey(std::string_view a, std::string_view b);
+
+// One argument of FormatText: a number or a text.
+struct FormatArg {
+    FormatArg(int v) : isNumber(true), number(v) {}
+    FormatArg(unsigned v) : isNumber(true), number(v) {}
+    FormatArg(long v) : isNumber(true), number(v) {}
+    FormatArg(long long v) : isNumber(true), number(v) {}
+    FormatArg(std::string_view v) : text(v) {}
+    FormatArg(const std::string& v) : text(v) {}
+    FormatArg(const char* v) : text(v) {}
+    bool isNumber = false;
+    long long number = 0;
+    std::string_view text;
+};
+
+// Fills a format that may come from a language file: "%s", "%d", "%.2d", "%5s", "%-5s",
+// "%%". The format can never read past the arguments or write into memory: a missing
+// argument gives nothing, a number for %s is written in decimal, a text for %d is
+// written as it is, and an unknown conversion is copied as it stands.
+std::string FormatText(std::string_view format, std::initializer_list<FormatArg> args);

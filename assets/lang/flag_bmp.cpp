@@ -1,0 +1,137 @@
+// Build step: draws the flag pictures of the language list as 24-bit Windows bitmaps.
+// A flag is 20 x 12 pixels inside a one-pixel grey frame (22 x 14 in all). The list draws
+// the picture with its bottom-left pixel's colour as transparent, so the four corner
+// pixels are magenta, the transparent key colour: only they vanish, and the frame
+// reads as slightly rounded.
+//
+//   flag_bmp polish  <out.bmp>   white over red
+//   flag_bmp english <out.bmp>   the Union Flag, anti-aliased
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Rgb {
+    double r, g, b;
+};
+
+constexpr int kInnerW = 20, kInnerH = 12;
+constexpr int kW = kInnerW + 2, kH = kInnerH + 2;
+constexpr Rgb kFrame{96, 96, 96};
+constexpr Rgb kMagenta{255, 0, 255};
+
+// Colour of a point (u, v) of the flag, u in [0, 1) from the hoist, v in [0, 1) from the top.
+using Flag = std::function<Rgb(double u, double v)>;
+
+Rgb Polish(double, double v) {
+    return v < 0.5 ? Rgb{255, 255, 255} : Rgb{220, 20, 60};
+}
+
+// The Union Flag in the 3:5 proportion, laid out on 50 x 30 units: the blue field,
+// the white saltire (6 units) with the red saltire (2 units) counterchanged so that the
+// broad white lies uppermost at the hoist, then the white cross (10) and red cross (6).
+Rgb Union(double u, double v) {
+    constexpr Rgb blue{1, 33, 105}, white{255, 255, 255}, red{200, 16, 46};
+    const double W = 50, H = 30;
+    const double x = u * W, y = v * H;
+    const double cx = x - W / 2, cy = y - H / 2;
+    if (std::fabs(cx) < 3 || std::fabs(cy) < 3) return red;
+    if (std::fabs(cx) < 5 || std::fabs(cy) < 5) return white;
+    // Signed distances (in units) from the two diagonals through the centre.
+    const double len = std::hypot(W, H);
+    const double d1 = (cx * H - cy * W) / len;  // diagonal top-left to bottom-right; > 0 above-right
+    const double d2 = (cx * H + cy * W) / len;  // diagonal bottom-left to top-right; > 0 below-right
+    // Each arm's red band lies on the anticlockwise side of the arm's centre line.
+    auto onArm = [&](double d, bool redPositive) {
+        if (std::fabs(d) >= 3) return Rgb{-1, 0, 0};
+        const bool redSide = redPositive ? (d >= 0 && d < 2) : (d <= 0 && d > -2);
+        return redSide ? red : white;
+    };
+    // Arms: top-left and bottom-right run along d1 = 0; top-right and bottom-left along d2 = 0.
+    // Top-left arm: red below the line (d1 < 0). Bottom-right arm: red above it (d1 > 0).
+    // Top-right arm: red above the line (d2 < 0). Bottom-left arm: red below it (d2 > 0).
+    if (std::fabs(d1) < 3) {
+        const bool hoistSide = cx < 0;
+        const Rgb c = onArm(d1, !hoistSide);
+        if (c.r >= 0) return c;
+    }
+    if (std::fabs(d2) < 3) {
+        const bool hoistSide = cx < 0;
+        const Rgb c = onArm(d2, hoistSide);
+        if (c.r >= 0) return c;
+    }
+    return blue;
+}
+
+bool WriteBmp(const std::string& path, const std::vector<Rgb>& px) {
+    const int rowBytes = (kW * 3 + 3) & ~3;
+    const uint32_t imageSize = static_cast<uint32_t>(rowBytes * kH);
+    std::vector<uint8_t> f;
+    auto u16 = [&](uint32_t v) { f.push_back(v & 0xFF); f.push_back((v >> 8) & 0xFF); };
+    auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+    f.push_back('B'); f.push_back('M');
+    u32(14 + 40 + imageSize); u32(0); u32(14 + 40);
+    u32(40); u32(kW); u32(kH); u16(1); u16(24); u32(0); u32(imageSize);
+    u32(2835); u32(2835); u32(0); u32(0);
+    for (int row = kH - 1; row >= 0; --row) {  // bottom-up
+        for (int x = 0; x < kW; ++x) {
+            const Rgb& c = px[row * kW + x];
+            f.push_back(static_cast<uint8_t>(std::lround(c.b)));
+            f.push_back(static_cast<uint8_t>(std::lround(c.g)));
+            f.push_back(static_cast<uint8_t>(std::lround(c.r)));
+        }
+        for (int p = kW * 3; p < rowBytes; ++p) f.push_back(0);
+    }
+    std::ofstream o(path, std::ios::binary | std::ios::trunc);
+    o.write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
+    return static_cast<bool>(o);
+}
+
+std::vector<Rgb> Draw(const Flag& flag) {
+    constexpr int kSamples = 8;  // per axis, for smooth diagonals
+    std::vector<Rgb> px(kW * kH, kFrame);
+    for (int y = 0; y < kInnerH; ++y)
+        for (int x = 0; x < kInnerW; ++x) {
+            Rgb sum{0, 0, 0};
+            for (int sy = 0; sy < kSamples; ++sy)
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const Rgb c = flag((x + (sx + 0.5) / kSamples) / kInnerW, (y + (sy + 0.5) / kSamples) / kInnerH);
+                    sum.r += c.r; sum.g += c.g; sum.b += c.b;
+                }
+            const double n = kSamples * kSamples;
+            Rgb avg{sum.r / n, sum.g / n, sum.b / n};
+            // Keep the key colour out of the flag itself.
+            if (std::lround(avg.r) == 255 && std::lround(avg.g) == 0 && std::lround(avg.b) == 255) avg.g = 1;
+            px[(y + 1) * kW + (x + 1)] = avg;
+        }
+    for (int corner : {0, kW - 1, (kH - 1) * kW, kH * kW - 1}) px[corner] = kMagenta;
+    return px;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: flag_bmp polish|english <out.bmp>\n";
+        return 2;
+    }
+    const std::string which = argv[1];
+    Flag flag;
+    if (which == "polish") flag = Polish;
+    else if (which == "english") flag = Union;
+    else {
+        std::cerr << "unknown flag " << which << "\n";
+        return 2;
+    }
+    if (!WriteBmp(argv[2], Draw(flag))) {
+        std::cerr << argv[2] << ": cannot write\n";
+        return 1;
+    }
+    return 0;
+}

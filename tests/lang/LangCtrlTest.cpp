@@ -1,0 +1,185 @@
+// Loading language files from the program folder, and the language list.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Folders.h"
+#include "LangCtrl.h"
+#include "LangText.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LanguageFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "quorvel-lang-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        root_ = tmpl;
+        fs::create_directories(root_ / "Data");
+        SetProgramFolder(root_.string());
+        ClearLanguageTexts();
+        SetApplyTexts(nullptr);
+    }
+    void TearDown() override {
+        SetApplyTexts(nullptr);
+        ClearLanguageTexts();
+        SetProgramFolder("");
+        std::error_code ec;
+        fs::permissions(root_ / "Data", fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(root_, ec);
+    }
+    void Write(const std::string& name, const std::string& contents) {
+        std::ofstream(root_ / "Data" / name, std::ios::binary) << contents;
+    }
+    fs::path root_;
+};
+
+TEST_F(LanguageFolder, LoadsTheFileOfTheNamedLanguage) {
+    Write("Polski.qlg", "MOVE=Ruch\r\nPOINTS1=punkt\r\n");
+    Write("English.qlg", "MOVE=Move\r\n");
+    ASSERT_TRUE(LoadLanguage("Polski", false));
+    EXPECT_EQ(LanguageText("MOVE"), "Ruch");
+    ASSERT_TRUE(LoadLanguage("English", false));
+    EXPECT_EQ(LanguageText("MOVE"), "Move");
+    EXPECT_EQ(LanguageText("POINTS1"), "") << "a later load replaces every line";
+}
+
+TEST_F(LanguageFolder, EmptyFileLoadsAnEmptyTable) {
+    Write("Polski.qlg", "MOVE=Ruch\r\n");
+    Write("Empty.qlg", "");
+    ASSERT_TRUE(LoadLanguage("Polski", false));
+    EXPECT_TRUE(LoadLanguage("Empty", false));
+    EXPECT_TRUE(LanguageLines().empty());
+}
+
+TEST_F(LanguageFolder, FileThatCannotBeReadKeepsPreviousTexts) {
+    Write("Polski.qlg", "MOVE=Ruch\r\n");
+    ASSERT_TRUE(LoadLanguage("Polski", false));
+    fs::create_directory(root_ / "Data" / "Folder.qlg");
+
+    EXPECT_FALSE(LoadLanguage("Missing", false));
+    EXPECT_FALSE(LoadLanguage("Folder", false));
+    EXPECT_FALSE(LoadLanguage("polski", false)) << "file names keep their letter case";
+    EXPECT_FALSE(LoadLanguage("", false));
+    EXPECT_EQ(LanguageText("MOVE"), "Ruch");
+}
+
+TEST_F(LanguageFolder, FileWithoutReadPermissionFails) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    Write("Locked.qlg", "MOVE=Locked\r\n");
+    fs::permissions(root_ / "Data" / "Locked.qlg", fs::perms::none);
+    EXPECT_FALSE(LoadLanguage("Locked", false));
+    EXPECT_EQ(LanguageText("MOVE"), "");
+}
+
+TEST_F(LanguageFolder, NameThatLeavesTheDataFolderIsNotOpened) {
+    fs::create_directories(root_ / "Other");
+    std::ofstream(root_ / "Other" / "Lang.qlg") << "MOVE=outside\r\n";
+    EXPECT_FALSE(LoadLanguage("../Other/Lang", false));
+    EXPECT_EQ(LanguageText("MOVE"), "");
+}
+
+TEST_F(LanguageFolder, ApplyRunsAfterTheTextsAreInPlace) {
+    Write("English.qlg", "BTOK=&OK\r\n");
+    std::string seen;
+    SetApplyTexts([&] { seen = LanguageText("BTOK"); });
+    EXPECT_TRUE(LoadLanguage("English", true));
+    EXPECT_EQ(seen, "&OK");
+
+    seen.clear();
+    EXPECT_TRUE(LoadLanguage("English", false));
+    EXPECT_EQ(seen, "") << "no apply without the flag";
+}
+
+TEST_F(LanguageFolder, FailingApplyGivesFalseButKeepsNewTexts) {
+    Write("Polski.qlg", "MOVE=Ruch\r\n");
+    SetApplyTexts([] { throw std::runtime_error("windows missing"); });
+    EXPECT_FALSE(LoadLanguage("Polski", true));
+    EXPECT_EQ(LanguageText("MOVE"), "Ruch");
+
+    SetApplyTexts(nullptr);
+    EXPECT_FALSE(LoadLanguage("Polski", true)) << "nothing to apply the texts to";
+    EXPECT_TRUE(LoadLanguage("Polski", false));
+}
+
+TEST_F(LanguageFolder, ListsLanguageFilesWithTheirFlags) {
+    Write("Polski.qlg", "");
+    Write("Polski.bmp", "BM");
+    Write("English.qlg", "");
+    Write("deutsch.qlg", "");
+    Write("notes.txt", "");
+    Write("Upper.QLG", "");
+    Write("Orphan.bmp", "BM");
+    Write("\xC4\x8C" "e\xC5\xA1tina.qlg", "");  // "Čeština" as the file system spells it
+
+    const std::vector<LanguageEntry> list = ListLanguages();
+    std::vector<std::string> names;
+    for (const auto& e : list) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"deutsch", "English", "Polski", "\xC8" "e\x9Atina"}));
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[2].flagPath, (root_ / "Data" / "Polski.bmp").string());
+    EXPECT_EQ(list[1].flagPath, "") << "no bitmap, no flag";
+    EXPECT_EQ(LanguageFlagPath(list[2].name), list[2].flagPath);
+
+    Write("\xC4\x8C" "e\xC5\xA1tina.qlg", "MOVE=Tah\r\n");
+    EXPECT_TRUE(LoadLanguage(list[3].name, false)) << "a listed name loads its file";
+    EXPECT_EQ(LanguageText("MOVE"), "Tah");
+}
+
+TEST_F(LanguageFolder, NoDataFolderListsNothing) {
+    fs::remove_all(root_ / "Data");
+    EXPECT_TRUE(ListLanguages().empty());
+}
+
+TEST_F(LanguageFolder, OverlongChosenNameIsCutAndThenNotFound) {
+    const std::string name(35, 'L');
+    Write(name + ".qlg", "MOVE=long\r\n");
+    const std::string stored = ChosenLanguageName(name);
+    EXPECT_EQ(stored, std::string(30, 'L'));
+    EXPECT_FALSE(LoadLanguage(stored, false));
+    EXPECT_EQ(ChosenLanguageName("Polski"), "Polski");
+}
+
+struct PreselectCase {
+    const char* name;
+    std::vector<std::string> list;
+    const char* language;
+    const char* setup;
+    int expected;
+};
+
+void PrintTo(const PreselectCase& c, std::ostream* os) { *os << c.name; }
+
+class Preselect : public ::testing::TestWithParam<PreselectCase> {};
+
+TEST_P(Preselect, PicksEntry) {
+    const PreselectCase& c = GetParam();
+    EXPECT_EQ(PreselectLanguage(c.list, c.language, c.setup), c.expected);
+}
+
+const std::vector<std::string> kThree{"Deutsch", "English", "Polski"};
+
+INSTANTIATE_TEST_SUITE_P(
+    LanguagePage, Preselect,
+    ::testing::Values(
+        PreselectCase{"CurrentLanguage", kThree, "Polski", "", 2},
+        PreselectCase{"CurrentLanguageIgnoringCase", kThree, "POLSKI", "English", 2},
+        PreselectCase{"CurrentLanguageMissingGivesFirst", kThree, "Klingon", "English", 0},
+        PreselectCase{"InstallerLanguage", kThree, "", "polski", 2},
+        PreselectCase{"InstallerLanguageMissingGivesEnglish", kThree, "", "Francais", 1},
+        PreselectCase{"InstallerLanguageAndEnglishMissing", {"Deutsch", "Polski"}, "", "Francais", 0},
+        PreselectCase{"NothingSetGivesFirst", kThree, "", "", 0},
+        PreselectCase{"EmptyList", {}, "Polski", "", -1}),
+    [](const ::testing::TestParamInfo<PreselectCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

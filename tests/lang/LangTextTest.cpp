@@ -1,0 +1,118 @@
+// The text table: how the lines of a language file become entries, and how lookups and
+// formats behave.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "LangText.h"
+
+namespace {
+
+struct LineCase {
+    const char* name;
+    std::string file;     // contents of a language file
+    const char* key;      // looked up
+    const char* expected; // its text
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+class LineRules : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineRules, LookupAfterLoadingFileText) {
+    const LineCase& c = GetParam();
+    SetLanguageLines(SplitLanguageLines(c.file));
+    EXPECT_EQ(LanguageText(c.key), c.expected);
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    LanguageFile, LineRules,
+    ::testing::Values(
+        LineCase{"PlainEntry", "MOVE=Ruch\r\n", "MOVE", "Ruch"},
+        LineCase{"SpaceBeforeEqualsBelongsToKey", "MOVE =Ruch\r\n", "MOVE", ""},
+        LineCase{"KeyWithItsSpaceIsFound", "MOVE =Ruch\r\n", "MOVE ", "Ruch"},
+        LineCase{"SpacesAroundTextKept", "MOVE=  Ruch  \r\n", "MOVE", "  Ruch  "},
+        LineCase{"LeadingSpaceOfKeyKept", " MOVE=Ruch\r\n", "MOVE", ""},
+        LineCase{"SmallLettersInFileAnswerCapitals", "move=Ruch\r\n", "MOVE", "Ruch"},
+        LineCase{"CapitalsInFileAnswerSmallLetters", "MOVE=Ruch\r\n", "Move", "Ruch"},
+        LineCase{"PolishLettersFoldCase", "\xB3\xB9KA=meadow\r\n", "\xA3\xA5KA", "meadow"},
+        LineCase{"OnlyFirstEqualsSeparates", "EQ=a=b==c\r\n", "EQ", "a=b==c"},
+        LineCase{"FirstOfTwoLinesWins", "MOVE=first\r\nmove=second\r\n", "MOVE", "first"},
+        LineCase{"EmptyTextIsEmpty", "MOVE=\r\nMOVE=later\r\n", "MOVE", ""},
+        LineCase{"LineWithoutEqualsNeverFound", "MOVE\r\n", "MOVE", ""},
+        LineCase{"EmptyKeyEntry", "=orphan\r\n", "", "orphan"},
+        LineCase{"LineFeedOnly", "A=1\nB=2\n", "B", "2"},
+        LineCase{"CarriageReturnOnly", "A=1\rB=2\r", "B", "2"},
+        LineCase{"LastLineWithoutBreak", "A=1\r\nB=2", "B", "2"},
+        LineCase{"LineFeedThenCarriageReturnIsTwoBreaks", "A=1\n\rB=2", "B", "2"},
+        LineCase{"ZeroByteEndsText", "A=1\r\nB=2\0\r\nC=3\r\n"s, "C", ""},
+        LineCase{"ZeroByteCutsLine", "B=2\0tail"s, "B", "2"},
+        LineCase{"TabsAndHighBytesAsTheyAre", "T=\t\xEA\xB3\r\n", "T", "\t\xEA\xB3"},
+        LineCase{"MissingKey", "A=1\r\n", "B", ""}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+TEST(LanguageLines, KeepEveryLineOfTheFile) {
+    const std::vector<std::string> expected{"# heading", "A=1", "", "plain text", "B=2"};
+    EXPECT_EQ(SplitLanguageLines("# heading\r\nA=1\r\n\r\nplain text\nB=2\r\n"), expected);
+    EXPECT_TRUE(SplitLanguageLines("").empty());
+    EXPECT_EQ(SplitLanguageLines("\r\n"), std::vector<std::string>{""});
+}
+
+TEST(LanguageTable, ReplacingLinesForgetsOldEntries) {
+    SetLanguageLines({"A=1", "B=2"});
+    SetLanguageLines({"B=3"});
+    EXPECT_EQ(LanguageText("A"), "");
+    EXPECT_EQ(LanguageText("B"), "3");
+    ClearLanguageTexts();
+    EXPECT_EQ(LanguageText("B"), "");
+    EXPECT_TRUE(LanguageLines().empty());
+}
+
+TEST(LanguageTable, SetTextChangesFirstEntryOrAddsOne) {
+    SetLanguageLines({"a=1", "A=2"});
+    SetLanguageText("A", "changed");
+    SetLanguageText("NEW", "added");
+    EXPECT_EQ(LanguageText("a"), "changed");
+    EXPECT_EQ(LanguageText("NEW"), "added");
+    EXPECT_EQ(LanguageLines().size(), 3u);
+}
+
+struct FormatCase {
+    const char* name;
+    std::string result;
+    const char* expected;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+class Formats : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(Formats, Fill) { EXPECT_EQ(GetParam().result, GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    LanguageFormats, Formats,
+    ::testing::Values(
+        FormatCase{"ListItem", FormatText("%s %d", {"Poziom", 3}), "Poziom 3"},
+        FormatCase{"VariantWithDefault", FormatText("%s %d (%s)", {"Wariant", 1, "domyślny"}), "Wariant 1 (domyślny)"},
+        FormatCase{"TwoDigitTime", FormatText("%s:  %.2d:%.2d:%.2d", {"Czas", 1, 2, 35}), "Czas:  01:02:35"},
+        FormatCase{"PrecisionDoesNotCut", FormatText("%.2d", {123}), "123"},
+        FormatCase{"NegativeWithPrecision", FormatText("%.3d", {-7}), "-007"},
+        FormatCase{"Percent", FormatText("100%% %s", {"ok"}), "100% ok"},
+        FormatCase{"WidthRightAligns", FormatText("[%4d]", {7}), "[   7]"},
+        FormatCase{"MinusLeftAligns", FormatText("[%-4s]", {"ab"}), "[ab  ]"},
+        FormatCase{"TextPrecisionCuts", FormatText("%.3s", {"abcdef"}), "abc"},
+        FormatCase{"MissingArgumentGivesNothing", FormatText("%s and %s", {"one"}), "one and "},
+        FormatCase{"NumberForText", FormatText("%s", {42}), "42"},
+        FormatCase{"TextForNumber", FormatText("%d", {"x"}), "x"},
+        FormatCase{"UnknownConversionCopied", FormatText("%n%p%x %s", {"a"}), "%n%p%x a"},
+        FormatCase{"TrailingPercentCopied", FormatText("50%", {}), "50%"},
+        FormatCase{"HugeWidthBounded", FormatText("%99999999999999999999s", {"a"}).size() == 1000 ? "ok" : "bad", "ok"},
+        FormatCase{"ExtraArgumentsIgnored", FormatText("%s", {"a", "b"}), "a"}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
