@@ -95,7 +95,7 @@ TEST_F(ShippedLanguages, FilesHoldOnlyDocumentedKeysOnceEach) {
             const std::string key = line.substr(0, eq);
             EXPECT_EQ(keys.count(key), 1u) << "unknown key " << key;
             EXPECT_TRUE(seen.insert(key).second) << "repeated key " << key;
-            EXPECT_EQ(line.find_first_of(" \t"), eq == 0 ? std::string::npos : line.find_first_of(" \t"));
+            EXPECT_EQ(key.find_first_of(" \t"), std::string::npos) << "blank in key " << key;
             EXPECT_NE(line.back(), ' ') << key << " ends in a blank";
         }
         EXPECT_EQ(seen.size(), keys.size());
