@@ -2,6 +2,11 @@
 
 #include <cstring>
 
+#if defined(__SSE2__) && !defined(QUORVEL_SCALAR_EVAL)
+#include <emmintrin.h>
+#define QUORVEL_SSE2_EVAL 1
+#endif
+
 // A benchmark build counts searched positions (the root and every position made by
 // Descend); the shipped module compiles the hook away.
 #ifdef QUORVEL_COUNT_NODES
@@ -62,11 +67,20 @@ constexpr int kTableB[kSquares] = {
     0,  0, 0, 1, 1, 0, 0, 0,   //
     50, 0, 8, 6, 6, 8, 0, 50};
 
+// Weights by engine cell, stored with a bias of 64 so that they fit an unsigned byte
+// (weights lie in -30..50): a sum over n discs is the biased sum minus 64 * n. Border
+// cells weigh nothing; the table is padded so that six 16-byte loads cover cells 0..95
+// (cells 96..99 are border).
+constexpr int kBias = 64;
+constexpr int kTableBytes = 112;
+
 struct TCellTable {
-    int32_t W[TQuorvel::kCells];
+    uint8_t W[kTableBytes];
     constexpr explicit TCellTable(const int* bySquare) : W{} {
-        for (int k = 0; k < kSquares; ++k) W[CellOf(k)] = bySquare ? bySquare[k] : 1;
+        for (int k = 0; k < kSquares; ++k)
+            W[CellOf(k)] = static_cast<uint8_t>((bySquare ? bySquare[k] : 1) + kBias);
     }
+    int Weight(int cell) const { return W[cell] - kBias; }
 };
 constexpr TCellTable kCellsA(kTableA);
 constexpr TCellTable kCellsOne(nullptr);  // grade 0: every disc counts 1
@@ -83,13 +97,38 @@ constexpr TCorner kCorners[4] = {
 };
 
 // Table B lives as long as the module; its rule squares follow the corners of the
-// board evaluated last.
+// board evaluated last. gTableBCorners is the corner pattern (bit i: corner i taken)
+// the rule squares were last written for, so that an unchanged pattern needs no rewrite.
 TCellTable gTableB(kTableB);
+int gTableBCorners = -1;
+
+// For every cell, the directions in which at least two cells lie before the border
+// (an opponent disc and the mover's disc that brackets it); no other direction can
+// flip anything. Table order is kept.
+struct TRays {
+    int8_t Count[TQuorvel::kCells];
+    int8_t Step[TQuorvel::kCells][8];
+    constexpr TRays() : Count{}, Step{} {
+        constexpr int dc[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+        constexpr int dr[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+        for (int c = 1; c <= 8; ++c)
+            for (int r = 1; r <= 8; ++r) {
+                const int cell = c * 10 + r;
+                for (int d = 0; d < 8; ++d) {
+                    const int c2 = c + 2 * dc[d], r2 = r + 2 * dr[d];
+                    if (c2 >= 1 && c2 <= 8 && r2 >= 1 && r2 <= 8)
+                        Step[cell][Count[cell]++] = static_cast<int8_t>(kStep[d]);
+                }
+            }
+    }
+};
+constexpr TRays kRays;
 
 inline bool LegalAt(const uint8_t* b, int cell, int me, int opp) {
     if (b[cell] != 0) return false;
-    for (int d = 0; d < 8; ++d) {
-        const int step = kStep[d];
+    const int8_t* steps = kRays.Step[cell];
+    for (int d = 0, n = kRays.Count[cell]; d < n; ++d) {
+        const int step = steps[d];
         int p = cell + step;
         if (b[p] != opp) continue;
         do p += step;
@@ -105,7 +144,7 @@ TQuorvel::TQuorvel() { std::memset(static_cast<void*>(this), 0, sizeof(*this)); 
 
 int TQuorvel::OrderCell(int i) { return kOrder.Cell[i]; }
 
-int TQuorvel::TableBWeight(int cell) { return gTableB.W[cell]; }
+int TQuorvel::TableBWeight(int cell) { return gTableB.Weight(cell); }
 
 uint8_t TQuorvel::CellSquare() const {
     return static_cast<uint8_t>((Cell % 10 - 1) * 8 + (Cell / 10 - 1));
@@ -215,8 +254,9 @@ void TQuorvel::Descend() {
     uint8_t* b = Boards[Ply];
     const int cell = Cell;
     b[cell] = static_cast<uint8_t>(mover);
-    for (int d = 0; d < 8; ++d) {
-        const int step = kStep[d];
+    const int8_t* steps = kRays.Step[cell];
+    for (int d = 0, n = kRays.Count[cell]; d < n; ++d) {
+        const int step = steps[d];
         int p = cell + step;
         if (b[p] != opp) continue;
         do p += step;
@@ -263,30 +303,60 @@ void TQuorvel::ReturnValue(int32_t v) {
 int32_t TQuorvel::Evaluate() {
     const uint8_t* b = Boards[Ply];
     // 1. The table: A while every corner is empty, else B with the corner rule applied.
-    const int32_t* w = kCellsA.W;
-    if (b[kCorners[0].Corner] | b[kCorners[1].Corner] | b[kCorners[2].Corner] |
-        b[kCorners[3].Corner]) {
-        for (const TCorner& c : kCorners) {
-            const bool taken = b[c.Corner] != 0;
-            gTableB.W[c.Edge1] = gTableB.W[c.Edge2] = taken ? 12 : -8;
-            gTableB.W[c.Diagonal] = taken ? 8 : -24;
+    const int corners = (b[kCorners[0].Corner] != 0) | (b[kCorners[1].Corner] != 0) << 1 |
+                        (b[kCorners[2].Corner] != 0) << 2 | (b[kCorners[3].Corner] != 0) << 3;
+    const uint8_t* w = kCellsA.W;
+    if (corners) {
+        if (corners != gTableBCorners) {
+            for (int i = 0; i < 4; ++i) {
+                const TCorner& c = kCorners[i];
+                const bool taken = corners >> i & 1;
+                gTableB.W[c.Edge1] = gTableB.W[c.Edge2] = static_cast<uint8_t>((taken ? 12 : -8) + kBias);
+                gTableB.W[c.Diagonal] = static_cast<uint8_t>((taken ? 8 : -24) + kBias);
+            }
+            gTableBCorners = corners;
         }
         w = gTableB.W;
     }
     if (Grade == 0) w = kCellsOne.W;
-    // 2. Weigh both sides' discs; border cells (3) match neither side.
-    const int mover = Mover, opp = Opponent;
-    int32_t mine = 0, theirs = 0, theirCount = 0;
-    for (int i = 11; i <= 88; ++i) {
-        const int v = b[i];
-        mine += v == mover ? w[i] : 0;
-        const bool isOpp = v == opp;
-        theirs += isOpp ? w[i] : 0;
-        theirCount += isOpp;
+    // 2. Weigh the discs of colour 1 and colour 2; border cells (3) match neither.
+    int32_t sum1, sum2, count1, count2;
+#ifdef QUORVEL_SSE2_EVAL
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi8(1), two = _mm_set1_epi8(2);
+    __m128i s1 = zero, s2 = zero, n1 = zero, n2 = zero;
+    for (int o = 0; o < 96; o += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + o));
+        const __m128i wv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + o));
+        const __m128i m1 = _mm_cmpeq_epi8(v, one), m2 = _mm_cmpeq_epi8(v, two);
+        s1 = _mm_add_epi64(s1, _mm_sad_epu8(_mm_and_si128(m1, wv), zero));
+        s2 = _mm_add_epi64(s2, _mm_sad_epu8(_mm_and_si128(m2, wv), zero));
+        n1 = _mm_sub_epi8(n1, m1);  // a match is -1: at most 6 per byte lane
+        n2 = _mm_sub_epi8(n2, m2);
     }
+    n1 = _mm_sad_epu8(n1, zero);
+    n2 = _mm_sad_epu8(n2, zero);
+    const auto total = [](__m128i x) {
+        return _mm_cvtsi128_si32(x) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(x, x));
+    };
+    count1 = total(n1);
+    count2 = total(n2);
+    sum1 = total(s1) - kBias * count1;
+    sum2 = total(s2) - kBias * count2;
+#else
+    sum1 = sum2 = count1 = count2 = 0;
+    for (int i = 11; i <= 88; ++i) {
+        const int v = b[i], wi = w[i] - kBias;
+        sum1 += v == 1 ? wi : 0;
+        count1 += v == 1;
+        sum2 += v == 2 ? wi : 0;
+        count2 += v == 2;
+    }
+#endif
     // 3. No disc of the opponent left: a won position.
-    if (theirCount == 0) return kWin;
-    return mine - theirs;
+    const bool moverIs1 = Mover == 1;
+    if ((moverIs1 ? count2 : count1) == 0) return kWin;
+    return moverIs1 ? sum1 - sum2 : sum2 - sum1;
 }
 
 int32_t TQuorvel::FinalScore() const {
