@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Bitmap32.h"
+#include "G32ImageList.h"
 #include "TurnCtrl.h"  // TNewGameChoice
 
 class QEventLoop;
@@ -53,6 +54,11 @@ public:
     virtual TGame* Game() = 0;
     // The window to centre over; null centres on the screen.
     virtual QWidget* MainWindow() = 0;
+    // The applause of the result page (silent without sound output).
+    virtual void PlayClapSound() {}
+    // The board graphics ("graphics.dat": the cups of the result page); null when the
+    // renderer is not there (the result page then reads the file itself).
+    virtual const TG32ImageList* Graphics() const { return nullptr; }
 };
 
 // One page of the popup. A page is a transparent 400 x 241 widget on top of the frame
