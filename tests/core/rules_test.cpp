@@ -18,6 +18,9 @@ struct VariantRow {
     bool marks;
 };
 
+void PrintTo(const VariantRow& row, std::ostream* os) { *os << row.name; }
+
+
 class StartVariant : public ::testing::TestWithParam<VariantRow> {};
 
 TEST_P(StartVariant, CentreDiscsAndMarks) {

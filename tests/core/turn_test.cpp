@@ -140,6 +140,9 @@ struct ClickRow {
     bool applied;
 };
 
+void PrintTo(const ClickRow& row, std::ostream* os) { *os << row.name; }
+
+
 class LocalClick : public ::testing::TestWithParam<ClickRow> {};
 
 TEST_P(LocalClick, OnlyALeftClickOfALocalPlayerOutsideAnimationsMoves) {

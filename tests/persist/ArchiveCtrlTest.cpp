@@ -2,6 +2,8 @@
 // and the category list.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,6 +123,9 @@ struct CutRow {
     std::string category, black, comment;
     std::string wantCategory, wantBlack, wantComment;
 };
+
+// ctest lists the rows by name, not as a dump of their bytes.
+void PrintTo(const CutRow& row, std::ostream* os) { *os << row.what; }
 
 class ArchiveCutTest : public ArchiveTest, public ::testing::WithParamInterface<CutRow> {};
 

@@ -185,6 +185,8 @@ struct DamageRow {
     std::optional<const char*> value;  // none: the value is deleted
 };
 
+void PrintTo(const DamageRow& row, std::ostream* os) { *os << row.what; }
+
 class SettingsDamageTest : public SettingsStoreTest,
                            public ::testing::WithParamInterface<DamageRow> {};
 
@@ -270,6 +272,9 @@ struct SetupLanguageRow {
     std::optional<const char*> stored;  // none: not stored
     const char* expected;
 };
+
+void PrintTo(const SetupLanguageRow& row, std::ostream* os) { *os << row.what; }
+
 
 class SetupLanguageTest : public SettingsStoreTest,
                           public ::testing::WithParamInterface<SetupLanguageRow> {};
