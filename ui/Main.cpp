@@ -1,0 +1,802 @@
+#include "Main.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QUrl>
+#include <QWindow>
+#include <chrono>
+#include <cstdio>
+
+#include "Cp1250.h"
+#include "FlatControls.h"
+#include "Folders.h"
+#include "LangText.h"
+#include "RegCtrl.h"
+#include "Shape.h"
+#include "UiData.h"
+
+namespace {
+
+QString Text(const std::string& cp1250) { return QString::fromStdString(Cp1250ToUtf8(cp1250)); }
+
+constexpr int kAnimationInterval = 26;  // ms between flip-animation ticks
+constexpr int kSquare = 43;
+
+// Built-in captions and hints, replaced by the language texts.
+struct TButtonText {
+    const char* name;
+    const char* caption;
+    const char* hint;
+};
+
+}  // namespace
+
+void QuorvelMessage(QWidget* parent, const std::string& cp1250Text, bool error) {
+    QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Warning, QStringLiteral("Quorvel"),
+                    Text(cp1250Text), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    if (error)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+}
+
+// ---- TDisplay32 ----------------------------------------------------------------------
+
+TDisplay32::TDisplay32(TfrmMain& owner, QWidget* parent) : QWidget(parent), owner_(owner) {
+    setObjectName(QStringLiteral("Display32"));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    buffer_.Clear(Color32(0, 0, 0));
+}
+
+void TDisplay32::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QImage view(reinterpret_cast<const uchar*>(buffer_.Bits()), buffer_.Width(), buffer_.Height(),
+                      buffer_.Width() * 4, QImage::Format_RGB32);
+    p.drawImage(0, 0, view);
+}
+
+void TDisplay32::mousePressEvent(QMouseEvent* e) {
+    const QPoint pos = e->position().toPoint();
+    owner_.Display32MouseDown(pos.x(), pos.y(), e->button() == Qt::LeftButton);
+}
+
+void TDisplay32::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint pos = e->position().toPoint();
+    owner_.Display32MouseMove(pos.x(), pos.y());
+}
+
+// ---- TAIViewRelay --------------------------------------------------------------------
+
+void TAIViewRelay::ShowWarning(const std::string& text) {
+    if (target_)
+        target_->ShowWarning(text);
+    else
+        QuorvelMessage(nullptr, text, false);
+}
+void TAIViewRelay::SetBusyCursor() { if (target_) target_->SetBusyCursor(); }
+void TAIViewRelay::SetNormalCursor() { if (target_) target_->SetNormalCursor(); }
+void TAIViewRelay::ClearModuleList() { if (target_) target_->ClearModuleList(); }
+void TAIViewRelay::AddModuleItem(const std::string& f) { if (target_) target_->AddModuleItem(f); }
+void TAIViewRelay::SelectModuleItem(int i) { if (target_) target_->SelectModuleItem(i); }
+void TAIViewRelay::SetModuleLabels(const std::string& n, const std::string& a, const std::string& v,
+                                   const std::string& c, const std::string& m) {
+    if (target_)
+        target_->SetModuleLabels(n, a, v, c, m);
+}
+void TAIViewRelay::SetEmailButton(const std::string& h, bool v) { if (target_) target_->SetEmailButton(h, v); }
+void TAIViewRelay::SetWWWButton(const std::string& h, bool v) { if (target_) target_->SetWWWButton(h, v); }
+std::string TAIViewRelay::EmailButtonHint() const { return target_ ? target_->EmailButtonHint() : std::string(); }
+std::string TAIViewRelay::WWWButtonHint() const { return target_ ? target_->WWWButtonHint() : std::string(); }
+void TAIViewRelay::PlayClickSound() { if (target_) target_->PlayClickSound(); }
+void TAIViewRelay::OpenDocument(const std::string& a) { if (target_) target_->OpenDocument(a); }
+
+// ---- TfrmMain: creation --------------------------------------------------------------
+
+TfrmMain::TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& aiView)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), game_(game), display_(display), ai_(ai),
+      aiView_(aiView) {
+    // 1. Black, the board control as the renderer's drawing surface.
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Quorvel"));
+    setFont(QuorvelFont());
+    setFixedSize(566, 410);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    pal.setColor(QPalette::WindowText, WinColor(0x575757));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+
+    CreateControls();
+    LoadWindowPictures();
+
+    turn_ = std::make_unique<TTurnControl>(game_, this, &display_, this, &ai_, nullptr);
+    game_.SetWindow(this);
+    game_.SetDisplay(&display_);
+    game_.SetComputer(&ai_);
+    display_.SetWindow(this);
+    display_.SetTurnControl(turn_.get());
+    display_.SetBoardControl(this);
+    display_.SetSoundList(&sound_);
+    aiView_.SetTarget(this);
+
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setInterval(kAnimationInterval);
+    connect(&timer_, &QTimer::timeout, this, &TfrmMain::OnAnimationPulse);
+    timer1_.setInterval(1000);
+    connect(&timer1_, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
+
+    // 2. The menu page.
+    ChangeMPage(0);
+    // 3. Hints go to lbHint, never to a tooltip; 4. the keyboard passes the window first.
+    qApp->installEventFilter(this);
+}
+
+TfrmMain::~TfrmMain() {
+    qApp->removeEventFilter(this);
+    timer_.stop();
+    timer1_.stop();
+    if (aiView_.Target() == this)
+        aiView_.SetTarget(nullptr);
+    display_.SetWindow(nullptr);
+    display_.SetTurnControl(nullptr);
+    display_.SetBoardControl(nullptr);
+    display_.SetSoundList(nullptr);
+    game_.SetWindow(nullptr);
+    popup_.reset();
+    while (busyDepth_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --busyDepth_;
+    }
+}
+
+TFlatButton* TfrmMain::MakeButton(const char* name, int x, int y, int w, int h, const char* caption,
+                                  const char* hint) {
+    auto* b = new TFlatButton(this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(x, y, w, h);
+    b->setText(QString::fromUtf8(caption));
+    b->setToolTip(QString::fromUtf8(hint));
+    b->SetColor(QColor(0x80, 0x80, 0x80));
+    b->SetColorFocused(WinColor(0xD16865));
+    b->SetColorDown(WinColor(0xAA8888));
+    b->SetColorBorder(Qt::black);
+    b->SetColorHighLight(Qt::black);
+    b->SetColorShadow(Qt::black);
+    b->SetFade(10, 10);
+    return b;
+}
+
+QLabel* TfrmMain::MakeLabel(const char* name, int x, int y, int w, int h, uint32_t color,
+                            Qt::Alignment align) {
+    auto* l = new QLabel(this);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText);
+    l->setGeometry(x, y, w, h);
+    l->setAlignment(align);
+    l->setFont(font());
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, WinColor(color));
+    l->setPalette(p);
+    return l;
+}
+
+QLabel* TfrmMain::MakeImage(const char* name, int x, int y, int w, int h, const QImage& picture,
+                            bool sizeToPicture) {
+    auto* l = new QLabel(this);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText);
+    l->setAlignment(Qt::AlignCenter);
+    if (!picture.isNull()) {
+        l->setPixmap(MagentaKeyed(picture));
+        if (sizeToPicture) {
+            w = picture.width();
+            h = picture.height();
+        }
+    }
+    l->setGeometry(x, y, w, h);
+    return l;
+}
+
+void TfrmMain::CreateControls() {
+    Display32 = new TDisplay32(*this, this);
+    Display32->setGeometry(19, 19, 344, 344);
+
+    btNewGame = MakeButton("btNewGame", 395, 35, 136, 25, "Nowa Gra", "Rozpoczęcie nowej partii Quorvel");
+    btJoinGame = MakeButton("btJoinGame", 395, 70, 136, 25, "Dołącz do Gry",
+                            "Dołączenie do istniejącej gry poprzez sieć LAN lub Internet");
+    btHelp = MakeButton("btHelp", 395, 145, 136, 25, "Pomoc", "Wyświetlenie systemu Pomocy");
+    btHelp->SetColor(QColor(0x7E, 0x7E, 0x7E));
+    btConfig = MakeButton("btConfig", 395, 180, 136, 25, "Konfiguracja", "Konfiguracja Gry");
+    btClose = MakeButton("btClose", 395, 270, 136, 25, "Zamknij", "Zamknij program");
+    btMenu = MakeButton("btMenu", 395, 270, 136, 25, "Menu", "Powrót do Menu");
+    btChat = MakeButton("btChat", 395, 230, 135, 25, "Rozmowa", "Rozmowa z przeciwnikiem");
+    connect(btNewGame, &QAbstractButton::clicked, this, &TfrmMain::btNewGameClick);
+    connect(btJoinGame, &QAbstractButton::clicked, this, &TfrmMain::btJoinGameClick);
+    connect(btHelp, &QAbstractButton::clicked, this, &TfrmMain::btHelpClick);
+    connect(btConfig, &QAbstractButton::clicked, this, &TfrmMain::btConfigClick);
+    connect(btClose, &QAbstractButton::clicked, this, &TfrmMain::btCloseClick);
+    connect(btMenu, &QAbstractButton::clicked, this, &TfrmMain::btMenuClick);
+    connect(btChat, &QAbstractButton::clicked, this, &TfrmMain::btChatClick);
+
+    imActivePlayer = MakeImage("imActivePlayer", 399, 23, 50, 49, {}, false);
+    imResult = MakeImage("imResult", 408, 30, 111, 35, {}, true);
+    QFont points = QuorvelFont(13);
+    lbPointsBlack = MakeLabel("lbPointsBlack", 410, 40, 31, 15, 0xAEF2F4, Qt::AlignHCenter | Qt::AlignTop);
+    lbPointsBlack->setFont(points);
+    lbPointsBlack->setText(QStringLiteral("02"));
+    lbPointsWhite = MakeLabel("lbPointsWhite", 487, 40, 31, 15, 0x373737, Qt::AlignHCenter | Qt::AlignTop);
+    lbPointsWhite->setFont(points);
+    lbPointsWhite->setText(QStringLiteral("02"));
+    imPlayerBlack = MakeImage("imPlayerBlack", 405, 85, 16, 16, {}, false);
+    imPlayerWhite = MakeImage("imPlayerWhite", 505, 85, 16, 16, {}, false);
+    lbPlayerBlackName = MakeLabel("lbPlayerBlackName", 385, 105, 76, 16, 0x373737, Qt::AlignLeft | Qt::AlignTop);
+    lbPlayerWhiteName = MakeLabel("lbPlayerWhiteName", 465, 105, 76, 16, 0xAEF2F4, Qt::AlignRight | Qt::AlignTop);
+
+    Gauge = new TFlatProgressBar(this);
+    Gauge->setObjectName(QStringLiteral("Gauge"));
+    Gauge->setGeometry(395, 125, 136, 11);
+    Gauge->SetRange(0, 100);
+    Gauge->SetBackColor(WinColor(0xF4F2AE));
+    Gauge->SetColor(WinColor(0x373737));
+    Gauge->SetContrast(255);
+    Gauge->SetPosition(50);
+    Gauge->SetAnimated(true);
+
+    lbGameTime = MakeLabel("lbGameTime", 385, 170, 161, 16, 0x575757, Qt::AlignHCenter | Qt::AlignTop);
+    lbGameTurn = MakeLabel("lbGameTurn", 385, 186, 161, 14, 0x575757, Qt::AlignHCenter | Qt::AlignTop);
+    lbHint = MakeLabel("lbHint", 395, 296, 136, 55, 0x575757, Qt::AlignHCenter | Qt::AlignBottom);
+    lbHint->setWordWrap(true);
+    lbCurPos = MakeLabel("lbCurPos", 280, 365, 85, 13, 0x575757, Qt::AlignRight | Qt::AlignTop);
+    imQuorvelLogo = MakeImage("imQuorvelLogo", 15, 369, 116, 29, {}, true);
+    imKMBSoftwareLogo = MakeImage("imKMBSoftwareLogo", 410, 360, 140, 36, {}, true);
+    imKMBSoftwareLogo->setMouseTracking(true);
+    imKMBSoftwareLogo->setCursor(Qt::PointingHandCursor);
+    imKMBSoftwareLogo->installEventFilter(this);
+}
+
+void TfrmMain::LoadWindowPictures() {
+    auto put = [](QLabel* label, const QImage& img, bool size) {
+        if (img.isNull())
+            return;
+        label->setPixmap(MagentaKeyed(img));
+        if (size)
+            label->resize(img.size());
+    };
+    put(imActivePlayer, UiPicture("active_player"), false);
+    put(imResult, UiPicture("score_back"), true);
+    put(imQuorvelLogo, UiPicture("logo_quorvel"), true);
+    put(imKMBSoftwareLogo, UiPicture("logo_kmb"), true);
+    static const char* const kinds[3] = {"player_local", "player_computer", "player_remote"};
+    for (int i = 0; i < 3; ++i) {
+        const QImage icon = UiPicture(kinds[i]);
+        playerTypeIcons_[size_t(i)] = icon.isNull() ? QPixmap() : MagentaKeyed(icon);
+    }
+    btChat->SetGlyph(UiPicture("chat_glyph"));
+}
+
+bool TfrmMain::PrepareForm() {
+    // 1. Data files; 2. board reset; 3. black to move on the empty board (FTurn stays 0).
+    if (!display_.LoadData())
+        return false;
+    game_.ResetGame();
+    display_.DrawBoard();
+    game_.NextPlayer();
+    return true;
+}
+
+void TfrmMain::CreatePopup() {
+    popup_ = std::make_unique<TfrmPopup>(*this, this);
+}
+
+void TfrmMain::ApplyTexts() {
+    static const TButtonText kButtons[] = {
+        {"btNewGame", "BTNEWGAME", "BTNEWGAMEHINT"}, {"btJoinGame", "BTJOINGAME", "BTJOINGAMEHINT"},
+        {"btHelp", "BTHELP", "BTHELPHINT"},          {"btConfig", "BTCONFIG", "BTCONFIGHINT"},
+        {"btClose", "BTCLOSE", "BTCLOSEHINT"},       {"btMenu", "BTMENU", "BTMENUHINT"},
+        {"btChat", "BTCHAT", "BTCHATHINT"},
+    };
+    for (const TButtonText& t : kButtons) {
+        auto* b = findChild<TFlatButton*>(QString::fromLatin1(t.name));
+        b->setText(Text(LanguageText(t.caption)));
+        b->setToolTip(Text(LanguageText(t.hint)));
+    }
+    // The help button only when the help document of the language exists.
+    char helpName[300];
+    std::snprintf(helpName, sizeof helpName, "help/%s_help.htm", LanguageText("HELPPREFIX").c_str());
+    const bool helpFile = QFileInfo::exists(QString::fromStdString(ProgramFolder() + helpName));
+    btHelp->setVisible(FPage == 0 && helpFile && popup_ && popup_->FHelpAvailable);
+    if (popup_)
+        popup_->ApplyTexts();
+}
+
+void TfrmMain::SetTextColor(uint32_t color) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, WinColor(color));
+    setPalette(pal);
+    for (QLabel* l : {lbGameTime, lbGameTurn, lbCurPos, lbHint}) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, WinColor(color));
+        l->setPalette(p);
+    }
+}
+
+// ---- pages ---------------------------------------------------------------------------
+
+void TfrmMain::ChangeMPage(int page) {
+    FPage = page;
+    const bool menu = page == 0;
+    const bool gamePage = page == 1;
+    for (QWidget* w : std::initializer_list<QWidget*>{btClose, btNewGame, btJoinGame, btConfig})
+        w->setVisible(menu);
+    btHelp->setVisible(menu && popup_ && popup_->FHelpAvailable);
+    for (QWidget* w : std::initializer_list<QWidget*>{btMenu, Gauge, imResult, imActivePlayer, lbPointsBlack,
+                                                      lbPointsWhite, lbPlayerBlackName, lbPlayerWhiteName,
+                                                      imPlayerWhite, imPlayerBlack, lbGameTime, lbGameTurn})
+        w->setVisible(gamePage);
+    lbGameTime->setText(Text(TGame::GameTimeText(0)));
+    btChat->setVisible(gamePage && game_.IsNetworkGame());
+    if (gamePage) {
+        timer1Tag_ = TickCount();
+        timer1_.start();
+    } else {
+        timer1_.stop();
+    }
+}
+
+void TfrmMain::UpdateShape() {
+    const QRegion region = RegionFromBitmap(display_.MainBackground());
+    if (region.isEmpty())
+        clearMask();
+    else
+        setMask(region);
+}
+
+void TfrmMain::FormActivate() {
+    UpdateShape();
+    display_.DrawBoard();
+}
+
+// ---- painting, dragging, window events -----------------------------------------------
+
+void TfrmMain::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QImage back = ImageFromBitmap(display_.MainBackground());
+    if (!back.isNull())
+        p.drawImage(0, 0, back);
+}
+
+void TfrmMain::BeginWindowDrag(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton)
+        return;
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    dragging_ = true;
+    dragOffset_ = e->globalPosition().toPoint() - frameGeometry().topLeft();
+}
+
+void TfrmMain::mousePressEvent(QMouseEvent* e) { BeginWindowDrag(e); }
+
+void TfrmMain::mouseMoveEvent(QMouseEvent* e) {
+    if (dragging_) {
+        move(e->globalPosition().toPoint() - dragOffset_);
+        return;
+    }
+    // The mouse over the window's background: no square.
+    lbCurPos->clear();
+    FLastHoverSquare = TSquare{-1, -1};
+}
+
+void TfrmMain::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
+
+void TfrmMain::contextMenuEvent(QContextMenuEvent* e) {
+    // The window menu's "&About..." item, on the frameless window's background.
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("&About..."), this, &TfrmMain::ShowAbout);
+    menu.exec(e->globalPos());
+}
+
+void TfrmMain::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+    QWidget::changeEvent(e);
+}
+
+void TfrmMain::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    UpdateShape();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* e) {
+    timer_.stop();
+    timer1_.stop();
+    timerOn_ = false;
+    // Settings reach the store only at normal exit.
+    SaveSettings(game_, ai_.FLibName, FHosts);
+    sound_.Stop();
+    QWidget::closeEvent(e);
+    QCoreApplication::quit();
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ToolTip:
+        return true;  // hints show in lbHint, never as a tooltip
+    case QEvent::Enter: {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->isWindow())
+            break;
+        if (w && !w->toolTip().isEmpty())
+            lbHint->setText(w->toolTip());
+        else if (w)
+            lbHint->clear();
+        if (watched == imKMBSoftwareLogo && QApplication::overrideCursor() == nullptr)
+            imKMBSoftwareLogo->setCursor(Qt::PointingHandCursor);
+        break;
+    }
+    case QEvent::Leave: {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && !w->isWindow() && !w->toolTip().isEmpty())
+            lbHint->clear();
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (watched == imKMBSoftwareLogo) {
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                imKMBSoftwareLogoClick();
+            return true;
+        }
+        break;
+    case QEvent::KeyPress: {
+        // Key preview: the shortcuts act whenever the game window has the keyboard.
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->window() != this)
+            break;
+        if (FormKeyDown(static_cast<QKeyEvent*>(event)->key()))
+            return true;
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- keyboard ------------------------------------------------------------------------
+
+bool TfrmMain::FormKeyDown(int key) {
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (btNewGame->isVisible())
+            btNewGameClick();
+        return true;
+    case Qt::Key_Escape:
+        // During a game: leave it, and then (on the menu page) end the program.
+        if (btMenu->isVisible())
+            btMenuClick();
+        if (btClose->isVisible())
+            btCloseClick();
+        return true;
+    case Qt::Key_F1:
+        if (popup_ && popup_->FHelpAvailable && !popup_->isVisible())
+            btHelpClick();
+        return true;
+    case Qt::Key_F4:
+        btConfigClick();
+        return true;
+    case Qt::Key_F8:
+        if (btChat->isVisible())
+            btChatClick();
+        return true;
+    case Qt::Key_F9:
+        if (game_.FSoundVolume > 0) {
+            game_.FSoundVolume = uint8_t(std::max(0, game_.FSoundVolume - 10));
+            PlayClickSound(false);
+        }
+        return true;
+    case Qt::Key_F10:
+        if (game_.FSoundVolume < 100)
+            game_.FSoundVolume = uint8_t(std::min(100, game_.FSoundVolume + 10));
+        PlayClickSound(false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- buttons -------------------------------------------------------------------------
+
+void TfrmMain::btNewGameClick() {
+    // 1.
+    ProcessPendingEvents();
+    PlayClickSound(false);
+    if (!popup_)
+        return;
+    popup_->Tag = 0;
+    // 2. The page's boxes from the players (index 0 white, 1 black).
+    TNewGameChoice choice;
+    const TPlayer* players[2] = {&game_.FWhite, &game_.FBlack};
+    for (int i = 0; i < 2; ++i) {
+        choice.KindIndex[i] = players[i]->Kind;
+        choice.Name[i] = players[i]->Name.str();
+        choice.LevelIndex[i] = players[i]->Level;
+    }
+    if (auto* page = popup_->PageAs<TNewGamePageBase>(ppNewGame)) {
+        page->SetKindsEnabled(true);
+        page->SetNamesEnabled(true);
+    }
+    // 3. Start the game when the page is confirmed.
+    if (popup_->ShowNewGame(choice) == mrOk)
+        turn_->StartFromNewGame(choice);
+}
+
+void TfrmMain::btJoinGameClick() {
+    ProcessPendingEvents();
+    PlayClickSound(false);
+    if (!popup_)
+        return;
+    popup_->Tag = 0;
+    if (game_.FAutoLookup)
+        popup_->ShowLookup();
+    popup_->ShowJoin();
+}
+
+void TfrmMain::btMenuClick() { turn_->LeaveGame(); }
+
+void TfrmMain::btHelpClick() {
+    ProcessPendingEvents();
+    PlayClickSound(false);
+    if (popup_)
+        popup_->ShowHelp();
+}
+
+void TfrmMain::btConfigClick() {
+    ProcessPendingEvents();
+    PlayClickSound(false);
+    if (popup_)
+        popup_->ShowConfig(FPage == 1);
+}
+
+void TfrmMain::btCloseClick() {
+    ProcessPendingEvents();
+    PlayClickSound(true);
+    ProcessPendingEvents();
+    close();
+}
+
+void TfrmMain::btChatClick() {
+    ProcessPendingEvents();
+    PlayClickSound(false);
+    if (popup_)
+        popup_->ShowChat();
+}
+
+void TfrmMain::imKMBSoftwareLogoClick() {
+    PlayClickSound(false);
+    ShowAbout();
+    PlayClickSound(false);
+}
+
+void TfrmMain::ShowAbout() {
+    // The about box is not part of this version of the program.
+}
+
+// ---- board mouse ---------------------------------------------------------------------
+
+bool TfrmMain::PointerOverBoard() const {
+    return QApplication::widgetAt(QCursor::pos()) == Display32;
+}
+
+void TfrmMain::Display32MouseMove(int x, int y) {
+    // 1. Covered, or the pointer is elsewhere: no square.
+    if (!PointerOverBoard()) {
+        lbCurPos->clear();
+        display_.FHoverPos = TSquare{-1, -1};
+        return;
+    }
+    // 2. A new square under the mouse (positions left of or above the board are none).
+    if (x >= 0 && y >= 0) {
+        const int col = x / kSquare, row = y / kSquare;
+        if (col != FLastHoverSquare.Col || row != FLastHoverSquare.Row) {
+            lbCurPos->setText(QStringLiteral("%1%2").arg(QChar(char16_t('A' + col))).arg(row + 1));
+            if (AnimationTimerRunning())
+                return;
+            if (TPlayer* p = game_.FCurrentPlayer) {
+                const bool legal = p->Kind == kLocal && TGame::OnBoard(col, row) &&
+                                   game_.FlipCounts(col, row, p->Side).Total > 0;
+                display_.FHoverPos = legal ? TSquare{col, row} : TSquare{-1, -1};
+                display_.DrawBoard();
+            }
+            FLastHoverSquare = TSquare{col, row};
+        }
+    }
+    // 3.
+    if (x < 0 || y < 0) {
+        display_.FHoverPos = TSquare{-1, -1};
+        display_.DrawBoard();
+    }
+    // 4. The hourglass while the computer or the peer is to move during a game.
+    const TPlayer* p = game_.FCurrentPlayer;
+    const Qt::CursorShape shape =
+        p && GameClockRunning() && p->Kind != kLocal ? Qt::WaitCursor : Qt::ArrowCursor;
+    if (Display32->cursor().shape() != shape)
+        Display32->setCursor(shape);
+}
+
+void TfrmMain::Display32MouseDown(int x, int y, bool leftButton) { turn_->LocalMove(x, y, leftButton); }
+
+// ---- timers --------------------------------------------------------------------------
+
+uint32_t TfrmMain::TickCount() const {
+    using namespace std::chrono;
+    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void TfrmMain::StartAnimationTimer() {
+    if (timerOn_)
+        return;
+    timerOn_ = true;
+    lastTick_.start();
+    timer_.start();
+}
+
+void TfrmMain::StopAnimationTimer() {
+    timerOn_ = false;
+    timer_.stop();
+}
+
+void TfrmMain::OnAnimationPulse() {
+    // Ticks come at least 26 ms apart, however early the system timer fires.
+    if (!timerOn_)
+        return;
+    const qint64 elapsed = lastTick_.elapsed();
+    if (elapsed < kAnimationInterval) {
+        QTimer::singleShot(int(kAnimationInterval - elapsed), Qt::PreciseTimer, this, [this] {
+            if (timerOn_ && lastTick_.elapsed() >= kAnimationInterval)
+                TimerTimer();
+        });
+        return;
+    }
+    TimerTimer();
+}
+
+void TfrmMain::TimerTimer() {
+    lastTick_.restart();
+    display_.AnimationTick();
+    ProcessPendingEvents();
+}
+
+void TfrmMain::StopGameClock() { timer1_.stop(); }
+
+void TfrmMain::Timer1Timer() {
+    const uint32_t now = TickCount();
+    lbGameTime->setText(Text(TGame::GameTimeText(now - timer1Tag_)));
+}
+
+// ---- ITurnHost -----------------------------------------------------------------------
+
+void TfrmMain::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+
+void TfrmMain::SetGauge(int percent) { Gauge->SetPosition(percent); }
+
+void TfrmMain::SetNormalCursor() {
+    while (busyDepth_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --busyDepth_;
+    }
+}
+
+void TfrmMain::SetBusyCursor() {
+    if (busyDepth_ == 0) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++busyDepth_;
+    }
+}
+
+void TfrmMain::ShowGameOver(uint8_t winner) {
+    if (popup_)
+        popup_->ShowGameOver(winner);
+}
+
+void TfrmMain::ShowHelpDocument(const std::string& name) {
+    if (popup_ && popup_->FHelpAvailable)
+        popup_->ShowHelpDocument(name);
+}
+
+void TfrmMain::FlashTaskbar() { QApplication::alert(this, 0); }
+
+// ---- IStatusView ---------------------------------------------------------------------
+
+void TfrmMain::SetPlayerName(uint8_t side, const std::string& text) {
+    (side == kBlack ? lbPlayerBlackName : lbPlayerWhiteName)->setText(Text(text));
+}
+
+void TfrmMain::SetPlayerKindIcon(uint8_t side, int kind) {
+    QLabel* l = side == kBlack ? imPlayerBlack : imPlayerWhite;
+    l->clear();
+    if (kind >= 0 && kind < 3 && !playerTypeIcons_[size_t(kind)].isNull())
+        l->setPixmap(playerTypeIcons_[size_t(kind)]);
+}
+
+void TfrmMain::SetActivePlayerLeft(int x) { imActivePlayer->move(x, imActivePlayer->y()); }
+
+void TfrmMain::SetPoints(uint8_t side, const std::string& text) {
+    (side == kBlack ? lbPointsBlack : lbPointsWhite)->setText(Text(text));
+}
+
+void TfrmMain::SetGameTurn(const std::string& text) { lbGameTurn->setText(Text(text)); }
+
+void TfrmMain::SetClientSize(int w, int h) { setFixedSize(w, h); }
+
+TBitmap32& TfrmMain::BoardBuffer() { return Display32->Buffer(); }
+
+void TfrmMain::RepaintBoard() {
+    if (Display32->isVisible())
+        Display32->repaint();
+    else
+        Display32->update();
+}
+
+// ---- IAIView, IPopupHost -------------------------------------------------------------
+
+void TfrmMain::ShowWarning(const std::string& text) { QuorvelMessage(this, text, false); }
+
+void TfrmMain::OpenDocument(const std::string& address) {
+    const QString a = QString::fromStdString(address);
+    if (QFileInfo::exists(a))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(a));
+    else
+        QDesktopServices::openUrl(QUrl(a, QUrl::StrictMode));
+}
+
+const TBitmap32& TfrmMain::PopupBackground() const { return display_.PopupBackground(); }
+
+QPixmap TfrmMain::PlayerKindIcon(int kind) const {
+    return kind >= 0 && kind < 3 ? playerTypeIcons_[size_t(kind)] : QPixmap();
+}
+
+// ---- sounds --------------------------------------------------------------------------
+
+bool TfrmMain::SoundReady() const {
+    return sound_.Started() && game_.FSoundAvailable && game_.FSoundVolume > 0;
+}
+
+int TfrmMain::SoundIndex(const char* name) const {
+    const int i = sound_.IndexOf(name);
+    if (i < 0)
+        QuorvelMessage(const_cast<TfrmMain*>(this), std::string("Sound '") + name + "' not found", true);
+    return i;
+}
+
+void TfrmMain::PlayClickSound(bool wait) {
+    if (!SoundReady())
+        return;
+    const int i = SoundIndex("Click");
+    if (i < 0)
+        return;
+    ProcessPendingEvents();
+    sound_.Play(i, VolumeHundredthsDb(game_.FSoundVolume), 0, wait);
+}
+
+void TfrmMain::PlayDiskSound(int column) {
+    if (!SoundReady() || DiskSoundIndex < 0)
+        return;
+    sound_.Play(DiskSoundIndex, VolumeHundredthsDb(game_.FSoundVolume), DiskSoundPan(column));
+}
+
+void TfrmMain::PlayClapSound() {
+    if (!SoundReady())
+        return;
+    const int i = SoundIndex("Clap");
+    if (i >= 0)
+        sound_.Play(i, VolumeHundredthsDb(game_.FSoundVolume), 0);
+}

@@ -1,0 +1,253 @@
+#pragma once
+// The game window: a frameless, skinned 566 x 410 window with the board on the left and
+// the menu or game controls on the right. It turns mouse movement and clicks on the
+// board into squares, owns the animation timer and the game clock, plays the sounds,
+// handles the shortcuts and shows hints in a label instead of tooltips.
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AI.h"
+#include "GameCtrl.h"
+#include "GraphCtrl.h"
+#include "Popup.h"
+#include "Sound.h"
+#include "TurnCtrl.h"
+
+class TFlatButton;
+class TFlatProgressBar;
+class TfrmMain;
+
+// The board control: paints the renderer's 344 x 344 buffer and passes the mouse on.
+class TDisplay32 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TDisplay32(TfrmMain& owner, QWidget* parent);
+    TBitmap32& Buffer() { return buffer_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+
+private:
+    TfrmMain& owner_;
+    TBitmap32 buffer_{344, 344};
+};
+
+// The AI host's view, handed on to whichever window shows it now (the main window, or
+// the configuration page while it lists modules). The host is created before any window.
+class TAIViewRelay : public IAIView {
+public:
+    void SetTarget(IAIView* target) { target_ = target; }
+    IAIView* Target() const { return target_; }
+    void ShowWarning(const std::string& text) override;
+    void SetBusyCursor() override;
+    void SetNormalCursor() override;
+    void ClearModuleList() override;
+    void AddModuleItem(const std::string& fileName) override;
+    void SelectModuleItem(int index) override;
+    void SetModuleLabels(const std::string& name, const std::string& author, const std::string& version,
+                         const std::string& copyrights, const std::string& comment) override;
+    void SetEmailButton(const std::string& hint, bool visible) override;
+    void SetWWWButton(const std::string& hint, bool visible) override;
+    std::string EmailButtonHint() const override;
+    std::string WWWButtonHint() const override;
+    void PlayClickSound() override;
+    void OpenDocument(const std::string& address) override;
+
+private:
+    IAIView* target_ = nullptr;
+};
+
+// A message box with the caption "Quorvel", the text shown as plain text.
+void QuorvelMessage(QWidget* parent, const std::string& cp1250Text, bool error);
+
+class TfrmMain : public QWidget,
+                 public IGameWindow,
+                 public ITurnHost,
+                 public IStatusView,
+                 public IAIView,
+                 public IPopupHost {
+    Q_OBJECT
+public:
+    // The single instances live for the whole run and outlive the window.
+    TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& aiView);
+    ~TfrmMain() override;
+
+    // ---- start-up ------------------------------------------------------------------
+    // The game window's part of the loading: data files, board reset. False when the data
+    // could not be loaded (the caller reports it and ends the program).
+    bool PrepareForm();
+    // The popup window, created after the main window.
+    void CreatePopup();
+    TfrmPopup* Popup() const { return popup_.get(); }
+    TSoundOutput& Sound() { return sound_; }
+    TTurnControl& Turn() { return *turn_; }
+    // The language texts on the window's controls (and the popup's).
+    void ApplyTexts();
+    // The settings read at start-up and the hosts list written back at exit.
+    std::vector<std::string> FHosts;
+
+    // ---- pages and controls --------------------------------------------------------
+    void ChangeMPage(int page) override;  // 0 menu, 1 game
+    int FPage = 0;
+    TSquare FLastHoverSquare;  // (-1, -1) when none
+    // Shape from the skin's main picture, then DrawBoard (also on every activation).
+    void FormActivate();
+    void UpdateShape();
+
+    // ---- handlers ------------------------------------------------------------------
+    void btNewGameClick();
+    void btJoinGameClick();
+    void btMenuClick();
+    void btHelpClick();
+    void btConfigClick();
+    void btCloseClick();
+    void btChatClick();
+    void imKMBSoftwareLogoClick();
+    void ShowAbout();
+    // Mouse on the board at pixel (x, y); (-1, -1) clears the hover square.
+    void Display32MouseMove(int x, int y);
+    void Display32MouseDown(int x, int y, bool leftButton);
+    // A key as the window's key preview sees it; true when it was a shortcut.
+    bool FormKeyDown(int key);
+    void TimerTimer();
+    void Timer1Timer();
+
+    // ---- sounds --------------------------------------------------------------------
+    void PlayClickSound(bool wait);
+    void PlayDiskSound(int column) override;
+    void PlayClapSound();
+
+    // ---- IGameWindow ---------------------------------------------------------------
+    void StartAnimationTimer() override;
+    void StopAnimationTimer() override;
+    bool AnimationTimerRunning() const override { return timerOn_; }
+    void StopGameClock() override;
+    uint32_t GameClockStartTick() const override { return timer1Tag_; }
+    uint32_t TickCount() const override;
+    bool GameClockRunning() const { return timer1_.isActive(); }
+
+    // ---- ITurnHost -----------------------------------------------------------------
+    void ProcessPendingEvents() override;
+    void SetGauge(int percent) override;
+    void PlayClickSound() override { PlayClickSound(false); }
+    void SetNormalCursor() override;
+    void ShowGameOver(uint8_t winner) override;
+    void ShowHelpDocument(const std::string& name) override;
+    void FlashTaskbar() override;
+    void ClearHoverSquare() override { Display32MouseMove(-1, -1); }
+
+    // ---- IStatusView ---------------------------------------------------------------
+    void SetPlayerName(uint8_t side, const std::string& text) override;
+    void SetPlayerKindIcon(uint8_t side, int kind) override;
+    void SetActivePlayerLeft(int x) override;
+    void SetPoints(uint8_t side, const std::string& text) override;
+    void SetGameTurn(const std::string& text) override;
+    void SetClientSize(int w, int h) override;
+    TBitmap32& BoardBuffer() override;
+    void RepaintBoard() override;
+
+    // ---- IAIView (the main window's share: warnings and the cursor) ----------------
+    void ShowWarning(const std::string& text) override;
+    void SetBusyCursor() override;
+    void ClearModuleList() override {}
+    void AddModuleItem(const std::string&) override {}
+    void SelectModuleItem(int) override {}
+    void SetModuleLabels(const std::string&, const std::string&, const std::string&, const std::string&,
+                         const std::string&) override {}
+    void SetEmailButton(const std::string&, bool) override {}
+    void SetWWWButton(const std::string&, bool) override {}
+    std::string EmailButtonHint() const override { return {}; }
+    std::string WWWButtonHint() const override { return {}; }
+    void OpenDocument(const std::string& address) override;
+
+    // ---- IPopupHost ----------------------------------------------------------------
+    const TBitmap32& PopupBackground() const override;
+    QPixmap PlayerKindIcon(int kind) const override;
+    TGame* Game() override { return &game_; }
+    QWidget* MainWindow() override { return this; }
+
+    // ---- controls (object names as the game calls them) ----------------------------
+    TDisplay32* Display32 = nullptr;
+    TFlatButton* btNewGame = nullptr;
+    TFlatButton* btJoinGame = nullptr;
+    TFlatButton* btHelp = nullptr;
+    TFlatButton* btConfig = nullptr;
+    TFlatButton* btClose = nullptr;
+    TFlatButton* btMenu = nullptr;
+    TFlatButton* btChat = nullptr;
+    QLabel* imActivePlayer = nullptr;
+    QLabel* imResult = nullptr;
+    QLabel* lbPointsBlack = nullptr;
+    QLabel* lbPointsWhite = nullptr;
+    QLabel* imPlayerBlack = nullptr;
+    QLabel* imPlayerWhite = nullptr;
+    QLabel* lbPlayerBlackName = nullptr;
+    QLabel* lbPlayerWhiteName = nullptr;
+    TFlatProgressBar* Gauge = nullptr;
+    QLabel* lbGameTime = nullptr;
+    QLabel* lbGameTurn = nullptr;
+    QLabel* lbHint = nullptr;
+    QLabel* lbCurPos = nullptr;
+    QLabel* imQuorvelLogo = nullptr;
+    QLabel* imKMBSoftwareLogo = nullptr;
+
+    // The text colour of the window and of its status labels (0x00BBGGRR); skins set it.
+    void SetTextColor(uint32_t color);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void contextMenuEvent(QContextMenuEvent*) override;
+    void changeEvent(QEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    TFlatButton* MakeButton(const char* name, int x, int y, int w, int h, const char* caption,
+                            const char* hint);
+    QLabel* MakeLabel(const char* name, int x, int y, int w, int h, uint32_t color,
+                      Qt::Alignment align);
+    QLabel* MakeImage(const char* name, int x, int y, int w, int h, const QImage& picture,
+                      bool sizeToPicture);
+    void LoadWindowPictures();
+    bool PointerOverBoard() const;
+    bool SoundReady() const;
+    int SoundIndex(const char* name) const;
+    void BeginWindowDrag(QMouseEvent* e);
+    void OnAnimationPulse();
+
+    TGame& game_;
+    TDisplay& display_;
+    TAIUnit& ai_;
+    TAIViewRelay& aiView_;
+    std::unique_ptr<TTurnControl> turn_;
+    std::unique_ptr<TfrmPopup> popup_;
+    TSoundOutput sound_;
+    std::array<QPixmap, 3> playerTypeIcons_;  // imPlayerType: 0 local, 1 computer, 2 remote
+
+    // Timer: the 26 ms flip animation; ticks at least 26 ms apart.
+    QTimer timer_;
+    bool timerOn_ = false;
+    QElapsedTimer lastTick_;
+    // Timer1: the game clock; its tag is the tick at which the game page opened.
+    QTimer timer1_;
+    uint32_t timer1Tag_ = 0;
+
+    bool dragging_ = false;
+    QPoint dragOffset_;
+    int busyDepth_ = 0;
+};
