@@ -4,7 +4,7 @@
 set -e
 PKGS="build-essential cmake pkg-config ninja-build
  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools libqt6opengl6-dev libgl-dev
- libsdl2-mixer-dev libpng-dev zlib1g-dev
+ libsdl2-mixer-dev libpng-dev zlib1g-dev libfreetype-dev
  googletest libgtest-dev libgmock-dev
  clang libclang-rt-14-dev
  xvfb xauth xdotool x11-utils imagemagick

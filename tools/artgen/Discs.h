@@ -1,0 +1,28 @@
+// The 3-D disc renderer: resting discs, flip frames, shadows.
+#pragma once
+
+#include "Image.h"
+
+namespace art {
+
+enum class Side { Black, White };
+
+// Pose of a disc: turned by `angle` (0 = the old face up, pi = the new face up)
+// about a fixed axis in the board plane, lifted by `lift` (0..1).
+struct Pose {
+    float angle = 3.14159265f;
+    float lift = 0;
+};
+
+Pose flipPose(int frame);   // frame 0..26 of a turn
+
+// Renders disc set `set` (0..2) whose new face is `side`, centred in a
+// size x size image; `radius` is the resting radius in pixels.
+Image renderDisc(int set, Side side, Pose pose, int size, float radius);
+
+// Ground shadow of a disc in `pose`, centred in a size x size image.
+Image renderShadow(Pose pose, int size, float radius);
+
+void makeDiscs(const std::string& dir);
+
+}  // namespace art
