@@ -39,6 +39,49 @@ struct TOrderCells {
 };
 constexpr TOrderCells kOrder;
 
+// Interface square -> bit of its move-order entry (the centre squares have none).
+struct TOrderBits {
+    uint64_t Bit[kSquares];
+    constexpr TOrderBits() : Bit{} {
+        for (int i = 0; i < TQuorvel::kOrderLength; ++i) Bit[kMoveOrder[i]] = uint64_t{1} << i;
+    }
+};
+constexpr TOrderBits kOrderBits;
+
+// Engine cell -> bit of its interface square (border cells have none).
+struct TCellBits {
+    uint64_t Bit[TQuorvel::kCells];
+    constexpr TCellBits() : Bit{} {
+        for (int k = 0; k < kSquares; ++k) Bit[CellOf(k)] = uint64_t{1} << k;
+    }
+};
+constexpr TCellBits kCellBits;
+
+// Squares (bit k = interface square k) where the side with discs `own` may play
+// against `other`: empty squares from which a line of `other` discs runs, in one of
+// the eight directions, up to a disc of `own`. Same answer as testing each square.
+inline uint64_t LegalSquares(uint64_t own, uint64_t other) {
+    constexpr uint64_t kNotEdge = 0x7e7e7e7e7e7e7e7eull;  // columns 1..6
+    const uint64_t empty = ~(own | other);
+    const uint64_t inner = other & kNotEdge;  // a horizontal or diagonal run never wraps
+    uint64_t moves = 0;
+    const auto line = [&](int shift, uint64_t runs) {
+        uint64_t t = runs & (own << shift);
+        for (int i = 0; i < 5; ++i) t |= runs & (t << shift);
+        moves |= empty & (t << shift);
+        t = runs & (own >> shift);
+        for (int i = 0; i < 5; ++i) t |= runs & (t >> shift);
+        moves |= empty & (t >> shift);
+    };
+    line(1, inner);
+    line(8, other);
+    line(7, inner);
+    line(9, inner);
+    return moves;
+}
+
+inline int LowestBit(uint64_t m) { return __builtin_ctzll(m); }
+
 // Directions (dc, dr) in this order: (-1,-1) (0,-1) (1,-1) (-1,0) (1,0) (-1,1) (0,1)
 // (1,1); a step (dc, dr) adds dc * 10 + dr to a cell index.
 constexpr int kStep[8] = {-11, -1, 9, -10, 10, -9, 1, 11};
@@ -171,6 +214,9 @@ void TQuorvel::LoadBoard(const uint8_t* board) {
     for (int i = 0; i < 10; ++i) {
         b[i] = b[90 + i] = b[i * 10] = b[i * 10 + 9] = kBorder;
     }
+    Discs[Ply][0] = Discs[Ply][1] = Discs[Ply][2] = 0;
+    for (int k = 0; k < kSquares; ++k) Discs[Ply][b[CellOf(k)]] |= uint64_t{1} << k;
+    Discs[Ply][0] = 0;
 }
 
 void TQuorvel::SetLevel(uint8_t level) {
@@ -214,23 +260,39 @@ bool TQuorvel::NextCandidate() {
         Mover = 2;
         Opponent = 1;
     }
-    const uint8_t* b = Boards[Ply];
-    while (Cursor < kOrderLength) {
-        Cell = kOrder.Cell[Cursor++];
-        if (LegalAt(b, Cell, Mover, Opponent)) return true;
+    // The legal squares of a node are found once, when it is entered (Cursor 0); the
+    // cursor then walks the move order over them.
+    if (Cursor == 0) Legal[Ply] = LegalOrderMask();
+    const uint64_t rest = Legal[Ply] >> Cursor;  // Cursor <= 60
+    if (rest == 0) {
+        Cursor = kOrderLength;
+        Cell = kOrder.Cell[kOrderLength - 1];  // the last entry, square 54
+        return false;
     }
-    return false;  // Cell stays on the last entry, square 54
+    const int i = Cursor + LowestBit(rest);
+    Cell = kOrder.Cell[i];
+    Cursor = i + 1;
+    return true;
+}
+
+uint64_t TQuorvel::LegalOrderMask() const {
+    uint64_t squares = LegalSquares(Discs[Ply][Mover], Discs[Ply][Opponent]);
+    uint64_t order = 0;
+    while (squares) {
+        order |= kOrderBits.Bit[LowestBit(squares)];
+        squares &= squares - 1;
+    }
+    return order;
 }
 
 bool TQuorvel::IsLegal() const { return LegalAt(Boards[Ply], Cell, Mover, Opponent); }
 
 bool TQuorvel::HasAnyMove() {
-    const uint8_t* b = Boards[Ply];
-    for (int i = 0; i < kOrderLength; ++i) {
-        Cell = kOrder.Cell[i];
-        if (LegalAt(b, Cell, Mover, Opponent)) return true;
-    }
-    return false;
+    // Like trying the move order with IsLegal: Cell ends on the first legal square, or
+    // on the last entry when there is none.
+    const uint64_t order = LegalOrderMask();
+    Cell = kOrder.Cell[order ? LowestBit(order) : kOrderLength - 1];
+    return order != 0;
 }
 
 void TQuorvel::Descend() {
@@ -254,6 +316,7 @@ void TQuorvel::Descend() {
     uint8_t* b = Boards[Ply];
     const int cell = Cell;
     b[cell] = static_cast<uint8_t>(mover);
+    uint64_t flipped = 0;
     const int8_t* steps = kRays.Step[cell];
     for (int d = 0, n = kRays.Count[cell]; d < n; ++d) {
         const int step = steps[d];
@@ -262,8 +325,13 @@ void TQuorvel::Descend() {
         do p += step;
         while (b[p] == opp);
         if (b[p] != mover) continue;
-        for (int q = cell + step; q != p; q += step) b[q] = static_cast<uint8_t>(mover);
+        for (int q = cell + step; q != p; q += step) {
+            b[q] = static_cast<uint8_t>(mover);
+            flipped |= kCellBits.Bit[q];
+        }
     }
+    Discs[Ply][mover] = Discs[Ply - 1][mover] | flipped | kCellBits.Bit[cell];
+    Discs[Ply][opp] = Discs[Ply - 1][opp] & ~flipped;
 }
 
 void TQuorvel::CloseNode() {

@@ -74,4 +74,14 @@ public:
     int32_t BestIndex[kPlies];  // 60 means none
     int32_t Alpha[kPlies];
     int32_t Beta[kPlies];
+
+    // Working copies kept in step with Boards, for speed only: Discs[p][colour] has bit
+    // k set when interface square k of Boards[p] holds that colour (1 or 2), and
+    // Legal[p] has bit i set when move-order entry i is a legal square for the side to
+    // move at depth p (filled when the node is entered).
+    uint64_t Discs[kPlies][3];
+    uint64_t Legal[kPlies];
+
+private:
+    uint64_t LegalOrderMask() const;  // Legal bits for Mover on Boards[Ply]
 };
