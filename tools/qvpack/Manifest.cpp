@@ -36,16 +36,6 @@ int DataIndex(const std::string& key, const char* stem) {
     return key[8] - '0';
 }
 
-// The key as the reader's property names spell it.
-std::string CanonicalKey(const std::string& key) {
-    static const char* kKeys[] = {"PatternWidth", "PatternHeight", "StrData00", "StrData01", "StrData02",
-                                  "StrData03",    "IntData00",     "IntData01", "IntData02", "IntData03",
-                                  "BolData00",    "BolData01",     "BolData02", "BolData03"};
-    for (const char* k : kKeys)
-        if (SameAsciiText(key, k)) return k;
-    return key;
-}
-
 std::string JoinPath(const std::string& dir, const std::string& file) {
     if (file.empty() || file[0] == '/' || dir.empty()) return file;
     return dir + "/" + file;
@@ -201,15 +191,39 @@ std::vector<uint8_t> BuildCollection(const std::vector<TManifestEntry>& entries,
             w.PropertyName("Wave.WAVE");
             w.Binary(bytes);
         } else {
+            // Fields in one fixed order, and none that holds its initial value (the reader
+            // gives that anyway), so extracting and packing again gives the same bytes.
+            int32_t ints[10] = {};  // PatternWidth, PatternHeight, IntData00..03 at 6..9
+            std::string strs[4];
+            bool bools[4] = {};
             for (const auto& [k, v] : e.fields) {
-                w.PropertyName(CanonicalKey(k));
-                if (KeyIs(k, "PatternWidth") || KeyIs(k, "PatternHeight") || DataIndex(k, "IntData") >= 0)
-                    w.Integer(ParseInt32(v));
-                else if (DataIndex(k, "BolData") >= 0)
-                    w.Boolean(ParseBool(v));
-                else
-                    w.String(Utf8ToCp1250(v));
+                if (KeyIs(k, "PatternWidth")) ints[0] = ParseInt32(v);
+                else if (KeyIs(k, "PatternHeight")) ints[1] = ParseInt32(v);
+                else if (DataIndex(k, "StrData") >= 0) strs[DataIndex(k, "StrData")] = Utf8ToCp1250(v);
+                else if (DataIndex(k, "IntData") >= 0) ints[6 + DataIndex(k, "IntData")] = ParseInt32(v);
+                else if (DataIndex(k, "BolData") >= 0) bools[DataIndex(k, "BolData")] = ParseBool(v);
             }
+            static const char* kInts[] = {"PatternWidth", "PatternHeight"};
+            for (int i = 0; i < 2; ++i)
+                if (ints[i]) {
+                    w.PropertyName(kInts[i]);
+                    w.Integer(ints[i]);
+                }
+            for (int i = 0; i < 4; ++i)
+                if (!strs[i].empty()) {
+                    w.PropertyName("StrData0" + std::to_string(i));
+                    w.String(strs[i]);
+                }
+            for (int i = 0; i < 4; ++i)
+                if (ints[6 + i]) {
+                    w.PropertyName("IntData0" + std::to_string(i));
+                    w.Integer(ints[6 + i]);
+                }
+            for (int i = 0; i < 4; ++i)
+                if (bools[i]) {
+                    w.PropertyName("BolData0" + std::to_string(i));
+                    w.Boolean(true);
+                }
             if (e.file != "-") {
                 try {
                     TBitmap32 check;

@@ -6,6 +6,7 @@
 //   qvpack skin OUT.qsk --main MAIN.png --popup POPUP.png --title TEXT --line1 TEXT
 //               --line2 TEXT --colors M0,M1,M2,M3,P0,P1,P2,P3
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -70,13 +71,14 @@ std::string ManifestText(const std::string& utf8) {
     return s;
 }
 
-// A file name made from an item name: letters, digits, '_', '-' and inner dots only, so
-// no item name can reach outside the target folder.
+// A file name made from an item name: letters, digits, '_', '-' and dots after a letter
+// or digit only, so no item name can reach outside the target folder.
 std::string SafeFileStem(const std::string& utf8) {
     std::string s;
     for (unsigned char c : utf8) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-' || (c == '.' && !s.empty());
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        const bool afterAlnum = !s.empty() && std::isalnum(static_cast<unsigned char>(s.back()));
+        const bool ok = alnum || c == '_' || c == '-' || (c == '.' && afterAlnum);
         s += ok ? char(c) : '_';
     }
     if (s.empty()) s = "unnamed";
