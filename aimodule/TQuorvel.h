@@ -45,8 +45,10 @@ public:
     bool IsLegal() const;  // may Mover play on Cell of Boards[Ply]?
     bool HasAnyMove();     // moves Cell as a side effect, like the candidate loop
 
-    // Static value of Boards[Ply] seen from Mover. Uses table A while all corners are
-    // empty, otherwise table B with its twelve corner-neighbour weights rewritten.
+    // Static value of Boards[Ply] seen from Mover (1 or 2; Opponent is the other). Uses
+    // table A while all corners are empty, otherwise table B, whose twelve corner
+    // neighbours are first brought in line with this board's corners. Table B lives as
+    // long as the module.
     int32_t Evaluate();
     // Game-over score of Boards[Ply] seen from Mover; empty squares count for Mover.
     int32_t FinalScore() const;
@@ -57,7 +59,8 @@ public:
     // Engine cell of interface square k (0..63), and of move-order entry i (0..59).
     static int SquareCell(int k) { return (k % 8 + 1) * 10 + (k / 8 + 1); }
     static int OrderCell(int i);
-    // Current weight of an engine cell in table B (tests look at the corner rule).
+    // Current weight of an engine cell in table B: after an evaluation with a taken
+    // corner, the weights that the corner rule gives for that board.
     static int TableBWeight(int cell);
 
     // ---- state, in declaration order ------------------------------------------------
