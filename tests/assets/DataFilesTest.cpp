@@ -67,6 +67,40 @@ TEST(DataFiles, BoardGraphics)
     }
 }
 
+// Mean red of the middle of a disc frame (the face, whatever its tilt).
+int MiddleRed(const TPictureCollectionItem& it, int frame)
+{
+    TBitmap32 b;
+    it.CopyFrame(b, frame);
+    int sum = 0;
+    for (int y = 17; y <= 23; ++y)
+        for (int x = 17; x <= 23; ++x)
+            sum += RedOf(b.Pixel(x, y));
+    return sum / 49;
+}
+
+// A flipping disc is shown at rest in its new colour first, so each strip starts and
+// ends on its own colour and shows the other face only around the top of the jump.
+TEST(DataFiles, FlipStripsStartAndEndAtRest)
+{
+    TPictureCollection c;
+    c.LoadFile(kData + "graphics.dat");
+    for (int set = 0; set < 3; ++set)
+        for (const char* colour : {"black", "white"}) {
+            SCOPED_TRACE(std::string(colour) + " " + std::to_string(set));
+            const TPictureCollectionItem& it = c.FindPicture(std::string("game_disk_") + colour + "_" +
+                                                             std::to_string(set));
+            int rest = MiddleRed(it, 0);
+            EXPECT_NEAR(MiddleRed(it, 1), rest, 30);
+            EXPECT_NEAR(MiddleRed(it, it.FrameCount() - 1), rest, 30);
+            int top = MiddleRed(it, it.FrameCount() / 2);
+            if (colour[0] == 'b')
+                EXPECT_GT(top, rest + 80);
+            else
+                EXPECT_LT(top, rest - 80);
+        }
+}
+
 TEST(DataFiles, BackgroundTileZeroHasLightAndShade)
 {
     TPictureCollection c;
@@ -121,9 +155,10 @@ void ExpectSkin(const std::string& file, bool described)
         EXPECT_EQ(popup.IntData(i) & 0xFF000000, 0);
     }
     EXPECT_NE(main.IntData(0), main.IntData(1));
-    if (described)
+    if (described) {
         for (int i = 0; i < 3; ++i)
             EXPECT_FALSE(main.StrData(i).empty());
+    }
 }
 
 TEST(DataFiles, BuiltInSkin) { ExpectSkin(kData + "quorvel.dat", false); }

@@ -125,7 +125,7 @@ Color shadePoint(int set, const Material& m, Color base, V3 n, V3 p, bool metall
 }
 
 // Axis of the turn in the board plane (screen coordinates, y down).
-const V3 kAxis = norm({0.92f, -0.38f, 0});
+const V3 kAxis = norm({0.70f, 0.72f, 0});
 
 bool traceDisc(const Material& m, Pose pose, float px, float py, V3& normal, int& part, float& fu,
                float& fv, V3* hit = nullptr)
@@ -192,13 +192,17 @@ bool traceDisc(const Material& m, Pose pose, float px, float py, V3& normal, int
 
 Pose flipPose(int frame)
 {
+    // One continuous motion that starts and ends on the resting disc: it lifts with
+    // its own face up, turns a whole revolution about the slanted axis (face, rim,
+    // the other face at the top of the jump, rim, face) and lands again.
     if (frame <= 0 || frame >= 26)
         return {kPi, 0};
     float t = frame / 26.0f;
     float e = 0.5f - 0.5f * std::cos(kPi * t);
-    // A little faster through the middle so the edge-on frames stay short.
-    e = 0.5f + (e - 0.5f) * (1.0f + 0.25f * (1 - std::fabs(2 * e - 1)));
-    return {kPi * std::clamp(e, 0.0f, 1.0f), std::sin(kPi * t)};
+    // Slightly slower through the middle so the other face stays in sight a while,
+    // and quicker through the two edge-on moments.
+    e = 0.5f + (e - 0.5f) * (1.0f - 0.35f * (1.0f - std::fabs(2 * e - 1)) * (1.0f - std::fabs(2 * e - 1)));
+    return {kPi + 2 * kPi * std::clamp(e, 0.0f, 1.0f), std::sin(kPi * t)};
 }
 
 Image renderDisc(int set, Side side, Pose pose, int size, float radius)
@@ -263,7 +267,7 @@ Image renderShadow(Pose pose, int size, float radius)
             sil.at(x, y) = {0, 0, 0, a};
         }
     Color ink = rgb(0x05070c);
-    Image soft = sil.shadowOf(ink, 1.2f + 2.4f * pose.lift, 0.62f - 0.24f * pose.lift);
+    Image soft = sil.shadowOf(ink, 1.2f + 2.4f * pose.lift, 0.62f - 0.16f * pose.lift);
     if (pose.lift < 0.05f) {
         // Tight contact darkening right under the resting disc.
         Image contact = sil.shadowOf(ink, 0.7f, 0.35f);

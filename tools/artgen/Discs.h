@@ -7,14 +7,14 @@ namespace art {
 
 enum class Side { Black, White };
 
-// Pose of a disc: turned by `angle` (0 = the old face up, pi = the new face up)
-// about a fixed axis in the board plane, lifted by `lift` (0..1).
+// Pose of a disc: turned by `angle` about a fixed axis in the board plane (pi, 3pi:
+// its own face up; 0, 2pi: the other face up), lifted by `lift` (0..1).
 struct Pose {
     float angle = 3.14159265f;
     float lift = 0;
 };
 
-Pose flipPose(int frame);   // frame 0..26 of a turn
+Pose flipPose(int frame);   // frame 0..26 of a turn; 0 and 26 rest, 13 is the top
 
 // Renders disc set `set` (0..2) whose new face is `side`, centred in a
 // size x size image; `radius` is the resting radius in pixels.
