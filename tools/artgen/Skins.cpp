@@ -13,14 +13,41 @@ namespace {
 struct Look {
     const char* name;
     Paint body;            // window surface
-    Paint well;            // frame around the board
+    Paint well;            // lip around the board
     Paint column;          // right-hand column and page area
     Paint footer;          // bottom plates
     Color outline, innerLight;
     Color plateLight, plateDark;
     Color accent;
-    int shape;             // 0 rounded, 1 chamfered, 2 ticket (concave corners)
+    int shape;             // 0 rounded with a ridge, 1 chamfered, 2 ticket (concave corners)
 };
+
+// Union and difference of two shapes with a rounded fillet of about `k` pixels.
+Sdf smoothUnite(Sdf a, Sdf b, float k)
+{
+    return [=](float x, float y) {
+        float da = a(x, y), db = b(x, y);
+        float h = clamp01(0.5f + 0.5f * (db - da) / k);
+        return db + (da - db) * h - k * h * (1 - h);
+    };
+}
+
+Sdf smoothSubtract(Sdf a, Sdf b, float k)
+{
+    Sdf outside = [a](float x, float y) { return -a(x, y); };
+    Sdf u = smoothUnite(outside, b, k);
+    return [u](float x, float y) { return -u(x, y); };
+}
+
+// The main window: a body with large rounded corners, a raised ridge over the
+// right-hand column and a shallow recess in the bottom edge between the logos.
+Sdf ridgedShape(float w, float h)
+{
+    Sdf body = roundRect(0, 8, w, h, 24);
+    Sdf ridge = roundRect(372, 0, w - 4, 40, 14);
+    Sdf s = smoothUnite(body, ridge, 9);
+    return smoothSubtract(s, roundRect(170, h - 9, 386, h + 30, 8), 7);
+}
 
 Sdf windowShape(int kind, float w, float h)
 {
@@ -40,16 +67,22 @@ Sdf windowShape(int kind, float w, float h)
         return s;
     }
     default:
-        return roundRect(0, 0, w, h, 20);
+        if (w > 500)
+            return ridgedShape(w, h);
+        return roundRect(0, 0, w, h, 18);
     }
 }
 
-Paint brushed(Color top, Color bottom, int seed, float amount)
+// Satin-finished steel: a cool gradient from a light top to a deeper bottom,
+// faint horizontal grain and a soft diagonal sheen.
+Paint satin(Color top, Color bottom, float height, int seed)
 {
     return [=](float x, float y) {
-        Color c = mix(top, bottom, clamp01(y / 410.0f));
-        float n = fbm(x * 0.01f, y * 0.9f, 3, seed) - 0.5f;
-        return shade(c, n * amount);
+        float t = clamp01(y / height);
+        Color c = mix(top, bottom, t * t * (3 - 2 * t) * 0.6f + t * 0.4f);
+        float grain = fbm(x * 0.012f, y * 0.7f, 3, seed) - 0.5f;
+        float sheen = std::exp(-std::pow((x * 0.45f + y - 0.42f * height) / (0.22f * height), 2.0f));
+        return shade(c, grain * 0.05f + sheen * 0.10f);
     };
 }
 
@@ -81,7 +114,7 @@ Paint parchment(Color base, int seed)
     };
 }
 
-Look lookOf(int skin)
+Look lookOf(int skin, float height)
 {
     switch (skin) {
     case 1:
@@ -104,12 +137,12 @@ Look lookOf(int skin)
                 rgb(0xb8862e), 2};
     default:
         return {"quorvel",
-                brushed(rgb(0xe6e9ec), rgb(0xb7bdc4), 3, 0.08f),
-                brushed(rgb(0x3a4046), rgb(0x24282d), 4, 0.10f),
-                brushed(rgb(0xdfe3e7), rgb(0xd0d5db), 8, 0.05f),
-                solid(rgb(0xcdd2d8)),
+                satin(rgb(0xeceff3), rgb(0x8e99a6), height, 3),
+                linear(0, 14, rgb(0x454d56), 0, 368, rgb(0x1b1f24)),
+                satin(rgb(0xd3d9df), rgb(0xbcc4cc), height, 8),
+                satin(rgb(0xc9d0d7), rgb(0xb4bcc5), height, 9),
                 rgb(0x1c2024), rgb(0xffffff, 0.8f),
-                rgb(0xeef0f2), rgb(0x2b3036),
+                rgb(0xe6eaee), rgb(0x353c44),
                 rgb(0x3a8a00), 0};
     }
 }
@@ -119,32 +152,67 @@ Paint horizontal(Color a, Color b, float x0, float x1)
     return linear(x0, 0, a, x1, 0, b);
 }
 
+// A recessed plate: a darker tint of `paint`, sunken, with a lit lower edge.
+void plate(Image& img, const Sdf& shape, const Paint& paint, float tint)
+{
+    panel(img, shape, [&](float x, float y) { return shade(paint(x, y), tint); }, 3.0f, -0.32f);
+    // A faint light line just outside the lower right edge, where the cut catches the light.
+    img.fill(ring(offset(shape, 0.9f), 0.45f), [&](float x, float y) {
+        float gx, gy;
+        gradient(shape, x, y, gx, gy);
+        float k = (gx + gy) * 0.7071f;
+        return rgb(0xffffff, 0.45f * clamp01(k));
+    });
+}
+
 Image mainWindow(const Look& k)
 {
     const int W = 566, H = 410;
     Image img(W, H);
     Sdf shape = windowShape(k.shape, W, H);
-    img.fill(roundRect(-2, -2, W + 2, H + 2, 0), k.body);
-    // Board well: a raised frame and the sunken well that the board fills.
-    Sdf frame = roundRect(10, 10, 372, 372, 8);
-    panel(img, frame, k.well, 3.0f, 0.35f, 0.5f);
-    Sdf well = roundRect(16, 16, 366, 366, 3);
-    panel(img, well, solid(rgb(0x050607)), 2.0f, -0.4f);
-    // Accent line around the board.
-    img.fill(ring(roundRect(7.5f, 7.5f, 374.5f, 374.5f, 10), 0.6f), withAlpha(k.accent, 0.7f));
-    // Right-hand column.
-    Sdf column = roundRect(382, 14, 552, 356, 10);
-    panel(img, column, k.column, 3.0f, -0.25f, 0);
-    // Status plates: names (light on the left, dark on the right), clock and move.
-    Sdf names = roundRect(386, 101, 545, 124, 6);
-    panel(img, names, horizontal(k.plateLight, k.plateDark, 440, 490), 2.5f, -0.3f);
-    Sdf status = roundRect(390, 166, 541, 202, 6);
-    panel(img, status, [&](float x, float y) { return shade(k.column(x, y), -0.05f); }, 2.0f, -0.25f);
-    Sdf hint = roundRect(390, 290, 541, 352, 6);
-    panel(img, hint, [&](float x, float y) { return shade(k.column(x, y), -0.04f); }, 2.0f, -0.25f);
-    // Small divider lines between the button groups.
-    for (float y : {137.0f, 216.0f, 262.0f})
-        img.fill(segment(402, y, 532, y, 0.5f), withAlpha(k.accent, 0.45f));
+    // The body, raised with a soft wide bevel along the outline.
+    panel(img, offset(shape, 1.0f), k.body, 9.0f, 0.45f);
+    // Two rivets on the ridge over the column.
+    if (k.shape == 0) {
+        for (float x : {384.0f, W - 16.0f}) {
+            img.fill(circle(x + 0.4f, 6.6f, 2.6f), rgb(0x000000, 0.35f));
+            img.fill(circle(x, 6.0f, 2.4f), radial(x - 0.8f, 5.2f, 3.0f, rgb(0xffffff), rgb(0x8a939d)));
+        }
+    }
+    // Board well: a bevelled cut into the body, a dark lip with a lit rim, the well.
+    Sdf cut = roundRect(9, 9, 373, 373, 12);
+    panel(img, cut, [&](float x, float y) { return shade(k.body(x, y), -0.10f); }, 4.0f, -0.55f);
+    img.fill(ring(offset(cut, 0.8f), 0.5f), [&](float x, float y) {
+        float gx, gy;
+        gradient(cut, x, y, gx, gy);
+        return rgb(0xffffff, 0.6f * clamp01((gx + gy) * 0.7071f));
+    });
+    Sdf lip = roundRect(13.5f, 13.5f, 368.5f, 368.5f, 8);
+    panel(img, lip, k.well, 2.5f, 0.35f, 0.55f);
+    img.fill(ring(roundRect(15.5f, 15.5f, 366.5f, 366.5f, 6), 0.45f), withAlpha(k.accent, 0.55f));
+    Sdf well = roundRect(17.5f, 17.5f, 364.5f, 364.5f, 3);
+    panel(img, well, solid(rgb(0x050607)), 1.5f, -0.4f);
+    // Readout of the square under the mouse: a small plate in the well's lower right corner.
+    plate(img, roundRect(326, 363, 371, 382, 6), k.column, 0.06f);
+    // Right-hand column, cut in, and the plates of its controls.
+    Sdf column = roundRect(377, 12, 556, 358, 12);
+    panel(img, column, [&](float x, float y) { return shade(k.column(x, y), -0.03f); }, 4.0f, -0.45f);
+    img.fill(ring(offset(column, 0.8f), 0.5f), [&](float x, float y) {
+        float gx, gy;
+        gradient(column, x, y, gx, gy);
+        return rgb(0xffffff, 0.55f * clamp01((gx + gy) * 0.7071f));
+    });
+    // Score, players and gauge (menu: the first two buttons); names on a strip that is
+    // light under black's dark name and dark under white's light name.
+    plate(img, roundRect(381, 17, 552, 139, 9), k.column, -0.05f);
+    Sdf names = roundRect(384, 102, 549, 123, 5);
+    panel(img, names, horizontal(k.plateLight, k.plateDark, 452, 478), 2.5f, -0.3f);
+    // Clock and move number (menu: help and configuration).
+    plate(img, roundRect(381, 142, 552, 210, 9), k.column, -0.05f);
+    // Chat and back to the menu (menu: close).
+    plate(img, roundRect(381, 224, 552, 300, 9), k.column, -0.05f);
+    // The hint.
+    plate(img, roundRect(381, 304, 552, 354, 9), k.column, -0.08f);
     cutToShape(img, shape, k.outline, k.innerLight);
     return img;
 }
@@ -154,14 +222,19 @@ Image popupWindow(const Look& k)
     const int W = 400, H = 287;
     Image img(W, H);
     Sdf shape = windowShape(k.shape, W, H);
-    img.fill(roundRect(-2, -2, W + 2, H + 2, 0), k.body);
-    // The page area.
-    panel(img, roundRect(7, 7, 393, 241, 9), k.column, 3.0f, -0.25f);
+    panel(img, offset(shape, 1.0f), k.body, 8.0f, 0.45f);
+    // The page area, cut in with a lit lower edge.
+    Sdf page = roundRect(7, 7, 393, 241, 10);
+    panel(img, page, k.column, 3.5f, -0.45f);
+    img.fill(ring(offset(page, 0.8f), 0.5f), [&](float x, float y) {
+        float gx, gy;
+        gradient(page, x, y, gx, gy);
+        return rgb(0xffffff, 0.55f * clamp01((gx + gy) * 0.7071f));
+    });
     // Caption plate with the page icon, and a well for the OK button.
-    panel(img, roundRect(6, 252, 266, 279, 6), k.footer, 2.0f, -0.3f);
-    img.fill(ring(roundRect(6, 252, 266, 279, 6), 0.5f), withAlpha(k.accent, 0.25f));
-    panel(img, roundRect(271, 244, 388, 276, 6), solid(rgb(0x000000, 0.18f)), 2.0f, -0.35f);
-    img.fill(segment(20, 246, 250, 246, 0.5f), withAlpha(k.accent, 0.5f));
+    plate(img, roundRect(6, 251, 266, 280, 7), k.footer, 0.0f);
+    img.fill(ring(roundRect(8.5f, 253.5f, 263.5f, 277.5f, 5), 0.4f), withAlpha(k.accent, 0.3f));
+    plate(img, roundRect(271, 244, 388, 276, 7), k.footer, -0.10f);
     cutToShape(img, shape, k.outline, k.innerLight);
     return img;
 }
@@ -171,9 +244,10 @@ Image popupWindow(const Look& k)
 void makeSkins(const std::string& dir)
 {
     for (int s = 0; s < 3; ++s) {
-        Look k = lookOf(s);
+        Look k = lookOf(s, 410);
         mainWindow(k).savePng(dir + "/main_" + k.name + ".png", false);
-        popupWindow(k).savePng(dir + "/popup_" + k.name + ".png", false);
+        Look p = lookOf(s, 287);
+        popupWindow(p).savePng(dir + "/popup_" + p.name + ".png", false);
     }
 }
 
