@@ -1,0 +1,84 @@
+#pragma once
+// A popup window with every real page over a small stand-in for the main window, and a
+// temporary program folder for the archive and the language files.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Cp1250.h"
+#include "Folders.h"
+#include "GameCtrl.h"
+#include "LangText.h"
+#include "Popup.h"
+#include "UiData.h"
+
+class TFakePopupHost : public IPopupHost {
+public:
+    TFakePopupHost() : background_(400, 287) { background_.Clear(Color32(0x80, 0x80, 0x80)); }
+    void PlayClickSound() override { ++Clicks; }
+    void PlayClapSound() override { ++Claps; }
+    const TBitmap32& PopupBackground() const override { return background_; }
+    QPixmap PlayerKindIcon(int) const override { return {}; }
+    TGame* Game() override { return &game; }
+    QWidget* MainWindow() override { return nullptr; }
+
+    TGame game;
+    int Clicks = 0;
+    int Claps = 0;
+
+private:
+    TBitmap32 background_;
+};
+
+class PopupPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        SetProgramFolder(folder.path().toStdString() + "/");
+        ResetUiPictures();
+        ClearLanguageTexts();
+        popup = std::make_unique<TfrmPopup>(host);
+        popup->SetPageChangeDelay(0);
+    }
+    void TearDown() override {
+        popup.reset();
+        ClearLanguageTexts();
+        SetProgramFolder("");
+        ResetUiPictures();
+    }
+
+    // Runs `step` once the modal loop that the caller starts next is running.
+    // (Timers also run inside the page change, before the window shows: wait for it.)
+    void WhenShown(std::function<void()> step) {
+        auto* timer = new QTimer(popup.get());
+        timer->setInterval(1);
+        QObject::connect(timer, &QTimer::timeout, popup.get(), [this, timer, step] {
+            if (!popup->IsModal() || !popup->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            step();
+        });
+        timer->start();
+    }
+    // A key as the user presses it on the popup's current focus.
+    void Press(int key) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target || target->window() != popup.get())
+            target = popup->Page(popup->CurrentPage());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+    }
+    std::string ArchivePath() const { return folder.path().toStdString() + "/quorvel.qdb"; }
+
+    QTemporaryDir folder;
+    TFakePopupHost host;
+    std::unique_ptr<TfrmPopup> popup;
+};

@@ -1,0 +1,229 @@
+// The result page, the save page and the archive they write.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include "ArchiveCtrl.h"
+#include "FlatControls.h"
+#include "pages/GameOverPage.h"
+#include "GameTypes.h"
+#include "pages/OwnerDrawnCombo.h"
+#include "pages/SavePage.h"
+#include "pages/WarningPage.h"
+#include "pages_fixture.h"
+
+namespace {
+
+// Language texts whose placeholders show in the result.
+void SetResultTexts() {
+    SetLanguageLines({"SUMMARY=Summary", "BLACKPOINTS=Black %d %s", "WHITEPOINTS=White %d %s",
+                      "WINNERIS=Winner: %s", "BLACKADV=Black by %d %s", "WHITEADV=White by %d %s", "DRAW=Draw",
+                      "POINTS0=zero", "POINTS1=one", "POINTS2-4=few", "POINTSELSE=many", "PLAYERCOMP=Computer",
+                      "GAMETIME=Time", "SAVEERROR=Not saved: %s"});
+}
+
+void SetBoard(TGame& game, int black, int white) {
+    for (auto& cell : game.FBoard)
+        cell = TBoardCell{};
+    int i = 0;
+    for (int n = 0; n < black; ++n)
+        game.FBoard[size_t(i++)].Color = kBlack;
+    for (int n = 0; n < white; ++n)
+        game.FBoard[size_t(i++)].Color = kWhite;
+    game.CountDiscs();
+}
+
+struct TResultRow {
+    const char* name;
+    int black, white;
+    uint8_t blackKind, whiteKind;
+    uint8_t winner;
+    const char* headline;
+    const char* summary;
+    const char* cup;
+    bool applause;
+};
+
+class GameOverText : public ::testing::TestWithParam<TResultRow> {
+protected:
+    void SetUp() override { SetResultTexts(); }
+    void TearDown() override { ClearLanguageTexts(); }
+};
+
+}  // namespace
+
+TEST_P(GameOverText, HeadlineSummaryCupAndApplause) {
+    const TResultRow& row = GetParam();
+    TGame game;
+    game.FBlack.Kind = row.blackKind;
+    game.FWhite.Kind = row.whiteKind;
+    game.FBlack.Name = "Ala";
+    game.FWhite.Name = "Ola";
+    game.FGameTime = 3723000;  // 1:02:03
+    SetBoard(game, row.black, row.white);
+    const TGameOverText text = BuildGameOverText(game, row.winner);
+    EXPECT_EQ(text.Headline, row.headline);
+    EXPECT_EQ(text.Summary, row.summary);
+    EXPECT_EQ(text.Cup, row.cup);
+    EXPECT_EQ(text.Applause, row.applause);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, GameOverText,
+    ::testing::Values(
+        TResultRow{"BlackWinsAll", 64, 0, kLocal, kComputer, kBlack, "Winner: Ala",
+                   "Summary:\r\n  Black 64 many\r\n  White 0 zero\r\n  Black by 64 many\r\n\r\n  Time:  01:02:03",
+                   "cup_black", true},
+        TResultRow{"NarrowWhiteWin", 31, 33, kComputer, kLocal, kWhite, "Winner: Ola",
+                   "Summary:\r\n  Black 31 many\r\n  White 33 many\r\n  White by 2 few\r\n\r\n  Time:  01:02:03",
+                   "cup_white", true},
+        TResultRow{"DrawHasNoMargin", 32, 32, kLocal, kLocal, 0, "Draw!",
+                   "Summary:\r\n  Black 32 many\r\n  White 32 many\r\n  \r\n\r\n  Time:  01:02:03", "cup_draw",
+                   false},
+        TResultRow{"ComputerBeatsPerson", 40, 1, kComputer, kLocal, kBlack, "Winner: Computer",
+                   "Summary:\r\n  Black 40 many\r\n  White 1 one\r\n  Black by 39 many\r\n\r\n  Time:  01:02:03",
+                   "cup_black", false},
+        TResultRow{"RemoteWinnerShownWithAt", 3, 20, kLocal, kRemote, kWhite, "Winner: @Ola",
+                   "Summary:\r\n  Black 3 few\r\n  White 20 many\r\n  White by 17 many\r\n\r\n  Time:  01:02:03",
+                   "cup_white", false}),
+    [](const ::testing::TestParamInfo<TResultRow>& info) { return std::string(info.param.name); });
+
+namespace {
+
+class SaveFlow : public PopupPagesTest {
+protected:
+    void SetUp() override {
+        PopupPagesTest::SetUp();
+        SetResultTexts();
+        TGame& g = host.game;
+        g.FBlack.Kind = kLocal;
+        g.FBlack.Name = Utf8ToCp1250("Łucja");
+        g.FWhite.Kind = kComputer;
+        g.FWhite.Name = "ignored";
+        g.FSoundAvailable = true;
+        g.NewBoard();
+        g.FGameStart = 45000.5;
+        g.FGameTime = 61000;
+        SetBoard(g, 40, 24);
+    }
+    // Shows the result page, picks `mode`, presses OK, then runs `onSavePage`.
+    int RunResult(int mode, std::function<void(TSavePage&)> onSavePage) {
+        WhenShown([this, mode, onSavePage] {
+            auto* page = popup->PageAs<TGameOverPage>(ppGameOver);
+            page->cbSave->setCurrentIndex(mode);
+            popup->btOKClick();
+            if (popup->IsModal() && popup->CurrentPage() == ppSaveGame)
+                onSavePage(*popup->PageAs<TSavePage>(ppSaveGame));
+        });
+        return popup->ShowGameOver(kBlack);
+    }
+};
+
+std::vector<TArchiveRecord> Records(const std::string& path) {
+    std::vector<TArchiveRecord> records;
+    EXPECT_TRUE(ReadArchive(path, records).Ok);
+    return records;
+}
+
+}  // namespace
+
+TEST_F(SaveFlow, ResultPageShowsTheGameAndApplauds) {
+    WhenShown([this] {
+        auto* page = popup->PageAs<TGameOverPage>(ppGameOver);
+        EXPECT_EQ(page->lbResult->text(), QString::fromUtf8("Winner: Łucja"));
+        EXPECT_TRUE(page->lbResultComment->text().startsWith(QStringLiteral("Summary:\n  Black 40 many")));
+        EXPECT_EQ(page->lbResult->textFormat(), Qt::PlainText);
+        EXPECT_EQ(page->cbSave->currentIndex(), 0);
+        Press(Qt::Key_Escape);
+    });
+    EXPECT_EQ(popup->ShowGameOver(kBlack), mrCancel);
+    EXPECT_EQ(host.Claps, 1);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(ArchivePath())));
+}
+
+TEST_F(SaveFlow, SaveGameStoresOnceAndOffersDontSaveNext) {
+    // One record already there, with a category offered again.
+    TArchiveRecord old;
+    old.Category = "Turniej";
+    ASSERT_TRUE(AppendToArchive(ArchivePath(), old).Ok);
+    const int result = RunResult(sgmSaveThis, [this](TSavePage& save) {
+        EXPECT_EQ(save.edSaveNameBlack->text(), QString::fromUtf8("Łucja"));
+        EXPECT_EQ(save.edSaveNameWhite->text(), QStringLiteral("Computer"));
+        ASSERT_EQ(save.cbSaveCategory->count(), 1);
+        EXPECT_EQ(save.cbSaveCategory->itemText(0), QStringLiteral("Turniej"));
+        EXPECT_TRUE(save.cbSaveCategory->currentText().isEmpty());
+        save.edSaveComment->setPlainText(QStringLiteral("first line\nsecond line"));
+        save.cbSaveCategory->setEditText(QStringLiteral("Towarzyska partia z bardzo długą nazwą"));
+        popup->btOKClick();
+    });
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(host.game.FSaveGameMode, sgmNever);
+    const auto records = Records(ArchivePath());
+    ASSERT_EQ(records.size(), 2u);
+    const TArchiveRecord& r = records[1];
+    EXPECT_EQ(r.BlackName, Utf8ToCp1250("Łucja"));
+    EXPECT_EQ(r.WhiteName, "Computer");
+    EXPECT_EQ(r.Comment, "first line\r\nsecond line");
+    EXPECT_EQ(r.Category, Utf8ToCp1250("Towarzyska partia z bardzo dłu"));
+    EXPECT_EQ(r.MoveOrder, host.game.FMoveOrder);
+    EXPECT_EQ(r.Duration, 61000);
+    EXPECT_DOUBLE_EQ(r.Start, 45000.5);
+}
+
+TEST_F(SaveFlow, AlwaysSaveStaysAndEscapeOnTheSavePageStoresNothing) {
+    const int result = RunResult(sgmAlways, [this](TSavePage&) { Press(Qt::Key_Escape); });
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_EQ(host.game.FSaveGameMode, sgmAlways);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(ArchivePath())));
+    // The next result page offers "Always save game" again.
+    WhenShown([this] {
+        EXPECT_EQ(popup->PageAs<TGameOverPage>(ppGameOver)->cbSave->currentIndex(), sgmAlways);
+        Press(Qt::Key_Escape);
+    });
+    popup->ShowGameOver(kBlack);
+}
+
+TEST_F(SaveFlow, DontSaveClosesWithOk) {
+    host.game.FSaveGameMode = 7;  // a stored mode beyond the list selects the first item
+    EXPECT_EQ(RunResult(sgmNever, [](TSavePage&) { ADD_FAILURE() << "no save page"; }), mrOk);
+    EXPECT_EQ(host.game.FSaveGameMode, sgmNever);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(ArchivePath())));
+}
+
+TEST_F(SaveFlow, FailedWriteWarnsAndComesBackToTheSavePage) {
+    // A folder where the archive should be: neither reading nor writing can work.
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(ArchivePath())));
+    std::string warning;
+    int pageAfterWarning = -1;
+    QString commentAfterWarning;
+    const int result = RunResult(sgmSaveThis, [&](TSavePage& save) {
+        save.edSaveComment->setPlainText(QStringLiteral("keep me"));
+        popup->btOKClick();
+        EXPECT_EQ(popup->CurrentPage(), ppWarning);
+        warning = popup->PageAs<TWarningPage>(ppWarning)->Message();
+        popup->btOKClick();
+        pageAfterWarning = popup->CurrentPage();
+        commentAfterWarning = save.edSaveComment->toPlainText();
+        Press(Qt::Key_Escape);
+    });
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_EQ(warning.rfind("Not saved: ", 0), 0u) << warning;
+    EXPECT_GT(warning.size(), std::string("Not saved: ").size());
+    EXPECT_EQ(pageAfterWarning, ppSaveGame);
+    EXPECT_EQ(commentAfterWarning, QStringLiteral("keep me"));
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(ArchivePath())).isDir());
+}
+
+TEST_F(SaveFlow, CommentIsCutAtWhatTheRecordHolds) {
+    RunResult(sgmSaveThis, [this](TSavePage& save) {
+        // 200 characters, a line break (two stored characters), then 100 more.
+        save.edSaveComment->setPlainText(QString(200, QLatin1Char('a')) + QLatin1Char('\n') +
+                                         QString(100, QLatin1Char('b')));
+        popup->btOKClick();
+    });
+    const auto records = Records(ArchivePath());
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].Comment, std::string(200, 'a') + "\r\n" + std::string(53, 'b'));
+}

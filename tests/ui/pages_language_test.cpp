@@ -1,0 +1,152 @@
+// The language page, and the language texts on the pages.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include "FlatControls.h"
+#include "pages/GameOverPage.h"
+#include "pages/LanguagePage.h"
+#include "pages/NewGamePage.h"
+#include "pages/OwnerDrawnCombo.h"
+#include "pages/SavePage.h"
+#include "pages_fixture.h"
+
+namespace {
+
+class LanguagePageTest : public PopupPagesTest {
+protected:
+    void SetUp() override {
+        PopupPagesTest::SetUp();
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Data")));
+        Write("Data/Deutsch.qlg", "POPUPNEWGAME=Neues Spiel\r\nBTOK=OK!\r\n");
+        Write("Data/English.qlg",
+              "POPUPNEWGAME=New game\r\nBTOK=O&K\r\nPLAYERLOCAL=Person\r\nPLAYERCOMP=Computer\r\n"
+              "PLAYERREMOTE=Network\r\nLEVEL=Level\r\nSAVENEVER=Never\r\nSAVEGAME=Once\r\nSAVEALWAYS=Always\r\n"
+              "SAVECOMMENT=Comment\r\nSAVECATEGORY=Category\r\n");
+        Write("Data/Polski.qlg", "POPUPNEWGAME=Nowa gra\r\n");
+        // A flag whose bottom-left colour is the transparent one.
+        QImage flag(18, 12, QImage::Format_RGB32);
+        flag.fill(QColor(0, 128, 0));
+        flag.setPixel(5, 5, qRgb(255, 0, 0));
+        ASSERT_TRUE(flag.save(folder.filePath(QStringLiteral("Data/English.bmp")), "BMP"));
+        TLanguagePage::SetNoLanguagesHandler([this] { noLanguages = true; });
+    }
+    void TearDown() override {
+        TLanguagePage::SetNoLanguagesHandler({});
+        PopupPagesTest::TearDown();
+    }
+    void Write(const char* name, const char* text) {
+        QFile f(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    bool noLanguages = false;
+};
+
+struct TPreselectRow {
+    const char* name;
+    const char* language;
+    const char* setupLanguage;
+    const char* selected;
+};
+
+class LanguagePreselect : public LanguagePageTest, public ::testing::WithParamInterface<TPreselectRow> {};
+
+}  // namespace
+
+TEST_P(LanguagePreselect, FirstEntryFollowsTheSettings) {
+    const TPreselectRow& row = GetParam();
+    host.game.FLanguage = row.language;
+    host.game.FSetupLanguage = row.setupLanguage;
+    QString selected;
+    WhenShown([&] {
+        selected = popup->PageAs<TLanguagePage>(ppLangSelect)->cbLangSelect->currentText();
+        Press(Qt::Key_Escape);
+    });
+    EXPECT_EQ(popup->ShowLangSelect(), mrCancel);
+    EXPECT_EQ(selected, QString::fromLatin1(row.selected));
+    // Cancel keeps the language as it was.
+    EXPECT_EQ(host.game.FLanguage.str(), row.language);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, LanguagePreselect,
+    ::testing::Values(TPreselectRow{"CurrentLanguage", "polski", "Deutsch", "Polski"},
+                      TPreselectRow{"CurrentLanguageWithoutFile", "Klingon", "English", "Deutsch"},
+                      TPreselectRow{"InstallerLanguage", "", "deutsch", "Deutsch"},
+                      TPreselectRow{"InstallerLanguageWithoutFileFallsToEnglish", "", "Klingon", "English"},
+                      TPreselectRow{"NothingChosenTakesTheFirst", "", "", "Deutsch"}),
+    [](const ::testing::TestParamInfo<TPreselectRow>& info) { return std::string(info.param.name); });
+
+TEST_F(LanguagePageTest, OkStoresAndLoadsTheChoiceWithoutApplying) {
+    int applied = 0;
+    SetApplyTexts([&] { ++applied; });
+    WhenShown([&] {
+        auto* page = popup->PageAs<TLanguagePage>(ppLangSelect);
+        EXPECT_EQ(popup->windowTitle(), QStringLiteral("Select Language"));
+        EXPECT_EQ(page->cbLangSelect->count(), 3);
+        page->cbLangSelect->setCurrentIndex(page->cbLangSelect->findText(QStringLiteral("English")));
+        Press(Qt::Key_Return);
+    });
+    EXPECT_EQ(popup->ShowLangSelect(), mrOk);
+    EXPECT_EQ(host.game.FLanguage.str(), "English");
+    EXPECT_EQ(LanguageText("POPUPNEWGAME"), "New game");
+    EXPECT_EQ(applied, 0);
+    SetApplyTexts({});
+}
+
+TEST_F(LanguagePageTest, FlagsAreKeyedByTheirBottomLeftPixel) {
+    auto* page = popup->PageAs<TLanguagePage>(ppLangSelect);
+    page->FillLanguageList();
+    const int english = page->cbLangSelect->findText(QStringLiteral("English"));
+    ASSERT_GE(english, 0);
+    QImage drawn(200, 20, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter p(&drawn);
+        page->cbLangSelect->DrawItem(p, QRect(0, 0, 200, 20), english, false, false);
+        page->cbLangSelect->DrawItem(p, QRect(0, 0, 0, 0), -1, false, false);
+    }
+    // The green of the flag is cut out (the list's colour shows), its red dot is drawn.
+    EXPECT_EQ(QColor(drawn.pixel(2 + 1, 2 + 1)), page->cbLangSelect->BackColor());
+    EXPECT_EQ(QColor(drawn.pixel(2 + 5, 2 + 5)), QColor(255, 0, 0));
+    // A language without a bitmap has no flag.
+    QImage plain(200, 20, QImage::Format_RGB32);
+    {
+        QPainter p(&plain);
+        page->cbLangSelect->DrawItem(p, QRect(0, 0, 200, 20), page->cbLangSelect->findText(QStringLiteral("Deutsch")), false, false);
+    }
+    EXPECT_EQ(QColor(plain.pixel(2 + 5, 2 + 5)), page->cbLangSelect->BackColor());
+}
+
+TEST_F(LanguagePageTest, NoLanguageFilesEndTheProgram) {
+    for (const char* f : {"Data/Deutsch.qlg", "Data/English.qlg", "Data/Polski.qlg"})
+        QFile::remove(folder.filePath(QString::fromLatin1(f)));
+    popup->PageAs<TLanguagePage>(ppLangSelect)->FillLanguageList();
+    EXPECT_TRUE(noLanguages);
+}
+
+TEST_F(LanguagePageTest, AppliedTextsReachEveryPage) {
+    auto* newGame = popup->PageAs<TNewGamePage>(ppNewGame);
+    auto* result = popup->PageAs<TGameOverPage>(ppGameOver);
+    auto* save = popup->PageAs<TSavePage>(ppSaveGame);
+    // Built in, before any language.
+    EXPECT_EQ(newGame->cbPlayerBlackType->itemText(0), QStringLiteral("Gracz Lokalny"));
+    EXPECT_EQ(newGame->cbPlayerWhiteLevel->itemText(2), QStringLiteral("Poziom 3"));
+    EXPECT_EQ(result->cbSave->itemText(0), QStringLiteral("Don't save game"));
+
+    SetApplyTexts([this] { popup->ApplyTexts(); });
+    ASSERT_TRUE(LoadLanguage("English", true));
+    SetApplyTexts({});
+    EXPECT_EQ(newGame->cbPlayerBlackType->itemText(0), QStringLiteral("Person"));
+    EXPECT_EQ(newGame->cbPlayerWhiteType->itemText(2), QStringLiteral("Network"));
+    EXPECT_EQ(newGame->cbPlayerBlackLevel->itemText(1), QStringLiteral("Level 2"));
+    EXPECT_EQ(newGame->cbPlayerBlackLevel->count(), 3);
+    EXPECT_EQ(result->cbSave->itemText(2), QStringLiteral("Always"));
+    EXPECT_EQ(save->lbSaveComment->text(), QStringLiteral("Comment:"));
+    EXPECT_EQ(save->lbSaveCategory->text(), QStringLiteral("Category:"));
+    EXPECT_EQ(popup->OkButton()->text(), QStringLiteral("O&K"));
+    popup->SetPage(ppNewGame);
+    EXPECT_EQ(popup->windowTitle(), QStringLiteral("New game"));
+}

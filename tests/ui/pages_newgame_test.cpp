@@ -1,0 +1,150 @@
+// The new-game page and the warning page inside the popup's modal loop.
+#include <QLineEdit>
+
+#include "FlatControls.h"
+#include "pages/NewGamePage.h"
+#include "pages/OwnerDrawnCombo.h"
+#include "pages/WarningPage.h"
+#include "pages_fixture.h"
+
+namespace {
+
+TNewGameChoice Kinds(int black, int white) {
+    TNewGameChoice c;
+    c.KindIndex[1] = black;
+    c.KindIndex[0] = white;
+    c.Name[1] = "Ala";
+    c.Name[0] = "Ola";
+    return c;
+}
+
+struct TKindPair {
+    const char* name;
+    int black, white;
+    bool okShown;
+};
+
+class NewGamePairs : public PopupPagesTest, public ::testing::WithParamInterface<TKindPair> {};
+
+}  // namespace
+
+TEST_P(NewGamePairs, OkShowsOnlyForPlayablePairsAndEnterFollowsIt) {
+    const TKindPair& row = GetParam();
+    auto* page = popup->PageAs<TNewGamePage>(ppNewGame);
+    ASSERT_NE(page, nullptr);
+    TNewGameChoice choice = Kinds(row.black, row.white);
+    bool okVisible = false;
+    WhenShown([&] {
+        okVisible = popup->OkButton()->isVisible();
+        // The name box of a local person, the level box of the computer, neither for a
+        // remote person.
+        EXPECT_EQ(page->edPlayerBlackName->isVisible(), row.black == 0);
+        EXPECT_EQ(page->cbPlayerBlackLevel->isVisible(), row.black == 1);
+        EXPECT_EQ(page->edPlayerWhiteName->isVisible(), row.white == 0);
+        EXPECT_EQ(page->cbPlayerWhiteLevel->isVisible(), row.white == 1);
+        Press(Qt::Key_Return);
+        if (popup->ModalResult() == mrNone) {
+            // Enter with OK hidden does nothing: the page stays and no hosting starts.
+            // A playable pair with a remote side says that network play is missing.
+            EXPECT_EQ(popup->CurrentPage(), row.okShown ? ppWarning : ppNewGame);
+            Press(Qt::Key_Escape);
+        }
+    });
+    const int result = popup->ShowNewGame(choice);
+    EXPECT_EQ(okVisible, row.okShown);
+    const bool remote = row.black == 2 || row.white == 2;
+    // A playable pair without a remote side is confirmed by Enter.
+    EXPECT_EQ(result, row.okShown && !remote ? mrOk : mrCancel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NewGamePairs,
+    ::testing::Values(TKindPair{"LocalLocal", 0, 0, true}, TKindPair{"ComputerComputer", 1, 1, true},
+                      TKindPair{"LocalComputer", 0, 1, true}, TKindPair{"ComputerLocal", 1, 0, true},
+                      TKindPair{"LocalRemote", 0, 2, true}, TKindPair{"RemoteLocal", 2, 0, true},
+                      TKindPair{"RemoteRemote", 2, 2, false}, TKindPair{"ComputerRemote", 1, 2, false},
+                      TKindPair{"RemoteComputer", 2, 1, false}),
+    [](const ::testing::TestParamInfo<TKindPair>& info) { return std::string(info.param.name); });
+
+TEST_F(PopupPagesTest, NewGameHandsTheBoxesBackOnOk) {
+    TNewGameChoice choice = Kinds(0, 1);
+    choice.Name[1] = Utf8ToCp1250("Żółw");
+    choice.LevelIndex[0] = 2;
+    auto* page = popup->PageAs<TNewGamePage>(ppNewGame);
+    WhenShown([&] {
+        // A user's click on the kind box: computer for black shows its level box.
+        page->cbPlayerBlackType->setCurrentIndex(1);
+        emit page->cbPlayerBlackType->activated(1);
+        EXPECT_TRUE(page->cbPlayerBlackLevel->isVisible());
+        EXPECT_FALSE(page->edPlayerBlackName->isVisible());
+        page->cbPlayerBlackLevel->setCurrentIndex(1);
+        page->cbPlayerBlackType->setCurrentIndex(0);
+        emit page->cbPlayerBlackType->activated(0);
+        popup->btOKClick();
+    });
+    ASSERT_EQ(popup->ShowNewGame(choice), mrOk);
+    EXPECT_EQ(choice.KindIndex[1], 0);
+    EXPECT_EQ(choice.KindIndex[0], 1);
+    EXPECT_EQ(choice.Name[1], Utf8ToCp1250("Żółw"));
+    EXPECT_EQ(choice.LevelIndex[0], 2);
+    EXPECT_EQ(choice.LevelIndex[1], 1);
+    EXPECT_GT(host.Clicks, 0);
+}
+
+TEST_F(PopupPagesTest, NameBoxesTakeFifteenCharacters) {
+    auto* page = popup->PageAs<TNewGamePage>(ppNewGame);
+    TNewGameChoice choice = Kinds(0, 0);
+    choice.Name[1] = "ABCDEFGHIJKLMNOPQRST";  // 20, as the settings may hold
+    page->SetChoice(choice);
+    EXPECT_EQ(page->Choice().Name[1], "ABCDEFGHIJKLMNO");
+    page->edPlayerWhiteName->clear();
+    for (char c : std::string("0123456789abcdefghij"))
+        page->edPlayerWhiteName->insert(QString(QChar(c)));
+    EXPECT_EQ(page->Choice().Name[0], "0123456789abcde");
+}
+
+TEST_F(PopupPagesTest, RemoteSideWarnsAndEndsWithCancel) {
+    SetLanguageText("NETPLAYUNAVAILABLE", "no network play");
+    TNewGameChoice choice = Kinds(0, 2);
+    choice.Name[1] = "Host player with a long name";
+    int pageAfterOk = -1;
+    std::string message;
+    WhenShown([&] {
+        popup->btOKClick();
+        pageAfterOk = popup->CurrentPage();
+        message = popup->PageAs<TWarningPage>(ppWarning)->Message();
+        popup->btOKClick();
+    });
+    EXPECT_EQ(popup->ShowNewGame(choice), mrCancel);
+    EXPECT_EQ(pageAfterOk, ppWarning);
+    EXPECT_EQ(message, "no network play");
+    // The local side's name is the one lookup replies would announce.
+    EXPECT_EQ(host.game.FAnnouncedName.str(), "Host player wit");
+}
+
+TEST_F(PopupPagesTest, WarningReplacesAShowingPageAndItsOkCancels) {
+    TNewGameChoice choice = Kinds(0, 1);
+    bool stillModal = false;
+    WhenShown([&] {
+        EXPECT_EQ(popup->ShowWarning("Connection lost"), 0);
+        stillModal = popup->IsModal() && popup->isVisible();
+        EXPECT_EQ(popup->CurrentPage(), ppWarning);
+        auto* warning = popup->PageAs<TWarningPage>(ppWarning);
+        EXPECT_EQ(warning->lbWarningMessage->textFormat(), Qt::PlainText);
+        EXPECT_EQ(warning->lbWarningMessage->geometry(), QRect(85, 93, 291, 71));
+        Press(Qt::Key_Return);
+    });
+    EXPECT_EQ(popup->ShowNewGame(choice), mrCancel);
+    EXPECT_TRUE(stillModal);
+}
+
+TEST_F(PopupPagesTest, WarningOnItsOwnShowsModallyAndEscapeCloses) {
+    WhenShown([&] {
+        EXPECT_TRUE(popup->isVisible());
+        EXPECT_EQ(popup->PageAs<TWarningPage>(ppWarning)->Message(), "<b>x</b>");
+        Press(Qt::Key_Escape);
+    });
+    popup->ShowWarning("<b>x</b>");
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(popup->ModalResult(), mrCancel);
+}

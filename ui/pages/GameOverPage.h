@@ -1,0 +1,52 @@
+#pragma once
+// Page 2, the result of a finished game: headline, summary, cup picture and the choice
+// whether to keep the game in the archive; OK leads on to the save page (page 9) when
+// the game is to be kept.
+#include <QImage>
+#include <cstdint>
+#include <string>
+
+#include "Popup.h"
+
+class QLabel;
+class TGame;
+struct TPlayer;
+class TOwnerDrawnCombo;
+
+// The language text for a count of discs: "POINTS0" (0), "POINTS1" (1), "POINTS2-4"
+// (2 to 4), "POINTSELSE" (any other count).
+std::string PointsWord(int count);
+// A side's name as the main window shows it: a computer's text, "@" before a remote
+// person's name, a local person's name as it stands.
+std::string ShownPlayerName(const TPlayer& player);
+
+// What the result page shows for a game whose disc counts are up to date.
+struct TGameOverText {
+    std::string Headline;  // Windows-1250
+    std::string Summary;   // lines split by \r\n
+    std::string Cup;       // "cup_black", "cup_white" or "cup_draw"
+    bool Applause = false; // a local person won
+};
+// winner 0 draw, 1 black, 2 white; the time is FGameTime.
+TGameOverText BuildGameOverText(const TGame& game, uint8_t winner);
+
+// The save choice (FSaveGameMode).
+enum TSaveGameMode : uint8_t { sgmNever = 0, sgmSaveThis = 1, sgmAlways = 2 };
+
+class TGameOverPage : public TGameOverPageBase {
+    Q_OBJECT
+public:
+    TGameOverPage(TfrmPopup& popup, int index);
+
+    void SetResult(uint8_t winner) override;
+    void OkClicked() override;
+    void ApplyTexts() override;
+
+    QLabel* lbResult = nullptr;
+    QLabel* lbResultComment = nullptr;
+    QLabel* imCupWinner = nullptr;
+    TOwnerDrawnCombo* cbSave = nullptr;
+
+private:
+    QImage CupPicture(const std::string& name) const;
+};

@@ -1,0 +1,124 @@
+#include "LanguagePage.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <cstdlib>
+
+#include "FlatControls.h"
+#include "GameCtrl.h"
+#include "LangText.h"
+#include "OwnerDrawnCombo.h"
+#include "PageText.h"
+
+namespace {
+
+std::function<void()>& NoLanguagesHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+std::function<void()>& LanguageChangedHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+void EndWithoutLanguages() {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvel"), QString::fromLatin1(kNoLanguageFilesText),
+                    QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+    std::exit(1);
+}
+
+// A Windows bitmap whose bottom-left pixel colour is transparent.
+QPixmap FlagPixmap(const std::string& path) {
+    QImage image(QString::fromStdString(path));
+    if (image.isNull())
+        return {};
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = image.pixel(0, image.height() - 1) & 0xFFFFFF;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == key)
+                line[x] = 0;
+    }
+    return QPixmap::fromImage(image);
+}
+
+}  // namespace
+
+void TLanguagePage::SetNoLanguagesHandler(std::function<void()> handler) {
+    NoLanguagesHandler() = std::move(handler);
+}
+
+void TLanguagePage::SetLanguageChangedHandler(std::function<void()> handler) {
+    LanguageChangedHandler() = std::move(handler);
+}
+
+TLanguagePage::TLanguagePage(TfrmPopup& popup, int index) : TLangSelectPageBase(popup, index) {
+    auto* title = MakePlainLabel(this, "lbLangSelect");
+    title->setText(QString::fromLatin1(kSelectLanguageCaption) + QLatin1Char(':'));
+    title->setGeometry(100, 80, 200, 16);
+
+    cbLangSelect = new TOwnerDrawnCombo(this);
+    cbLangSelect->setObjectName(QStringLiteral("cbLangSelect"));
+    cbLangSelect->setGeometry(100, 100, 200, 24);
+    cbLangSelect->SetItemHeight(20);
+    cbLangSelect->SetColors(QColor(0xF8, 0xF7, 0xEE), QColor(0x48, 0x48, 0x48));
+    cbLangSelect->SetSelectColor([this] { return WinColor(Popup().FSelectColor); });
+    cbLangSelect->SetPictures([this](int i) { return Flag(i); }, 2, 2);
+    cbLangSelect->SetTextPlace(25, 3);
+    connect(cbLangSelect, &QComboBox::activated, this, [this] {
+        if (Popup().isVisible())
+            Popup().Host().PlayClickSound();
+    });
+}
+
+QPixmap TLanguagePage::Flag(int index) const {
+    if (index < 0 || size_t(index) >= entries_.size())
+        return {};
+    if (!flagRead_[size_t(index)]) {
+        flagRead_[size_t(index)] = true;
+        if (!entries_[size_t(index)].flagPath.empty())
+            flags_[size_t(index)] = FlagPixmap(entries_[size_t(index)].flagPath);
+    }
+    return flags_[size_t(index)];
+}
+
+void TLanguagePage::FillLanguageList() {
+    cbLangSelect->clear();
+    entries_ = ListLanguages();
+    flags_.assign(entries_.size(), QPixmap());
+    flagRead_.assign(entries_.size(), false);
+    if (entries_.empty()) {
+        if (NoLanguagesHandler())
+            NoLanguagesHandler()();
+        else
+            EndWithoutLanguages();
+        return;
+    }
+    std::vector<std::string> names;
+    for (const LanguageEntry& e : entries_) {
+        names.push_back(e.name);
+        cbLangSelect->addItem(QText(e.name));
+    }
+    TGame* game = Popup().Host().Game();
+    const int pick = PreselectLanguage(names, game ? game->FLanguage.str() : std::string(),
+                                       game ? game->FSetupLanguage.str() : std::string());
+    cbLangSelect->setCurrentIndex(pick);
+}
+
+void TLanguagePage::TakeChoice(int result) {
+    TGame* game = Popup().Host().Game();
+    const int i = cbLangSelect->currentIndex();
+    if (result == mrOk && game && i >= 0 && size_t(i) < entries_.size())
+        game->FLanguage = ChosenLanguageName(entries_[size_t(i)].name);
+    if (game)
+        LoadLanguage(game->FLanguage.str(), false);
+    if (LanguageChangedHandler())
+        LanguageChangedHandler()();
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Page 6, choosing the language: the language files of the data folder, each with its
+// flag, the current (or the installer's) language selected first.
+#include <QPixmap>
+#include <functional>
+#include <vector>
+
+#include "LangCtrl.h"
+#include "Popup.h"
+
+class TOwnerDrawnCombo;
+
+class TLanguagePage : public TLangSelectPageBase {
+    Q_OBJECT
+public:
+    TLanguagePage(TfrmPopup& popup, int index);
+
+    void FillLanguageList() override;
+    void TakeChoice(int result) override;
+
+    // What happens when the data folder holds no language file at all. The default
+    // shows the message and ends the program; tests put their own step in its place.
+    static void SetNoLanguagesHandler(std::function<void()> handler);
+    // Called once the chosen language is loaded (the desktop shell's action captions
+    // follow the language); none by default.
+    static void SetLanguageChangedHandler(std::function<void()> handler);
+
+    TOwnerDrawnCombo* cbLangSelect = nullptr;
+
+private:
+    QPixmap Flag(int index) const;
+    std::vector<LanguageEntry> entries_;
+    mutable std::vector<QPixmap> flags_;
+    mutable std::vector<bool> flagRead_;
+};

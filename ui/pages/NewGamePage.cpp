@@ -1,0 +1,248 @@
+#include "NewGamePage.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include "FlatControls.h"
+#include "LangText.h"
+#include "OwnerDrawnCombo.h"
+#include "PageText.h"
+
+namespace {
+
+constexpr uint32_t kBlackBack = 0x676767;
+constexpr uint32_t kBlackText = 11465460;  // light cream
+constexpr uint32_t kWhiteBack = 11465460;
+constexpr uint32_t kWhiteText = 0x363636;
+constexpr int kNameMax = 15;
+constexpr int kAnnouncedNameMax = 20;
+
+// A disc beside each side's boxes, so the page says at a glance which side is which.
+class TSideDisc : public QWidget {
+public:
+    TSideDisc(QWidget* parent, bool black) : QWidget(parent), black_(black) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(2, 2, -2, -2);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 60));
+        p.drawEllipse(r.translated(1.5, 2));
+        QRadialGradient g(r.left() + r.width() * 0.35, r.top() + r.height() * 0.3, r.width() * 0.75);
+        if (black_) {
+            g.setColorAt(0, QColor(0x6A, 0x6A, 0x6A));
+            g.setColorAt(1, QColor(0x10, 0x10, 0x10));
+        } else {
+            g.setColorAt(0, QColor(0xFF, 0xFF, 0xFF));
+            g.setColorAt(1, QColor(0xC8, 0xC4, 0xB4));
+        }
+        p.setBrush(g);
+        p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1));
+        p.drawEllipse(r);
+    }
+
+private:
+    bool black_;
+};
+
+}  // namespace
+
+TNewGamePage::TNewGamePage(TfrmPopup& popup, int index) : TNewGamePageBase(popup, index) {
+    auto makeBox = [this](const char* name, int x, int y, int w, int h, int itemHeight, bool kind, bool black) {
+        auto* box = new TOwnerDrawnCombo(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setGeometry(x, y, w, h);
+        box->SetItemHeight(itemHeight);
+        box->SetColors(WinColor(black ? kBlackBack : kWhiteBack), WinColor(black ? kBlackText : kWhiteText));
+        box->SetSelectColor([this] { return WinColor(Popup().FSelectColor); });
+        box->setProperty("tag", kind ? 0 : 1);  // 0 kind box, 1 level box
+        if (kind) {
+            box->SetPictures([this](int i) { return Popup().Host().PlayerKindIcon(i); }, 2, 1);
+            box->SetTextPlace(22, 2);
+        } else {
+            box->SetTextPlace(2, 1);
+        }
+        connect(box, &QComboBox::activated, this, [this, box] { ClickStep(box); });
+        return box;
+    };
+    auto makeName = [this](const char* name, int x, int y, bool black) {
+        auto* ed = new TFlatEdit(this);
+        ed->setObjectName(QString::fromLatin1(name));
+        ed->setGeometry(x, y, 120, 22);
+        ed->setMaxLength(kNameMax);
+        ed->SetColorFlat(WinColor(black ? kBlackBack : kWhiteBack));
+        ed->SetColorFocused(WinColor(black ? kBlackBack : kWhiteBack));
+        ed->SetFontColor(WinColor(black ? kBlackText : kWhiteText));
+        ed->installEventFilter(this);
+        connect(ed, &QLineEdit::textChanged, this, [this] {
+            if (PopupShowing())
+                Popup().Host().PlayClickSound();
+        });
+        return ed;
+    };
+
+    auto* blackDisc = new TSideDisc(this, true);
+    blackDisc->setGeometry(100, 78, 36, 36);
+    auto* whiteDisc = new TSideDisc(this, false);
+    whiteDisc->setGeometry(100, 155, 36, 36);
+
+    cbPlayerBlackType = makeBox("cbPlayerBlackType", 145, 75, 145, 24, 18, true, true);
+    edPlayerBlackName = makeName("edPlayerBlackName", 170, 105, true);
+    cbPlayerBlackLevel = makeBox("cbPlayerBlackLevel", 170, 105, 120, 22, 16, false, true);
+    cbPlayerWhiteType = makeBox("cbPlayerWhiteType", 145, 152, 145, 24, 18, true, false);
+    edPlayerWhiteName = makeName("edPlayerWhiteName", 170, 182, false);
+    cbPlayerWhiteLevel = makeBox("cbPlayerWhiteLevel", 170, 182, 120, 22, 16, false, false);
+
+    for (QWidget* w : {static_cast<QWidget*>(cbPlayerBlackType), static_cast<QWidget*>(edPlayerBlackName),
+                       static_cast<QWidget*>(cbPlayerBlackLevel), static_cast<QWidget*>(cbPlayerWhiteType),
+                       static_cast<QWidget*>(edPlayerWhiteName), static_cast<QWidget*>(cbPlayerWhiteLevel)})
+        w->setFocusPolicy(w == edPlayerBlackName || w == edPlayerWhiteName ? Qt::ClickFocus : Qt::NoFocus);
+
+    // The built-in texts, until a language file is applied.
+    SetKindItems(Utf8ToCp1250("Gracz Lokalny"), "Komputer", "Gracz Zdalny");
+    for (TOwnerDrawnCombo* box : {cbPlayerBlackLevel, cbPlayerWhiteLevel})
+        for (int i = 1; i <= 3; ++i)
+            box->addItem(QStringLiteral("Poziom %1").arg(i));
+    ClickStep(cbPlayerBlackType);
+    ClickStep(cbPlayerWhiteType);
+}
+
+void TNewGamePage::SetKindItems(const std::string& local, const std::string& comp, const std::string& remote) {
+    const std::string texts[3] = {local, comp, remote};
+    for (TOwnerDrawnCombo* box : {cbPlayerBlackType, cbPlayerWhiteType}) {
+        if (box->count() == 0)
+            for (const std::string& t : texts)
+                box->addItem(QText(t));
+        else
+            for (int i = 0; i < 3; ++i)
+                box->setItemText(i, QText(texts[i]));
+    }
+}
+
+void TNewGamePage::SetLevelItems(const std::string& level) {
+    for (TOwnerDrawnCombo* box : {cbPlayerBlackLevel, cbPlayerWhiteLevel})
+        for (int i = 0; i < box->count(); ++i)
+            box->setItemText(i, QText(FormatText("%s %d", {level, i + 1})));
+}
+
+void TNewGamePage::ApplyTexts() {
+    SetKindItems(LanguageText("PLAYERLOCAL"), LanguageText("PLAYERCOMP"), LanguageText("PLAYERREMOTE"));
+    SetLevelItems(LanguageText("LEVEL"));
+}
+
+bool TNewGamePage::PopupShowing() const { return Popup().isVisible(); }
+
+bool TNewGamePage::KindsAllowed(int black, int white) {
+    // Everything but two remote persons and a computer against a remote person.
+    if (black == 2)
+        return white == 0;
+    if (white == 2)
+        return black == 0;
+    return black >= 0 && black <= 1 && white >= 0 && white <= 1;
+}
+
+bool TNewGamePage::OkVisible() const {
+    return KindsAllowed(cbPlayerBlackType->currentIndex(), cbPlayerWhiteType->currentIndex());
+}
+
+bool TNewGamePage::RemotePlayerChosen() const {
+    return (cbPlayerBlackType->isEnabled() && cbPlayerBlackType->currentIndex() == 2) ||
+           (cbPlayerWhiteType->isEnabled() && cbPlayerWhiteType->currentIndex() == 2);
+}
+
+void TNewGamePage::ClickStep(TOwnerDrawnCombo* box) {
+    TFlatButton* ok = Popup().OkButton();
+    // 1. The focus leaves the box.
+    if (PopupShowing() && ok && ok->isVisible() && ok->isEnabled())
+        ok->setFocus();
+    // 2. A kind box shows the name box of a local person or the level box of the computer.
+    if (box == cbPlayerBlackType || box == cbPlayerWhiteType) {
+        const bool black = box == cbPlayerBlackType;
+        TFlatEdit* name = black ? edPlayerBlackName : edPlayerWhiteName;
+        TOwnerDrawnCombo* level = black ? cbPlayerBlackLevel : cbPlayerWhiteLevel;
+        const int kind = box->currentIndex();
+        name->setVisible(kind == 0);
+        level->setVisible(kind == 1 && levelsVisible_);
+        if (kind == 0 && PopupShowing()) {
+            name->setFocus();
+            name->selectAll();
+        }
+    }
+    // 3. OK only for pairs that can be played.
+    if (ok && Popup().CurrentPage() == Index())
+        ok->setVisible(OkVisible());
+    // 4. The click.
+    if (PopupShowing())
+        Popup().Host().PlayClickSound();
+}
+
+void TNewGamePage::SetChoice(const TNewGameChoice& choice) {
+    // Index 0 is white, 1 black.
+    auto clampIndex = [](int v) { return v >= 0 && v <= 2 ? v : 0; };
+    cbPlayerWhiteType->setCurrentIndex(clampIndex(choice.KindIndex[0]));
+    cbPlayerBlackType->setCurrentIndex(clampIndex(choice.KindIndex[1]));
+    cbPlayerWhiteLevel->setCurrentIndex(clampIndex(choice.LevelIndex[0]));
+    cbPlayerBlackLevel->setCurrentIndex(clampIndex(choice.LevelIndex[1]));
+    edPlayerWhiteName->setText(QText(choice.Name[0]).left(kNameMax));
+    edPlayerBlackName->setText(QText(choice.Name[1]).left(kNameMax));
+    ClickStep(cbPlayerBlackType);
+    ClickStep(cbPlayerWhiteType);
+}
+
+TNewGameChoice TNewGamePage::Choice() const {
+    TNewGameChoice c;
+    c.KindIndex[0] = cbPlayerWhiteType->currentIndex();
+    c.KindIndex[1] = cbPlayerBlackType->currentIndex();
+    c.Name[0] = CpText(edPlayerWhiteName->text());
+    c.Name[1] = CpText(edPlayerBlackName->text());
+    c.LevelIndex[0] = cbPlayerWhiteLevel->currentIndex();
+    c.LevelIndex[1] = cbPlayerBlackLevel->currentIndex();
+    return c;
+}
+
+void TNewGamePage::SetKindsEnabled(bool on) {
+    cbPlayerBlackType->setEnabled(on);
+    cbPlayerWhiteType->setEnabled(on);
+}
+
+void TNewGamePage::SetNamesEnabled(bool on) {
+    edPlayerBlackName->setEnabled(on);
+    edPlayerWhiteName->setEnabled(on);
+}
+
+void TNewGamePage::SetLevelsVisible(bool on) {
+    levelsVisible_ = on;
+    cbPlayerBlackLevel->setVisible(on && cbPlayerBlackType->currentIndex() == 1);
+    cbPlayerWhiteLevel->setVisible(on && cbPlayerWhiteType->currentIndex() == 1);
+}
+
+void TNewGamePage::OkClicked() {
+    if (!OkVisible())
+        return;
+    if (RemotePlayerChosen()) {
+        // The name that lookup replies announce: the local side's.
+        const bool blackRemote = cbPlayerBlackType->isEnabled() && cbPlayerBlackType->currentIndex() == 2;
+        const QString local = (blackRemote ? edPlayerWhiteName : edPlayerBlackName)->text();
+        if (TGame* game = Popup().Host().Game())
+            game->FAnnouncedName = CpText(local.left(kAnnouncedNameMax));
+        // Hosting a network game is not part of this version: say so instead of waiting
+        // for a peer that can never connect. The warning's OK ends the dialog with Cancel.
+        Popup().ShowWarning(LanguageText("NETPLAYUNAVAILABLE"));
+        return;
+    }
+    Popup().CloseModal(mrOk);
+}
+
+bool TNewGamePage::eventFilter(QObject* watched, QEvent* event) {
+    // Entering a name box selects its whole text.
+    if (event->type() == QEvent::FocusIn && (watched == edPlayerBlackName || watched == edPlayerWhiteName)) {
+        auto* ed = static_cast<TFlatEdit*>(watched);
+        QTimer::singleShot(0, ed, [ed] { ed->selectAll(); });
+    }
+    return TNewGamePageBase::eventFilter(watched, event);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Page 0, the new game: per side a kind box (local person, computer, remote person) and,
+// in the same place below it, the name box of a local person or the level box of the
+// computer. OK shows only for pairs of kinds that can be played.
+#include "Popup.h"
+
+class TFlatEdit;
+class TOwnerDrawnCombo;
+
+class TNewGamePage : public TNewGamePageBase {
+    Q_OBJECT
+public:
+    TNewGamePage(TfrmPopup& popup, int index);
+
+    void SetChoice(const TNewGameChoice& choice) override;
+    TNewGameChoice Choice() const override;
+    void SetKindsEnabled(bool on) override;
+    void SetNamesEnabled(bool on) override;
+    void SetLevelsVisible(bool on) override;
+
+    bool OkVisible() const override;
+    void OkClicked() override;
+    void ApplyTexts() override;
+
+    // Whether the kinds (black, white) may be confirmed.
+    static bool KindsAllowed(int black, int white);
+    // An enabled kind box shows the remote person.
+    bool RemotePlayerChosen() const;
+
+    // The click step of a kind or level box (also run by SetChoice for both kind boxes).
+    void ClickStep(TOwnerDrawnCombo* box);
+
+    TOwnerDrawnCombo* cbPlayerBlackType = nullptr;
+    TFlatEdit* edPlayerBlackName = nullptr;
+    TOwnerDrawnCombo* cbPlayerBlackLevel = nullptr;
+    TOwnerDrawnCombo* cbPlayerWhiteType = nullptr;
+    TFlatEdit* edPlayerWhiteName = nullptr;
+    TOwnerDrawnCombo* cbPlayerWhiteLevel = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SetKindItems(const std::string& local, const std::string& comp, const std::string& remote);
+    void SetLevelItems(const std::string& level);
+    bool PopupShowing() const;
+
+    bool levelsVisible_ = true;
+};

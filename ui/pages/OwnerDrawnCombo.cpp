@@ -1,0 +1,134 @@
+#include "OwnerDrawnCombo.h"
+
+#include <QAbstractItemView>
+#include <QListView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <cmath>
+
+namespace {
+
+// Draws the drop-down items through the box, so both parts look alike.
+class TOwnerDrawnDelegate : public QStyledItemDelegate {
+public:
+    explicit TOwnerDrawnDelegate(TOwnerDrawnCombo& box) : QStyledItemDelegate(&box), box_(box) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const bool selected = option.state & (QStyle::State_Selected | QStyle::State_MouseOver);
+        box_.DrawItem(*p, option.rect, index.row(), selected, option.state & QStyle::State_HasFocus);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        return {option.rect.width(), box_.ItemHeight()};
+    }
+
+private:
+    TOwnerDrawnCombo& box_;
+};
+
+void DrawFocusRect(QPainter& p, const QRect& r, const QColor& color) {
+    QPen pen(color);
+    pen.setStyle(Qt::DotLine);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+}  // namespace
+
+TOwnerDrawnCombo::TOwnerDrawnCombo(QWidget* parent) : QComboBox(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    auto* list = new QListView(this);
+    list->setUniformItemSizes(true);
+    list->setMouseTracking(true);
+    setView(list);
+    setItemDelegate(new TOwnerDrawnDelegate(*this));
+    SetColors(back_, text_);
+}
+
+void TOwnerDrawnCombo::SetItemHeight(int h) {
+    itemHeight_ = h;
+    update();
+}
+
+void TOwnerDrawnCombo::SetColors(const QColor& back, const QColor& text) {
+    back_ = back;
+    text_ = text;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, back);
+    pal.setColor(QPalette::Window, back);
+    pal.setColor(QPalette::Button, back);
+    pal.setColor(QPalette::Text, text);
+    pal.setColor(QPalette::ButtonText, text);
+    pal.setColor(QPalette::WindowText, text);
+    setPalette(pal);
+    view()->setPalette(pal);
+    update();
+}
+
+void TOwnerDrawnCombo::SetPictures(std::function<QPixmap(int)> picture, int x, int y) {
+    picture_ = std::move(picture);
+    pictureX_ = x;
+    pictureY_ = y;
+    update();
+}
+
+void TOwnerDrawnCombo::SetTextPlace(int x, int y) {
+    textX_ = x;
+    textY_ = y;
+    update();
+}
+
+void TOwnerDrawnCombo::DrawItem(QPainter& p, const QRect& rect, int index, bool selected, bool focused) const {
+    p.save();
+    const QColor fill = selected && selectColor_ ? selectColor_() : back_;
+    p.fillRect(rect, fill);
+    if (index >= 0 && index < count()) {
+        if (picture_) {
+            const QPixmap pic = picture_(index);
+            if (!pic.isNull())
+                p.drawPixmap(rect.left() + pictureX_, rect.top() + pictureY_, pic);
+        }
+        p.setFont(font());
+        p.setPen(text_);
+        const QFontMetrics fm(font());
+        int top = rect.top() + textY_;
+        if (textY_ < 0)  // centred: halves to the even neighbour
+            top = rect.top() + int(std::nearbyint((rect.height() - fm.boundingRect(QStringLiteral("L")).height()) / 2.0));
+        p.drawText(rect.left() + textX_, top + fm.ascent(), itemText(index));
+    }
+    if (focused)
+        DrawFocusRect(p, rect, text_);
+    p.restore();
+}
+
+void TOwnerDrawnCombo::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect r = rect();
+    p.fillRect(r, back_);
+    // The edit part: the current item in the box's own colour.
+    const int arrowWidth = 16;
+    const QRect itemRect(1, 1, r.width() - arrowWidth - 2, r.height() - 2);
+    if (isEditable()) {
+        // An editable box draws its text in the line edit; only the frame and arrow here.
+    } else {
+        const int h = std::min(itemHeight_, itemRect.height());
+        const QRect inner(itemRect.left(), itemRect.top() + (itemRect.height() - h) / 2, itemRect.width(), h);
+        DrawItem(p, inner, currentIndex(), false, hasFocus());
+    }
+    // Flat frame and drop-down arrow.
+    QColor frame = text_;
+    frame.setAlpha(isEnabled() ? 110 : 50);
+    p.setPen(frame);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    const int ax = r.width() - arrowWidth / 2 - 2;
+    const int ay = r.height() / 2;
+    QColor arrow = text_;
+    if (!isEnabled())
+        arrow.setAlpha(90);
+    p.setPen(Qt::NoPen);
+    p.setBrush(arrow);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF tri[3] = {QPointF(ax - 4, ay - 2), QPointF(ax + 4, ay - 2), QPointF(ax, ay + 3)};
+    p.drawPolygon(tri, 3);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Small helpers shared by the pages: Windows-1250 texts to and from Qt, plain labels.
+#include <QLabel>
+#include <QString>
+#include <string>
+
+#include "Cp1250.h"
+
+inline QString QText(const std::string& cp1250) { return QString::fromStdString(Cp1250ToUtf8(cp1250)); }
+inline std::string CpText(const QString& s) { return Utf8ToCp1250(s.toStdString()); }
+
+// A plain-text label (never markup) that passes mouse presses on to the window, so the
+// window can be dragged by it.
+inline QLabel* MakePlainLabel(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}

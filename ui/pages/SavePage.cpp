@@ -1,0 +1,140 @@
+#include "SavePage.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "ArchiveCtrl.h"
+#include "FlatControls.h"
+#include "GameCtrl.h"
+#include "GameTypes.h"
+#include "LangText.h"
+#include "PageText.h"
+#include "WarningPage.h"
+
+namespace {
+
+constexpr int kSaveNameMax = 30;
+constexpr int kCommentMax = 255;   // characters as stored, a line break counting two
+constexpr int kCategoryTyped = 40; // the archive keeps the first 30
+constexpr uint32_t kBlackBack = 0x676767;
+constexpr uint32_t kCream = 11465460;
+constexpr uint32_t kDarkText = 0x484848;
+
+int StoredLength(const QString& text) { return int(text.size() + text.count(QLatin1Char('\n'))); }
+
+std::string SaveName(const TPlayer& p) {
+    return p.Kind == kComputer ? LanguageText("PLAYERCOMP") : p.Name.str();
+}
+
+}  // namespace
+
+TSavePage::TSavePage(TfrmPopup& popup, int index) : TPopupPage(popup, index) {
+    auto makeName = [this](const char* name, int x, uint32_t back, uint32_t text) {
+        auto* ed = new TFlatEdit(this);
+        ed->setObjectName(QString::fromLatin1(name));
+        ed->setGeometry(x, 40, 116, 21);
+        ed->setMaxLength(kSaveNameMax);
+        ed->SetColorFlat(WinColor(back));
+        ed->SetColorFocused(WinColor(back));
+        ed->SetFontColor(WinColor(text));
+        connect(ed, &QLineEdit::textChanged, this, &TSavePage::Changed);
+        return ed;
+    };
+    edSaveNameBlack = makeName("edSaveNameBlack", 72, kBlackBack, kCream);
+    edSaveNameWhite = makeName("edSaveNameWhite", 213, kCream, kDarkText);
+
+    lbSaveComment = MakePlainLabel(this, "lbSaveComment");
+    lbSaveComment->move(80, 75);
+    edSaveComment = new QPlainTextEdit(this);
+    edSaveComment->setObjectName(QStringLiteral("edSaveComment"));
+    edSaveComment->setGeometry(87, 95, 226, 76);
+    edSaveComment->setTabChangesFocus(true);
+    edSaveComment->setStyleSheet(QStringLiteral(
+        "QPlainTextEdit { background: #F8F7EE; color: #484848; border: 1px solid #808080; }"));
+    connect(edSaveComment, &QPlainTextEdit::textChanged, this, [this] {
+        LimitComment();
+        Changed();
+    });
+
+    lbSaveCategory = MakePlainLabel(this, "lbSaveCategory");
+    lbSaveCategory->move(80, 180);
+    cbSaveCategory = new QComboBox(this);
+    cbSaveCategory->setObjectName(QStringLiteral("cbSaveCategory"));
+    cbSaveCategory->setGeometry(87, 200, 226, 21);
+    cbSaveCategory->setEditable(true);
+    cbSaveCategory->setInsertPolicy(QComboBox::NoInsert);
+    cbSaveCategory->lineEdit()->setMaxLength(kCategoryTyped);
+    cbSaveCategory->setStyleSheet(QStringLiteral(
+        "QComboBox { background: #F8F7EE; color: #484848; border: 1px solid #808080; padding-left: 2px; }"
+        "QComboBox::drop-down { border: none; width: 16px; }"
+        "QComboBox QAbstractItemView { background: #F8F7EE; color: #484848; selection-background-color: #D16865; }"));
+    connect(cbSaveCategory, &QComboBox::editTextChanged, this, &TSavePage::Changed);
+    connect(cbSaveCategory, &QComboBox::activated, this, &TSavePage::Changed);
+
+    // The built-in labels, until a language file is applied.
+    lbSaveComment->setText(QStringLiteral("Comment:"));
+    lbSaveCategory->setText(QStringLiteral("Category:"));
+    lbSaveComment->adjustSize();
+    lbSaveCategory->adjustSize();
+}
+
+void TSavePage::ApplyTexts() {
+    lbSaveComment->setText(QText(LanguageText("SAVECOMMENT") + ":"));
+    lbSaveCategory->setText(QText(LanguageText("SAVECATEGORY") + ":"));
+    lbSaveComment->adjustSize();
+    lbSaveCategory->adjustSize();
+}
+
+void TSavePage::Changed() {
+    if (Popup().isVisible())
+        Popup().Host().PlayClickSound();
+}
+
+void TSavePage::LimitComment() {
+    const QString text = edSaveComment->toPlainText();
+    if (StoredLength(text) <= kCommentMax)
+        return;
+    QString cut = text;
+    while (!cut.isEmpty() && StoredLength(cut) > kCommentMax)
+        cut.chop(1);
+    const QSignalBlocker block(edSaveComment);
+    edSaveComment->setPlainText(cut);
+    edSaveComment->moveCursor(QTextCursor::End);
+}
+
+void TSavePage::Prepare() {
+    const QSignalBlocker b1(edSaveNameBlack), b2(edSaveNameWhite), b3(edSaveComment), b4(cbSaveCategory);
+    cbSaveCategory->clear();
+    std::vector<std::string> categories;
+    LoadArchiveCategories(categories);  // an unreadable archive offers no categories
+    for (const std::string& c : categories)
+        cbSaveCategory->addItem(QText(c));
+    if (TGame* game = Popup().Host().Game()) {
+        edSaveNameWhite->setText(QText(SaveName(game->FWhite)).left(kSaveNameMax));
+        edSaveNameBlack->setText(QText(SaveName(game->FBlack)).left(kSaveNameMax));
+    }
+    edSaveComment->clear();
+    cbSaveCategory->setCurrentIndex(-1);
+    cbSaveCategory->setEditText(QString());
+}
+
+void TSavePage::OkClicked() {
+    TGame* game = Popup().Host().Game();
+    if (!game) {
+        Popup().CloseModal(mrCancel);
+        return;
+    }
+    const TArchiveStatus status =
+        SaveGameToArchive(*game, CpText(cbSaveCategory->currentText()), CpText(edSaveNameBlack->text()),
+                          CpText(edSaveNameWhite->text()), CpText(edSaveComment->toPlainText()));
+    if (status.Ok) {
+        Popup().CloseModal(mrOk);
+        return;
+    }
+    // Nothing was stored: say so, then come back to this page with its texts, so the
+    // player can try again or leave with Escape.
+    if (auto* warning = Popup().PageAs<TWarningPage>(ppWarning))
+        warning->ReturnToAfterNextWarning(ppSaveGame);
+    Popup().ShowWarning(FormatText(LanguageText("SAVEERROR"), {status.Error}));
+}

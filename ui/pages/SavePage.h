@@ -1,0 +1,32 @@
+#pragma once
+// Page 9, saving a finished game: both names, a comment and a category, appended to the
+// archive by OK. A failed write is reported and the page comes back, its texts kept.
+#include "Popup.h"
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class TFlatEdit;
+
+class TSavePage : public TPopupPage {
+    Q_OBJECT
+public:
+    TSavePage(TfrmPopup& popup, int index);
+
+    // Fills the page for the game that just ended: the archive's categories, both save
+    // names, an empty comment and category.
+    void Prepare();
+    void OkClicked() override;
+    void ApplyTexts() override;
+
+    TFlatEdit* edSaveNameBlack = nullptr;
+    TFlatEdit* edSaveNameWhite = nullptr;
+    QLabel* lbSaveComment = nullptr;
+    QPlainTextEdit* edSaveComment = nullptr;
+    QLabel* lbSaveCategory = nullptr;
+    QComboBox* cbSaveCategory = nullptr;
+
+private:
+    void Changed();
+    void LimitComment();
+};

@@ -1,0 +1,71 @@
+#include "WarningPage.h"
+
+#include <QPainter>
+
+#include "FlatControls.h"
+#include "PageText.h"
+#include "UiData.h"
+
+namespace {
+
+// The warning sign drawn by the program when the window pictures carry none.
+QPixmap DrawnWarningSign() {
+    QPixmap pm(56, 50);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF tri[3] = {QPointF(28, 3), QPointF(53, 47), QPointF(3, 47)};
+    p.setPen(QPen(QColor(0x48, 0x48, 0x48), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(0xF2, 0xC0, 0x30));
+    p.drawPolygon(tri, 3);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x36, 0x36, 0x36));
+    p.drawRoundedRect(QRectF(25.5, 16, 5, 18), 2, 2);
+    p.drawEllipse(QPointF(28, 40), 3, 3);
+    return pm;
+}
+
+}  // namespace
+
+TWarningPage::TWarningPage(TfrmPopup& popup, int index) : TWarningPageBase(popup, index) {
+    imWarning = MakePlainLabel(this, "imWarning");
+    const QImage picture = UiPicture("warning");
+    const QPixmap sign = picture.isNull() ? DrawnWarningSign() : MagentaKeyed(picture);
+    imWarning->setPixmap(sign);
+    // Centred on the message's left, beside its middle line.
+    imWarning->setGeometry(20 + (56 - sign.width()) / 2, 93 + (71 - sign.height()) / 2, sign.width(),
+                           sign.height());
+
+    lbWarningMessage = MakePlainLabel(this, "lbWarningMessage");
+    lbWarningMessage->setWordWrap(true);
+    lbWarningMessage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lbWarningMessage->setGeometry(85, 93, 291, 71);
+}
+
+void TWarningPage::SetMessage(const std::string& text) {
+    lbWarningMessage->setText(QText(text));
+    returnPage_ = nextReturnPage_;
+    nextReturnPage_ = -1;
+}
+
+std::string TWarningPage::Message() const { return CpText(lbWarningMessage->text()); }
+
+bool TWarningPage::LeaveToReturnPage() {
+    const int page = returnPage_;
+    returnPage_ = -1;
+    if (page < 0 || !Popup().IsModal())
+        return false;
+    Popup().SetPage(page);
+    return true;
+}
+
+void TWarningPage::OkClicked() {
+    if (!LeaveToReturnPage())
+        Popup().CloseModal(mrCancel);
+}
+
+void TWarningPage::EscapePressed() {
+    Popup().Host().PlayClickSound();
+    if (!LeaveToReturnPage())
+        Popup().CloseModal(mrCancel);
+}
