@@ -476,14 +476,14 @@ bool TfrmMain::FormKeyDown(int key) {
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (btNewGame->isVisible())
+        if (!btNewGame->isHidden())
             btNewGameClick();
         return true;
     case Qt::Key_Escape:
         // During a game: leave it, and then (on the menu page) end the program.
-        if (btMenu->isVisible())
+        if (!btMenu->isHidden())
             btMenuClick();
-        if (btClose->isVisible())
+        if (!btClose->isHidden())
             btCloseClick();
         return true;
     case Qt::Key_F1:
@@ -494,7 +494,7 @@ bool TfrmMain::FormKeyDown(int key) {
         btConfigClick();
         return true;
     case Qt::Key_F8:
-        if (btChat->isVisible())
+        if (!btChat->isHidden())
             btChatClick();
         return true;
     case Qt::Key_F9:

@@ -1,1 +1,48 @@
-int main() { return 0; }
+// The program entry: command-line steps, settings, the first-run language page, then the
+// splash window, which loads everything and shows the game window.
+#include <QApplication>
+#include <cstdlib>
+#include <cstring>
+
+#include "FlatControls.h"
+#include "Main.h"
+#include "RegCtrl.h"
+#include "Splash.h"
+
+int main(int argc, char** argv) {
+    // 1. The application.
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QApplication::setFont(QuorvelFont());
+
+    TProgram program;
+    program.ReportStartup = std::getenv("QUORVEL_REPORT_STARTUP") != nullptr;
+
+    // 2.-5. The steps that do their work without the game window.
+    bool runMain = true;
+    const char* first = argc > 1 ? argv[1] : "";
+    if (std::strcmp(first, "/setlanguage") == 0) {
+        SelectLanguageOnly(program);
+        runMain = false;
+    } else if (std::strcmp(first, "/install_ai") == 0 || std::strcmp(first, "/install_skin") == 0) {
+        QuorvelMessage(nullptr, "Installing add-ons is not available in this version of Quorvel.", false);
+        runMain = false;
+    }
+    if (!runMain)
+        return 0;
+
+    // 6a. Settings; 6b. a language first; 6c. the splash and the event loop.
+    LoadSettings(program.Game, program.AI.FLibName);
+    program.Hosts = LoadHosts();
+    if (program.Game.FLanguage.empty())
+        ShowStartupLanguagePage(program);
+    int result = 0;
+    {
+        TfrmSplash splash(program);
+        splash.show();
+        result = app.exec();
+    }
+    // 7. Windows first, then the single instances.
+    program.Main.reset();
+    return result;
+}

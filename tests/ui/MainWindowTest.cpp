@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "FlatControls.h"
+#include "Folders.h"
+#include "LangText.h"
+#include "Splash.h"
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetProgramFolder(QUORVEL_DIR);
+        ClearLanguageTexts();
+        w = std::make_unique<TfrmMain>(p.Game, p.Display, p.AI, p.AIView);
+        w->CreatePopup();
+        w->Popup()->SetPageChangeDelay(0);
+        p.Game.FSoundVolume = 50;
+    }
+    void TearDown() override { w.reset(); }
+
+    // Black (local) to move on the start position, white local too.
+    void StartLocalGame() {
+        p.Game.FBlack.Kind = kLocal;
+        p.Game.FWhite.Kind = kLocal;
+        p.Game.FBlack.Side = kBlack;
+        p.Game.FWhite.Side = kWhite;
+        p.Game.NewBoard();
+        p.Game.SetTurn(1);
+        w->StopAnimationTimer();
+    }
+
+    void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+        const QPointF pos(x, y);
+        QMouseEvent e(QEvent::MouseButtonPress, pos, w->Display32->mapToGlobal(pos), button, button,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w->Display32, &e);
+    }
+
+    void Key(int key) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w.get(), &e);
+    }
+
+    int Discs() const {
+        int n = 0;
+        for (const auto& c : p.Game.FBoard)
+            n += c.Color != 0;
+        return n;
+    }
+
+    TSquare FirstLegalSquare() const {
+        for (int row = 0; row < 8; ++row)
+            for (int col = 0; col < 8; ++col)
+                if (p.Game.FlipCounts(col, row, kBlack).Total > 0)
+                    return {col, row};
+        return {};
+    }
+
+    QWidget* Control(const char* name) const { return w->findChild<QWidget*>(QString::fromLatin1(name)); }
+
+    TProgram p;
+    std::unique_ptr<TfrmMain> w;
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, EveryControlSitsAtItsPlace) {
+    const struct { const char* name; QRect geometry; } rows[] = {
+        {"Display32", {19, 19, 344, 344}},         {"btNewGame", {395, 35, 136, 25}},
+        {"btJoinGame", {395, 70, 136, 25}},        {"btHelp", {395, 145, 136, 25}},
+        {"btConfig", {395, 180, 136, 25}},         {"btClose", {395, 270, 136, 25}},
+        {"btMenu", {395, 270, 136, 25}},           {"btChat", {395, 230, 135, 25}},
+        {"lbPointsBlack", {410, 40, 31, 15}},      {"lbPointsWhite", {487, 40, 31, 15}},
+        {"imPlayerBlack", {405, 85, 16, 16}},      {"imPlayerWhite", {505, 85, 16, 16}},
+        {"lbPlayerBlackName", {385, 105, 76, 16}}, {"lbPlayerWhiteName", {465, 105, 76, 16}},
+        {"Gauge", {395, 125, 136, 11}},            {"lbGameTime", {385, 170, 161, 16}},
+        {"lbGameTurn", {385, 186, 161, 14}},       {"lbHint", {395, 296, 136, 55}},
+        {"lbCurPos", {280, 365, 85, 13}},
+    };
+    EXPECT_EQ(w->size(), QSize(566, 410));
+    for (const auto& r : rows) {
+        QWidget* c = Control(r.name);
+        ASSERT_NE(c, nullptr) << r.name;
+        EXPECT_EQ(c->geometry(), r.geometry) << r.name;
+    }
+}
+
+TEST_F(MainWindowTest, ChangeMPageShowsOneSetOfControls) {
+    const char* menu[] = {"btClose", "btNewGame", "btJoinGame", "btConfig"};
+    const char* game[] = {"btMenu", "Gauge", "imResult", "imActivePlayer", "lbPointsBlack", "lbPointsWhite",
+                          "lbPlayerBlackName", "lbPlayerWhiteName", "imPlayerWhite", "imPlayerBlack",
+                          "lbGameTime", "lbGameTurn"};
+    const char* always[] = {"Display32", "lbHint", "lbCurPos", "imQuorvelLogo", "imKMBSoftwareLogo"};
+    for (int page : {1, 0, 1}) {
+        w->ChangeMPage(page);
+        EXPECT_EQ(w->FPage, page);
+        for (const char* n : menu)
+            EXPECT_EQ(!Control(n)->isHidden(), page == 0) << n << " on page " << page;
+        for (const char* n : game)
+            EXPECT_EQ(!Control(n)->isHidden(), page == 1) << n << " on page " << page;
+        for (const char* n : always)
+            EXPECT_FALSE(Control(n)->isHidden()) << n;
+        EXPECT_TRUE(Control("btChat")->isHidden()) << "no network game";
+        EXPECT_EQ(w->GameClockRunning(), page == 1);
+    }
+}
+
+TEST_F(MainWindowTest, HelpButtonOnlyWhenHelpIsAvailable) {
+    w->Popup()->FHelpAvailable = false;
+    w->ChangeMPage(0);
+    EXPECT_TRUE(w->btHelp->isHidden());
+    w->Popup()->FHelpAvailable = true;
+    w->ChangeMPage(0);
+    EXPECT_FALSE(w->btHelp->isHidden());
+    w->ChangeMPage(1);
+    EXPECT_TRUE(w->btHelp->isHidden());
+}
+
+TEST_F(MainWindowTest, BoardClickPlaysTheSquareUnderThePixel) {
+    StartLocalGame();
+    const TSquare sq = FirstLegalSquare();
+    ASSERT_TRUE(sq.Valid());
+    // The square's corners map to it: x div 43, y div 43.
+    const struct { const char* where; int dx, dy; } rows[] = {
+        {"top left", 0, 0}, {"bottom right", 42, 42}, {"middle", 21, 21}, {"top right", 42, 0}};
+    for (const auto& r : rows) {
+        StartLocalGame();
+        Press(sq.Col * 43 + r.dx, sq.Row * 43 + r.dy);
+        EXPECT_EQ(p.Game.Cell(sq.Col, sq.Row).Color, kBlack) << r.where;
+        EXPECT_EQ(Discs(), 5) << r.where;
+        EXPECT_TRUE(w->AnimationTimerRunning()) << "the move starts the flip animation";
+    }
+}
+
+TEST_F(MainWindowTest, BoardClicksThatAreIgnored) {
+    const TSquare sq = FirstLegalSquare().Valid() ? FirstLegalSquare() : TSquare{2, 3};
+    const struct { const char* why; int setup; } rows[] = {
+        {"right button", 0}, {"animation running", 1}, {"computer to move", 2},
+        {"remote to move", 3}, {"nobody to move", 4}, {"illegal square", 5}};
+    for (const auto& r : rows) {
+        StartLocalGame();
+        const TSquare legal = FirstLegalSquare();
+        TSquare target = legal;
+        Qt::MouseButton button = Qt::LeftButton;
+        switch (r.setup) {
+        case 0: button = Qt::RightButton; break;
+        case 1: w->StartAnimationTimer(); break;
+        case 2: p.Game.FBlack.Kind = kComputer; break;
+        case 3: p.Game.FBlack.Kind = kRemote; break;
+        case 4: p.Game.FCurrentPlayer = nullptr; break;
+        case 5: target = {0, 0}; break;
+        }
+        Press(target.Col * 43 + 5, target.Row * 43 + 5, button);
+        EXPECT_EQ(Discs(), 4) << r.why;
+        w->StopAnimationTimer();
+    }
+    (void)sq;
+}
+
+TEST_F(MainWindowTest, HoverShowsTheSquareNameAndOnlyLegalSquaresHighlight) {
+    w->show();
+    StartLocalGame();
+    const TSquare legal = FirstLegalSquare();
+    QCursor::setPos(w->Display32->mapToGlobal(QPoint(2 * 43 + 10, 4 * 43 + 10)));
+    if (QApplication::widgetAt(QCursor::pos()) != w->Display32)
+        GTEST_SKIP() << "the platform does not report the widget under the pointer";
+    w->Display32MouseMove(2 * 43 + 10, 4 * 43 + 10);
+    EXPECT_EQ(w->lbCurPos->text(), QStringLiteral("C5"));
+    EXPECT_EQ(w->FLastHoverSquare, (TSquare{2, 4}));
+
+    const struct { TSquare sq; bool highlight; } rows[] = {{legal, true}, {{0, 0}, false}, {{7, 7}, false}};
+    for (const auto& r : rows) {
+        w->Display32MouseMove(r.sq.Col * 43 + 1, r.sq.Row * 43 + 1);
+        EXPECT_EQ(p.Display.FHoverPos == r.sq, r.highlight) << r.sq.Col << "," << r.sq.Row;
+    }
+    // The computer to move: nothing highlights.
+    p.Game.FBlack.Kind = kComputer;
+    w->FLastHoverSquare = {-1, -1};
+    w->Display32MouseMove(legal.Col * 43 + 1, legal.Row * 43 + 1);
+    EXPECT_FALSE(p.Display.FHoverPos.Valid());
+    // Clearing the hover square.
+    p.Game.FBlack.Kind = kLocal;
+    w->FLastHoverSquare = {-1, -1};
+    w->Display32MouseMove(legal.Col * 43 + 1, legal.Row * 43 + 1);
+    w->ClearHoverSquare();
+    EXPECT_FALSE(p.Display.FHoverPos.Valid());
+}
+
+TEST_F(MainWindowTest, VolumeKeysStayWithinRange) {
+    const struct { int key, before, after; } rows[] = {
+        {Qt::Key_F9, 50, 40}, {Qt::Key_F10, 50, 60}, {Qt::Key_F10, 100, 100}, {Qt::Key_F9, 0, 0},
+        {Qt::Key_F9, 10, 0}, {Qt::Key_F10, 95, 100}};
+    for (const auto& r : rows) {
+        p.Game.FSoundVolume = uint8_t(r.before);
+        Key(r.key);
+        EXPECT_EQ(p.Game.FSoundVolume, r.after) << "key " << r.key << " from " << r.before;
+    }
+}
+
+TEST_F(MainWindowTest, KeysThatOpenPopupPages) {
+    // Each key opens its page; the page is closed again as soon as it shows.
+    const struct { int key, gamePage, expectedPage; bool opens; } rows[] = {
+        {Qt::Key_Return, 0, ppNewGame, true}, {Qt::Key_Return, 1, -1, false},
+        {Qt::Key_F4, 0, ppConfig, true},      {Qt::Key_F4, 1, ppConfig, true},
+        {Qt::Key_F8, 1, -1, false},           {Qt::Key_F1, 0, -1, false}};
+    for (const auto& r : rows) {
+        w->ChangeMPage(r.gamePage);
+        w->Popup()->SetPage(ppWarning);
+        bool shown = false;
+        int page = -1;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!w->Popup()->IsModal())
+                return;
+            shown = true;
+            page = w->Popup()->CurrentPage();
+            w->Popup()->CloseModal(mrCancel);
+        });
+        poll.start();
+        Key(r.key);
+        poll.stop();
+        EXPECT_EQ(shown, r.opens) << "key " << r.key << " on page " << r.gamePage;
+        if (r.opens)
+            EXPECT_EQ(page, r.expectedPage) << "key " << r.key;
+    }
+}
+
+TEST_F(MainWindowTest, EscapeLeavesTheGameAndClosesTheProgram) {
+    w->show();
+    StartLocalGame();
+    w->ChangeMPage(1);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(w->FPage, 0);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(p.Game.FCurrentPlayer, nullptr) << "the game was reset";
+}
+
+TEST_F(MainWindowTest, StatusViewFillsTheLabels) {
+    w->SetPlayerName(kBlack, "<b>Ala</b>");
+    w->SetPoints(kWhite, "07");
+    w->SetGameTurn("Ruch: 5");
+    w->SetActivePlayerLeft(477);
+    EXPECT_EQ(w->lbPlayerBlackName->text(), QStringLiteral("<b>Ala</b>"));
+    EXPECT_EQ(w->lbPlayerBlackName->textFormat(), Qt::PlainText);
+    EXPECT_EQ(w->lbPointsWhite->text(), QStringLiteral("07"));
+    EXPECT_EQ(w->lbGameTurn->text(), QStringLiteral("Ruch: 5"));
+    EXPECT_EQ(w->imActivePlayer->x(), 477);
+    EXPECT_EQ(&w->BoardBuffer(), &w->Display32->Buffer());
+    EXPECT_EQ(w->BoardBuffer().Width(), 344);
+}
+
+TEST_F(MainWindowTest, ButtonHintsGoToTheHintLabel) {
+    w->show();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(w->btConfig, &enter);
+    EXPECT_EQ(w->lbHint->text(), QStringLiteral("Konfiguracja Gry"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w->btConfig, &leave);
+    EXPECT_TRUE(w->lbHint->text().isEmpty());
+    // Language texts replace captions and hints.
+    SetLanguageText("BTCONFIG", "Settings");
+    SetLanguageText("BTCONFIGHINT", "Game settings");
+    w->ApplyTexts();
+    EXPECT_EQ(w->btConfig->text(), QStringLiteral("Settings"));
+    QApplication::sendEvent(w->btConfig, &enter);
+    EXPECT_EQ(w->lbHint->text(), QStringLiteral("Game settings"));
+}

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "Sound.h"
+
+TEST(SoundLevels, VolumeSettingToHundredthsOfDecibel) {
+    const struct { int percent, hdb; } rows[] = {{100, 0}, {90, -200}, {50, -1000}, {10, -1800}, {0, -2000}};
+    for (const auto& r : rows)
+        EXPECT_EQ(VolumeHundredthsDb(r.percent), r.hdb) << r.percent << " %";
+}
+
+TEST(SoundLevels, HundredthsOfDecibelToMixerVolume) {
+    // gain = 10^(hdb / 2000), times 128, rounded.
+    const struct { int hdb, volume; } rows[] = {
+        {0, 128}, {-200, 102}, {-600, 64}, {-1000, 40}, {-2000, 13}, {-10000, 0}, {500, 128}};
+    for (const auto& r : rows)
+        EXPECT_EQ(MixVolumeFromHundredthsDb(r.hdb), r.volume) << r.hdb;
+}
+
+TEST(SoundLevels, DiskSoundPanPerColumn) {
+    const int expected[8] = {-7000, -5000, -3000, -1000, 1000, 3000, 5000, 7000};
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(DiskSoundPan(c), expected[c]) << "column " << c;
+}
+
+TEST(SoundLevels, PanAttenuatesTheFarSide) {
+    const struct { int pan, left, right; } rows[] = {
+        {0, 255, 255}, {-1000, 255, 81}, {1000, 81, 255}, {-7000, 255, 0}, {7000, 0, 255}, {-600, 255, 128}};
+    for (const auto& r : rows) {
+        const TPanGains g = PanGainsFromHundredthsDb(r.pan);
+        EXPECT_EQ(g.Left, r.left) << r.pan;
+        EXPECT_EQ(g.Right, r.right) << r.pan;
+    }
+}
+
+TEST(SoundOutput, NothingPlaysBeforeTheOutputStarts) {
+    TSoundOutput out;
+    EXPECT_FALSE(out.Started());
+    EXPECT_EQ(out.Play(0, 0, 0), -1);
+    EXPECT_FALSE(out.LoadFromFile("/nonexistent/sound.dat"));
+}
+
+TEST(SoundOutput, PlaysAndWaitsOnTheDummyDevice) {
+    TSoundOutput out;
+    // The shipped sound list when it is built; the check below needs only the device.
+    out.LoadFromFile(std::string(QUORVEL_DIR) + "Data/sound.dat");
+    ASSERT_TRUE(out.Start()) << "the dummy audio driver should open";
+    if (out.Waves().Count() > 0) {
+        const int click = out.IndexOf("Click");
+        ASSERT_GE(click, 0);
+        EXPECT_GE(out.Play(click, -200, 0, true), 0);
+        EXPECT_GE(out.Play(out.IndexOf("Down"), 0, DiskSoundPan(0)), 0);
+    }
+    EXPECT_EQ(out.Play(-1, 0, 0), -1);
+    out.Stop();
+    EXPECT_FALSE(out.Started());
+}

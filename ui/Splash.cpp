@@ -1,0 +1,262 @@
+#include "Splash.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QScreen>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+
+#include "Cp1250.h"
+#include "FlatControls.h"
+#include "Folders.h"
+#include "G32ImageList.h"
+#include "LangCtrl.h"
+#include "LangText.h"
+#include "RegCtrl.h"
+#include "UiData.h"
+
+#ifndef QUORVEL_VERSION_MAJOR
+#define QUORVEL_VERSION_MAJOR 0
+#endif
+#ifndef QUORVEL_VERSION_MINOR
+#define QUORVEL_VERSION_MINOR 0
+#endif
+
+namespace {
+
+constexpr const char* kDataFailureText =
+    "Cannot load required file(s). Application will be terminated.\r\nPlease try to re-install Quorvel.";
+
+// A skin file is looked for in Data/ first, then in Skins/.
+bool SkinFileExists(const std::string& name) {
+    if (name.empty())
+        return false;
+    return QFileInfo::exists(QString::fromStdString(DataFolder() + name)) ||
+           QFileInfo::exists(QString::fromStdString(SkinsFolder() + name));
+}
+
+long VmRssKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+}  // namespace
+
+QString VersionText() {
+    return QStringLiteral("v %1.%2").arg(QUORVEL_VERSION_MAJOR).arg(QUORVEL_VERSION_MINOR);
+}
+
+void PreparePopupBackground(TProgram& program) {
+    TPictureCollection list;
+    try {
+        list.LoadFile(DataFolder() + "quorvel.dat");
+        list.FindPicture("popup").CopyToBitmap(program.Display.PopupBackground());
+    } catch (const std::exception&) {
+        // Without the picture the popup stays rectangular on its plain colour.
+    }
+    list.Clear();
+}
+
+void ShowStartupLanguagePage(TProgram& program) {
+    PreparePopupBackground(program);
+    TStartupPopupHost host(program);
+    TfrmPopup popup(host);
+    popup.ShowLangSelect();
+}
+
+void SelectLanguageOnly(TProgram& program) {
+    PreparePopupBackground(program);
+    TStartupPopupHost host(program);
+    TfrmPopup popup(host);
+    LoadSettings(program.Game, program.AI.FLibName);
+    popup.ShowLangSelect();
+    SaveSettings(program.Game, program.AI.FLibName, LoadHosts());
+}
+
+// ---- TfrmSplash ----------------------------------------------------------------------
+
+TfrmSplash::TfrmSplash(TProgram& program)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), program_(program) {
+    setObjectName(QStringLiteral("frmSplash"));
+    setWindowTitle(QStringLiteral("Quorvel"));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0x3A, 0x8A, 0x00));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFont(QuorvelFont());
+
+    // 1. The hourglass while loading.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    imSplash = new QLabel(this);
+    imSplash->setObjectName(QStringLiteral("imSplash"));
+    imSplash->setTextFormat(Qt::PlainText);
+    imSplash->setGeometry(0, 0, 400, 80);
+    const QImage picture = UiPicture("splash");
+    if (!picture.isNull()) {
+        imSplash->setPixmap(QPixmap::fromImage(picture));
+        imSplash->resize(picture.size());
+    }
+
+    // 2. The version.
+    lbVersion = new QLabel(this);
+    lbVersion->setObjectName(QStringLiteral("lbVersion"));
+    lbVersion->setTextFormat(Qt::PlainText);
+    lbVersion->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    lbVersion->setGeometry(350, 64, 46, 13);
+    lbVersion->setText(VersionText());
+
+    lbProgress = new QLabel(this);
+    lbProgress->setObjectName(QStringLiteral("lbProgress"));
+    lbProgress->setTextFormat(Qt::PlainText);
+    lbProgress->setGeometry(7, 62, 118, 13);
+
+    pbLoading = new TFlatProgressBar(this);
+    pbLoading->setObjectName(QStringLiteral("pbLoading"));
+    pbLoading->setGeometry(125, 66, 220, 6);
+    pbLoading->SetAnimated(false);
+    pbLoading->SetBackColor(QColor(0x3A, 0x8A, 0x00));
+    pbLoading->SetColor(Qt::white);
+    pbLoading->SetContrast(1);
+    pbLoading->SetRange(0, 9);
+    pbLoading->SetPosition(0);
+
+    // 3. Loading starts a second after the splash appeared.
+    timer1_.setInterval(1000);
+    timer1_.setSingleShot(true);
+    connect(&timer1_, &QTimer::timeout, this, &TfrmSplash::Timer1Timer);
+    timer1_.start();
+    waitClock_.start();
+
+    // 4. As large as the splash picture; centred on the screen.
+    setFixedSize(imSplash->width(), imSplash->height());
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2);
+    }
+
+    // 5.
+    lbProgress->setText(QStringLiteral("Initialization..."));
+    QCoreApplication::processEvents();
+}
+
+TfrmSplash::~TfrmSplash() {
+    if (!loaded_)
+        QApplication::restoreOverrideCursor();
+}
+
+void TfrmSplash::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!loaded_) {
+        timer1_.start();
+        waitClock_.restart();
+    }
+}
+
+void TfrmSplash::Timer1Timer() {
+    timer1_.stop();
+    waitedNs_ = waitClock_.nsecsElapsed();
+    LoadGame();
+}
+
+void TfrmSplash::Step(int position) {
+    pbLoading->SetPosition(position);
+    QCoreApplication::processEvents();
+}
+
+void TfrmSplash::LoadGame() {
+    if (loaded_)
+        return;
+    loaded_ = true;
+    TGame& game = program_.Game;
+
+    // 1.
+    lbProgress->setText(QStringLiteral("Loading data..."));
+    Step(1);
+    // 2. The game window.
+    program_.Main = std::make_unique<TfrmMain>(game, program_.Display, program_.AI, program_.AIView);
+    program_.Main->FHosts = program_.Hosts;
+    TfrmMain& main = *program_.Main;
+    Step(2);
+    // 3. Its data; without them the program ends.
+    lbProgress->setText(QStringLiteral("Preparing graphics..."));
+    QCoreApplication::processEvents();
+    if (!main.PrepareForm()) {
+        QApplication::restoreOverrideCursor();
+        QuorvelMessage(nullptr, kDataFailureText, true);
+        std::exit(1);
+    }
+    Step(3);
+    // 4. The popup window.
+    main.CreatePopup();
+    TfrmPopup& popup = *main.Popup();
+    Step(4);
+    // 5. The language, until one loads.
+    SetApplyTexts([&main] { main.ApplyTexts(); });
+    while (!LoadLanguage(game.FLanguage.str(), true)) {
+        QApplication::restoreOverrideCursor();
+        popup.ShowLangSelect();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    Step(5);
+    // 6. Help: the document of the language must exist.
+    lbProgress->setText(QStringLiteral("Preparing help..."));
+    QCoreApplication::processEvents();
+    char helpName[300];
+    std::snprintf(helpName, sizeof helpName, "help/%s_help.htm", LanguageText("HELPPREFIX").c_str());
+    popup.FHelpAvailable = QFileInfo::exists(QString::fromStdString(ProgramFolder() + helpName));
+    main.ChangeMPage(0);
+    Step(6);
+    // 7. Colour depth: warn once about fewer than 16 bits per pixel.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const int bits = screen->depth();
+        if (bits < 16) {
+            if (game.FLowColor) {
+                char text[512];
+                std::snprintf(text, sizeof text, LanguageText("LOWBPP").c_str(), bits);
+                popup.ShowWarning(text);
+            }
+            game.FLowColor = false;
+        }
+    }
+    Step(7);
+    // 8. The built-in skin: the backgrounds of quorvel.dat, loaded with the data.
+    lbProgress->setText(QStringLiteral("Loading skin..."));
+    QCoreApplication::processEvents();
+    Step(8);
+    // 9. Sound output; the program runs silent when it can't start.
+    lbProgress->setText(QStringLiteral("Preparing sound..."));
+    QCoreApplication::processEvents();
+    game.FSoundAvailable = main.Sound().Start();
+    Step(9);
+    // 10. The chosen skin; forgotten when its file is gone.
+    if (!game.FSkin.empty() && !SkinFileExists(game.FSkin))
+        game.FSkin.clear();
+    Step(10);
+    // 11. The game window replaces the splash.
+    main.show();
+    main.raise();
+    main.activateWindow();
+    hide();
+    QApplication::restoreOverrideCursor();
+    if (program_.ReportStartup)
+        ReportStartup();
+}
+
+void TfrmSplash::ReportStartup() {
+    // The moment the game window is on screen, for the start-up benchmark.
+    QCoreApplication::processEvents();
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::printf("QUORVEL_STARTUP shown_ns=%lld splash_wait_ns=%lld vmrss_kb=%ld\n",
+                (long long)now.tv_sec * 1000000000LL + now.tv_nsec, (long long)waitedNs_, VmRssKb());
+    std::fflush(stdout);
+    QCoreApplication::exit(0);
+}
