@@ -5,10 +5,12 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScreen>
 #include <QUrl>
 #include <QWindow>
 #include <chrono>
@@ -17,6 +19,7 @@
 #include "Cp1250.h"
 #include "FlatControls.h"
 #include "Folders.h"
+#include "G32ImageList.h"
 #include "LangText.h"
 #include "RegCtrl.h"
 #include "Shape.h"
@@ -117,6 +120,10 @@ TfrmMain::TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& ai
 
     CreateControls();
     LoadWindowPictures();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect sg = screen->geometry();
+        move(sg.left() + (sg.width() - width()) / 2, sg.top() + (sg.height() - height()) / 2);
+    }
 
     turn_ = std::make_unique<TTurnControl>(game_, this, &display_, this, &ai_, nullptr);
     game_.SetWindow(this);
@@ -274,13 +281,15 @@ void TfrmMain::LoadWindowPictures() {
     put(imActivePlayer, UiPicture("active_player"), false);
     put(imResult, UiPicture("score_back"), true);
     put(imQuorvelLogo, UiPicture("logo_quorvel"), true);
-    put(imKMBSoftwareLogo, UiPicture("logo_kmb"), true);
-    static const char* const kinds[3] = {"player_local", "player_computer", "player_remote"};
+    put(imKMBSoftwareLogo, UiPicture("logo_maker"), true);
     for (int i = 0; i < 3; ++i) {
-        const QImage icon = UiPicture(kinds[i]);
+        const QImage icon = UiPictureFrame("player_kinds", i);
         playerTypeIcons_[size_t(i)] = icon.isNull() ? QPixmap() : MagentaKeyed(icon);
     }
     btChat->SetGlyph(UiPicture("chat_glyph"));
+    const QImage icon = UiPicture("app_icon");
+    if (!icon.isNull())
+        setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 }
 
 bool TfrmMain::PrepareForm() {
@@ -327,6 +336,68 @@ void TfrmMain::SetTextColor(uint32_t color) {
         p.setColor(QPalette::WindowText, WinColor(color));
         l->setPalette(p);
     }
+}
+
+void TfrmMain::ApplySkinColors(const std::array<uint32_t, 4>& m, const std::array<uint32_t, 4>& p) {
+    std::vector<TFlatButton*> buttons{btNewGame, btJoinGame, btHelp, btConfig, btClose, btMenu, btChat};
+    if (popup_)
+        buttons.push_back(popup_->OkButton());
+    for (TFlatButton* b : buttons) {
+        b->SetColor(WinColor(m[0]));
+        b->SetColorBorder(WinColor(m[1]));
+        b->SetColorHighLight(WinColor(m[1]));
+        b->SetColorShadow(WinColor(m[1]));
+        b->SetFontColor(WinColor(m[1]));
+        b->SetColorDown(WinColor(m[2]));
+        b->SetColorFocused(WinColor(m[3]));
+        b->SetFade(15, 10);
+    }
+    SetTextColor(p[0]);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, WinColor(p[1]));
+    setPalette(pal);
+    if (popup_) {
+        popup_->FSelectColor = m[3];
+        popup_->FFontColor = p[0];
+        QPalette pp = popup_->palette();
+        pp.setColor(QPalette::Window, WinColor(p[1]));
+        pp.setColor(QPalette::WindowText, WinColor(p[0]));
+        popup_->setPalette(pp);
+        popup_->update();
+    }
+    update();
+}
+
+bool TfrmMain::LoadSkin(const std::string& name) {
+    if (name.empty())
+        return false;
+    std::string path = DataFolder() + name;
+    if (!QFileInfo::exists(QString::fromStdString(path)))
+        path = SkinsFolder() + name;
+    if (!QFileInfo::exists(QString::fromStdString(path)))
+        return false;
+    TPictureCollection list;
+    try {
+        list.LoadFile(path);
+    } catch (const std::exception&) {
+        return false;
+    }
+    try {
+        const TPictureCollectionItem& main = list.FindPicture("main");
+        const TPictureCollectionItem& pop = list.FindPicture("popup");
+        main.CopyToBitmap(display_.MainBackground());
+        pop.CopyToBitmap(display_.PopupBackground());
+        std::array<uint32_t, 4> m{}, p{};
+        for (int i = 0; i < 4; ++i) {
+            m[size_t(i)] = uint32_t(main.IntData(i));
+            p[size_t(i)] = uint32_t(pop.IntData(i));
+        }
+        ApplySkinColors(m, p);
+    } catch (const std::exception&) {
+        // Without both pictures the default backgrounds come back.
+        display_.LoadData();
+    }
+    return true;
 }
 
 // ---- pages ---------------------------------------------------------------------------

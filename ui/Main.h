@@ -203,6 +203,13 @@ public:
 
     // The text colour of the window and of its status labels (0x00BBGGRR); skins set it.
     void SetTextColor(uint32_t color);
+    // The eight skin colours (0x00BBGGRR) on the controls of this window and the frame of
+    // the popup: M0 button face, M1 button border/highlight/shadow/text, M2 button down,
+    // M3 button focus and list selection, P0 text, P1 window background.
+    void ApplySkinColors(const std::array<uint32_t, 4>& m, const std::array<uint32_t, 4>& p);
+    // Loads a skin file (Data/ first, then Skins/): both backgrounds and the colours.
+    // False when the file is missing or unreadable (nothing changes then).
+    bool LoadSkin(const std::string& name);
 
 protected:
     void paintEvent(QPaintEvent*) override;

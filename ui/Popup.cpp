@@ -147,9 +147,7 @@ TfrmPopup::~TfrmPopup() {
 
 void TfrmPopup::LoadPageIcons() {
     for (int i = 0; i < ppPageCount; ++i) {
-        QImage icon = UiPictureFrame("popup_pages", i);
-        if (icon.isNull())
-            icon = UiPicture("page_icon_" + std::to_string(i));
+        const QImage icon = UiPictureFrame("page_icons", i);
         icons_[size_t(i)] = icon.isNull() ? QPixmap() : MagentaKeyed(icon);
     }
 }

@@ -29,14 +29,6 @@ namespace {
 constexpr const char* kDataFailureText =
     "Cannot load required file(s). Application will be terminated.\r\nPlease try to re-install Quorvel.";
 
-// A skin file is looked for in Data/ first, then in Skins/.
-bool SkinFileExists(const std::string& name) {
-    if (name.empty())
-        return false;
-    return QFileInfo::exists(QString::fromStdString(DataFolder() + name)) ||
-           QFileInfo::exists(QString::fromStdString(SkinsFolder() + name));
-}
-
 long VmRssKb() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -227,9 +219,10 @@ void TfrmSplash::LoadGame() {
         }
     }
     Step(7);
-    // 8. The built-in skin: the backgrounds of quorvel.dat, loaded with the data.
+    // 8. The built-in skin.
     lbProgress->setText(QStringLiteral("Loading skin..."));
     QCoreApplication::processEvents();
+    main.LoadSkin("quorvel.dat");
     Step(8);
     // 9. Sound output; the program runs silent when it can't start.
     lbProgress->setText(QStringLiteral("Preparing sound..."));
@@ -237,7 +230,7 @@ void TfrmSplash::LoadGame() {
     game.FSoundAvailable = main.Sound().Start();
     Step(9);
     // 10. The chosen skin; forgotten when its file is gone.
-    if (!game.FSkin.empty() && !SkinFileExists(game.FSkin))
+    if (!main.LoadSkin(game.FSkin))
         game.FSkin.clear();
     Step(10);
     // 11. The game window replaces the splash.
