@@ -11,4 +11,4 @@ if [ -x ../shared/netns-run ]; then NETNS=../shared/netns-run
 elif unshare --net true 2>/dev/null; then NETNS="unshare --net"
 fi
 cd build
-$NETNS ctest --output-on-failure -j "$(nproc)" "$@"
+$NETNS ctest --output-on-failure --timeout 300 -j "$(nproc)" "$@"
