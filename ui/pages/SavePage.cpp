@@ -9,6 +9,7 @@
 #include "GameCtrl.h"
 #include "GameTypes.h"
 #include "LangText.h"
+#include "OwnerDrawnCombo.h"
 #include "PageText.h"
 #include "WarningPage.h"
 
@@ -59,16 +60,20 @@ TSavePage::TSavePage(TfrmPopup& popup, int index) : TPopupPage(popup, index) {
 
     lbSaveCategory = MakePlainLabel(this, "lbSaveCategory");
     lbSaveCategory->move(80, 180);
-    cbSaveCategory = new QComboBox(this);
+    auto* category = new TOwnerDrawnCombo(this);
+    category->setEditable(true);
+    category->SetItemHeight(16);
+    category->SetColors(QColor(0xF8, 0xF7, 0xEE), WinColor(kDarkText));
+    category->SetSelectColor([this] { return WinColor(Popup().FSelectColor); });
+    category->SetTextPlace(3, 1);
+    cbSaveCategory = category;
     cbSaveCategory->setObjectName(QStringLiteral("cbSaveCategory"));
     cbSaveCategory->setGeometry(87, 200, 226, 21);
-    cbSaveCategory->setEditable(true);
     cbSaveCategory->setInsertPolicy(QComboBox::NoInsert);
+    cbSaveCategory->setFocusPolicy(Qt::ClickFocus);
     cbSaveCategory->lineEdit()->setMaxLength(kCategoryTyped);
-    cbSaveCategory->setStyleSheet(QStringLiteral(
-        "QComboBox { background: #F8F7EE; color: #484848; border: 1px solid #808080; padding-left: 2px; }"
-        "QComboBox::drop-down { border: none; width: 16px; }"
-        "QComboBox QAbstractItemView { background: #F8F7EE; color: #484848; selection-background-color: #D16865; }"));
+    cbSaveCategory->lineEdit()->setFrame(false);
+    cbSaveCategory->lineEdit()->setStyleSheet(QStringLiteral("QLineEdit { background: #F8F7EE; color: #484848; border: none; }"));
     connect(cbSaveCategory, &QComboBox::editTextChanged, this, &TSavePage::Changed);
     connect(cbSaveCategory, &QComboBox::activated, this, &TSavePage::Changed);
 

@@ -1,0 +1,245 @@
+// The program as it starts: settings, splash loading, the game window and its popup.
+// A game against the computer is played by mouse presses on the board until the result
+// page shows; the game is saved and the window closed, which writes the settings.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+#include "ArchiveCtrl.h"
+#include "Folders.h"
+#include "GameTypes.h"
+#include "LangText.h"
+#include "Main.h"
+#include "RegCtrl.h"
+#include "Splash.h"
+#include "UiData.h"
+#include "pages/GameOverPage.h"
+#include "pages/LanguagePage.h"
+#include "pages/OwnerDrawnCombo.h"
+#include "pages/SavePage.h"
+
+namespace {
+
+// Every value of the main settings block, so that the store reads as a whole.
+QString SettingsText(const QString& animationSpeed) {
+    return QStringLiteral(
+               "[Quorvel]\n"
+               "PW_Name=sz:Player 2\nPB_Name=sz:Tester\nLanguage=sz:English\n"
+               "PW_Type=dword:00000001\nPB_Type=dword:00000000\nPW_AILevel=dword:00000000\n"
+               "PB_AILevel=dword:00000000\nAILibName=sz:quorvel.qai\nBackground%20Index=dword:00000000\n"
+               "Disk%20Index=dword:00000000\nBackground%20Custom%20Color=dword:00000000\n"
+               "Startup%20Type=dword:00000000\nAnimation%20Speed=") +
+           animationSpeed +
+           QStringLiteral(
+               "\nSound%20Volume=dword:00000000\nCustom%20TCP%20Port=dword:00000000\n"
+               "First%20Run=dword:00000000\nTCP%20Port=dword:00007d96\nSave%20Game=dword:00000002\n"
+               "BPP=dword:00000000\nSkin=sz:\nAuto%20Lookup=dword:00000000\nShow%20Marks=dword:00000000\n"
+               "Lookup%20Timeout=dword:000003e8\n");
+}
+
+// The popup showing modally right now, if any (the start-up language page has its own).
+TfrmPopup* ShowingPopup() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TfrmPopup*>(w); p && p->IsModal() && p->isVisible())
+            return p;
+    return nullptr;
+}
+
+class ProgramFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        const QString dir = folder.path();
+        ASSERT_TRUE(QFile::link(QStringLiteral(QUORVEL_DIR "Data"), dir + QStringLiteral("/Data")));
+        ASSERT_TRUE(QFile::link(QStringLiteral(QUORVEL_DIR "quorvel.qai"), dir + QStringLiteral("/quorvel.qai")));
+        QDir(dir).mkpath(QStringLiteral("Skins"));
+        SetProgramFolder(dir.toStdString() + "/");
+        ResetUiPictures();
+        ClearLanguageTexts();
+        QDir().mkpath(QString::fromStdString(SettingsFilePath()).section(QLatin1Char('/'), 0, -2));
+        QFile::remove(QString::fromStdString(SettingsFilePath()));
+    }
+    void TearDown() override {
+        watcher.stop();
+        program.reset();
+        ClearLanguageTexts();
+        SetApplyTexts({});
+        SetProgramFolder("");
+        ResetUiPictures();
+    }
+    void WriteSettings(const QString& text) {
+        QFile f(QString::fromStdString(SettingsFilePath()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    }
+    // Start-up as the program entry runs it: settings, the language page when no
+    // language is set, then the splash's loading.
+    void Start() {
+        program = std::make_unique<TProgram>();
+        LoadSettings(program->Game, program->AI.FLibName);
+        program->Hosts = LoadHosts();
+        if (program->Game.FLanguage.empty())
+            ShowStartupLanguagePage(*program);
+        TfrmSplash splash(*program);
+        splash.LoadGame();
+        ASSERT_NE(program->Main, nullptr);
+        ASSERT_NE(program->Main->Popup(), nullptr);
+    }
+    // Runs `step` on every modal popup page that shows, until it returns false.
+    void OnPopup(std::function<bool(TfrmPopup&)> step) {
+        onPopup = std::move(step);
+        watcher.setInterval(1);
+        QObject::connect(&watcher, &QTimer::timeout, [this] {
+            TfrmPopup* p = ShowingPopup();
+            if (p && p->ModalResult() == mrNone && onPopup && !onPopup(*p))
+                onPopup = nullptr;
+        });
+        watcher.start();
+    }
+    // A left press on the board square (col, row), as the mouse gives it.
+    void PressSquare(int col, int row) {
+        TDisplay32* board = program->Main->Display32;
+        const QPointF pos(col * 43 + 21, row * 43 + 21);
+        QMouseEvent press(QEvent::MouseButtonPress, pos, board->mapToGlobal(pos), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(board, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, pos, board->mapToGlobal(pos), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(board, &release);
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<TProgram> program;
+    QTimer watcher;
+    std::function<bool(TfrmPopup&)> onPopup;
+};
+
+}  // namespace
+
+TEST_F(ProgramFlow, WholeGameAgainstTheComputerEndsOnTheResultPageAndIsSaved) {
+    WriteSettings(SettingsText(QStringLiteral("dword:00000000")));
+    Start();
+    TGame& game = program->Game;
+    TfrmMain& main = *program->Main;
+    ASSERT_EQ(game.FAnimationSpeed, 0);
+    ASSERT_EQ(game.FSaveGameMode, sgmAlways);
+
+    // New game: the page comes filled from the settings; OK starts the game.
+    bool newGameSeen = false;
+    OnPopup([&](TfrmPopup& p) {
+        EXPECT_EQ(p.CurrentPage(), ppNewGame);
+        newGameSeen = true;
+        p.btOKClick();
+        return false;
+    });
+    main.btNewGameClick();
+    ASSERT_TRUE(newGameSeen);
+    ASSERT_EQ(game.FBlack.Kind, kLocal);
+    ASSERT_EQ(game.FWhite.Kind, kComputer);
+
+    // The result page, then the save page with a comment.
+    QString headline;
+    bool saved = false;
+    OnPopup([&](TfrmPopup& p) {
+        if (p.CurrentPage() == ppGameOver) {
+            headline = p.PageAs<TGameOverPage>(ppGameOver)->lbResult->text();
+            EXPECT_EQ(p.PageAs<TGameOverPage>(ppGameOver)->cbSave->currentIndex(), sgmAlways);
+            p.btOKClick();
+            return true;
+        }
+        if (p.CurrentPage() == ppSaveGame) {
+            p.PageAs<TSavePage>(ppSaveGame)->edSaveComment->setPlainText(QStringLiteral("played by the test"));
+            p.btOKClick();
+            saved = true;
+            return false;
+        }
+        ADD_FAILURE() << "unexpected page " << p.CurrentPage();
+        p.CloseModal(mrCancel);
+        return false;
+    });
+
+    // Black's moves: the first legal square each time black is to move.
+    int blackMoves = 0;
+    QElapsedTimer guard;
+    guard.start();
+    while (!saved && guard.elapsed() < 120000) {
+        if (!game.FGameEnded && game.FCurrentPlayer == &game.FBlack && !main.AnimationTimerRunning() &&
+            !ShowingPopup()) {
+            bool moved = false;
+            for (int row = 0; row < 8 && !moved; ++row)
+                for (int col = 0; col < 8 && !moved; ++col)
+                    if (game.Cell(col, row).Color == 0 && game.FlipCounts(col, row, kBlack).Total > 0) {
+                        const int before = game.FMoveCount;
+                        PressSquare(col, row);
+                        moved = game.FMoveCount != before;
+                        EXPECT_TRUE(moved) << "a legal square was refused";
+                        ++blackMoves;
+                    }
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    ASSERT_TRUE(saved) << "the game did not reach the save page";
+    EXPECT_GE(blackMoves, 2);
+    EXPECT_TRUE(game.FGameEnded);
+    EXPECT_FALSE(headline.isEmpty());
+
+    // The archive holds exactly this game.
+    std::vector<TArchiveRecord> records;
+    ASSERT_TRUE(ReadArchive(ArchiveFilePath(), records).Ok);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(ArchiveFilePath())).size(), 432);
+    EXPECT_EQ(records[0].BlackName, "Tester");
+    EXPECT_EQ(records[0].WhiteName, "Computer");
+    EXPECT_EQ(records[0].Comment, "played by the test");
+    EXPECT_EQ(records[0].MoveOrder, game.FMoveOrder);
+    EXPECT_EQ(records[0].Duration, game.FGameTime);
+    EXPECT_EQ(game.FSaveGameMode, sgmAlways);
+
+    // Closing the window writes the settings; "Always save game" is kept.
+    main.close();
+    TGame reread;
+    std::string lib;
+    LoadSettings(reread, lib);
+    EXPECT_EQ(reread.FSaveGameMode, sgmAlways);
+    EXPECT_EQ(reread.FLanguage.str(), "English");
+    EXPECT_EQ(reread.FBlack.Name.str(), "Tester");
+}
+
+TEST_F(ProgramFlow, DamagedSettingsGiveTheDefaultsAndAreWrittenWholeAtClose) {
+    // One value of a foreign type spoils the whole block: no language, so the language
+    // page comes first.
+    WriteSettings(SettingsText(QStringLiteral("hex(7):01,02")));
+    bool languagePageSeen = false;
+    OnPopup([&](TfrmPopup& p) {
+        EXPECT_EQ(p.CurrentPage(), ppLangSelect);
+        auto* page = p.PageAs<TLanguagePage>(ppLangSelect);
+        page->cbLangSelect->setCurrentIndex(page->cbLangSelect->findText(QStringLiteral("English")));
+        languagePageSeen = true;
+        p.btOKClick();
+        return false;
+    });
+    Start();
+    EXPECT_TRUE(languagePageSeen);
+    EXPECT_EQ(program->Game.FLanguage.str(), "English");
+    EXPECT_EQ(LanguageText("POPUPGAMEOVER"), "Game summary");
+    EXPECT_NE(program->Game.FBlack.Name.str(), "Tester");  // the default name
+
+    program->Main->close();
+    TGame reread;
+    std::string lib;
+    LoadSettings(reread, lib);
+    EXPECT_EQ(reread.FLanguage.str(), "English");  // the block reads whole again
+    EXPECT_EQ(lib, "quorvel.qai");
+    QFile f(QString::fromStdString(SettingsFilePath()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("hex(7)"));
+}
