@@ -289,7 +289,7 @@ def keep_shot(display, name):
     folder = os.environ.get("QUORVEL_E2E_SHOTS")
     if folder:
         os.makedirs(folder, exist_ok=True)
-        subprocess.run(["import", "-window", "root", "-crop", "700x500+0+0",
+        subprocess.run(["import", "-window", "root",
                         os.path.join(folder, name + ".png")], env=display.env())
 
 
