@@ -120,3 +120,12 @@ int PreselectLanguage(const std::vector<std::string>& names, std::string_view la
 std::string ChosenLanguageName(std::string_view entryText) {
     return std::string(entryText.substr(0, kLanguageNameMax));
 }
+
+std::string HelpFramePath() {
+    const std::string prefix = LanguageText("HELPPREFIX");
+    // The prefix comes from a language file: it names a document, never a folder.
+    if (prefix.find_first_of("/\\") != std::string::npos || prefix.find('\0') != std::string::npos ||
+        prefix == "." || prefix == "..")
+        return {};
+    return ProgramFolder() + "help/" + prefix + "_help.htm";
+}

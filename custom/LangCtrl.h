@@ -44,3 +44,7 @@ int PreselectLanguage(const std::vector<std::string>& names, std::string_view la
 
 // The name stored for a chosen entry: cut to kLanguageNameMax characters.
 std::string ChosenLanguageName(std::string_view entryText);
+
+// The help frame document of the language in use: the program folder's
+// "help/<HELPPREFIX>_help.htm". Empty when the prefix could lead out of the help folder.
+std::string HelpFramePath();

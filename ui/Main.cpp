@@ -20,6 +20,7 @@
 #include "FlatControls.h"
 #include "Folders.h"
 #include "G32ImageList.h"
+#include "LangCtrl.h"
 #include "LangText.h"
 #include "RegCtrl.h"
 #include "Shape.h"
@@ -319,9 +320,8 @@ void TfrmMain::ApplyTexts() {
         b->setToolTip(Text(LanguageText(t.hint)));
     }
     // The help button only when the help document of the language exists.
-    char helpName[300];
-    std::snprintf(helpName, sizeof helpName, "help/%s_help.htm", LanguageText("HELPPREFIX").c_str());
-    const bool helpFile = QFileInfo::exists(QString::fromStdString(ProgramFolder() + helpName));
+    const std::string helpPath = HelpFramePath();
+    const bool helpFile = !helpPath.empty() && QFileInfo::exists(QString::fromStdString(helpPath));
     btHelp->setVisible(FPage == 0 && helpFile && popup_ && popup_->FHelpAvailable);
     if (popup_)
         popup_->ApplyTexts();
@@ -828,6 +828,8 @@ void TfrmMain::OpenDocument(const std::string& address) {
     else
         QDesktopServices::openUrl(QUrl(a, QUrl::StrictMode));
 }
+
+const TG32ImageList* TfrmMain::Graphics() const { return &display_.Graphics(); }
 
 const TBitmap32& TfrmMain::PopupBackground() const { return display_.PopupBackground(); }
 

@@ -125,7 +125,7 @@ public:
     // ---- sounds --------------------------------------------------------------------
     void PlayClickSound(bool wait);
     void PlayDiskSound(int column) override;
-    void PlayClapSound();
+    void PlayClapSound() override;
 
     // ---- IGameWindow ---------------------------------------------------------------
     void StartAnimationTimer() override;
@@ -174,6 +174,7 @@ public:
     const TBitmap32& PopupBackground() const override;
     QPixmap PlayerKindIcon(int kind) const override;
     TGame* Game() override { return &game_; }
+    const TG32ImageList* Graphics() const override;
     QWidget* MainWindow() override { return this; }
 
     // ---- controls (object names as the game calls them) ----------------------------

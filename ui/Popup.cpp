@@ -68,8 +68,11 @@ std::string TPopupPage::Caption() const {
     const std::string key = CaptionKey();
     if (key.empty())
         return DefaultCaption();
-    const std::string text = LanguageText(key);
-    return text.empty() ? DefaultCaption() : text;
+    // Before a language file is applied the built-in caption shows; afterwards the
+    // language's text does, even when the file leaves it empty.
+    if (LanguageLines().empty())
+        return DefaultCaption();
+    return LanguageText(key);
 }
 
 bool TPopupPage::OkVisible() const { return index_ != ppHost && index_ != ppJoin; }

@@ -201,9 +201,8 @@ void TfrmSplash::LoadGame() {
     // 6. Help: the document of the language must exist.
     lbProgress->setText(QStringLiteral("Preparing help..."));
     QCoreApplication::processEvents();
-    char helpName[300];
-    std::snprintf(helpName, sizeof helpName, "help/%s_help.htm", LanguageText("HELPPREFIX").c_str());
-    popup.FHelpAvailable = QFileInfo::exists(QString::fromStdString(ProgramFolder() + helpName));
+    const std::string helpPath = HelpFramePath();
+    popup.FHelpAvailable = !helpPath.empty() && QFileInfo::exists(QString::fromStdString(helpPath));
     main.ChangeMPage(0);
     Step(6);
     // 7. Colour depth: warn once about fewer than 16 bits per pixel.
@@ -211,9 +210,7 @@ void TfrmSplash::LoadGame() {
         const int bits = screen->depth();
         if (bits < 16) {
             if (game.FLowColor) {
-                char text[512];
-                std::snprintf(text, sizeof text, LanguageText("LOWBPP").c_str(), bits);
-                popup.ShowWarning(text);
+                popup.ShowWarning(FormatText(LanguageText("LOWBPP"), {bits}));
             }
             game.FLowColor = false;
         }

@@ -77,6 +77,13 @@ TEST_F(PopupTest, CaptionsAndOkVisibilityPerPage) {
     SetLanguageText("POPUPCONFIG", "Settings");
     popup->SetPage(ppConfig);
     EXPECT_EQ(popup->windowTitle(), QStringLiteral("Settings"));
+    // Once a language is in use its texts hold, an empty one included; the language
+    // page keeps its fixed caption.
+    SetLanguageText("POPUPHELP", "");
+    popup->SetPage(ppHelp);
+    EXPECT_EQ(popup->windowTitle(), QString());
+    popup->SetPage(ppLangSelect);
+    EXPECT_EQ(popup->windowTitle(), QStringLiteral("Select Language"));
 }
 
 TEST_F(PopupTest, CentredOverTheMainWindowHalvesToEven) {
