@@ -8,7 +8,6 @@ cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy QTWEBENGINE_DISABLE_SANDBOX=1
 NETNS=""
 if [ -x ../shared/netns-run ]; then NETNS="$(cd ../shared && pwd)/netns-run"
-elif unshare --net true 2>/dev/null; then NETNS="unshare --net"
 fi
 cd build
 $NETNS ctest --output-on-failure --timeout 300 -j "$(nproc)" "$@"
