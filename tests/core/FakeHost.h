@@ -108,6 +108,13 @@ struct GameRig {
         game.NextPlayer();
     }
 
+    // The game with its sides assigned, as every game start does.
+    TGame& WithSides() {
+        game.FBlack.Side = kBlack;
+        game.FWhite.Side = kWhite;
+        return game;
+    }
+
     // Runs the animation to its end as the renderer would: the end-of-animation steps.
     void FinishAnimation() {
         if (!window.animating) return;
@@ -120,8 +127,21 @@ inline void ClearBoard(TGame& g) {
     for (auto& c : g.FBoard) c = TBoardCell{};
 }
 
+// Black to play G8 (turning G7): afterwards white's only disc, B1, has no move, while
+// black still has C1.
+inline const char* kWhiteCannotAnswer[8] = {
+    "BW......",
+    "........",
+    "........",
+    "........",
+    "........",
+    ".....BBB",
+    ".....BWB",
+    ".....B.B",
+};
+
 // Sets discs from an 8-line picture: '.' empty, 'B' black, 'W' white (rows top down).
-inline void SetBoard(TGame& g, const char* rows[8]) {
+inline void SetBoard(TGame& g, const char* const rows[8]) {
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c) {
             const char ch = rows[r][c];

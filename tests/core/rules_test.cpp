@@ -20,7 +20,6 @@ struct VariantRow {
 
 void PrintTo(const VariantRow& row, std::ostream* os) { *os << row.name; }
 
-
 class StartVariant : public ::testing::TestWithParam<VariantRow> {};
 
 TEST_P(StartVariant, CentreDiscsAndMarks) {
@@ -120,9 +119,7 @@ TEST(Rules, DirectionWalkEdges) {
 
 TEST(Rules, OutsideTheBoardIsNeverAMove) {
     GameRig rig;
-    TGame& g = rig.game;
-    rig.game.FBlack.Side = kBlack;
-    rig.game.FWhite.Side = kWhite;
+    TGame& g = rig.WithSides();
     g.NewBoard();
     const auto before = g.FBoard;
     const int squares[][2] = {{-1, 0}, {0, -1}, {8, 3}, {3, 8}, {100, 100}, {-2147483647, 5}, {255, 255}};
@@ -137,9 +134,7 @@ TEST(Rules, OutsideTheBoardIsNeverAMove) {
 
 TEST(Rules, IllegalMoveChangesNothing) {
     GameRig rig;
-    TGame& g = rig.game;
-    g.FBlack.Side = kBlack;
-    g.FWhite.Side = kWhite;
+    TGame& g = rig.WithSides();
     g.NewBoard();
     g.SetTurn(kBlack);
     TPlayer* before = g.FCurrentPlayer;
@@ -152,9 +147,7 @@ TEST(Rules, IllegalMoveChangesNothing) {
 
 TEST(Rules, ThreeDirectionsFlipWithStaggeredDelays) {
     GameRig rig;
-    TGame& g = rig.game;
-    g.FBlack.Side = kBlack;
-    g.FWhite.Side = kWhite;
+    TGame& g = rig.WithSides();
     g.SetTurn(kBlack);
     ClearBoard(g);
     // Black plays A1: right along row 1 (three whites), down column A (two), diagonal (one).
@@ -192,26 +185,10 @@ TEST(Rules, ThreeDirectionsFlipWithStaggeredDelays) {
 
 TEST(Rules, OpponentWithoutMovePassesSilently) {
     GameRig rig;
-    TGame& g = rig.game;
-    g.FBlack.Side = kBlack;
-    g.FWhite.Side = kWhite;
+    TGame& g = rig.WithSides();
     g.SetTurn(kBlack);
     const uint8_t turnBefore = g.FTurn;
-    ClearBoard(g);
-    // After black takes C1 the only white disc is gone... keep one white that can't move.
-    const char* rows[8] = {
-        "BW......",
-        "........",
-        "........",
-        "........",
-        "........",
-        ".....BBB",
-        ".....BWB",
-        ".....B.B",
-    };
-    SetBoard(g, rows);
-    // Black G8 brackets G7 upward against G6; then white has no disc that can move
-    // (only B1 white remains, boxed by black with no empty bracket) -> black again.
+    SetBoard(g, kWhiteCannotAnswer);
     EXPECT_FALSE(g.ApplyMove(6, 7, kBlack));
     EXPECT_EQ(g.FCurrentPlayer, &g.FBlack);
     EXPECT_EQ(g.FTurn, turnBefore + 1);
@@ -219,9 +196,7 @@ TEST(Rules, OpponentWithoutMovePassesSilently) {
 
 TEST(Rules, FillingTheLastSquareEndsTheGame) {
     GameRig rig;
-    TGame& g = rig.game;
-    g.FBlack.Side = kBlack;
-    g.FWhite.Side = kWhite;
+    TGame& g = rig.WithSides();
     g.SetTurn(kBlack);
     for (auto& c : g.FBoard) c.Color = kBlack;
     g.Cell(6, 7).Color = kWhite;
@@ -233,9 +208,7 @@ TEST(Rules, FillingTheLastSquareEndsTheGame) {
 
 TEST(Rules, SixtiethMoveIsRecordedButCounterStopsAt59) {
     GameRig rig;
-    TGame& g = rig.game;
-    g.FBlack.Side = kBlack;
-    g.FWhite.Side = kWhite;
+    TGame& g = rig.WithSides();
     g.SetTurn(kBlack);
     ClearBoard(g);
     g.Cell(0, 1).Color = kWhite;
@@ -285,9 +258,7 @@ TEST(Rules, GameTimeText) {
 
 TEST(Rules, SetTurnAndNextPlayerCountTurns) {
     GameRig rig;
-    TGame& g = rig.game;
-    g.FBlack.Side = kBlack;
-    g.FWhite.Side = kWhite;
+    TGame& g = rig.WithSides();
     g.ClearCounters();
     g.SetTurn(kBlack);
     EXPECT_EQ(g.FCurrentPlayer, &g.FBlack);

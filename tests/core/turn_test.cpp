@@ -142,7 +142,6 @@ struct ClickRow {
 
 void PrintTo(const ClickRow& row, std::ostream* os) { *os << row.name; }
 
-
 class LocalClick : public ::testing::TestWithParam<ClickRow> {};
 
 TEST_P(LocalClick, OnlyALeftClickOfALocalPlayerOutsideAnimationsMoves) {
@@ -222,17 +221,7 @@ TEST(TurnFlow, LocalMoveThatLeavesThePeerWithoutMove) {
     rig.game.FWhite.Kind = kRemote;
     rig.turn.StartJoined("", "Me");
     ClearBoard(rig.game);
-    const char* rows[8] = {
-        "BW......",
-        "........",
-        "........",
-        "........",
-        "........",
-        ".....BBB",
-        ".....BWB",
-        ".....B.B",
-    };
-    SetBoard(rig.game, rows);
+    SetBoard(rig.game, kWhiteCannotAnswer);
     rig.turn.LocalMove(Px(6), Px(7), true);
     EXPECT_EQ(rig.net.sent, (std::vector<TSquare>{{6, 7}}));
     EXPECT_EQ(rig.game.FCurrentPlayer, &rig.game.FBlack);
