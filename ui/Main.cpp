@@ -424,11 +424,7 @@ void TfrmMain::ChangeMPage(int page) {
 }
 
 void TfrmMain::UpdateShape() {
-    const QRegion region = RegionFromBitmap(display_.MainBackground());
-    if (region.isEmpty())
-        clearMask();
-    else
-        setMask(region);
+    ShapeWindow(*this, display_.MainBackground());
 }
 
 void TfrmMain::FormActivate() {

@@ -324,11 +324,7 @@ void TfrmPopup::ApplyTexts() {
 }
 
 void TfrmPopup::UpdateShape() {
-    const QRegion region = RegionFromBitmap(host_.PopupBackground());
-    if (region.isEmpty())
-        clearMask();
-    else
-        setMask(region);
+    ShapeWindow(*this, host_.PopupBackground());
 }
 
 void TfrmPopup::CenterOverMain() {

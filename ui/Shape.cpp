@@ -53,3 +53,11 @@ QImage ImageFromBitmap(const TBitmap32& bitmap) {
                 bitmap.Width() * 4, QImage::Format_RGB32);
     return view.copy();
 }
+
+void ShapeWindow(QWidget& window, const TBitmap32& background) {
+    const QRegion region = RegionFromBitmap(background);
+    if (region.isEmpty())
+        window.clearMask();
+    else
+        window.setMask(region);
+}

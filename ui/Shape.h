@@ -3,6 +3,7 @@
 // the window, built from one-pixel-high runs per scanline.
 #include <QImage>
 #include <QRegion>
+#include <QWidget>
 
 #include "Bitmap32.h"
 
@@ -13,6 +14,8 @@ constexpr QRgb kMagentaKey = 0xFF00FF;
 // picture gives an empty region (the window then stays rectangular).
 QRegion RegionFromImage(const QImage& image, QRgb key = kMagentaKey);
 QRegion RegionFromBitmap(const TBitmap32& bitmap, QRgb key = kMagentaKey);
+// Cuts a window to the shape of its background (no shape when nothing is left).
+void ShapeWindow(QWidget& window, const TBitmap32& background);
 
 // A TBitmap32 as an opaque QImage (a deep copy; alpha ignored).
 QImage ImageFromBitmap(const TBitmap32& bitmap);
