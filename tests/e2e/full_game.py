@@ -83,6 +83,9 @@ class Display:
     def env(self):
         e = dict(os.environ)
         e["DISPLAY"] = self.name
+        # The test run as a whole uses the offscreen platform; this program must show
+        # real windows on the virtual display.
+        e["QT_QPA_PLATFORM"] = "xcb"
         return e
 
     def xdotool(self, *args):
