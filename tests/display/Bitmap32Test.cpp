@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "Bitmap32.h"
@@ -12,6 +14,9 @@ struct BlendRow {
     uint8_t master;
     TColor32 expected;
 };
+
+// Test listings name the row rather than dumping its bytes.
+void PrintTo(const BlendRow& row, std::ostream* os) { *os << row.name; }
 
 class BlendPixelTest : public testing::TestWithParam<BlendRow> {};
 

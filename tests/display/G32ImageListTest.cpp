@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -96,6 +98,9 @@ struct FrameRow {
     const char* name;
     int width, patternWidth, patternHeight, frames;
 };
+
+// Test listings name the row rather than dumping its bytes.
+void PrintTo(const FrameRow& row, std::ostream* os) { *os << row.name; }
 
 class FrameCountTest : public testing::TestWithParam<FrameRow> {};
 
@@ -279,6 +284,9 @@ struct TagRow {
     bool accepted;
 };
 
+// Test listings name the row rather than dumping its bytes.
+void PrintTo(const TagRow& row, std::ostream* os) { *os << row.name; }
+
 class ValueTagTest : public testing::TestWithParam<TagRow> {};
 
 TEST_P(ValueTagTest, AcceptedOrRejected) {
@@ -333,6 +341,9 @@ struct FileRow {
     const char* name;
     Bytes file;
 };
+
+// Test listings name the row rather than dumping its bytes.
+void PrintTo(const FileRow& row, std::ostream* os) { *os << row.name; }
 
 class BadFileTest : public testing::TestWithParam<FileRow> {};
 

@@ -2,6 +2,8 @@
 // allocation.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -46,6 +48,9 @@ struct HostileRow {
     const char* name;
     Bytes itemBody;  // between the item's 0x01 and its 0x00
 };
+
+// Test listings name the row rather than dumping its bytes.
+void PrintTo(const HostileRow& row, std::ostream* os) { *os << row.name; }
 
 class HugeLengthTest : public testing::TestWithParam<HostileRow> {};
 

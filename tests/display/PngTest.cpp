@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <zlib.h>
 
 #include "Png.h"
@@ -86,6 +88,9 @@ struct BadPng {
     const char* name;
     Bytes data;
 };
+
+// Test listings name the row rather than dumping its bytes.
+void PrintTo(const BadPng& row, std::ostream* os) { *os << row.name; }
 
 class BadPngTest : public testing::TestWithParam<BadPng> {};
 

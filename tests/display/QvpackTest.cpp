@@ -2,6 +2,8 @@
 // again, skins, and its failures.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -187,6 +189,9 @@ struct FailRow {
     const char* manifest;  // written as m.txt beside a good a.png, a bad bad.png, a good w.wav
     const char* message;   // part of what qvpack says
 };
+
+// Test listings name the row rather than dumping its bytes.
+void PrintTo(const FailRow& row, std::ostream* os) { *os << row.name; }
 
 class QvpackFailure : public Qvpack, public testing::WithParamInterface<FailRow> {};
 

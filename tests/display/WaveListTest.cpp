@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "TestBytes.h"
 #include "WaveList.h"
 
@@ -48,6 +50,9 @@ struct BadWave {
     const char* name;
     Bytes wave;
 };
+
+// Test listings name the row rather than dumping its bytes.
+void PrintTo(const BadWave& row, std::ostream* os) { *os << row.name; }
 
 class BadWaveTest : public testing::TestWithParam<BadWave> {};
 

@@ -46,6 +46,9 @@ struct TResultRow {
     bool applause;
 };
 
+// Test listings name the row rather than dumping its bytes.
+void PrintTo(const TResultRow& row, std::ostream* os) { *os << row.name; }
+
 class GameOverText : public ::testing::TestWithParam<TResultRow> {
 protected:
     void SetUp() override { SetResultTexts(); }

@@ -13,6 +13,9 @@ struct TKeyRow {
     bool archiveWritten;
 };
 
+// Test listings name the row rather than dumping its bytes.
+void PrintTo(const TKeyRow& row, std::ostream* os) { *os << row.name; }
+
 class PageKeys : public PopupPagesTest, public ::testing::WithParamInterface<TKeyRow> {};
 
 }  // namespace

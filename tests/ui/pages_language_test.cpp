@@ -51,6 +51,9 @@ struct TPreselectRow {
     const char* selected;
 };
 
+// Test listings name the row rather than dumping its bytes.
+void PrintTo(const TPreselectRow& row, std::ostream* os) { *os << row.name; }
+
 class LanguagePreselect : public LanguagePageTest, public ::testing::WithParamInterface<TPreselectRow> {};
 
 }  // namespace

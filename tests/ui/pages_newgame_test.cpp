@@ -24,6 +24,9 @@ struct TKindPair {
     bool okShown;
 };
 
+// Test listings name the row rather than dumping its bytes.
+void PrintTo(const TKindPair& row, std::ostream* os) { *os << row.name; }
+
 class NewGamePairs : public PopupPagesTest, public ::testing::WithParamInterface<TKindPair> {};
 
 }  // namespace
