@@ -77,7 +77,15 @@ class Display:
                 time.sleep(0.1)
             if proc.poll() is None:
                 self.proc, self.name = proc, ":%d" % n
-                return
+                # The socket file appears before the server answers; on a busy machine
+                # a program started at once would find no display.
+                for _ in range(100):
+                    probe = subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env(),
+                                           capture_output=True)
+                    if probe.returncode == 0:
+                        return
+                    time.sleep(0.1)
+                raise Failure("Xvfb on :%d does not answer" % n)
         raise Failure("no free X display")
 
     def env(self):
@@ -213,9 +221,10 @@ def read_board(picture, origin, palette):
 # ---- the game ------------------------------------------------------------------------
 
 def play(display, program_dir, config_dir):
+    log = open(os.path.join(config_dir, "program.log"), "w")
     program = subprocess.Popen([os.path.join(program_dir, "quorvel")], cwd=program_dir, env=dict(
         display.env(), XDG_CONFIG_HOME=config_dir, SDL_AUDIODRIVER="dummy"),
-        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        stdout=log, stderr=subprocess.STDOUT)
     try:
         main = display.wait_window(566, 410, 30)
         origin = (main[1], main[2])
@@ -362,6 +371,9 @@ def main():
             check_settings(settings)
         except Failure as e:
             print("FAILED: %s" % e)
+            print("windows then: %s" % display.windows())
+            with open(os.path.join(config_dir, "program.log"), errors="replace") as f:
+                print("program output:\n" + f.read()[-3000:])
             return 1
         finally:
             display.close()
