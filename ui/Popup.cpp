@@ -84,6 +84,11 @@ bool TPopupPage::ShowsNetworkLogo() const {
 void TPopupPage::OkClicked() { popup_.CloseModal(index_ == ppWarning ? mrCancel : mrOk); }
 
 void TPopupPage::EnterPressed() {
+    // The chat page's text box sends its line on Enter by itself: the window only beeps.
+    if (index_ == ppChat) {
+        QApplication::beep();
+        return;
+    }
     if (popup_.OkButton()->isVisible())
         popup_.btOKClick();
 }
@@ -103,6 +108,8 @@ TfrmPopup::TfrmPopup(IPopupHost& host, QWidget* parent)
     setFixedSize(400, 287);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    // The pages' labels take the window's text colour (the skin may change it).
+    pal.setColor(QPalette::WindowText, WinColor(FFontColor));
     setPalette(pal);
     setWindowModality(Qt::ApplicationModal);
 

@@ -86,7 +86,7 @@ public:
     // OK was pressed on this page (the click sound has played). Default: close with OK.
     virtual void OkClicked();
     // Enter and Escape, seen before any control of the page. Defaults: Enter presses OK
-    // when it is visible; Escape plays the click sound and closes with Cancel.
+    // when it is visible (on the chat page it only beeps); Escape plays the click sound and closes with Cancel.
     virtual void EnterPressed();
     virtual void EscapePressed();
 

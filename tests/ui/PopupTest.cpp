@@ -61,6 +61,14 @@ TEST_F(PopupTest, FrameGeometryAndOkButton) {
     EXPECT_EQ(popup->CurrentPage(), ppNewGame);
 }
 
+TEST_F(PopupTest, PageTextsTakeTheWindowsDarkGrey) {
+    const QColor grey(0x48, 0x48, 0x48);
+    EXPECT_EQ(popup->palette().color(QPalette::WindowText), grey);
+    auto* label = popup->findChild<QLabel*>(QStringLiteral("lbWarningMessage"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), grey);
+}
+
 TEST_F(PopupTest, CaptionsAndOkVisibilityPerPage) {
     const struct { int page; const char* caption; bool ok; } rows[] = {
         {ppNewGame, "Nowa partia Quorvel", true}, {ppHost, "Nowa Rozgrywka - Host", false},
@@ -109,6 +117,18 @@ TEST_F(PopupTest, KeysCloseThePage) {
         EXPECT_EQ(popup->ShowModal(), r.result) << "page " << r.page << " key " << r.key;
         EXPECT_FALSE(popup->isVisible());
     }
+}
+
+TEST_F(PopupTest, EnterOnTheChatPageLeavesItOpen) {
+    popup->SetPage(ppChat);
+    bool stillOpen = false;
+    Soon([&] {
+        Key(Qt::Key_Return);
+        stillOpen = popup->IsModal() && popup->CurrentPage() == ppChat;
+        Key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(popup->ShowModal(), mrCancel);
+    EXPECT_TRUE(stillOpen);
 }
 
 TEST_F(PopupTest, WarningDuringNewGameEndsItWithCancel) {
