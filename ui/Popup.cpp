@@ -271,9 +271,10 @@ int TfrmPopup::ShowWarning(const std::string& text) {
 }
 
 int TfrmPopup::ShowGameOver(uint8_t winner) {
+    // The page is current before it is filled (and before the applause).
+    SetPage(ppGameOver);
     if (auto* page = PageAs<TGameOverPageBase>(ppGameOver))
         page->SetResult(winner);
-    SetPage(ppGameOver);
     return ShowModal();
 }
 

@@ -23,7 +23,11 @@ class TFakePopupHost : public IPopupHost {
 public:
     TFakePopupHost() : background_(400, 287) { background_.Clear(Color32(0x80, 0x80, 0x80)); }
     void PlayClickSound() override { ++Clicks; }
-    void PlayClapSound() override { ++Claps; }
+    void PlayClapSound() override {
+        ++Claps;
+        if (OnClap)
+            OnClap();
+    }
     const TBitmap32& PopupBackground() const override { return background_; }
     QPixmap PlayerKindIcon(int) const override { return {}; }
     TGame* Game() override { return &game; }
@@ -32,6 +36,7 @@ public:
     TGame game;
     int Clicks = 0;
     int Claps = 0;
+    std::function<void()> OnClap;  // runs at each applause
 
 private:
     TBitmap32 background_;

@@ -133,6 +133,9 @@ std::vector<TArchiveRecord> Records(const std::string& path) {
 }  // namespace
 
 TEST_F(SaveFlow, ResultPageShowsTheGameAndApplauds) {
+    popup->SetPage(ppNewGame);
+    int pageAtApplause = -1;
+    host.OnClap = [&] { pageAtApplause = popup->CurrentPage(); };
     WhenShown([this] {
         auto* page = popup->PageAs<TGameOverPage>(ppGameOver);
         EXPECT_EQ(page->lbResult->text(), QString::fromUtf8("Winner: Łucja"));
@@ -143,6 +146,7 @@ TEST_F(SaveFlow, ResultPageShowsTheGameAndApplauds) {
     });
     EXPECT_EQ(popup->ShowGameOver(kBlack), mrCancel);
     EXPECT_EQ(host.Claps, 1);
+    EXPECT_EQ(pageAtApplause, ppGameOver);  // the result page is current before it is filled
     EXPECT_FALSE(QFile::exists(QString::fromStdString(ArchivePath())));
 }
 
