@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <cerrno>
+#include <cstring>
 
 #include "ArchiveCtrl.h"
 #include "FlatControls.h"
@@ -11,7 +13,6 @@
 #include "GameTypes.h"
 #include "pages/OwnerDrawnCombo.h"
 #include "pages/SavePage.h"
-#include "pages/WarningPage.h"
 #include "pages_fixture.h"
 
 namespace {
@@ -21,7 +22,7 @@ void SetResultTexts() {
     SetLanguageLines({"SUMMARY=Summary", "BLACKPOINTS=Black %d %s", "WHITEPOINTS=White %d %s",
                       "WINNERIS=Winner: %s", "BLACKADV=Black by %d %s", "WHITEADV=White by %d %s", "DRAW=Draw",
                       "POINTS0=zero", "POINTS1=one", "POINTS2-4=few", "POINTSELSE=many", "PLAYERCOMP=Computer",
-                      "GAMETIME=Time", "SAVEERROR=Not saved: %s"});
+                      "GAMETIME=Time"});
 }
 
 void SetBoard(TGame& game, int black, int white) {
@@ -199,27 +200,25 @@ TEST_F(SaveFlow, DontSaveClosesWithOk) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(ArchivePath())));
 }
 
-TEST_F(SaveFlow, FailedWriteWarnsAndComesBackToTheSavePage) {
+TEST_F(SaveFlow, FailedWriteShowsTheSystemErrorAndKeepsTheSavePage) {
     // A folder where the archive should be: neither reading nor writing can work.
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(ArchivePath())));
-    std::string warning;
-    int pageAfterWarning = -1;
-    QString commentAfterWarning;
+    std::vector<std::string> reported;
+    int pageAfterFailure = -1;
+    QString commentAfterFailure;
     const int result = RunResult(sgmSaveThis, [&](TSavePage& save) {
+        save.SetErrorReporter([&](const std::string& error) { reported.push_back(error); });
         save.edSaveComment->setPlainText(QStringLiteral("keep me"));
         popup->btOKClick();
-        EXPECT_EQ(popup->CurrentPage(), ppWarning);
-        warning = popup->PageAs<TWarningPage>(ppWarning)->Message();
-        popup->btOKClick();
-        pageAfterWarning = popup->CurrentPage();
-        commentAfterWarning = save.edSaveComment->toPlainText();
+        pageAfterFailure = popup->CurrentPage();
+        commentAfterFailure = save.edSaveComment->toPlainText();
         Press(Qt::Key_Escape);
     });
     EXPECT_EQ(result, mrCancel);
-    EXPECT_EQ(warning.rfind("Not saved: ", 0), 0u) << warning;
-    EXPECT_GT(warning.size(), std::string("Not saved: ").size());
-    EXPECT_EQ(pageAfterWarning, ppSaveGame);
-    EXPECT_EQ(commentAfterWarning, QStringLiteral("keep me"));
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], std::strerror(EISDIR));  // the system's own text, nothing added
+    EXPECT_EQ(pageAfterFailure, ppSaveGame);
+    EXPECT_EQ(commentAfterFailure, QStringLiteral("keep me"));
     EXPECT_TRUE(QFileInfo(QString::fromStdString(ArchivePath())).isDir());
 }
 

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 
 #include "ArchiveCtrl.h"
@@ -11,7 +12,6 @@
 #include "LangText.h"
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
-#include "WarningPage.h"
 
 namespace {
 
@@ -21,6 +21,14 @@ constexpr int kCategoryTyped = 40; // the archive keeps the first 30
 constexpr uint32_t kBlackBack = 0x676767;
 constexpr uint32_t kCream = 11465460;
 constexpr uint32_t kDarkText = 0x484848;
+
+// The system's error text in a message box with the program's caption, over the popup.
+void ShowErrorBox(QWidget& page, const std::string& error) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvel"), QString::fromLocal8Bit(error.c_str()),
+                    QMessageBox::Ok, page.window());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
 
 int StoredLength(const QString& text) { return int(text.size() + text.count(QLatin1Char('\n'))); }
 
@@ -137,9 +145,10 @@ void TSavePage::OkClicked() {
         Popup().CloseModal(mrOk);
         return;
     }
-    // Nothing was stored: say so, then come back to this page with its texts, so the
-    // player can try again or leave with Escape.
-    if (auto* warning = Popup().PageAs<TWarningPage>(ppWarning))
-        warning->ReturnToAfterNextWarning(ppSaveGame);
-    Popup().ShowWarning(FormatText(LanguageText("SAVEERROR"), {status.Error}));
+    // Nothing was stored: the system's error text in a message box; the page stays open
+    // with its texts, so the player can try again or leave with Escape.
+    if (errorReporter_)
+        errorReporter_(status.Error);
+    else
+        ShowErrorBox(*this, status.Error);
 }

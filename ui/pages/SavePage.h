@@ -1,6 +1,10 @@
 #pragma once
 // Page 9, saving a finished game: both names, a comment and a category, appended to the
-// archive by OK. A failed write is reported and the page comes back, its texts kept.
+// archive by OK. A failed write is reported in a message box with the system's error
+// text; the page stays open with its texts.
+#include <functional>
+#include <string>
+
 #include "Popup.h"
 
 class QComboBox;
@@ -18,6 +22,10 @@ public:
     void Prepare();
     void OkClicked() override;
     void ApplyTexts() override;
+    // Replaces the message box of a failed write (tests); an empty step restores it.
+    void SetErrorReporter(std::function<void(const std::string& error)> reporter) {
+        errorReporter_ = std::move(reporter);
+    }
 
     TFlatEdit* edSaveNameBlack = nullptr;
     TFlatEdit* edSaveNameWhite = nullptr;
@@ -29,4 +37,6 @@ public:
 private:
     void Changed();
     void LimitComment();
+
+    std::function<void(const std::string&)> errorReporter_;
 };

@@ -42,30 +42,6 @@ TWarningPage::TWarningPage(TfrmPopup& popup, int index) : TWarningPageBase(popup
     lbWarningMessage->setGeometry(85, 93, 291, 71);
 }
 
-void TWarningPage::SetMessage(const std::string& text) {
-    lbWarningMessage->setText(QText(text));
-    returnPage_ = nextReturnPage_;
-    nextReturnPage_ = -1;
-}
+void TWarningPage::SetMessage(const std::string& text) { lbWarningMessage->setText(QText(text)); }
 
 std::string TWarningPage::Message() const { return CpText(lbWarningMessage->text()); }
-
-bool TWarningPage::LeaveToReturnPage() {
-    const int page = returnPage_;
-    returnPage_ = -1;
-    if (page < 0 || !Popup().IsModal())
-        return false;
-    Popup().SetPage(page);
-    return true;
-}
-
-void TWarningPage::OkClicked() {
-    if (!LeaveToReturnPage())
-        Popup().CloseModal(mrCancel);
-}
-
-void TWarningPage::EscapePressed() {
-    Popup().Host().PlayClickSound();
-    if (!LeaveToReturnPage())
-        Popup().CloseModal(mrCancel);
-}
