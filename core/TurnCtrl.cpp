@@ -21,7 +21,12 @@ void TTurnControl::LocalMove(int x, int y, bool leftButton) {
 void TTurnControl::RemoteMove(int col, int row) {
     TPlayer* p = game_.FCurrentPlayer;
     if (p == nullptr || p->Kind != kRemote) return;
-    game_.FGameEnded = game_.ApplyMove(col, row, p->Side);
+    // A played move overwrites FGameEnded, true or false. A square that is not a move
+    // changes nothing, FGameEnded included: a stray packet after the peer's last move
+    // must not reopen a finished game.
+    const bool legal = game_.FlipCounts(col, row, p->Side).Total > 0;
+    const bool over = game_.ApplyMove(col, row, p->Side);
+    if (legal) game_.FGameEnded = over;
     if (host_) host_->FlashTaskbar();
 }
 
