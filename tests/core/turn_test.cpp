@@ -202,7 +202,7 @@ TEST(TurnFlow, RemoteMovesApplyOnlyInTurn) {
     rig.game.FWhite.Kind = kLocal;
     rig.turn.StartJoined("Me", "");
     EXPECT_FALSE(rig.game.FFirstRun);
-    rig.turn.RemoteMove(0, 0);  // illegal: changes nothing, FGameEnded overwritten false
+    rig.turn.RemoteMove(0, 0);  // illegal: changes nothing
     EXPECT_EQ(Discs(rig.game), 4);
     EXPECT_EQ(rig.game.FCurrentPlayer, &rig.game.FBlack);
     rig.turn.RemoteMove(200, -3);  // off the board
@@ -213,6 +213,22 @@ TEST(TurnFlow, RemoteMovesApplyOnlyInTurn) {
     rig.turn.RemoteMove(2, 4);  // out of turn: white (local) is to move
     EXPECT_EQ(Discs(rig.game), 5);
     EXPECT_EQ(rig.host.flashes, 3);
+}
+
+TEST(TurnFlow, StrayPacketAfterThePeersLastMoveKeepsTheGameEnded) {
+    GameRig rig;
+    rig.game.FBlack.Kind = kRemote;
+    rig.game.FWhite.Kind = kLocal;
+    rig.turn.StartJoined("Me", "");
+    for (auto& c : rig.game.FBoard) c.Color = kBlack;
+    rig.game.Cell(6, 7).Color = kWhite;
+    rig.game.Cell(7, 7).Color = 0;
+    rig.turn.RemoteMove(7, 7);  // the peer fills the last square
+    ASSERT_TRUE(rig.game.FGameEnded);
+    rig.turn.RemoteMove(0, 0);  // an occupied square while the animation runs
+    EXPECT_TRUE(rig.game.FGameEnded);
+    rig.FinishAnimation();
+    EXPECT_EQ(rig.host.gameOvers, std::vector<int>{1});
 }
 
 TEST(TurnFlow, LocalMoveThatLeavesThePeerWithoutMove) {
