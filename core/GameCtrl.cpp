@@ -225,8 +225,11 @@ std::string TGame::GameTimeText(uint32_t ms) {
 }
 
 void TGame::PlayComputerMove() {
-    // 1. Only a computer player moves here.
+    // 1. Only a computer player moves here, and only while the game goes on: once the
+    //    module has failed (FGameEnded set), the game is closed at the end of the running
+    //    animation without asking the module again.
     if (FCurrentPlayer == nullptr || FCurrentPlayer->Kind != kComputer || computer_ == nullptr) return;
+    if (FGameEnded) return;
     // 2-4. The host sets FGameEnded itself when it has no square.
     const auto sq = computer_->ComputerMove(FCurrentPlayer->Side);
     if (sq) ApplyMove(sq->Col, sq->Row, FCurrentPlayer->Side);

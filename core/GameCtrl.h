@@ -99,7 +99,8 @@ public:
     // "GAMETIME:  hh:mm:ss" with the language text of "GAMETIME".
     static std::string GameTimeText(uint32_t ms);
 
-    // Asks the computer player for its square and applies it (turn control).
+    // Asks the computer player for its square and applies it (turn control); does
+    // nothing once FGameEnded is set.
     void PlayComputerMove();
 
 private:

@@ -104,6 +104,26 @@ TEST(TurnFlow, FailingComputerAsBlackLeavesTheStartPosition) {
     EXPECT_EQ(Discs(rig.game), 4);
 }
 
+TEST(TurnFlow, FailedReplyIsNotAskedAgainBeforeTheResult) {
+    GameRig rig;
+    std::vector<std::string> log;
+    rig.computer.log = &log;
+    rig.host.log = &log;
+    rig.computer.choose = [&](uint8_t) -> std::optional<TSquare> {
+        rig.game.FGameEnded = true;  // the host reports its failure this way
+        return std::nullopt;
+    };
+    ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kLocal, kComputer)));
+    rig.turn.LocalMove(Px(3), Px(2), true);  // D3; white's reply fails inside it
+    EXPECT_TRUE(rig.game.FGameEnded);
+    EXPECT_EQ(rig.game.FCurrentPlayer, &rig.game.FWhite);
+    rig.FinishAnimation();
+    // The game closes at the end of the black move's animation; the failed module is
+    // not asked a second time.
+    EXPECT_EQ(log, (std::vector<std::string>{"computer 2", "gameover 1"}));
+    EXPECT_FALSE(rig.window.animating);
+}
+
 TEST(TurnFlow, NewGameNeedsTheModuleEvenWithoutAComputer) {
     GameRig rig;
     rig.computer.loadable = false;
