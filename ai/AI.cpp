@@ -145,12 +145,6 @@ std::optional<TSquare> TAIUnit::ComputerMove(uint8_t color) {
         game_.FGameEnded = true;
         return std::nullopt;
     }
-    // Only reachable when a game was begun without loading the module; loading now
-    // reports its own failure.
-    if (makeMoveProc_ == nullptr && !LoadModule()) {
-        game_.FGameEnded = true;
-        return std::nullopt;
-    }
     // 2. The board as the side to move sees it, row-major.
     uint8_t board[64];
     for (int row = 0; row < 8; ++row)
@@ -162,7 +156,11 @@ std::optional<TSquare> TAIUnit::ComputerMove(uint8_t color) {
     view_.SetBusyCursor();
     TMakeMoveCall call{makeMoveProc_, board, game_.FTurn,
                        game_.FCurrentPlayer ? game_.FCurrentPlayer->Level : uint8_t{0}, 0};
-    const TCallOutcome outcome = GuardedCall(RunMakeMove, &call);
+    // Without a loaded module (a game that did not load one, such as one hosted from the
+    // command line) there is nothing to call: that fails like a faulting call, and the
+    // module is not loaded behind the game's back.
+    const TCallOutcome outcome =
+        makeMoveProc_ != nullptr ? GuardedCall(RunMakeMove, &call) : TCallOutcome::Fault;
     // 7.
     view_.SetNormalCursor();
     // 6. The module stays loaded; a later game may call it again.

@@ -72,7 +72,8 @@ public:
     bool ModuleLoaded() const { return libHandle_ != nullptr; }
 
     // The module's square for the side `color`, or nothing: the side has no legal
-    // square, or the module failed (then the game is ended with a message). The square
+    // square, or the module failed or none is loaded (then the game is ended with a
+    // message; a module is never loaded here). The square
     // is the module's answer as it is, even when it lies off the board.
     std::optional<TSquare> ComputerMove(uint8_t color) override;
     TFieldsPos CollectCandidates(uint8_t color) const;

@@ -266,6 +266,18 @@ TEST_F(AIUnitTest, SideWithoutLegalSquareEndsTheGameWithoutAskingTheModule) {
     EXPECT_EQ(view.busy, 0);
 }
 
+TEST_F(AIUnitTest, WithoutALoadedModuleTheRequestFailsAndLoadsNothing) {
+    ai.FLibName = "good.qai";
+    TModuleProbe probe("good.qai");
+    EXPECT_FALSE(ai.ComputerMove(kBlack).has_value());
+    EXPECT_TRUE(game.FGameEnded);
+    EXPECT_EQ(view.warnings, std::vector<std::string>{kM3});
+    EXPECT_EQ(view.busy, 1);
+    EXPECT_EQ(view.normal, 1);
+    EXPECT_FALSE(ai.ModuleLoaded());
+    EXPECT_EQ(probe.Calls(), 0);
+}
+
 // ---- modules that fail ----------------------------------------------------------------
 
 class AIUnitFaultTest : public AIUnitTest, public ::testing::WithParamInterface<const char*> {};
