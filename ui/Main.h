@@ -93,7 +93,8 @@ public:
     TTurnControl& Turn() { return *turn_; }
     // The language texts on the window's controls (and the popup's).
     void ApplyTexts();
-    // The settings read at start-up and the hosts list written back at exit.
+    // The join page's host list, written back at exit; empty until the join page
+    // loads the stored hosts, so an unopened page leaves the stored list alone.
     std::vector<std::string> FHosts;
 
     // ---- pages and controls --------------------------------------------------------

@@ -68,7 +68,8 @@ void SelectLanguageOnly(TProgram& program) {
     TfrmPopup popup(host);
     LoadSettings(program.Game, program.AI.FLibName);
     popup.ShowLangSelect();
-    SaveSettings(program.Game, program.AI.FLibName, LoadHosts());
+    // The join page was not opened: the stored hosts stay as they are.
+    SaveSettings(program.Game, program.AI.FLibName, {});
 }
 
 // ---- TfrmSplash ----------------------------------------------------------------------
@@ -174,7 +175,6 @@ void TfrmSplash::LoadGame() {
     Step(1);
     // 2. The game window.
     program_.Main = std::make_unique<TfrmMain>(game, program_.Display, program_.AI, program_.AIView);
-    program_.Main->FHosts = program_.Hosts;
     TfrmMain& main = *program_.Main;
     Step(2);
     // 3. Its data; without them the program ends.

@@ -25,7 +25,6 @@ struct TProgram {
     TAIViewRelay AIView;
     TAIUnit AI{Game, AIView};
     std::unique_ptr<TfrmMain> Main;  // created by the splash's loading
-    std::vector<std::string> Hosts;
     // Set by the start-up benchmark: print the start-up figures when the game window
     // shows, then end the program.
     bool ReportStartup = false;

@@ -33,7 +33,6 @@ int main(int argc, char** argv) {
 
     // 6a. Settings; 6b. a language first; 6c. the splash and the event loop.
     LoadSettings(program.Game, program.AI.FLibName);
-    program.Hosts = LoadHosts();
     if (program.Game.FLanguage.empty())
         ShowStartupLanguagePage(program);
     int result = 0;

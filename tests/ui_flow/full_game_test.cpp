@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -86,7 +87,6 @@ protected:
     void Start() {
         program = std::make_unique<TProgram>();
         LoadSettings(program->Game, program->AI.FLibName);
-        program->Hosts = LoadHosts();
         if (program->Game.FLanguage.empty())
             ShowStartupLanguagePage(*program);
         TfrmSplash splash(*program);
@@ -242,4 +242,42 @@ TEST_F(ProgramFlow, DamagedSettingsGiveTheDefaultsAndAreWrittenWholeAtClose) {
     QFile f(QString::fromStdString(SettingsFilePath()));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_FALSE(f.readAll().contains("hex(7)"));
+}
+
+// The stored hosts with a gap in their numbering, as the join page would read them.
+namespace {
+const QString kGappedHosts = QStringLiteral("Hosts\\host02=sz:alpha.lan\nHosts\\host05=sz:beta.lan\n");
+
+QStringList StoredHostNames() {
+    QSettings raw(QString::fromStdString(SettingsFilePath()), QSettings::IniFormat);
+    raw.beginGroup(QStringLiteral("Quorvel/Hosts"));
+    return raw.childKeys();
+}
+}  // namespace
+
+TEST_F(ProgramFlow, ARunWithoutTheJoinPageLeavesTheStoredHostsAsTheyAre) {
+    WriteSettings(SettingsText(QStringLiteral("dword:00000000")) + kGappedHosts);
+    Start();
+    program->Main->close();
+    EXPECT_EQ(StoredHostNames(), (QStringList{QStringLiteral("host02"), QStringLiteral("host05")}));
+    EXPECT_EQ(LoadHosts(), (std::vector<std::string>{"alpha.lan", "beta.lan"}));
+}
+
+TEST_F(ProgramFlow, SetLanguageSavesTheChoiceAndLeavesTheStoredHostsAsTheyAre) {
+    WriteSettings(QStringLiteral("[Quorvel]\n") + kGappedHosts);
+    OnPopup([&](TfrmPopup& p) {
+        EXPECT_EQ(p.CurrentPage(), ppLangSelect);
+        auto* page = p.PageAs<TLanguagePage>(ppLangSelect);
+        page->cbLangSelect->setCurrentIndex(page->cbLangSelect->findText(QStringLiteral("English")));
+        p.btOKClick();
+        return false;
+    });
+    program = std::make_unique<TProgram>();
+    SelectLanguageOnly(*program);
+    EXPECT_EQ(program->Main, nullptr) << "no game window";
+    TGame reread;
+    std::string lib;
+    LoadSettings(reread, lib);
+    EXPECT_EQ(reread.FLanguage.str(), "English");
+    EXPECT_EQ(StoredHostNames(), (QStringList{QStringLiteral("host02"), QStringLiteral("host05")}));
 }
