@@ -83,7 +83,7 @@ TfrmSplash::TfrmSplash(TProgram& program)
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
     setAutoFillBackground(true);
-    setFont(QuorvelFont());
+    setFont(QuorvelFont(11, false));  // plain Tahoma, not the game window's bold
 
     // 1. The hourglass while loading.
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -113,7 +113,7 @@ TfrmSplash::TfrmSplash(TProgram& program)
 
     pbLoading = new TFlatProgressBar(this);
     pbLoading->setObjectName(QStringLiteral("pbLoading"));
-    pbLoading->setGeometry(125, 66, 220, 6);
+    pbLoading->setGeometry(125, 58, 220, 14);
     pbLoading->SetAnimated(false);
     pbLoading->SetBackColor(QColor(0x3A, 0x8A, 0x00));
     pbLoading->SetColor(Qt::white);

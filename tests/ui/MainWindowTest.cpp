@@ -273,3 +273,28 @@ TEST_F(MainWindowTest, ButtonHintsGoToTheHintLabel) {
     QApplication::sendEvent(w->btConfig, &enter);
     EXPECT_EQ(w->lbHint->text(), QStringLiteral("Game settings"));
 }
+
+TEST(Splash, ControlsSitAtTheirPlacesBeforeLoading) {
+    SetProgramFolder(QUORVEL_DIR);
+    TProgram p;
+    TfrmSplash splash(p);
+    const struct { const char* name; QRect geometry; } rows[] = {
+        {"the splash picture", {0, 0, 400, 80}},
+        {"the version", {350, 64, 46, 13}},
+    };
+    const QWidget* controls[] = {splash.imSplash, splash.lbVersion};
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(controls[i]->geometry(), rows[i].geometry) << rows[i].name;
+    EXPECT_EQ(splash.lbProgress->pos(), QPoint(7, 62));
+    EXPECT_EQ(splash.pbLoading->pos(), QPoint(125, 58));
+    EXPECT_EQ(splash.size(), QSize(400, 80)) << "as large as the splash picture";
+    EXPECT_EQ(splash.lbProgress->text(), QStringLiteral("Initialization..."));
+    EXPECT_FALSE(splash.pbLoading->Animated());
+    EXPECT_EQ(splash.pbLoading->BackColor(), QColor(0x3A, 0x8A, 0x00));
+    EXPECT_EQ(splash.pbLoading->BarColor(), QColor(Qt::white));
+    EXPECT_EQ(splash.pbLoading->Position(), 0);
+    EXPECT_FALSE(splash.lbProgress->font().bold()) << "plain white Tahoma";
+    EXPECT_EQ(splash.lbProgress->palette().color(QPalette::WindowText), QColor(Qt::white));
+    SetProgramFolder("");
+}
+
