@@ -296,8 +296,8 @@ QImage TFlatProgressBar::Render() const {
     const int fillW = int(std::lround(share * innerW));
     const double mid = (innerH - 1) / 2.0;
     for (int y = 0; y < innerH; ++y) {
-        // Rows above the middle darker, rows below lighter, by up to half the contrast.
-        const int shade = mid > 0 ? int(std::lround(contrast_ * (y - mid) / (2.0 * mid))) : 0;
+        // Rows above the middle darker, rows below lighter, by up to the contrast.
+        const int shade = mid > 0 ? int(std::lround(contrast_ * (y - mid) / mid)) : 0;
         const QRgb c = qRgb(std::clamp(color_.red() + shade, 0, 255),
                             std::clamp(color_.green() + shade, 0, 255),
                             std::clamp(color_.blue() + shade, 0, 255));

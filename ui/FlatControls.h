@@ -169,7 +169,7 @@ public:
     bool Animated() const { return animated_; }
     void SetBackColor(const QColor& c);
     void SetColor(const QColor& c);
-    void SetContrast(int contrast);  // 0..255: shading from the middle row outward
+    void SetContrast(int contrast);  // 0..255: the outermost rows differ by this much
     QColor BackColor() const { return backColor_; }
     QColor BarColor() const { return color_; }
     // The picture as drawn now, the size of the control.

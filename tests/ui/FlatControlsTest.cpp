@@ -31,16 +31,28 @@ TEST(FlatControls, ProgressBarFillsItsShareOfTheInnerWidth) {
     }
 }
 
-TEST(FlatControls, ProgressBarShadesRowsAroundTheMiddle) {
-    TFlatProgressBar bar;
-    bar.resize(20, 11);
-    bar.SetColor(QColor(100, 100, 100));
-    bar.SetContrast(255);
-    bar.SetPosition(100);
-    const QImage img = bar.Render();
-    EXPECT_LT(qRed(img.pixel(5, 1)), 100);    // top row darker
-    EXPECT_EQ(qRed(img.pixel(5, 5)), 100);    // middle row the bar colour
-    EXPECT_GT(qRed(img.pixel(5, 9)), 100);    // bottom row lighter
+TEST(FlatControls, ProgressBarShadesRowsAroundTheMiddleByUpToTheContrast) {
+    // Height 11: inner rows 1..9, the middle one is row 5.
+    const struct {
+        const char* name;
+        int contrast, top, middle, bottom;  // red of the bar colour 100 in rows 1, 5, 9
+    } rows[] = {
+        {"contrast 40 of the board gauge's kind", 40, 60, 100, 140},
+        {"contrast 1 of the splash bar", 1, 99, 100, 101},
+        {"contrast 255 clamps at black and white", 255, 0, 100, 255},
+        {"no contrast", 0, 100, 100, 100},
+    };
+    for (const auto& r : rows) {
+        TFlatProgressBar bar;
+        bar.resize(20, 11);
+        bar.SetColor(QColor(100, 100, 100));
+        bar.SetContrast(r.contrast);
+        bar.SetPosition(100);
+        const QImage img = bar.Render();
+        EXPECT_EQ(qRed(img.pixel(5, 1)), r.top) << r.name;
+        EXPECT_EQ(qRed(img.pixel(5, 5)), r.middle) << r.name;
+        EXPECT_EQ(qRed(img.pixel(5, 9)), r.bottom) << r.name;
+    }
 }
 
 TEST(FlatControls, AnimatedProgressBarMovesInsteadOfJumping) {
