@@ -163,9 +163,16 @@ bool SameTextAscii(const std::string& a, const char* b) {
 
 uint8_t LowByte(int32_t v) { return static_cast<uint8_t>(static_cast<uint32_t>(v) & 0xFFu); }
 
+// Opening creates the store when it is missing, on reading as well as on writing, so a
+// first start leaves an (empty) store behind. A store that can not be created reads as
+// missing.
 std::unique_ptr<QSettings> OpenStore() {
     const QString path = QString::fromStdString(SettingsFilePath());
     QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!QFileInfo::exists(path)) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) file.close();
+    }
     return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 

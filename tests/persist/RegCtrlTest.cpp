@@ -123,6 +123,18 @@ TEST_F(SettingsStoreTest, FirstStartGivesDefaults) {
     EXPECT_TRUE(LoadHosts().empty());
 }
 
+TEST_F(SettingsStoreTest, ReadingCreatesTheMissingStore) {
+    const struct { const char* name; void (*read)(); } rows[] = {
+        {"LoadSettings", [] { TGame g; std::string lib; LoadSettings(g, lib); }},
+        {"LoadHosts", [] { LoadHosts(); }},
+    };
+    for (const auto& r : rows) {
+        fs::remove_all(root_ / "config");
+        r.read();
+        EXPECT_TRUE(fs::is_regular_file(SettingsFilePath())) << r.name;
+    }
+}
+
 TEST_F(SettingsStoreTest, FileFollowsXdgConfigHome) {
     EXPECT_EQ(SettingsFilePath(), (root_ / "config" / "Quorvel" / "quorvel.ini").string());
     const std::optional<std::string> oldHome =
