@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <cstdlib>
 
 #include "FlatControls.h"
 #include "Folders.h"
@@ -272,6 +273,30 @@ TEST_F(MainWindowTest, ButtonHintsGoToTheHintLabel) {
     EXPECT_EQ(w->btConfig->text(), QStringLiteral("Settings"));
     QApplication::sendEvent(w->btConfig, &enter);
     EXPECT_EQ(w->lbHint->text(), QStringLiteral("Game settings"));
+}
+
+TEST_F(MainWindowTest, NamePlateOnlyOnTheGamePage) {
+    ASSERT_TRUE(w->PrepareForm());
+    w->SetPlayerName(kBlack, "");
+    w->SetPlayerName(kWhite, "");
+    // Inside the plate: behind black's name on the left, behind white's on the right.
+    const QPoint left(400, 113), right(530, 113);
+    for (const char* skin : {"", "Midnight.qsk", "Parchment.qsk"}) {
+        SCOPED_TRACE(skin);
+        if (*skin)
+            ASSERT_TRUE(w->LoadSkin(skin));
+        w->ChangeMPage(0);
+        const QImage menu = w->grab().toImage();
+        w->ChangeMPage(1);
+        const QImage game = w->grab().toImage();
+        EXPECT_NE(menu.pixel(left), game.pixel(left));
+        EXPECT_NE(menu.pixel(right), game.pixel(right));
+        // On the menu page the column's plate carries no two-tone strip.
+        EXPECT_LT(std::abs(menu.pixelColor(left).lightness() - menu.pixelColor(right).lightness()), 40);
+        // On the game page: light behind the dark name, dark behind the light name.
+        EXPECT_GT(game.pixelColor(left).lightness(), 190);
+        EXPECT_LT(game.pixelColor(right).lightness(), 80);
+    }
 }
 
 TEST(Splash, ControlsSitAtTheirPlacesBeforeLoading) {

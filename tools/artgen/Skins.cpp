@@ -17,7 +17,6 @@ struct Look {
     Paint column;          // right-hand column and page area
     Paint footer;          // bottom plates
     Color outline, innerLight;
-    Color plateLight, plateDark;
     Color accent;
     int shape;             // 0 rounded with a ridge, 1 chamfered, 2 ticket (concave corners)
 };
@@ -124,7 +123,6 @@ Look lookOf(int skin, float height)
                 glass(rgb(0x16233b), rgb(0x0f1829), 6),
                 solid(rgb(0x121d31)),
                 rgb(0x03060c), rgb(0x4b79b8, 0.55f),
-                rgb(0xb8c9e2), rgb(0x15203a),
                 rgb(0x3fa9f5), 1};
     case 2:
         return {"parchment",
@@ -133,7 +131,6 @@ Look lookOf(int skin, float height)
                 parchment(rgb(0xeadfc2), 73),
                 parchment(rgb(0xe2d4b2), 74),
                 rgb(0x1c0f06), rgb(0xa47a50, 0.6f),
-                rgb(0xf3ead4), rgb(0x5a3a22),
                 rgb(0xb8862e), 2};
     default:
         return {"quorvel",
@@ -142,14 +139,8 @@ Look lookOf(int skin, float height)
                 satin(rgb(0xd3d9df), rgb(0xbcc4cc), height, 8),
                 satin(rgb(0xc9d0d7), rgb(0xb4bcc5), height, 9),
                 rgb(0x1c2024), rgb(0xffffff, 0.8f),
-                rgb(0xe6eaee), rgb(0x353c44),
                 rgb(0x3a8a00), 0};
     }
-}
-
-Paint horizontal(Color a, Color b, float x0, float x1)
-{
-    return linear(x0, 0, a, x1, 0, b);
 }
 
 // A recessed plate: a darker tint of `paint`, sunken, with a lit lower edge.
@@ -202,11 +193,9 @@ Image mainWindow(const Look& k)
         gradient(column, x, y, gx, gy);
         return rgb(0xffffff, 0.55f * clamp01((gx + gy) * 0.7071f));
     });
-    // Score, players and gauge (menu: the first two buttons); names on a strip that is
-    // light under black's dark name and dark under white's light name.
+    // Score, players, names and gauge (menu: the first two buttons). The window paints
+    // the plate behind the names itself, on the game page only.
     plate(img, roundRect(381, 17, 552, 139, 9), k.column, -0.05f);
-    Sdf names = roundRect(384, 102, 549, 123, 5);
-    panel(img, names, horizontal(k.plateLight, k.plateDark, 452, 478), 2.5f, -0.3f);
     // Clock and move number (menu: help and configuration).
     plate(img, roundRect(381, 142, 552, 210, 9), k.column, -0.05f);
     // Chat and back to the menu (menu: close).
