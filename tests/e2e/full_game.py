@@ -69,7 +69,7 @@ class Display:
         for n in range(91, 140):
             if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
                 continue
-            proc = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            proc = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             for _ in range(50):
                 if os.path.exists("/tmp/.X11-unix/X%d" % n) or proc.poll() is not None:
@@ -78,7 +78,8 @@ class Display:
             if proc.poll() is None:
                 self.proc, self.name = proc, ":%d" % n
                 # The socket file appears before the server answers; on a busy machine
-                # a program started at once would find no display.
+                # a program started at once would find no display. (-noreset keeps the
+                # server from restarting when this probe, its last client, leaves.)
                 for _ in range(100):
                     probe = subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env(),
                                            capture_output=True)
