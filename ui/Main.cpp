@@ -515,28 +515,19 @@ void TfrmMain::paintEvent(QPaintEvent*) {
         PaintNamePlate(p);
 }
 
-void TfrmMain::BeginWindowDrag(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton)
-        return;
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    dragging_ = true;
-    dragOffset_ = e->globalPosition().toPoint() - frameGeometry().topLeft();
-}
+void TfrmMain::BeginWindowDrag(QMouseEvent* e) { drag_.Press(*this, e); }
 
 void TfrmMain::mousePressEvent(QMouseEvent* e) { BeginWindowDrag(e); }
 
 void TfrmMain::mouseMoveEvent(QMouseEvent* e) {
-    if (dragging_) {
-        move(e->globalPosition().toPoint() - dragOffset_);
+    if (drag_.Move(*this, e))
         return;
-    }
     // The mouse over the window's background: no square.
     lbCurPos->clear();
     FLastHoverSquare = TSquare{-1, -1};
 }
 
-void TfrmMain::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
+void TfrmMain::mouseReleaseEvent(QMouseEvent*) { drag_.Release(); }
 
 void TfrmMain::contextMenuEvent(QContextMenuEvent* e) {
     // The window menu's "&About..." item, on the frameless window's background.

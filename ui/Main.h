@@ -20,6 +20,7 @@
 #include "Popup.h"
 #include "Sound.h"
 #include "TurnCtrl.h"
+#include "WindowDrag.h"
 
 class TFlatButton;
 class TFlatProgressBar;
@@ -256,7 +257,6 @@ private:
     QTimer timer1_;
     uint32_t timer1Tag_ = 0;
 
-    bool dragging_ = false;
-    QPoint dragOffset_;
+    TWindowDrag drag_;
     int busyDepth_ = 0;
 };

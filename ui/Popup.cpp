@@ -394,21 +394,11 @@ void TfrmPopup::paintEvent(QPaintEvent*) {
     p.drawText(29, height() - 25 + fm.ascent(), windowTitle());
 }
 
-void TfrmPopup::mousePressEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton)
-        return;
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    dragging_ = true;
-    dragOffset_ = e->globalPosition().toPoint() - frameGeometry().topLeft();
-}
+void TfrmPopup::mousePressEvent(QMouseEvent* e) { drag_.Press(*this, e); }
 
-void TfrmPopup::mouseMoveEvent(QMouseEvent* e) {
-    if (dragging_)
-        move(e->globalPosition().toPoint() - dragOffset_);
-}
+void TfrmPopup::mouseMoveEvent(QMouseEvent* e) { drag_.Move(*this, e); }
 
-void TfrmPopup::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
+void TfrmPopup::mouseReleaseEvent(QMouseEvent*) { drag_.Release(); }
 
 bool TfrmPopup::eventFilter(QObject* watched, QEvent* event) {
     // Key preview: Enter and Escape reach the page before any of its controls.

@@ -14,6 +14,7 @@
 #include "Bitmap32.h"
 #include "G32ImageList.h"
 #include "TurnCtrl.h"  // TNewGameChoice
+#include "WindowDrag.h"
 
 class QEventLoop;
 class QLabel;
@@ -235,6 +236,5 @@ private:
     int modalResult_ = mrNone;
     QEventLoop* loop_ = nullptr;
     int pageChangeDelay_ = 100;
-    QPoint dragOffset_;
-    bool dragging_ = false;
+    TWindowDrag drag_;
 };
