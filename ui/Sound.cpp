@@ -58,6 +58,9 @@ int TSoundOutput::IndexOf(const std::string& name) const { return waves_.IndexOf
 bool TSoundOutput::Start() {
     if (started_)
         return true;
+    // The window system owns the process's signals: without this SDL turns SIGINT and
+    // SIGTERM into quit events that nobody reads, and the game could not be stopped.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     sdlAudioInit_ = true;

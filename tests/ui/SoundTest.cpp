@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "Sound.h"
 
 TEST(SoundLevels, VolumeSettingToHundredthsOfDecibel) {
@@ -53,4 +55,17 @@ TEST(SoundOutput, PlaysAndWaitsOnTheDummyDevice) {
     EXPECT_EQ(out.Play(-1, 0, 0), -1);
     out.Stop();
     EXPECT_FALSE(out.Started());
+}
+
+// Starting the sound output must leave SIGTERM and SIGINT to their default action:
+// a game whose audio library swallowed them could not be stopped by the desktop.
+TEST(SoundOutput, LeavesTerminationSignalsAlone) {
+    TSoundOutput out;
+    ASSERT_TRUE(out.Start());
+    for (int sig : {SIGTERM, SIGINT}) {
+        struct sigaction sa {};
+        ASSERT_EQ(sigaction(sig, nullptr, &sa), 0);
+        EXPECT_EQ(sa.sa_handler, SIG_DFL) << "signal " << sig;
+    }
+    out.Stop();
 }
