@@ -1,14 +1,21 @@
 #pragma once
 // Recording fakes of the renderer, the main window and the computer player, so that
 // the rules and the turn flow can be driven without any window.
-#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "GameCtrl.h"
 #include "GameHost.h"
 #include "TurnCtrl.h"
+
+// The first legal square of a side in row-major order, or none.
+inline std::optional<TSquare> FirstLegal(const TGame& game, uint8_t side) {
+    for (int k = 0; k < 64; ++k)
+        if (game.FlipCounts(k % 8, k / 8, side).Total > 0) return TSquare{k % 8, k / 8};
+    return std::nullopt;
+}
 
 struct FakeDisplay : IGameDisplay {
     TSquare lastMove, hover;
@@ -48,10 +55,9 @@ struct FakeComputer : IComputerPlayer {
         ++requests;
         if (log) log->push_back("computer " + std::to_string(color));
         if (choose) return choose(color);
-        for (int k = 0; k < 64; ++k)
-            if (game->FlipCounts(k % 8, k / 8, color).Total > 0) return TSquare{k % 8, k / 8};
-        game->FGameEnded = true;
-        return std::nullopt;
+        const auto sq = FirstLegal(*game, color);
+        if (!sq) game->FGameEnded = true;
+        return sq;
     }
 };
 

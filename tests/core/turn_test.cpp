@@ -32,13 +32,11 @@ TEST(TurnFlow, ComputerOpeningAsBlackMovesAtOnce) {
     EXPECT_EQ(rig.game.FCurrentPlayer, &rig.game.FWhite);
     EXPECT_EQ(rig.host.page, 1);
     // The local player's click during the computer's animation is ignored.
-    int col = -1, row = -1;
-    for (int k = 0; k < 64 && col < 0; ++k)
-        if (rig.game.FlipCounts(k % 8, k / 8, kWhite).Total > 0) col = k % 8, row = k / 8;
-    rig.turn.LocalMove(Px(col), Px(row), true);
+    const TSquare sq = FirstLegal(rig.game, kWhite).value();
+    rig.turn.LocalMove(Px(sq.Col), Px(sq.Row), true);
     EXPECT_EQ(Discs(rig.game), 5);
     rig.FinishAnimation();
-    rig.turn.LocalMove(Px(col), Px(row), true);
+    rig.turn.LocalMove(Px(sq.Col), Px(sq.Row), true);
     EXPECT_EQ(Discs(rig.game), 6);
 }
 
@@ -59,10 +57,8 @@ TEST(TurnFlow, ComputerAsWhiteAnswersTheFirstMoveInsideIt) {
     // From the second black move on, the computer waits for the end of the animation.
     rig.FinishAnimation();
     EXPECT_EQ(rig.computer.requests, 1);
-    int col = -1, row = -1;
-    for (int k = 0; k < 64 && col < 0; ++k)
-        if (rig.game.FlipCounts(k % 8, k / 8, kBlack).Total > 0) col = k % 8, row = k / 8;
-    rig.turn.LocalMove(Px(col), Px(row), true);
+    const TSquare sq = FirstLegal(rig.game, kBlack).value();
+    rig.turn.LocalMove(Px(sq.Col), Px(sq.Row), true);
     EXPECT_EQ(rig.computer.requests, 1);
     EXPECT_EQ(rig.game.FCurrentPlayer, &rig.game.FWhite);
     rig.FinishAnimation();
@@ -297,6 +293,38 @@ TEST(TurnFlow, LeavingResetsEverything) {
     EXPECT_EQ(rig.net.closes, 1);
     EXPECT_EQ(rig.display.lastMove, TSquare{});
     EXPECT_EQ(rig.display.hover, TSquare{});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TurnFlow, HostedGameStartsWithoutTouchingTheFirstRunFlag) {
+    GameRig rig;
+    rig.game.FFirstRun = true;
+    rig.game.FBlack.Kind = kLocal;
+    rig.game.FWhite.Kind = kRemote;
+    rig.turn.StartHosted();
+    EXPECT_EQ(rig.host.page, 1);
+    EXPECT_EQ(rig.host.hoverClears, 1);
+    EXPECT_TRUE(rig.game.FFirstRun);
+    EXPECT_TRUE(rig.host.helpDocs.empty());
+    EXPECT_EQ(rig.game.FCurrentPlayer, &rig.game.FBlack);
+    EXPECT_EQ(rig.game.FTurn, 1);
+    EXPECT_EQ(Discs(rig.game), 4);
+}
+
+TEST(TurnFlow, TurnChangeRefreshesTheHoverDiscOnlyOutsideAnimations) {
+    GameRig rig;
+    rig.WithSides();
+    rig.game.SetTurn(kBlack);
+    rig.display.hoverUpdates = 0;
+    rig.window.animating = true;
+    rig.game.NextPlayer();
+    EXPECT_EQ(rig.display.hoverUpdates, 0);
+    rig.window.animating = false;
+    rig.game.NextPlayer();
+    EXPECT_EQ(rig.display.hoverUpdates, 1);
 }
 
 }  // namespace
