@@ -95,6 +95,9 @@ void TTurnControl::StartJoined(const std::string& whiteName, const std::string& 
 }
 
 void TTurnControl::StartHosted() {
+    // The command line chooses which side is local; the side numbers never change.
+    game_.FWhite.Side = kWhite;
+    game_.FBlack.Side = kBlack;
     BeginGame();
     game_.SetTurn(kBlack);
     if (display_) {
