@@ -143,17 +143,23 @@ Look lookOf(int skin, float height)
     }
 }
 
+// A light line along the outside of a cut-in shape, at `grow` pixels from its edge and
+// `halfWidth` wide, brightest (`alpha`) where the edge faces the lower right.
+void litEdge(Image& img, const Sdf& shape, float grow, float halfWidth, float alpha)
+{
+    img.fill(ring(offset(shape, grow), halfWidth), [&](float x, float y) {
+        float gx, gy;
+        gradient(shape, x, y, gx, gy);
+        return rgb(0xffffff, alpha * clamp01((gx + gy) * 0.7071f));
+    });
+}
+
 // A recessed plate: a darker tint of `paint`, sunken, with a lit lower edge.
 void plate(Image& img, const Sdf& shape, const Paint& paint, float tint)
 {
     panel(img, shape, [&](float x, float y) { return shade(paint(x, y), tint); }, 3.0f, -0.32f);
     // A faint light line just outside the lower right edge, where the cut catches the light.
-    img.fill(ring(offset(shape, 0.9f), 0.45f), [&](float x, float y) {
-        float gx, gy;
-        gradient(shape, x, y, gx, gy);
-        float k = (gx + gy) * 0.7071f;
-        return rgb(0xffffff, 0.45f * clamp01(k));
-    });
+    litEdge(img, shape, 0.9f, 0.45f, 0.45f);
 }
 
 Image mainWindow(const Look& k)
@@ -173,11 +179,7 @@ Image mainWindow(const Look& k)
     // Board well: a bevelled cut into the body, a dark lip with a lit rim, the well.
     Sdf cut = roundRect(9, 9, 373, 373, 12);
     panel(img, cut, [&](float x, float y) { return shade(k.body(x, y), -0.10f); }, 4.0f, -0.55f);
-    img.fill(ring(offset(cut, 0.8f), 0.5f), [&](float x, float y) {
-        float gx, gy;
-        gradient(cut, x, y, gx, gy);
-        return rgb(0xffffff, 0.6f * clamp01((gx + gy) * 0.7071f));
-    });
+    litEdge(img, cut, 0.8f, 0.5f, 0.6f);
     Sdf lip = roundRect(13.5f, 13.5f, 368.5f, 368.5f, 8);
     panel(img, lip, k.well, 2.5f, 0.35f, 0.55f);
     img.fill(ring(roundRect(15.5f, 15.5f, 366.5f, 366.5f, 6), 0.45f), withAlpha(k.accent, 0.55f));
@@ -188,11 +190,7 @@ Image mainWindow(const Look& k)
     // Right-hand column, cut in, and the plates of its controls.
     Sdf column = roundRect(377, 12, 556, 358, 12);
     panel(img, column, [&](float x, float y) { return shade(k.column(x, y), -0.03f); }, 4.0f, -0.45f);
-    img.fill(ring(offset(column, 0.8f), 0.5f), [&](float x, float y) {
-        float gx, gy;
-        gradient(column, x, y, gx, gy);
-        return rgb(0xffffff, 0.55f * clamp01((gx + gy) * 0.7071f));
-    });
+    litEdge(img, column, 0.8f, 0.5f, 0.55f);
     // Score, players, names and gauge (menu: the first two buttons). The window paints
     // the plate behind the names itself, on the game page only.
     plate(img, roundRect(381, 17, 552, 139, 9), k.column, -0.05f);
@@ -215,11 +213,7 @@ Image popupWindow(const Look& k)
     // The page area, cut in with a lit lower edge.
     Sdf page = roundRect(7, 7, 393, 241, 10);
     panel(img, page, k.column, 3.5f, -0.45f);
-    img.fill(ring(offset(page, 0.8f), 0.5f), [&](float x, float y) {
-        float gx, gy;
-        gradient(page, x, y, gx, gy);
-        return rgb(0xffffff, 0.55f * clamp01((gx + gy) * 0.7071f));
-    });
+    litEdge(img, page, 0.8f, 0.5f, 0.55f);
     // Caption plate with the page icon, and a well for the OK button.
     plate(img, roundRect(6, 251, 266, 280, 7), k.footer, 0.0f);
     img.fill(ring(roundRect(8.5f, 253.5f, 263.5f, 277.5f, 5), 0.4f), withAlpha(k.accent, 0.3f));
