@@ -164,6 +164,19 @@ void Image::clear(Color c)
             set(x, y, c);
 }
 
+namespace {
+
+// Source-over of a premultiplied pixel onto another.
+void over(Px& d, const Px& s)
+{
+    d.r = s.r + d.r * (1 - s.a);
+    d.g = s.g + d.g * (1 - s.a);
+    d.b = s.b + d.b * (1 - s.a);
+    d.a = s.a + d.a * (1 - s.a);
+}
+
+}  // namespace
+
 void Image::blend(int x, int y, Color c, float coverage)
 {
     if (x < 0 || y < 0 || x >= w_ || y >= h_)
@@ -171,11 +184,7 @@ void Image::blend(int x, int y, Color c, float coverage)
     float a = clamp01(c.a * coverage);
     if (a <= 0)
         return;
-    Px& d = at(x, y);
-    d.r = c.r * a + d.r * (1 - a);
-    d.g = c.g * a + d.g * (1 - a);
-    d.b = c.b * a + d.b * (1 - a);
-    d.a = a + d.a * (1 - a);
+    over(at(x, y), {c.r * a, c.g * a, c.b * a, a});
 }
 
 void Image::fill(const Sdf& shape, const Paint& paint, float opacity)
@@ -216,11 +225,7 @@ void Image::draw(const Image& src, int dx, int dy, float opacity)
             float a = s.a * opacity;
             if (a <= 0)
                 continue;
-            Px& d = at(tx, ty);
-            d.r = s.r * opacity + d.r * (1 - a);
-            d.g = s.g * opacity + d.g * (1 - a);
-            d.b = s.b * opacity + d.b * (1 - a);
-            d.a = a + d.a * (1 - a);
+            over(at(tx, ty), {s.r * opacity, s.g * opacity, s.b * opacity, a});
         }
 }
 
