@@ -1,8 +1,5 @@
 #include "G32ImageList.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "Png.h"
 
 // ---- names -------------------------------------------------------------------------------
@@ -258,14 +255,11 @@ void TPictureCollection::ReadStream(const uint8_t* data, size_t size) {
 }
 
 void TPictureCollection::ReadStream(std::istream& stream) {
-    // Collection files are small; read the rest of the stream, then parse it.
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (stream.bad()) throw EReadError("Stream read error");
+    const std::vector<uint8_t> bytes = ReadAllBytes(stream);
     ReadStream(bytes.data(), bytes.size());
 }
 
 void TPictureCollection::LoadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) throw EReadError("Cannot open file \"" + path + "\"");
-    ReadStream(f);
+    const std::vector<uint8_t> bytes = ReadFileBytes(path);
+    ReadStream(bytes.data(), bytes.size());
 }

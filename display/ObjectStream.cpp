@@ -1,6 +1,8 @@
 #include "ObjectStream.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "Cp1250.h"
 
@@ -202,6 +204,18 @@ void TObjectReader::ReadListEnd() {
         --pos_;
         Fail("Expected the end of a list");
     }
+}
+
+std::vector<uint8_t> ReadAllBytes(std::istream& stream) {
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    if (stream.bad()) throw EReadError("Stream read error");
+    return bytes;
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) throw EReadError("Cannot open file \"" + path + "\"");
+    return ReadAllBytes(f);
 }
 
 void ReadCollectionFile(const uint8_t* data, size_t size, const std::function<void()>& newItem,

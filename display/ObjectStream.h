@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <istream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -69,6 +70,11 @@ private:
     size_t size_;
     size_t pos_ = 0;
 };
+
+// The rest of a stream, and the whole of a file; EReadError when it cannot be opened
+// or read. Collection files are small, so they are read at once and then parsed.
+std::vector<uint8_t> ReadAllBytes(std::istream& stream);
+std::vector<uint8_t> ReadFileBytes(const std::string& path);
 
 // Reads a whole collection file. For each item newItem() is called once, then
 // property(name, reader) for each of its properties; property must read the value and

@@ -1,7 +1,6 @@
 #include "WaveList.h"
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 
 #include "G32ImageList.h"  // SameName
 
@@ -76,9 +75,6 @@ void TWaveList::ReadStream(const uint8_t* data, size_t size) {
 }
 
 void TWaveList::LoadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) throw EReadError("Cannot open file \"" + path + "\"");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (f.bad()) throw EReadError("Cannot read file \"" + path + "\"");
+    const std::vector<uint8_t> bytes = ReadFileBytes(path);
     ReadStream(bytes.data(), bytes.size());
 }

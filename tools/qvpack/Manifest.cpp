@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "Cp1250.h"
@@ -76,14 +75,6 @@ bool ParseBool(const std::string& text) {
     if (SameAsciiText(text, "true")) return true;
     if (SameAsciiText(text, "false")) return false;
     throw std::invalid_argument("expected true or false, not '" + text + "'");
-}
-
-std::vector<uint8_t> ReadWholeFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) throw std::runtime_error("cannot open " + path);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (f.bad()) throw std::runtime_error("cannot read " + path);
-    return bytes;
 }
 
 void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -163,7 +154,7 @@ std::vector<uint8_t> BuildCollection(const std::vector<TManifestEntry>& entries,
         std::vector<uint8_t> bytes;
         if (e.file != "-") {
             try {
-                bytes = ReadWholeFile(path);
+                bytes = ReadFileBytes(path);
             } catch (const std::exception& x) {
                 throw std::runtime_error(where + x.what());
             }

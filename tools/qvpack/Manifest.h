@@ -29,7 +29,6 @@ std::vector<uint8_t> BuildCollection(const std::vector<TManifestEntry>& entries,
 
 // The value of "Picture.Data" for a PNG: the kind name "TPNGObject", then the PNG file.
 std::vector<uint8_t> PngPictureBlock(const std::vector<uint8_t>& png);
-std::vector<uint8_t> ReadWholeFile(const std::string& path);  // throws std::runtime_error
 void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 int32_t ParseInt32(const std::string& text);  // decimal or 0x hex; throws std::invalid_argument
 bool ParseBool(const std::string& text);      // true/false; throws std::invalid_argument
