@@ -114,7 +114,7 @@ std::string WaveFormatText(const std::vector<uint8_t>& wave) {
 }
 
 int List(const std::string& path) {
-    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    const std::vector<uint8_t> bytes = ReadFileBytes(path);
     if (IsSoundFile(bytes)) {
         TWaveList waves;
         waves.ReadStream(bytes.data(), bytes.size());
@@ -157,7 +157,7 @@ int List(const std::string& path) {
 }
 
 int Extract(const std::string& path, const std::string& dir) {
-    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    const std::vector<uint8_t> bytes = ReadFileBytes(path);
     fs::create_directories(dir);
     TFileNamer namer;
     std::string manifest = "# extracted from " + fs::path(path).filename().string() + " by qvpack\n";
@@ -307,7 +307,7 @@ int32_t ParseColour(const std::string& text) {
 }
 
 std::vector<uint8_t> SkinPicture(const std::string& path, int w, int h) {
-    std::vector<uint8_t> png = ReadWholeFile(path);
+    std::vector<uint8_t> png = ReadFileBytes(path);
     TBitmap32 bmp;
     try {
         PngDecode(png.data(), png.size(), bmp);
@@ -385,7 +385,7 @@ int Skin(int argc, char** argv) {
 }
 
 int Pack(const std::string& out, const std::string& manifestPath) {
-    const std::vector<uint8_t> text = ReadWholeFile(manifestPath);
+    const std::vector<uint8_t> text = ReadFileBytes(manifestPath);
     const std::vector<TManifestEntry> entries =
         ParseManifest(std::string(text.begin(), text.end()), manifestPath);
     const std::string base = fs::path(manifestPath).parent_path().string();
