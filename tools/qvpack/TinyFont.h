@@ -2,6 +2,7 @@
 // A 5 x 7 pixel font for the labels of contact sheets: digits, letters (lower case is
 // drawn as upper case) and a few signs; anything else is drawn as '?'.
 #include <cstdint>
+#include <iterator>
 
 namespace tinyfont {
 
@@ -24,35 +25,21 @@ inline const uint8_t* Glyph(char c) {
         {15, 16, 16, 14, 1, 1, 30},   {31, 4, 4, 4, 4, 4, 4},       {17, 17, 17, 17, 17, 17, 14},
         {17, 17, 17, 17, 17, 10, 4},  {17, 17, 17, 21, 21, 21, 10}, {17, 17, 10, 4, 10, 17, 17},
         {17, 17, 10, 4, 4, 4, 4},     {31, 1, 2, 4, 8, 16, 31}};
-    static const uint8_t kSpace[7] = {0, 0, 0, 0, 0, 0, 0};
-    static const uint8_t kUnderscore[7] = {0, 0, 0, 0, 0, 0, 31};
-    static const uint8_t kMinus[7] = {0, 0, 0, 31, 0, 0, 0};
-    static const uint8_t kDot[7] = {0, 0, 0, 0, 0, 12, 12};
-    static const uint8_t kOpen[7] = {14, 8, 8, 8, 8, 8, 14};
-    static const uint8_t kClose[7] = {14, 2, 2, 2, 2, 2, 14};
-    static const uint8_t kColon[7] = {0, 12, 12, 0, 12, 12, 0};
-    static const uint8_t kParenOpen[7] = {2, 4, 8, 8, 8, 4, 2};
-    static const uint8_t kParenClose[7] = {8, 4, 2, 2, 2, 4, 8};
-    static const uint8_t kComma[7] = {0, 0, 0, 0, 12, 4, 8};
-    static const uint8_t kSlash[7] = {1, 1, 2, 4, 8, 16, 16};
-    static const uint8_t kQuestion[7] = {14, 17, 1, 2, 4, 0, 4};
+    struct TSign {
+        char c;
+        uint8_t rows[7];
+    };
+    static const TSign kSigns[] = {
+        {' ', {0, 0, 0, 0, 0, 0, 0}},    {'_', {0, 0, 0, 0, 0, 0, 31}},   {'-', {0, 0, 0, 31, 0, 0, 0}},
+        {'.', {0, 0, 0, 0, 0, 12, 12}},  {'[', {14, 8, 8, 8, 8, 8, 14}},  {']', {14, 2, 2, 2, 2, 2, 14}},
+        {':', {0, 12, 12, 0, 12, 12, 0}}, {'(', {2, 4, 8, 8, 8, 4, 2}},   {')', {8, 4, 2, 2, 2, 4, 8}},
+        {',', {0, 0, 0, 0, 12, 4, 8}},   {'/', {1, 1, 2, 4, 8, 16, 16}},  {'?', {14, 17, 1, 2, 4, 0, 4}}};
     if (c >= '0' && c <= '9') return kDigits[c - '0'];
     if (c >= 'A' && c <= 'Z') return kLetters[c - 'A'];
     if (c >= 'a' && c <= 'z') return kLetters[c - 'a'];
-    switch (c) {
-        case ' ': return kSpace;
-        case '_': return kUnderscore;
-        case '-': return kMinus;
-        case '.': return kDot;
-        case '[': return kOpen;
-        case ']': return kClose;
-        case ':': return kColon;
-        case '(': return kParenOpen;
-        case ')': return kParenClose;
-        case ',': return kComma;
-        case '/': return kSlash;
-        default: return kQuestion;
-    }
+    for (const TSign& s : kSigns)
+        if (s.c == c) return s.rows;
+    return kSigns[std::size(kSigns) - 1].rows;  // '?'
 }
 
 }  // namespace tinyfont
