@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -113,6 +114,20 @@ std::string WaveFormatText(const std::vector<uint8_t>& wave) {
     }
 }
 
+// "\tKEY=VALUE" for each data field that is not at its initial value, in one fixed order;
+// text and number write the values of StrData and IntData (Windows-1250 texts).
+std::string DataFields(const TPictureCollectionItem& p, const std::function<std::string(const std::string&)>& text,
+                       const std::function<std::string(int32_t)>& number) {
+    std::string out;
+    for (int k = 0; k < 4; ++k) {
+        const std::string index = "0" + std::to_string(k);
+        if (!p.StrData(k).empty()) out += "\tStrData" + index + "=" + text(p.StrData(k));
+        if (p.IntData(k) != 0) out += "\tIntData" + index + "=" + number(p.IntData(k));
+        if (p.BolData(k)) out += "\tBolData" + index + "=true";
+    }
+    return out;
+}
+
 int List(const std::string& path) {
     const std::vector<uint8_t> bytes = ReadFileBytes(path);
     if (IsSoundFile(bytes)) {
@@ -134,23 +149,13 @@ int List(const std::string& path) {
                            std::to_string(p.PictureWidth()) + "x" + std::to_string(p.PictureHeight()) + "\tpattern " +
                            std::to_string(p.PatternWidth) + "x" + std::to_string(p.PatternHeight) + "\tframes " +
                            std::to_string(p.FrameCount());
-        for (int k = 0; k < 4; ++k) {
-            char key[16];
-            if (!p.StrData(k).empty()) {
-                std::snprintf(key, sizeof key, "StrData%02d", k);
-                line += std::string("\t") + key + "=\"" + U(p.StrData(k)) + "\"";
-            }
-            if (p.IntData(k) != 0) {
-                std::snprintf(key, sizeof key, "IntData%02d", k);
-                char v[32];
-                std::snprintf(v, sizeof v, "%d (0x%08X)", p.IntData(k), uint32_t(p.IntData(k)));
-                line += std::string("\t") + key + "=" + v;
-            }
-            if (p.BolData(k)) {
-                std::snprintf(key, sizeof key, "BolData%02d", k);
-                line += std::string("\t") + key + "=true";
-            }
-        }
+        line += DataFields(
+            p, [](const std::string& s) { return "\"" + U(s) + "\""; },
+            [](int32_t v) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%d (0x%08X)", v, uint32_t(v));
+                return std::string(text);
+            });
         std::printf("%s\n", line.c_str());
     }
     return 0;
@@ -185,21 +190,9 @@ int Extract(const std::string& path, const std::string& dir) {
             std::string line = "picture\t" + ManifestText(U(p.Name())) + "\t" + file;
             if (p.PatternWidth) line += "\tPatternWidth=" + std::to_string(p.PatternWidth);
             if (p.PatternHeight) line += "\tPatternHeight=" + std::to_string(p.PatternHeight);
-            for (int k = 0; k < 4; ++k) {
-                char key[16];
-                if (!p.StrData(k).empty()) {
-                    std::snprintf(key, sizeof key, "StrData%02d", k);
-                    line += std::string("\t") + key + "=" + ManifestText(U(p.StrData(k)));
-                }
-                if (p.IntData(k) != 0) {
-                    std::snprintf(key, sizeof key, "IntData%02d", k);
-                    line += std::string("\t") + key + "=" + std::to_string(p.IntData(k));
-                }
-                if (p.BolData(k)) {
-                    std::snprintf(key, sizeof key, "BolData%02d", k);
-                    line += std::string("\t") + key + "=true";
-                }
-            }
+            line += DataFields(
+                p, [](const std::string& s) { return ManifestText(U(s)); },
+                [](int32_t v) { return std::to_string(v); });
             manifest += line + "\n";
         }
     }
