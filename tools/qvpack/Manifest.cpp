@@ -184,21 +184,22 @@ std::vector<uint8_t> BuildCollection(const std::vector<TManifestEntry>& entries,
         } else {
             // Fields in one fixed order, and none that holds its initial value (the reader
             // gives that anyway), so extracting and packing again gives the same bytes.
-            int32_t ints[10] = {};  // PatternWidth, PatternHeight, IntData00..03 at 6..9
+            int32_t pattern[2] = {};  // PatternWidth, PatternHeight
             std::string strs[4];
+            int32_t ints[4] = {};
             bool bools[4] = {};
             for (const auto& [k, v] : e.fields) {
-                if (KeyIs(k, "PatternWidth")) ints[0] = ParseInt32(v);
-                else if (KeyIs(k, "PatternHeight")) ints[1] = ParseInt32(v);
+                if (KeyIs(k, "PatternWidth")) pattern[0] = ParseInt32(v);
+                else if (KeyIs(k, "PatternHeight")) pattern[1] = ParseInt32(v);
                 else if (DataIndex(k, "StrData") >= 0) strs[DataIndex(k, "StrData")] = Utf8ToCp1250(v);
-                else if (DataIndex(k, "IntData") >= 0) ints[6 + DataIndex(k, "IntData")] = ParseInt32(v);
+                else if (DataIndex(k, "IntData") >= 0) ints[DataIndex(k, "IntData")] = ParseInt32(v);
                 else if (DataIndex(k, "BolData") >= 0) bools[DataIndex(k, "BolData")] = ParseBool(v);
             }
-            static const char* kInts[] = {"PatternWidth", "PatternHeight"};
+            static const char* kPattern[] = {"PatternWidth", "PatternHeight"};
             for (int i = 0; i < 2; ++i)
-                if (ints[i]) {
-                    w.PropertyName(kInts[i]);
-                    w.Integer(ints[i]);
+                if (pattern[i]) {
+                    w.PropertyName(kPattern[i]);
+                    w.Integer(pattern[i]);
                 }
             for (int i = 0; i < 4; ++i)
                 if (!strs[i].empty()) {
@@ -206,9 +207,9 @@ std::vector<uint8_t> BuildCollection(const std::vector<TManifestEntry>& entries,
                     w.String(strs[i]);
                 }
             for (int i = 0; i < 4; ++i)
-                if (ints[6 + i]) {
+                if (ints[i]) {
                     w.PropertyName("IntData0" + std::to_string(i));
-                    w.Integer(ints[6 + i]);
+                    w.Integer(ints[i]);
                 }
             for (int i = 0; i < 4; ++i)
                 if (bools[i]) {
