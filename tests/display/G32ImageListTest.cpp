@@ -3,11 +3,11 @@
 #include <ostream>
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "G32ImageList.h"
 #include "Png.h"
+#include "TempFolder.h"
 #include "TestBytes.h"
 
 namespace {
@@ -406,11 +406,9 @@ TEST(ReadStream, AFailedReadKeepsTheItemsReadBefore) {
 }
 
 TEST(LoadFile, ReadsAFileAndFailsOnAMissingOne) {
-    const std::string path = testing::TempDir() + "/pictures_test.dat";
-    {
-        std::ofstream f(path, std::ios::binary);
-        f.write(reinterpret_cast<const char*>(kEmptyFile.data()), std::streamsize(kEmptyFile.size()));
-    }
+    const TempFolder folder;
+    folder.Write("pictures_test.dat", kEmptyFile);
+    const std::string path = folder.Path("pictures_test.dat");
     TG32ImageList list;
     list.Items.Add().SetName("x");
     EXPECT_NO_THROW(list.Items.LoadFile(path));

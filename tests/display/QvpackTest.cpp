@@ -8,11 +8,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "G32ImageList.h"
 #include "Png.h"
+#include "TempFolder.h"
 #include "TestBytes.h"
 #include "WaveList.h"
 
@@ -22,27 +21,12 @@ namespace {
 
 class Qvpack : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) / ("qvpack_" + std::to_string(::getpid()) + "_" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-    void Write(const std::string& name, const Bytes& data) const {
-        std::ofstream f(Path(name), std::ios::binary);
-        f.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
-    }
+    std::string Path(const std::string& name) const { return folder_.Path(name); }
+    void Write(const std::string& name, const Bytes& data) const { folder_.Write(name, data); }
     void WriteText(const std::string& name, const std::string& text) const {
         Write(name, Bytes(text.begin(), text.end()));
     }
-    Bytes Read(const std::string& name) const {
-        std::ifstream f(Path(name), std::ios::binary);
-        return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    }
+    Bytes Read(const std::string& name) const { return folder_.Read(name); }
     // Runs qvpack with the arguments (already quoted); returns its exit code.
     int Run(const std::string& args, std::string* output = nullptr) const {
         const std::string out = Path("output.txt");
@@ -56,7 +40,8 @@ protected:
     }
     std::string Q(const std::string& name) const { return "'" + Path(name) + "'"; }
 
-    fs::path dir_;
+    TempFolder folder_;
+    const fs::path& dir_ = folder_.Dir();
 };
 
 TBitmap32 Picture(int w, int h, uint8_t alpha) {
