@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "Folders.h"
 #include "GraphCtrl.h"
 #include "LangText.h"
+#include "ObjectStream.h"
 #include "Png.h"
+#include "TempFolder.h"
 #include "TurnCtrl.h"
 
 namespace fs = std::filesystem;
@@ -95,51 +95,29 @@ void FillCollection(TPictureCollection& c, const std::vector<TPic>& pics) {
 
 // ---- a collection file writer ---------------------------------------------------------
 
-void PutShort(std::string& out, const std::string& s) {
-    out += char(s.size());
-    out += s;
-}
-void PutInt32(std::string& out, int32_t v) {
-    for (int i = 0; i < 4; ++i) out += char((uint32_t(v) >> (8 * i)) & 0xFF);
-}
-
 void WriteCollection(const fs::path& path, const std::vector<TPic>& pics) {
-    std::string s;
-    s += '\xFF';
-    s += std::string("\x0A\x00", 2);
-    s += std::string("Q\0", 2);
-    s += std::string("\x30\x10", 2);
-    PutInt32(s, 0);
-    s += "TPF0";
-    PutShort(s, "TPictureCollectionComponent");
-    PutShort(s, "");
-    PutShort(s, "List");
-    s += '\x0E';
+    static constexpr std::string_view kKind = "TPNGObject";
+    TObjectWriter w("Q", "TPictureCollectionComponent");
     for (const TPic& p : pics) {
-        s += '\x01';
-        PutShort(s, "Name");
-        s += '\x06';
-        PutShort(s, p.Name);
-        PutShort(s, "PatternWidth");
-        s += '\x04';
-        PutInt32(s, p.PatternWidth);
-        PutShort(s, "PatternHeight");
-        s += '\x04';
-        PutInt32(s, p.PatternHeight);
+        w.BeginItem();
+        w.PropertyName("Name");
+        w.String(p.Name);
+        w.PropertyName("PatternWidth");
+        w.Integer(p.PatternWidth);
+        w.PropertyName("PatternHeight");
+        w.Integer(p.PatternHeight);
+        // The picture: its kind name, then the PNG file.
+        std::vector<uint8_t> data{uint8_t(kKind.size())};
+        data.insert(data.end(), kKind.begin(), kKind.end());
         const std::vector<uint8_t> png = PngEncode(p.Pixels);
-        std::string data;
-        PutShort(data, "TPNGObject");
-        data.append(png.begin(), png.end());
-        PutShort(s, "Picture.Data");
-        s += '\x0A';
-        PutInt32(s, int32_t(data.size()));
-        s += data;
-        s += '\x00';
+        data.insert(data.end(), png.begin(), png.end());
+        w.PropertyName("Picture.Data");
+        w.Binary(data);
+        w.EndItem();
     }
-    s += '\x00';  // end of the list
-    s += '\x00';  // end of the properties
-    s += '\x00';  // no child objects
-    std::ofstream(path, std::ios::binary) << s;
+    const std::vector<uint8_t> bytes = w.Finish();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                std::streamsize(bytes.size()));
 }
 
 // ---- fakes ------------------------------------------------------------------------------
@@ -577,7 +555,6 @@ protected:
     void SetUp() override {
         DisplayTest::SetUp();
         display.SetSoundList(&sounds);
-        dir = fs::temp_directory_path() / ("quorvel_graphctrl_" + std::to_string(::getpid()));
         fs::create_directories(dir / "Data");
         SetProgramFolder(dir.string() + "/");
         TPic mainPic{"main", TBitmap32(566, 410)};
@@ -587,10 +564,11 @@ protected:
         WriteCollection(dir / "Data/quorvel.dat", {mainPic, popupPic});
         std::ofstream(dir / "Data/sound.dat") << "x";
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { SetProgramFolder(""); }
 
     FakeSounds sounds;
-    fs::path dir;
+    TempFolder folder;
+    const fs::path& dir = folder.Dir();
 };
 
 TEST_F(LoadDataTest, LoadsBackgroundsSoundIndexAndTiles) {
