@@ -295,6 +295,23 @@ TEST_F(DisplayTest, DiscStripsLayShadowFramesUpAndDown) {
     }
 }
 
+TEST_F(DisplayTest, ABlackFrameBeyondItsPictureRepeatsTheLastOneDrawn) {
+    // White has 13 frames and sets the strip length; black has only 10.
+    game.FDiskIndex = 1;
+    std::vector<TPic> pics = MakeGraphics(Frames(13));
+    for (TPic& p : pics)
+        if (p.Name == TDisplay::DiskSetPictureName(kBlack, 1))
+            p = SolidStrip(p.Name, 10, 41, 41, [](int f) { return DiscColor(kBlack, 1, f); });
+    FillCollection(display.Graphics().Items, pics);
+    display.BuildBackgrounds();
+    ASSERT_EQ(display.LastFrameIndex(), 12);
+    for (int i = 0; i < 13; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(display.FBlackDisks.Pixel(T * i + 1, 1), DiscColor(kBlack, 1, std::min(i, 9)));
+        EXPECT_EQ(display.FBlackDisks.Pixel(T * i, 0), ShadowColor(i));  // the shadow still follows i
+    }
+}
+
 TEST_F(DisplayTest, EmptyMarkAndPreviewTiles) {
     game.FBackgroundIndex = 2;
     Build();
