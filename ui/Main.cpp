@@ -132,9 +132,7 @@ TDisplay32::TDisplay32(TfrmMain& owner, QWidget* parent) : QWidget(parent), owne
 
 void TDisplay32::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QImage view(reinterpret_cast<const uchar*>(buffer_.Bits()), buffer_.Width(), buffer_.Height(),
-                      buffer_.Width() * 4, QImage::Format_RGB32);
-    p.drawImage(0, 0, view);
+    p.drawImage(0, 0, BitmapView(buffer_));
 }
 
 void TDisplay32::mousePressEvent(QMouseEvent* e) {
@@ -508,7 +506,7 @@ void TfrmMain::FormActivate() {
 
 void TfrmMain::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QImage back = ImageFromBitmap(display_.MainBackground());
+    const QImage back = BitmapView(display_.MainBackground());
     if (!back.isNull())
         p.drawImage(0, 0, back);
     if (FPage == 1)

@@ -380,7 +380,7 @@ void TfrmPopup::closeEvent(QCloseEvent* e) {
 
 void TfrmPopup::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QImage back = ImageFromBitmap(host_.PopupBackground());
+    const QImage back = BitmapView(host_.PopupBackground());
     if (!back.isNull())
         p.drawImage(0, 0, back);
     else

@@ -46,12 +46,15 @@ QRegion RegionFromBitmap(const TBitmap32& bitmap, QRgb key) {
         bitmap.Width(), bitmap.Height(), [&bitmap](int y) { return bitmap.ScanLine(y); }, key);
 }
 
-QImage ImageFromBitmap(const TBitmap32& bitmap) {
+QImage BitmapView(const TBitmap32& bitmap, QImage::Format format) {
     if (bitmap.Empty())
         return {};
-    QImage view(reinterpret_cast<const uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
-                bitmap.Width() * 4, QImage::Format_RGB32);
-    return view.copy();
+    return QImage(reinterpret_cast<const uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
+                  bitmap.Width() * 4, format);
+}
+
+QImage ImageFromBitmap(const TBitmap32& bitmap, QImage::Format format) {
+    return BitmapView(bitmap, format).copy();
 }
 
 void ShapeWindow(QWidget& window, const TBitmap32& background) {

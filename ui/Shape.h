@@ -17,5 +17,9 @@ QRegion RegionFromBitmap(const TBitmap32& bitmap, QRgb key = kMagentaKey);
 // Cuts a window to the shape of its background (no shape when nothing is left).
 void ShapeWindow(QWidget& window, const TBitmap32& background);
 
-// A TBitmap32 as an opaque QImage (a deep copy; alpha ignored).
-QImage ImageFromBitmap(const TBitmap32& bitmap);
+// A TBitmap32 seen as a QImage without copying: valid while the bitmap is neither
+// changed in size nor destroyed (for painting). Format_RGB32 ignores the alpha bytes,
+// Format_ARGB32 keeps them.
+QImage BitmapView(const TBitmap32& bitmap, QImage::Format format = QImage::Format_RGB32);
+// The same as a deep copy (a null image for an empty bitmap).
+QImage ImageFromBitmap(const TBitmap32& bitmap, QImage::Format format = QImage::Format_RGB32);

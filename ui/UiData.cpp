@@ -26,14 +26,6 @@ const TPictureCollection& Pictures() {
     return *c;
 }
 
-QImage ToImage(const TBitmap32& bmp) {
-    if (bmp.Empty())
-        return {};
-    QImage view(reinterpret_cast<const uchar*>(bmp.Bits()), bmp.Width(), bmp.Height(), bmp.Width() * 4,
-                QImage::Format_ARGB32);
-    return view.copy();
-}
-
 }  // namespace
 
 QImage UiPicture(std::string_view name) {
@@ -43,7 +35,7 @@ QImage UiPicture(std::string_view name) {
         return {};
     TBitmap32 bmp;
     c.Items(i).CopyToBitmap32(bmp);
-    return ToImage(bmp);
+    return ImageFromBitmap(bmp, QImage::Format_ARGB32);
 }
 
 QImage UiPictureFrame(std::string_view name, int index) {
@@ -53,7 +45,7 @@ QImage UiPictureFrame(std::string_view name, int index) {
         return {};
     TBitmap32 bmp;
     c.Items(i).CopyFrame(bmp, index);
-    return ToImage(bmp);
+    return ImageFromBitmap(bmp, QImage::Format_ARGB32);
 }
 
 void ResetUiPictures() { Collection().reset(); }

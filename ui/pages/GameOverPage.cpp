@@ -12,19 +12,12 @@
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
 #include "SavePage.h"
+#include "Shape.h"
 #include "UiData.h"
 
 namespace {
 
 constexpr uint32_t kResultColor = 0x5B5B5B;
-
-QImage ImageOf(const TBitmap32& bmp) {
-    if (bmp.Empty())
-        return {};
-    QImage view(reinterpret_cast<const uchar*>(bmp.Bits()), bmp.Width(), bmp.Height(), bmp.Width() * 4,
-                QImage::Format_ARGB32);
-    return view.copy();
-}
 
 // The picture of each save choice, drawn by the program when the window pictures carry
 // none: a crossed circle, a disk, a disk with a repeat mark.
@@ -163,7 +156,7 @@ QImage TGameOverPage::CupPicture(const std::string& name) const {
         return {};
     TBitmap32 bmp;
     pictures->Items(i).CopyToBitmap32(bmp);
-    return ImageOf(bmp);
+    return ImageFromBitmap(bmp, QImage::Format_ARGB32);
 }
 
 void TGameOverPage::SetResult(uint8_t winner) {
