@@ -105,7 +105,7 @@ int PreselectLanguage(const std::vector<std::string>& names, std::string_view la
     if (names.empty()) return -1;
     auto find = [&](std::string_view wanted) {
         for (std::size_t i = 0; i < names.size(); ++i)
-            if (SameLanguageKey(names[i], wanted)) return static_cast<int>(i);
+            if (SameTextIgnoringCase(names[i], wanted)) return static_cast<int>(i);
         return -1;
     };
     if (!language.empty()) return std::max(find(language), 0);

@@ -109,7 +109,7 @@ std::vector<std::string> SplitLanguageLines(std::string_view contents) {
     return lines;
 }
 
-bool SameLanguageKey(std::string_view a, std::string_view b) {
+bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (UpperCp1250(static_cast<unsigned char>(a[i])) != UpperCp1250(static_cast<unsigned char>(b[i])))

@@ -12,6 +12,7 @@
 
 #include "Folders.h"
 #include "GameCtrl.h"
+#include "LangText.h"
 
 namespace {
 
@@ -57,29 +58,6 @@ std::string CrLfLines(const std::string& text) {
         }
     }
     return out;
-}
-
-// Windows-1250 letters folded to lower case.
-uint8_t FoldCase(uint8_t c) {
-    if (c >= 'A' && c <= 'Z') return static_cast<uint8_t>(c + 32);
-    switch (c) {
-        case 0x8A: case 0x8C: case 0x8D: case 0x8E: case 0x8F: return static_cast<uint8_t>(c + 0x10);
-        case 0xA3: return 0xB3;  // Ł
-        case 0xA5: return 0xB9;  // Ą
-        case 0xAA: return 0xBA;  // Ş
-        case 0xAF: return 0xBF;  // Ż
-        case 0xBC: return 0xBE;  // Ľ
-        default: break;
-    }
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<uint8_t>(c + 0x20);
-    return c;
-}
-
-bool SameText(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (FoldCase(static_cast<uint8_t>(a[i])) != FoldCase(static_cast<uint8_t>(b[i]))) return false;
-    return true;
 }
 
 TArchiveStatus Failure(int err) { return {false, std::strerror(err)}; }
@@ -265,7 +243,7 @@ TArchiveStatus LoadArchiveCategories(const std::string& path, std::vector<std::s
         if (r.Category.empty()) continue;
         bool known = false;
         for (const std::string& c : categories)
-            if (SameText(c, r.Category)) { known = true; break; }
+            if (SameTextIgnoringCase(c, r.Category)) { known = true; break; }
         if (!known) categories.push_back(r.Category);
     }
     return {};

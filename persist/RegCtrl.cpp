@@ -12,12 +12,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <string_view>
 #include <stdexcept>
 
 #include "Cp1250.h"
 #include "Folders.h"
 #include "GameCtrl.h"
+#include "LangText.h"
 
 namespace {
 
@@ -150,17 +150,6 @@ void SetBlockBDefaults(TGame& game, std::string& libName) {
     libName = kDefaultLibName;
 }
 
-// Letter case ignored; the codes compared with are plain ASCII.
-bool SameTextAscii(const std::string& a, const char* b) {
-    const std::string_view bv(b);
-    if (a.size() != bv.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(bv[i])) return false;
-    }
-    return true;
-}
-
 uint8_t LowByte(int32_t v) { return static_cast<uint8_t>(static_cast<uint32_t>(v) & 0xFFu); }
 
 // Opening creates the store when it is missing, on reading as well as on writing, so a
@@ -197,8 +186,8 @@ void LoadSettings(TGame& game, std::string& libName) {
     // Block A: the language handed over by the installer.
     try {
         game.FSetupLanguage = ToCp1250(key.ReadText("Setup Language Code"));
-        if (SameTextAscii(game.FSetupLanguage.str(), "PLK")) game.FSetupLanguage = "Polski";
-        if (SameTextAscii(game.FSetupLanguage.str(), "ENU")) game.FSetupLanguage = "English";
+        if (SameTextIgnoringCase(game.FSetupLanguage.str(), "PLK")) game.FSetupLanguage = "Polski";
+        if (SameTextIgnoringCase(game.FSetupLanguage.str(), "ENU")) game.FSetupLanguage = "English";
     } catch (const TStoreError&) {
         game.FSetupLanguage = "";
     }
