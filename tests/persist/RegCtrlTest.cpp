@@ -21,20 +21,38 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// An environment variable set (or, for nullptr, unset) for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldXdg_ = old;
         char templ[] = "/tmp/quorvel-settings-XXXXXX";
         ASSERT_NE(mkdtemp(templ), nullptr);
         root_ = templ;
-        setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        xdg_.emplace("XDG_CONFIG_HOME", (root_ / "config").c_str());
         fs::create_directories(root_ / "prog" / "Skins");
         SetProgramFolder((root_ / "prog").string());
     }
     void TearDown() override {
-        if (oldXdg_) setenv("XDG_CONFIG_HOME", oldXdg_->c_str(), 1);
-        else unsetenv("XDG_CONFIG_HOME");
+        xdg_.reset();
         SetProgramFolder("");
         std::error_code ec;
         fs::remove_all(root_, ec);
@@ -110,7 +128,7 @@ protected:
     }
 
     fs::path root_;
-    std::optional<std::string> oldXdg_;
+    std::optional<ScopedEnv> xdg_;
 };
 
 TEST_F(SettingsStoreTest, FirstStartGivesDefaults) {
@@ -136,15 +154,21 @@ TEST_F(SettingsStoreTest, ReadingCreatesTheMissingStore) {
 }
 
 TEST_F(SettingsStoreTest, FileFollowsXdgConfigHome) {
-    EXPECT_EQ(SettingsFilePath(), (root_ / "config" / "Quorvel" / "quorvel.ini").string());
-    const std::optional<std::string> oldHome =
-        std::getenv("HOME") ? std::optional<std::string>(std::getenv("HOME")) : std::nullopt;
-    setenv("XDG_CONFIG_HOME", "relative/dir", 1);  // not absolute: ignored
-    setenv("HOME", root_.c_str(), 1);
-    const std::string path = SettingsFilePath();
-    if (oldHome) setenv("HOME", oldHome->c_str(), 1);
-    else unsetenv("HOME");
-    EXPECT_EQ(path, (root_ / ".config" / "Quorvel" / "quorvel.ini").string());
+    // XDG_CONFIG_HOME under the temporary folder (nullptr: unset); the file expected there.
+    const struct { const char* what; const char* xdg; const char* file; } rows[] = {
+        {"Absolute", "/xdg", "/xdg/Quorvel/quorvel.ini"},
+        {"AbsoluteWithSlash", "/xdg/", "/xdg/Quorvel/quorvel.ini"},
+        {"RelativeIgnored", "relative/dir", "/home/.config/Quorvel/quorvel.ini"},
+        {"EmptyIgnored", "", "/home/.config/Quorvel/quorvel.ini"},
+        {"Unset", nullptr, "/home/.config/Quorvel/quorvel.ini"},
+    };
+    const std::string root = root_.string();
+    for (const auto& r : rows) {
+        const std::string xdg = r.xdg && r.xdg[0] == '/' ? root + r.xdg : (r.xdg ? r.xdg : "");
+        const ScopedEnv xdgEnv("XDG_CONFIG_HOME", r.xdg ? xdg.c_str() : nullptr);
+        const ScopedEnv homeEnv("HOME", (root + "/home").c_str());
+        EXPECT_EQ(SettingsFilePath(), root + r.file) << r.what;
+    }
 }
 
 TEST_F(SettingsStoreTest, RoundTripKeepsEveryField) {
