@@ -58,7 +58,7 @@ public:
     // The applause of the result page (silent without sound output).
     virtual void PlayClapSound() {}
     // The board graphics ("graphics.dat": the cups of the result page); null when the
-    // renderer is not there (the result page then reads the file itself).
+    // renderer is not there (only the language page shows then).
     virtual const TG32ImageList* Graphics() const { return nullptr; }
 };
 

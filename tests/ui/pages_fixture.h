@@ -14,6 +14,7 @@
 
 #include "Cp1250.h"
 #include "Folders.h"
+#include "G32ImageList.h"
 #include "GameCtrl.h"
 #include "LangText.h"
 #include "Popup.h"
@@ -32,8 +33,10 @@ public:
     QPixmap PlayerKindIcon(int) const override { return {}; }
     TGame* Game() override { return &game; }
     QWidget* MainWindow() override { return nullptr; }
+    const TG32ImageList* Graphics() const override { return graphics; }
 
     TGame game;
+    const TG32ImageList* graphics = nullptr;  // the board graphics, when a test sets them
     int Clicks = 0;
     int Claps = 0;
     std::function<void()> OnClap;  // runs at each applause

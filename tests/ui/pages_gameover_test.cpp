@@ -151,6 +151,52 @@ TEST_F(SaveFlow, ResultPageShowsTheGameAndApplauds) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(ArchivePath())));
 }
 
+namespace {
+
+struct TCupRow {
+    const char* name;
+    uint8_t winner;
+    int black, white;
+    QSize cup;  // each cup of the board graphics has its own size
+};
+
+void PrintTo(const TCupRow& row, std::ostream* os) { *os << row.name; }
+
+class ResultCup : public PopupPagesTest, public ::testing::WithParamInterface<TCupRow> {};
+
+}  // namespace
+
+TEST_P(ResultCup, ComesFromTheBoardGraphics) {
+    const TCupRow& row = GetParam();
+    TG32ImageList graphics;
+    const std::pair<const char*, QSize> cups[] = {
+        {"cup_black", {30, 40}}, {"cup_white", {31, 41}}, {"cup_draw", {32, 42}}};
+    for (const auto& [name, size] : cups) {
+        TBitmap32 pixels(size.width(), size.height());
+        pixels.Clear(Color32(200, 160, 40));
+        TPictureCollectionItem& item = graphics.Items.Add();
+        item.SetName(name);
+        item.Picture.AssignPixels(pixels);
+    }
+    host.graphics = &graphics;
+    SetBoard(host.game, row.black, row.white);
+    auto* page = popup->PageAs<TGameOverPage>(ppGameOver);
+    ASSERT_NE(page, nullptr);
+    page->SetResult(row.winner);
+    EXPECT_EQ(page->imCupWinner->size(), row.cup);
+    EXPECT_EQ(page->imCupWinner->pixmap().size(), row.cup);
+    // Without the board graphics the place stays empty.
+    host.graphics = nullptr;
+    page->SetResult(row.winner);
+    EXPECT_EQ(page->imCupWinner->size(), QSize(0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Winners, ResultCup,
+    ::testing::Values(TCupRow{"BlackWins", kBlack, 40, 24, {30, 40}}, TCupRow{"WhiteWins", kWhite, 20, 44, {31, 41}},
+                      TCupRow{"Draw", 0, 32, 32, {32, 42}}),
+    [](const ::testing::TestParamInfo<TCupRow>& info) { return std::string(info.param.name); });
+
 TEST_F(SaveFlow, SaveGameStoresOnceAndOffersDontSaveNext) {
     // One record already there, with a category offered again.
     TArchiveRecord old;

@@ -2,10 +2,8 @@
 
 #include <QPainter>
 #include <cstdlib>
-#include <memory>
 
 #include "FlatControls.h"
-#include "Folders.h"
 #include "GameCtrl.h"
 #include "GameTypes.h"
 #include "LangText.h"
@@ -136,26 +134,13 @@ void TGameOverPage::ApplyTexts() {
 }
 
 QImage TGameOverPage::CupPicture(const std::string& name) const {
+    // The cups are the renderer's: the board graphics the main window has loaded.
     const TG32ImageList* graphics = Popup().Host().Graphics();
-    static std::unique_ptr<TPictureCollection> ownCopy;
-    const TPictureCollection* pictures = graphics ? &graphics->Items : nullptr;
-    if (!pictures || pictures->PictureIndex(name) < 0) {
-        // No renderer to ask: the cups come from the data file itself.
-        if (!ownCopy) {
-            ownCopy = std::make_unique<TPictureCollection>();
-            try {
-                ownCopy->LoadFile(DataFolder() + "graphics.dat");
-            } catch (const std::exception&) {
-                ownCopy->Clear();
-            }
-        }
-        pictures = ownCopy.get();
-    }
-    const int i = pictures->PictureIndex(name);
+    const int i = graphics ? graphics->Items.PictureIndex(name) : -1;
     if (i < 0)
         return {};
     TBitmap32 bmp;
-    pictures->Items(i).CopyToBitmap32(bmp);
+    graphics->Items.Items(i).CopyToBitmap32(bmp);
     return ImageFromBitmap(bmp, QImage::Format_ARGB32);
 }
 
