@@ -25,21 +25,20 @@ public:
     virtual void SetBusyCursor() = 0;
     virtual void SetNormalCursor() = 0;
 
-    // The module list of the AI configuration page.
-    virtual void ClearModuleList() = 0;
-    virtual void AddModuleItem(const std::string& fileName) = 0;
-    virtual void SelectModuleItem(int index) = 0;
-
-    // The module description labels lbAIName, lbAIAuthor, lbAIVersion, lbAICopyrights
-    // and lbAIComment.
-    virtual void SetModuleLabels(const std::string& name, const std::string& author,
-                                 const std::string& version, const std::string& copyrights,
-                                 const std::string& comment) = 0;
-    // Hint and visibility of the btEmail and btWWW buttons.
-    virtual void SetEmailButton(const std::string& hint, bool visible) = 0;
-    virtual void SetWWWButton(const std::string& hint, bool visible) = 0;
-    virtual std::string EmailButtonHint() const = 0;
-    virtual std::string WWWButtonHint() const = 0;
+    // The AI configuration page: the module list, the module description labels
+    // lbAIName, lbAIAuthor, lbAIVersion, lbAICopyrights and lbAIComment, and the hint and
+    // visibility of the btEmail and btWWW buttons. A view without that page keeps these
+    // empty bodies.
+    virtual void ClearModuleList() {}
+    virtual void AddModuleItem(const std::string& /*fileName*/) {}
+    virtual void SelectModuleItem(int /*index*/) {}
+    virtual void SetModuleLabels(const std::string& /*name*/, const std::string& /*author*/,
+                                 const std::string& /*version*/, const std::string& /*copyrights*/,
+                                 const std::string& /*comment*/) {}
+    virtual void SetEmailButton(const std::string& /*hint*/, bool /*visible*/) {}
+    virtual void SetWWWButton(const std::string& /*hint*/, bool /*visible*/) {}
+    virtual std::string EmailButtonHint() const { return {}; }
+    virtual std::string WWWButtonHint() const { return {}; }
 
     virtual void PlayClickSound() = 0;
     // The desktop's "open" action on an address or document, with no parameters. The

@@ -161,15 +161,6 @@ public:
     // ---- IAIView (the main window's share: warnings and the cursor) ----------------
     void ShowWarning(const std::string& text) override;
     void SetBusyCursor() override;
-    void ClearModuleList() override {}
-    void AddModuleItem(const std::string&) override {}
-    void SelectModuleItem(int) override {}
-    void SetModuleLabels(const std::string&, const std::string&, const std::string&, const std::string&,
-                         const std::string&) override {}
-    void SetEmailButton(const std::string&, bool) override {}
-    void SetWWWButton(const std::string&, bool) override {}
-    std::string EmailButtonHint() const override { return {}; }
-    std::string WWWButtonHint() const override { return {}; }
     void OpenDocument(const std::string& address) override;
 
     // ---- IPopupHost ----------------------------------------------------------------

@@ -42,15 +42,6 @@ public:
     }
     void SetBusyCursor() override {}
     void SetNormalCursor() override {}
-    void ClearModuleList() override {}
-    void AddModuleItem(const std::string&) override {}
-    void SelectModuleItem(int) override {}
-    void SetModuleLabels(const std::string&, const std::string&, const std::string&, const std::string&,
-                         const std::string&) override {}
-    void SetEmailButton(const std::string&, bool) override {}
-    void SetWWWButton(const std::string&, bool) override {}
-    std::string EmailButtonHint() const override { return {}; }
-    std::string WWWButtonHint() const override { return {}; }
     void PlayClickSound() override {}
     void OpenDocument(const std::string&) override {}
 
