@@ -251,8 +251,7 @@ void TfrmPopup::btOKClick() {
 int TfrmPopup::ShowNewGame(TNewGameChoice& choice) {
     if (auto* page = PageAs<TNewGamePageBase>(ppNewGame))
         page->SetChoice(choice);
-    SetPage(ppNewGame);
-    const int result = ShowModal();
+    const int result = ShowPage(ppNewGame);
     if (result == mrOk)
         if (auto* page = PageAs<TNewGamePageBase>(ppNewGame))
             choice = page->Choice();
@@ -278,37 +277,28 @@ int TfrmPopup::ShowGameOver(uint8_t winner) {
     return ShowModal();
 }
 
-int TfrmPopup::ShowConfig(bool inGame) {
-    (void)inGame;  // the configuration page reads it when it is built
-    SetPage(ppConfig);
+int TfrmPopup::ShowPage(int index) {
+    SetPage(index);
     return ShowModal();
 }
 
-int TfrmPopup::ShowHelp() {
-    SetPage(ppHelp);
-    return ShowModal();
+int TfrmPopup::ShowConfig(bool inGame) {
+    (void)inGame;  // the configuration page reads it when it is built
+    return ShowPage(ppConfig);
 }
+
+int TfrmPopup::ShowHelp() { return ShowPage(ppHelp); }
 
 int TfrmPopup::ShowHelpDocument(const std::string& name) {
     (void)name;
-    SetPage(ppHelp);
-    return ShowModal();
+    return ShowPage(ppHelp);
 }
 
-int TfrmPopup::ShowJoin() {
-    SetPage(ppJoin);
-    return ShowModal();
-}
+int TfrmPopup::ShowJoin() { return ShowPage(ppJoin); }
 
-int TfrmPopup::ShowLookup() {
-    SetPage(ppLookup);
-    return ShowModal();
-}
+int TfrmPopup::ShowLookup() { return ShowPage(ppLookup); }
 
-int TfrmPopup::ShowChat() {
-    SetPage(ppChat);
-    return ShowModal();
-}
+int TfrmPopup::ShowChat() { return ShowPage(ppChat); }
 
 int TfrmPopup::ShowLangSelect() {
     auto* page = PageAs<TLangSelectPageBase>(ppLangSelect);

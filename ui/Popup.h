@@ -224,6 +224,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Selects the page and shows the window modally with it.
+    int ShowPage(int index);
     void PageChanged();
     void LoadPageIcons();
 
