@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kSquares = 64;
 
-constexpr int CellOf(int k) { return (k % 8 + 1) * 10 + (k / 8 + 1); }
+constexpr int CellOf(int k) { return TQuorvel::SquareCell(k); }
 
 // The 60 squares that can ever be empty, as interface squares, in the order tried:
 // corners; edge squares two from a corner; middle of the edges; diagonal two from a
@@ -167,25 +167,9 @@ struct TRays {
 };
 constexpr TRays kRays;
 
-inline bool LegalAt(const uint8_t* b, int cell, int me, int opp) {
-    if (b[cell] != 0) return false;
-    const int8_t* steps = kRays.Step[cell];
-    for (int d = 0, n = kRays.Count[cell]; d < n; ++d) {
-        const int step = steps[d];
-        int p = cell + step;
-        if (b[p] != opp) continue;
-        do p += step;
-        while (b[p] == opp);
-        if (b[p] == me) return true;  // a border cell (3) never matches
-    }
-    return false;
-}
-
 }  // namespace
 
 TQuorvel::TQuorvel() { std::memset(static_cast<void*>(this), 0, sizeof(*this)); }
-
-int TQuorvel::OrderCell(int i) { return kOrder.Cell[i]; }
 
 int TQuorvel::TableBWeight(int cell) { return gTableB.Weight(cell); }
 
@@ -285,11 +269,9 @@ uint64_t TQuorvel::LegalOrderMask() const {
     return order;
 }
 
-bool TQuorvel::IsLegal() const { return LegalAt(Boards[Ply], Cell, Mover, Opponent); }
-
 bool TQuorvel::HasAnyMove() {
-    // Like trying the move order with IsLegal: Cell ends on the first legal square, or
-    // on the last entry when there is none.
+    // Like trying the move order square by square: Cell ends on the first legal square,
+    // or on the last entry when there is none.
     const uint64_t order = LegalOrderMask();
     Cell = kOrder.Cell[order ? LowestBit(order) : kOrderLength - 1];
     return order != 0;

@@ -42,7 +42,6 @@ public:
     void Descend();
     void CloseNode();
     void ReturnValue(int32_t v);
-    bool IsLegal() const;  // may Mover play on Cell of Boards[Ply]?
     bool HasAnyMove();     // moves Cell as a side effect, like the candidate loop
 
     // Static value of Boards[Ply] seen from Mover (1 or 2; Opponent is the other). Uses
@@ -56,9 +55,8 @@ public:
     // Interface square of the cell under examination.
     uint8_t CellSquare() const;
 
-    // Engine cell of interface square k (0..63), and of move-order entry i (0..59).
-    static int SquareCell(int k) { return (k % 8 + 1) * 10 + (k / 8 + 1); }
-    static int OrderCell(int i);
+    // Engine cell of interface square k (0..63).
+    static constexpr int SquareCell(int k) { return (k % 8 + 1) * 10 + (k / 8 + 1); }
     // Current weight of an engine cell in table B: after an evaluation with a taken
     // corner, the weights that the corner rule gives for that board.
     static int TableBWeight(int cell);
