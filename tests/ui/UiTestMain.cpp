@@ -1,10 +1,13 @@
-// Widget tests run with one QApplication on the offscreen platform; settings go to a
-// temporary folder so that no test touches the user's own.
+// Widget tests (tests/ui and tests/ui_flow) run with one QApplication on the offscreen
+// platform and the program's font; settings go to a temporary folder so that no test
+// touches the user's own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdlib>
+
+#include "FlatControls.h"
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -12,6 +15,7 @@ int main(int argc, char** argv) {
     QTemporaryDir config;
     setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
     QApplication app(argc, argv);
+    QApplication::setFont(QuorvelFont());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
