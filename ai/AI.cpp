@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Cp1250.h"
+#include "CountedText.h"
 #include "FaultGuard.h"
 #include "Folders.h"
 
@@ -31,14 +32,6 @@ std::string WithFileName(const char* utf8Text, const std::string& fileName) {
     const auto at = text.find("%s");
     if (at != std::string::npos) text.replace(at, 2, Utf8ToCp1250(fileName));
     return text;
-}
-
-// A counted text of a description record; a length byte beyond the field's capacity
-// is cut to the capacity, so a careless module can't make us read past the field.
-template <std::size_t N>
-std::string Counted(const uint8_t (&field)[N]) {
-    const std::size_t n = field[0] < N - 1 ? field[0] : N - 1;
-    return std::string(reinterpret_cast<const char*>(field + 1), n);
 }
 
 struct TMakeMoveCall {
@@ -217,10 +210,10 @@ void TAIUnit::ShowModuleInfo(const std::string& name, bool picked) {
             } else {
                 char version[16];
                 std::snprintf(version, sizeof version, "%d.%d", info.Version / 10, info.Version % 10);
-                view_.SetModuleLabels(Counted(info.Name), Counted(info.Author), version,
-                                      Counted(info.Copyrights), Counted(info.Comment));
-                const std::string email = Counted(info.EMail);
-                const std::string www = Counted(info.WWW);
+                view_.SetModuleLabels(CountedText(info.Name), CountedText(info.Author), version,
+                                      CountedText(info.Copyrights), CountedText(info.Comment));
+                const std::string email = CountedText(info.EMail);
+                const std::string www = CountedText(info.WWW);
                 view_.SetEmailButton(email, !email.empty());
                 view_.SetWWWButton(www, !www.empty());
             }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AI.h"
+#include "CountedText.h"
 #include "FaultGuard.h"
 #include "Folders.h"
 
@@ -79,11 +80,6 @@ public:
 private:
     void* handle_;
 };
-
-void PutCounted(uint8_t* field, const std::string& text) {
-    field[0] = static_cast<uint8_t>(text.size());
-    std::memcpy(field + 1, text.data(), text.size());
-}
 
 class AIUnitTest : public ::testing::Test {
 protected:
@@ -405,7 +401,7 @@ TEST_F(AIUnitTest, DescriptionVersionsAndEmptyAddresses) {
     } rows[] = {{15, "1.5"}, {0, "0.0"}, {10, "1.0"}, {255, "25.5"}};
     for (const auto& r : rows) {
         TAIModuleInfo info{};
-        PutCounted(info.Name, "Plain");
+        PutCountedText(info.Name, "Plain");
         info.Version = r.version;
         probe.SetInfo(info);
         ai.ShowModuleInfo("good.qai", true);
@@ -427,6 +423,23 @@ TEST_F(AIUnitTest, DescriptionTextLongerThanItsFieldIsCut) {
     ai.ShowModuleInfo("good.qai", false);
     EXPECT_EQ(view.name, std::string(16, 'x'));
     EXPECT_EQ(view.www, std::string(64, 'x'));
+}
+
+TEST(CountedTextTest, WriterCutsToTheFieldAndLeavesTheBytesBehindAlone) {
+    const struct {
+        const char* what;
+        const char* text;
+        std::string field;  // length byte, characters, then the untouched rest
+    } rows[] = {{"short_text", "ab", "\x02" "abzz"},
+                {"text_that_fills_the_field", "abcd", "\x04" "abcd"},
+                {"longer_text_is_cut", "abcdefg", "\x04" "abcd"},
+                {"empty_text", "", std::string(1, '\0') + "zzzz"}};
+    for (const auto& r : rows) {
+        uint8_t field[5];
+        std::memset(field, 'z', sizeof field);
+        PutCountedText(field, r.text);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(field), sizeof field), r.field) << r.what;
+    }
 }
 
 struct TInfoFailCase {

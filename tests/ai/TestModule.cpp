@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "CountedText.h"
 #include "QuorvelAI.h"
 
 #define KIND_GOOD 0
@@ -86,17 +87,13 @@ QUORVEL_AI_EXPORT void GetModuleInfo(TAIModuleInfo* Info) {
         return;
     }
     std::memset(Info, 0xCC, sizeof *Info);
-    auto put = [](uint8_t* field, const char* text) {
-        field[0] = static_cast<uint8_t>(std::strlen(text));
-        std::memcpy(field + 1, text, field[0]);
-    };
-    put(Info->Name, "Test");
-    put(Info->Comment, "Plays what it is told");
-    put(Info->Copyrights, "(c) Test\r\nAll rights");
+    PutCountedText(Info->Name, "Test");
+    PutCountedText(Info->Comment, "Plays what it is told");
+    PutCountedText(Info->Copyrights, "(c) Test\r\nAll rights");
     Info->Version = 15;
-    put(Info->Author, "Tester");
-    put(Info->EMail, "test@example.org");
-    put(Info->WWW, "https://example.org/");
+    PutCountedText(Info->Author, "Tester");
+    PutCountedText(Info->EMail, "test@example.org");
+    PutCountedText(Info->WWW, "https://example.org/");
 }
 #endif
 
