@@ -645,11 +645,15 @@ bool TfrmMain::FormKeyDown(int key) {
 
 // ---- buttons -------------------------------------------------------------------------
 
-void TfrmMain::btNewGameClick() {
-    // 1.
+TfrmPopup* TfrmMain::ClickForPopup() {
     ProcessPendingEvents();
     PlayClickSound(false);
-    if (!popup_)
+    return popup_.get();
+}
+
+void TfrmMain::btNewGameClick() {
+    // 1.
+    if (!ClickForPopup())
         return;
     popup_->Tag = 0;
     // 2. The page's boxes from the players (index 0 white, 1 black).
@@ -670,9 +674,7 @@ void TfrmMain::btNewGameClick() {
 }
 
 void TfrmMain::btJoinGameClick() {
-    ProcessPendingEvents();
-    PlayClickSound(false);
-    if (!popup_)
+    if (!ClickForPopup())
         return;
     popup_->Tag = 0;
     if (game_.FAutoLookup)
@@ -683,17 +685,13 @@ void TfrmMain::btJoinGameClick() {
 void TfrmMain::btMenuClick() { turn_->LeaveGame(); }
 
 void TfrmMain::btHelpClick() {
-    ProcessPendingEvents();
-    PlayClickSound(false);
-    if (popup_)
-        popup_->ShowHelp();
+    if (TfrmPopup* popup = ClickForPopup())
+        popup->ShowHelp();
 }
 
 void TfrmMain::btConfigClick() {
-    ProcessPendingEvents();
-    PlayClickSound(false);
-    if (popup_)
-        popup_->ShowConfig(FPage == 1);
+    if (TfrmPopup* popup = ClickForPopup())
+        popup->ShowConfig(FPage == 1);
 }
 
 void TfrmMain::btCloseClick() {
@@ -704,10 +702,8 @@ void TfrmMain::btCloseClick() {
 }
 
 void TfrmMain::btChatClick() {
-    ProcessPendingEvents();
-    PlayClickSound(false);
-    if (popup_)
-        popup_->ShowChat();
+    if (TfrmPopup* popup = ClickForPopup())
+        popup->ShowChat();
 }
 
 void TfrmMain::imKMBSoftwareLogoClick() {

@@ -229,6 +229,9 @@ private:
     bool SoundReady() const;
     int SoundIndex(const char* name) const;
     void BeginWindowDrag(QMouseEvent* e);
+    // A menu button's first step: pending messages, the click sound; then the popup
+    // (null before it exists).
+    TfrmPopup* ClickForPopup();
     void OnAnimationPulse();
 
     TGame& game_;
