@@ -513,9 +513,7 @@ void TfrmMain::paintEvent(QPaintEvent*) {
         PaintNamePlate(p);
 }
 
-void TfrmMain::BeginWindowDrag(QMouseEvent* e) { drag_.Press(*this, e); }
-
-void TfrmMain::mousePressEvent(QMouseEvent* e) { BeginWindowDrag(e); }
+void TfrmMain::mousePressEvent(QMouseEvent* e) { drag_.Press(*this, e); }
 
 void TfrmMain::mouseMoveEvent(QMouseEvent* e) {
     if (drag_.Move(*this, e))

@@ -228,7 +228,6 @@ private:
     bool PointerOverBoard() const;
     bool SoundReady() const;
     int SoundIndex(const char* name) const;
-    void BeginWindowDrag(QMouseEvent* e);
     // A menu button's first step: pending messages, the click sound; then the popup
     // (null before it exists).
     TfrmPopup* ClickForPopup();
