@@ -10,6 +10,7 @@
 #include "CountedText.h"
 #include "FaultGuard.h"
 #include "Folders.h"
+#include "LangText.h"
 
 namespace {
 
@@ -26,12 +27,9 @@ constexpr const char* kTextM3 =
     "Gra zostanie przerwana.\r\n"
     "Jeśli problem będzie się powtarzał, skontaktuj się z autorem biblioteki.";
 
-// The text with its one %s replaced by the file name (shown as Windows-1250).
+// The text with its %s replaced by the file name (shown as Windows-1250).
 std::string WithFileName(const char* utf8Text, const std::string& fileName) {
-    std::string text = Utf8ToCp1250(utf8Text);
-    const auto at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, Utf8ToCp1250(fileName));
-    return text;
+    return FormatText(Utf8ToCp1250(utf8Text), {Utf8ToCp1250(fileName)});
 }
 
 struct TMakeMoveCall {

@@ -140,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TLoadCase{"module_without_MakeMove", "nomove.qai", false, 1},
                       TLoadCase{"file_that_is_not_a_library", "notalib.qai", false, 2},
                       TLoadCase{"missing_file", "missing.qai", false, 2},
+                      TLoadCase{"percent_signs_in_the_name_are_shown_as_they_are", "100%s%d.qai", false, 2},
                       TLoadCase{"empty_name", "", false, 2}),
     [](const auto& info) { return std::string(info.param.what); });
 
