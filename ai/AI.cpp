@@ -3,8 +3,8 @@
 #include <dirent.h>
 #include <dlfcn.h>
 
-#include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "Cp1250.h"
 #include "CountedText.h"
@@ -81,6 +81,38 @@ void* OpenModuleLibrary(const std::string& fileName) {
         fileName.find('/') == std::string::npos ? ProgramFolder() + fileName : fileName;
     return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
+
+namespace {
+
+// Releases a library on leaving the scope that loaded it.
+struct TLibraryCloser {
+    void operator()(void* handle) const { dlclose(handle); }
+};
+using TLibrary = std::unique_ptr<void, TLibraryCloser>;
+
+// Loads module `name` on its own, independent of the one in play, shows its description
+// and releases it again. Returns the warning that tells why it could not, else nothing.
+std::string DescribeModule(IAIView& view, const std::string& name) {
+    const TLibrary library(OpenModuleLibrary(name));
+    if (!library) return TAIUnit::MessageM2(name);
+    auto proc = reinterpret_cast<TGetModuleInfoProc>(dlsym(library.get(), "GetModuleInfo"));
+    if (proc == nullptr) return TAIUnit::MessageM1(name);
+    // The record starts zeroed, so a module that skips a field shows nothing.
+    TAIModuleInfo info;
+    std::memset(&info, 0, sizeof info);
+    TModuleInfoCall call{proc, &info};
+    if (GuardedCall(RunGetModuleInfo, &call) != TCallOutcome::Ok) return TAIUnit::MessageM3();
+    view.SetModuleLabels(CountedText(info.Name), CountedText(info.Author),
+                         FormatText("%d.%d", {info.Version / 10, info.Version % 10}),
+                         CountedText(info.Copyrights), CountedText(info.Comment));
+    const std::string email = CountedText(info.EMail);
+    const std::string www = CountedText(info.WWW);
+    view.SetEmailButton(email, !email.empty());
+    view.SetWWWButton(www, !www.empty());
+    return {};
+}
+
+}  // namespace
 
 TAIUnit::TAIUnit(TGame& game, IAIView& view) : game_(game), view_(view) {}
 
@@ -187,39 +219,11 @@ int TAIUnit::ModuleItemIndex(const std::vector<std::string>& items, const std::s
 }
 
 void TAIUnit::ShowModuleInfo(const std::string& name, bool picked) {
-    // 1. A library of its own, independent of the one in play.
-    if (void* handle = OpenModuleLibrary(name); handle == nullptr) {
-        view_.ShowWarning(MessageM2(name));
+    const std::string warning = DescribeModule(view_, name);
+    if (!warning.empty()) {
+        view_.ShowWarning(warning);
         view_.SelectModuleItem(0);
-    } else {
-        // 2.
-        auto proc = reinterpret_cast<TGetModuleInfoProc>(dlsym(handle, "GetModuleInfo"));
-        if (proc == nullptr) {
-            view_.ShowWarning(MessageM1(name));
-            view_.SelectModuleItem(0);
-        } else {
-            // 3. The record starts zeroed, so a module that skips a field shows nothing.
-            TAIModuleInfo info;
-            std::memset(&info, 0, sizeof info);
-            TModuleInfoCall call{proc, &info};
-            if (GuardedCall(RunGetModuleInfo, &call) != TCallOutcome::Ok) {
-                view_.ShowWarning(MessageM3());
-                view_.SelectModuleItem(0);
-            } else {
-                char version[16];
-                std::snprintf(version, sizeof version, "%d.%d", info.Version / 10, info.Version % 10);
-                view_.SetModuleLabels(CountedText(info.Name), CountedText(info.Author), version,
-                                      CountedText(info.Copyrights), CountedText(info.Comment));
-                const std::string email = CountedText(info.EMail);
-                const std::string www = CountedText(info.WWW);
-                view_.SetEmailButton(email, !email.empty());
-                view_.SetWWWButton(www, !www.empty());
-            }
-        }
-        // 4.
-        dlclose(handle);
     }
-    // 5.
     if (picked) view_.PlayClickSound();
 }
 
