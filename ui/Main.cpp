@@ -28,10 +28,9 @@
 #include "RegCtrl.h"
 #include "Shape.h"
 #include "UiData.h"
+#include "pages/PageText.h"
 
 namespace {
-
-QString Text(const std::string& cp1250) { return QString::fromStdString(Cp1250ToUtf8(cp1250)); }
 
 constexpr int kAnimationInterval = 26;  // ms between flip-animation ticks
 constexpr int kSquare = 43;
@@ -114,7 +113,7 @@ void PaintNamePlate(QPainter& p) {
 
 void QuorvelMessage(QWidget* parent, const std::string& cp1250Text, bool error) {
     QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Warning, QStringLiteral("Quorvel"),
-                    Text(cp1250Text), QMessageBox::Ok, parent);
+                    QText(cp1250Text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     if (error)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -384,8 +383,8 @@ void TfrmMain::ApplyTexts() {
     };
     for (const TButtonText& t : kButtons) {
         auto* b = findChild<TFlatButton*>(QString::fromLatin1(t.name));
-        b->setText(Text(LanguageText(t.caption)));
-        b->setToolTip(Text(LanguageText(t.hint)));
+        b->setText(QText(LanguageText(t.caption)));
+        b->setToolTip(QText(LanguageText(t.hint)));
     }
     // The help button only when the help document of the language exists.
     const std::string helpPath = HelpFramePath();
@@ -481,7 +480,7 @@ void TfrmMain::ChangeMPage(int page) {
                                                       lbPointsWhite, lbPlayerBlackName, lbPlayerWhiteName,
                                                       imPlayerWhite, imPlayerBlack, lbGameTime, lbGameTurn})
         w->setVisible(gamePage);
-    lbGameTime->setText(Text(TGame::GameTimeText(0)));
+    lbGameTime->setText(QText(TGame::GameTimeText(0)));
     btChat->setVisible(gamePage && game_.IsNetworkGame());
     if (gamePage) {
         timer1Tag_ = TickCount();
@@ -803,7 +802,7 @@ void TfrmMain::StopGameClock() { timer1_.stop(); }
 
 void TfrmMain::Timer1Timer() {
     const uint32_t now = TickCount();
-    lbGameTime->setText(Text(TGame::GameTimeText(now - timer1Tag_)));
+    lbGameTime->setText(QText(TGame::GameTimeText(now - timer1Tag_)));
 }
 
 // ---- ITurnHost -----------------------------------------------------------------------
@@ -841,7 +840,7 @@ void TfrmMain::FlashTaskbar() { QApplication::alert(this, 0); }
 // ---- IStatusView ---------------------------------------------------------------------
 
 void TfrmMain::SetPlayerName(uint8_t side, const std::string& text) {
-    (side == kBlack ? lbPlayerBlackName : lbPlayerWhiteName)->setText(Text(text));
+    (side == kBlack ? lbPlayerBlackName : lbPlayerWhiteName)->setText(QText(text));
 }
 
 void TfrmMain::SetPlayerKindIcon(uint8_t side, int kind) {
@@ -854,10 +853,10 @@ void TfrmMain::SetPlayerKindIcon(uint8_t side, int kind) {
 void TfrmMain::SetActivePlayerLeft(int x) { imActivePlayer->move(x, imActivePlayer->y()); }
 
 void TfrmMain::SetPoints(uint8_t side, const std::string& text) {
-    (side == kBlack ? lbPointsBlack : lbPointsWhite)->setText(Text(text));
+    (side == kBlack ? lbPointsBlack : lbPointsWhite)->setText(QText(text));
 }
 
-void TfrmMain::SetGameTurn(const std::string& text) { lbGameTurn->setText(Text(text)); }
+void TfrmMain::SetGameTurn(const std::string& text) { lbGameTurn->setText(QText(text)); }
 
 void TfrmMain::SetClientSize(int w, int h) { setFixedSize(w, h); }
 

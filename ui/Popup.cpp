@@ -17,10 +17,9 @@
 #include "LangText.h"
 #include "Shape.h"
 #include "UiData.h"
+#include "pages/PageText.h"
 
 namespace {
-
-QString Text(const std::string& cp1250) { return QString::fromStdString(Cp1250ToUtf8(cp1250)); }
 
 struct TPageCaption {
     const char* key;
@@ -194,7 +193,7 @@ void TfrmPopup::PageChanged() {
         networkLogo_->hide();
     }
     // 5. The window text is the page caption; 6. OK shows on all but host and join.
-    setWindowTitle(Text(page->Caption()));
+    setWindowTitle(QText(page->Caption()));
     btOK_->setVisible(page->OkVisible());
     page->Activated();
     // 7. Redraw at once and wait before showing again (only a window that was on screen
@@ -314,10 +313,10 @@ int TfrmPopup::ShowLangSelect() {
 // ---- texts, shape, placement ---------------------------------------------------------
 
 void TfrmPopup::ApplyTexts() {
-    btOK_->setText(Text(LanguageText("BTOK")));
+    btOK_->setText(QText(LanguageText("BTOK")));
     for (TPopupPage* page : pages_)
         page->ApplyTexts();
-    setWindowTitle(Text(pages_[size_t(current_)]->Caption()));
+    setWindowTitle(QText(pages_[size_t(current_)]->Caption()));
     update();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Small helpers shared by the pages: Windows-1250 texts to and from Qt, plain labels.
+// Small helpers shared by the windows and their pages: Windows-1250 texts to and from
+// Qt, plain labels.
 #include <QLabel>
 #include <QString>
 #include <string>
