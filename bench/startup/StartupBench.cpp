@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
         const Run r = StartOnce(program);
         if (!r.ok) {
             std::fprintf(stderr, "run %d: the program reported no start-up figures\n", i + 1);
+            std::filesystem::remove_all(dir);
             return 1;
         }
         std::printf("run %d: %.1f ms to the game window, VmRSS %ld kB\n", i + 1, r.ms, r.rssKb);
