@@ -229,8 +229,9 @@ TEST_F(MainWindowTest, KeysThatOpenPopupPages) {
         Key(r.key);
         poll.stop();
         EXPECT_EQ(shown, r.opens) << "key " << r.key << " on page " << r.gamePage;
-        if (r.opens)
+        if (r.opens) {
             EXPECT_EQ(page, r.expectedPage) << "key " << r.key;
+        }
     }
 }
 
@@ -283,8 +284,9 @@ TEST_F(MainWindowTest, NamePlateOnlyOnTheGamePage) {
     const QPoint left(400, 113), right(530, 113);
     for (const char* skin : {"", "Midnight.qsk", "Parchment.qsk"}) {
         SCOPED_TRACE(skin);
-        if (*skin)
+        if (*skin) {
             ASSERT_TRUE(w->LoadSkin(skin));
+        }
         w->ChangeMPage(0);
         const QImage menu = w->grab().toImage();
         w->ChangeMPage(1);
