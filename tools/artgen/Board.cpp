@@ -134,7 +134,7 @@ Image cup(int kind)   // 0 black won, 1 white won, 2 draw
     img.fill(bowl, metal(cx - 33, cx + 33, gold));
     // Darker inside of the rim and the lip.
     img.fill(ellipse(cx, 15, 33, 6.5f), metal(cx - 33, cx + 33, gold));
-    img.fill(ellipse(cx, 15, 29, 4.5f), [&](float x, float y) {
+    img.fill(ellipse(cx, 15, 29, 4.5f), [&](float, float y) {
         return mix(gold ? rgb(0x5a3a06) : rgb(0x3c4149), gold ? rgb(0xa87a18) : rgb(0x8d949c),
                    clamp01((y - 11) / 9));
     });
