@@ -6,8 +6,8 @@
 #include <cstring>
 #include <memory>
 
-#include "Cp1250.h"
 #include "CountedText.h"
+#include "Cp1250.h"
 #include "FaultGuard.h"
 #include "Folders.h"
 #include "LangText.h"
@@ -60,7 +60,8 @@ bool EndsWithQai(const char* name) {
     if (n < 4) return false;
     const char* ext = name + n - 4;
     // Like the wildcard of the desktop this was made for, the extension ignores case.
-    return ext[0] == '.' && (ext[1] | 0x20) == 'q' && (ext[2] | 0x20) == 'a' && (ext[3] | 0x20) == 'i';
+    return ext[0] == '.' && (ext[1] | 0x20) == 'q' && (ext[2] | 0x20) == 'a' &&
+           (ext[3] | 0x20) == 'i';
 }
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -118,8 +119,12 @@ TAIUnit::TAIUnit(TGame& game, IAIView& view) : game_(game), view_(view) {}
 
 TAIUnit::~TAIUnit() { UnloadModule(); }
 
-std::string TAIUnit::MessageM1(const std::string& fileName) { return WithFileName(kTextM1, fileName); }
-std::string TAIUnit::MessageM2(const std::string& fileName) { return WithFileName(kTextM2, fileName); }
+std::string TAIUnit::MessageM1(const std::string& fileName) {
+    return WithFileName(kTextM1, fileName);
+}
+std::string TAIUnit::MessageM2(const std::string& fileName) {
+    return WithFileName(kTextM2, fileName);
+}
 std::string TAIUnit::MessageM3() { return Utf8ToCp1250(kTextM3); }
 
 bool TAIUnit::LoadModule() {

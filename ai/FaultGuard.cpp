@@ -50,7 +50,7 @@ public:
         alt.ss_flags = 0;
         altInstalled_ = sigaltstack(&alt, &previousAlt_) == 0;
 
-        struct sigaction sa{};
+        struct sigaction sa {};
         sa.sa_sigaction = FaultHandler;
         sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
         sigemptyset(&sa.sa_mask);

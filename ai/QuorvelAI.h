@@ -47,13 +47,13 @@ extern "C" {
 #pragma pack(push, 1)
 /* The module description record: 534 bytes, no padding. */
 typedef struct TAIModuleInfo {
-    uint8_t Name[17];        /* offset 0:   up to 16 characters, short name       */
-    uint8_t Comment[256];    /* offset 17:  up to 255 characters, description     */
-    uint8_t Copyrights[65];  /* offset 273: up to 64 characters, may hold \r\n    */
-    uint8_t Version;         /* offset 338: major * 10 + minor (15 shows as 1.5)   */
-    uint8_t Author[65];      /* offset 339: up to 64 characters                    */
-    uint8_t EMail[65];       /* offset 404: up to 64 characters, empty if none     */
-    uint8_t WWW[65];         /* offset 469: up to 64 characters, empty if none     */
+    uint8_t Name[17];       /* offset 0:   up to 16 characters, short name       */
+    uint8_t Comment[256];   /* offset 17:  up to 255 characters, description     */
+    uint8_t Copyrights[65]; /* offset 273: up to 64 characters, may hold \r\n    */
+    uint8_t Version;        /* offset 338: major * 10 + minor (15 shows as 1.5)   */
+    uint8_t Author[65];     /* offset 339: up to 64 characters                    */
+    uint8_t EMail[65];      /* offset 404: up to 64 characters, empty if none     */
+    uint8_t WWW[65];        /* offset 469: up to 64 characters, empty if none     */
 } TAIModuleInfo;
 #pragma pack(pop)
 

@@ -87,28 +87,26 @@ inline int LowestBit(uint64_t m) { return __builtin_ctzll(m); }
 constexpr int kStep[8] = {-11, -1, 9, -10, 10, -9, 1, 11};
 
 // Weight table A, used while all four corners are empty; row by row.
-constexpr int kTableA[kSquares] = {
-    50,  -10, 10, 6,  6,  10, -10, 50,   //
-    -10, -30, -4, -5, -5, -4, -30, -10,  //
-    10,  -4,  7,  4,  4,  7,  -4,  10,   //
-    6,   -5,  4,  0,  0,  4,  -5,  6,    //
-    6,   -5,  4,  0,  0,  4,  -5,  6,    //
-    10,  -4,  7,  4,  4,  7,  -4,  10,   //
-    -10, -30, -4, -5, -5, -4, -30, -10,  //
-    50,  -10, 10, 6,  6,  10, -10, 50};
+constexpr int kTableA[kSquares] = {50,  -10, 10, 6,  6,  10, -10, 50,   //
+                                   -10, -30, -4, -5, -5, -4, -30, -10,  //
+                                   10,  -4,  7,  4,  4,  7,  -4,  10,   //
+                                   6,   -5,  4,  0,  0,  4,  -5,  6,    //
+                                   6,   -5,  4,  0,  0,  4,  -5,  6,    //
+                                   10,  -4,  7,  4,  4,  7,  -4,  10,   //
+                                   -10, -30, -4, -5, -5, -4, -30, -10,  //
+                                   50,  -10, 10, 6,  6,  10, -10, 50};
 
 // Weight table B, used once a corner is taken. The twelve squares next to a corner
 // (0 here) are set by the corner rule on every use. Square 46 weighs 1, unlike the
 // seven squares symmetric to it.
-constexpr int kTableB[kSquares] = {
-    50, 0, 8, 6, 6, 8, 0, 50,  //
-    0,  0, 0, 1, 1, 0, 0, 0,   //
-    8,  0, 7, 4, 4, 7, 0, 8,   //
-    6,  1, 4, 1, 1, 4, 1, 6,   //
-    6,  1, 4, 1, 1, 4, 1, 6,   //
-    8,  0, 7, 4, 4, 7, 1, 8,   //
-    0,  0, 0, 1, 1, 0, 0, 0,   //
-    50, 0, 8, 6, 6, 8, 0, 50};
+constexpr int kTableB[kSquares] = {50, 0, 8, 6, 6, 8, 0, 50,  //
+                                   0,  0, 0, 1, 1, 0, 0, 0,   //
+                                   8,  0, 7, 4, 4, 7, 0, 8,   //
+                                   6,  1, 4, 1, 1, 4, 1, 6,   //
+                                   6,  1, 4, 1, 1, 4, 1, 6,   //
+                                   8,  0, 7, 4, 4, 7, 1, 8,   //
+                                   0,  0, 0, 1, 1, 0, 0, 0,   //
+                                   50, 0, 8, 6, 6, 8, 0, 50};
 
 // Weights by engine cell, stored with a bias of 64 so that they fit an unsigned byte
 // (weights lie in -30..50): a sum over n discs is the biased sum minus 64 * n. Border
@@ -195,9 +193,7 @@ void TQuorvel::LoadBoard(const uint8_t* board) {
         // Own discs become 2, the other side's 1; every other byte is an empty square.
         b[CellOf(k)] = board[k] == 1 ? 2 : board[k] == 2 ? 1 : 0;
     }
-    for (int i = 0; i < 10; ++i) {
-        b[i] = b[90 + i] = b[i * 10] = b[i * 10 + 9] = kBorder;
-    }
+    for (int i = 0; i < 10; ++i) { b[i] = b[90 + i] = b[i * 10] = b[i * 10 + 9] = kBorder; }
     Discs[Ply][0] = Discs[Ply][1] = Discs[Ply][2] = 0;
     for (int k = 0; k < kSquares; ++k) Discs[Ply][b[CellOf(k)]] |= uint64_t{1} << k;
     Discs[Ply][0] = 0;
@@ -205,18 +201,27 @@ void TQuorvel::LoadBoard(const uint8_t* board) {
 
 void TQuorvel::SetLevel(uint8_t level) {
     switch (level) {
-    case 0: Grade = 0; MaxDepth = 2; break;
-    case 1: Grade = 2; MaxDepth = 6; break;
-    case 2: Grade = 3; MaxDepth = 6; break;
-    default:
-        // Another level repeats the previous call's Grade and MaxDepth. The very first
-        // call of a loaded module has no previous level (MaxDepth still 0, and the
-        // search needs at least 2): it plays as level 0 does.
-        if (MaxDepth < 2) {
+        case 0:
             Grade = 0;
             MaxDepth = 2;
-        }
-        break;
+            break;
+        case 1:
+            Grade = 2;
+            MaxDepth = 6;
+            break;
+        case 2:
+            Grade = 3;
+            MaxDepth = 6;
+            break;
+        default:
+            // Another level repeats the previous call's Grade and MaxDepth. The very first
+            // call of a loaded module has no previous level (MaxDepth still 0, and the
+            // search needs at least 2): it plays as level 0 does.
+            if (MaxDepth < 2) {
+                Grade = 0;
+                MaxDepth = 2;
+            }
+            break;
     }
 }
 
@@ -230,10 +235,8 @@ void TQuorvel::BeginSearch() {
 }
 
 void TQuorvel::Step() {
-    if (NextCandidate())
-        Descend();
-    else
-        CloseNode();
+    if (NextCandidate()) Descend();
+    else CloseNode();
 }
 
 bool TQuorvel::NextCandidate() {
@@ -361,7 +364,8 @@ int32_t TQuorvel::Evaluate() {
             for (int i = 0; i < 4; ++i) {
                 const TCorner& c = kCorners[i];
                 const bool taken = corners >> i & 1;
-                gTableB.W[c.Edge1] = gTableB.W[c.Edge2] = static_cast<uint8_t>((taken ? 12 : -8) + kBias);
+                gTableB.W[c.Edge1] = gTableB.W[c.Edge2] =
+                    static_cast<uint8_t>((taken ? 12 : -8) + kBias);
                 gTableB.W[c.Diagonal] = static_cast<uint8_t>((taken ? 8 : -24) + kBias);
             }
             gTableBCorners = corners;
@@ -414,10 +418,8 @@ int32_t TQuorvel::FinalScore() const {
     int32_t c = 0;
     for (int k = 0; k < kSquares; ++k) {
         const int v = b[CellOf(k)];
-        if (v == Mover || v == 0)
-            ++c;
-        else if (v == Opponent)
-            --c;
+        if (v == Mover || v == 0) ++c;
+        else if (v == Opponent) --c;
     }
     if (c > 0) return c + kWin;
     if (c < 0) return c - kWin;

@@ -19,8 +19,8 @@
 class TQuorvel {
 public:
     static constexpr int kCells = 100;
-    static constexpr int kPlies = 11;       // MaxDepth never exceeds 10
-    static constexpr int kOrderLength = 60; // squares that can ever be empty
+    static constexpr int kPlies = 11;        // MaxDepth never exceeds 10
+    static constexpr int kOrderLength = 60;  // squares that can ever be empty
     static constexpr int kBorder = 3;
     static constexpr int32_t kWin = 32000;  // |value| <= kWin + 64
 
@@ -42,7 +42,7 @@ public:
     void Descend();
     void CloseNode();
     void ReturnValue(int32_t v);
-    bool HasAnyMove();     // moves Cell as a side effect, like the candidate loop
+    bool HasAnyMove();  // moves Cell as a side effect, like the candidate loop
 
     // Static value of Boards[Ply] seen from Mover (1 or 2; Opponent is the other). Uses
     // table A while all corners are empty, otherwise table B, whose twelve corner
@@ -62,15 +62,15 @@ public:
     static int TableBWeight(int cell);
 
     // ---- state, in declaration order ------------------------------------------------
-    uint8_t Grade;            // 0: count discs; any other value: weigh them
-    int32_t MaxDepth;         // plies searched, 2..10 once a level was set
+    uint8_t Grade;     // 0: count discs; any other value: weigh them
+    int32_t MaxDepth;  // plies searched, 2..10 once a level was set
     TEngineBoard Boards[kPlies];
-    int32_t Ply;              // current depth, 0..MaxDepth
-    int32_t Mover;            // colour code (1 or 2) of the side whose move is tried
+    int32_t Ply;    // current depth, 0..MaxDepth
+    int32_t Mover;  // colour code (1 or 2) of the side whose move is tried
     int32_t Opponent;
     bool Running;
-    int32_t Cursor;           // next move-order entry to try at Ply, 0..60
-    int32_t Cell;             // cell of the square examined: X = Cell / 10, Y = Cell % 10
+    int32_t Cursor;  // next move-order entry to try at Ply, 0..60
+    int32_t Cell;    // cell of the square examined: X = Cell / 10, Y = Cell % 10
     int32_t SavedCursor[kPlies];
     int32_t BestIndex[kPlies];  // 60 means none
     int32_t Alpha[kPlies];

@@ -15,10 +15,8 @@ constexpr int kDirRow[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
 // Colours of D4, E4, D5, E5 for each variant; index 4 is every other value.
 constexpr uint8_t kStartDisks[5][4] = {
-    {kWhite, kBlack, kBlack, kWhite},
-    {kBlack, kWhite, kWhite, kBlack},
-    {kWhite, kWhite, kBlack, kBlack},
-    {kBlack, kBlack, kWhite, kWhite},
+    {kWhite, kBlack, kBlack, kWhite}, {kBlack, kWhite, kWhite, kBlack},
+    {kWhite, kWhite, kBlack, kBlack}, {kBlack, kBlack, kWhite, kWhite},
     {kWhite, kWhite, kBlack, kBlack},
 };
 // (column, row) of D4, E4, D5, E5.
@@ -97,7 +95,9 @@ void TGame::CountDiscs() {
     FWhite.DiskCount = white;
 }
 
-bool TGame::OnBoard(int32_t col, int32_t row) { return col >= 0 && col <= 7 && row >= 0 && row <= 7; }
+bool TGame::OnBoard(int32_t col, int32_t row) {
+    return col >= 0 && col <= 7 && row >= 0 && row <= 7;
+}
 
 TFlipCounts TGame::FlipCounts(int32_t col, int32_t row, uint8_t side) const {
     TFlipCounts r;
@@ -106,9 +106,15 @@ TFlipCounts TGame::FlipCounts(int32_t col, int32_t row, uint8_t side) const {
         int c = col + kDirCol[d], w = row + kDirRow[d];
         uint8_t run = 0;
         for (;;) {
-            if (!OnBoard(c, w)) { run = 0; break; }
+            if (!OnBoard(c, w)) {
+                run = 0;
+                break;
+            }
             const uint8_t color = Cell(c, w).Color;
-            if (color == 0) { run = 0; break; }
+            if (color == 0) {
+                run = 0;
+                break;
+            }
             if (color == side) break;
             ++run;
             c += kDirCol[d];
@@ -228,7 +234,8 @@ void TGame::PlayComputerMove() {
     // 1. Only a computer player moves here, and only while the game goes on: once the
     //    module has failed (FGameEnded set), the game is closed at the end of the running
     //    animation without asking the module again.
-    if (FCurrentPlayer == nullptr || FCurrentPlayer->Kind != kComputer || computer_ == nullptr) return;
+    if (FCurrentPlayer == nullptr || FCurrentPlayer->Kind != kComputer || computer_ == nullptr)
+        return;
     if (FGameEnded) return;
     // 2-4. The host sets FGameEnded itself when it has no square.
     const auto sq = computer_->ComputerMove(FCurrentPlayer->Side);

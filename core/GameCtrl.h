@@ -51,13 +51,13 @@ public:
     uint8_t FDiskIndex = 0;
     std::array<TBoardCell, 64> FBoard{};  // column-major: column * 8 + row
     bool FFirstRun = false;
-    int32_t FGameTime = 0;                // ms
+    int32_t FGameTime = 0;  // ms
     TShortString<20> FAnnouncedName;
     bool FGameEnded = false;
     TShortString<30> FLanguage;
     TShortString<30> FSetupLanguage;
-    uint8_t FMoveCount = 0;               // at most 59
-    std::array<uint8_t, 64> FMoveOrder{}; // row-major: row * 8 + column
+    uint8_t FMoveCount = 0;                // at most 59
+    std::array<uint8_t, 64> FMoveOrder{};  // row-major: row * 8 + column
     TPlayer FBlack;
     TPlayer FWhite;
     int32_t FTcpPort = 0;
@@ -65,14 +65,14 @@ public:
     bool FLowColor = false;
     std::string FSkin;
     bool FSoundAvailable = false;
-    uint8_t FSoundVolume = 0;             // 0..100
+    uint8_t FSoundVolume = 0;  // 0..100
     double FGameStart = 0.0;
-    uint8_t FStartupType = 0;             // 0..3
+    uint8_t FStartupType = 0;  // 0..3
     uint8_t FTurn = 0;
     bool FCustomTcpPort = false;
     bool FAutoLookup = false;
     bool FShowMarks = false;
-    int32_t FLookupTimeout = 0;           // ms
+    int32_t FLookupTimeout = 0;  // ms
 
     // ---- operations -------------------------------------------------------------
     TBoardCell& Cell(int col, int row) { return FBoard[col * 8 + row]; }

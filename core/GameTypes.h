@@ -7,8 +7,8 @@ constexpr uint8_t kNone = 0, kBlack = 1, kWhite = 2;
 // Kind of player.
 constexpr uint8_t kLocal = 0, kComputer = 1, kRemote = 2;
 
-constexpr int kSquareSize = 43;                 // pixels of one board square
-constexpr int kBoardPixels = 8 * kSquareSize;   // 344
+constexpr int kSquareSize = 43;                // pixels of one board square
+constexpr int kBoardPixels = 8 * kSquareSize;  // 344
 
 // A board square: column 0..7 from the left, row 0..7 from the top; (-1, -1) for none.
 struct TSquare {

@@ -13,7 +13,10 @@ class TShortString {
 public:
     TShortString() = default;
     TShortString(std::string_view s) { assign(s); }  // NOLINT: implicit on purpose
-    TShortString& operator=(std::string_view s) { assign(s); return *this; }
+    TShortString& operator=(std::string_view s) {
+        assign(s);
+        return *this;
+    }
 
     void assign(std::string_view s) { text_.assign(s.substr(0, N)); }
     const std::string& str() const { return text_; }
@@ -21,7 +24,9 @@ public:
     bool empty() const { return text_.empty(); }
     static constexpr std::size_t capacity() { return N; }
 
-    friend bool operator==(const TShortString& a, const TShortString& b) { return a.text_ == b.text_; }
+    friend bool operator==(const TShortString& a, const TShortString& b) {
+        return a.text_ == b.text_;
+    }
     friend bool operator==(const TShortString& a, std::string_view b) { return a.text_ == b; }
 
 private:

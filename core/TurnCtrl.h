@@ -45,7 +45,12 @@ class TTurnControl {
 public:
     TTurnControl(TGame& game, IGameWindow* window, IGameDisplay* display, ITurnHost* host,
                  IComputerPlayer* computer, INetLink* net)
-        : game_(game), window_(window), display_(display), host_(host), computer_(computer), net_(net) {}
+        : game_(game),
+          window_(window),
+          display_(display),
+          host_(host),
+          computer_(computer),
+          net_(net) {}
 
     void SetNetLink(INetLink* net) { net_ = net; }
 

@@ -69,9 +69,7 @@ bool LoadLanguage(std::string_view name, bool apply) {
     if (!ApplyStep()) return false;  // no windows to apply the texts to
     try {
         ApplyStep()();
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
     return true;
 }
 
@@ -81,7 +79,8 @@ std::vector<LanguageEntry> ListLanguages() {
     if (DIR* dir = ::opendir(folder.c_str())) {
         while (const dirent* e = ::readdir(dir)) {
             const std::string_view file = e->d_name;
-            if (file.size() >= 4 && file.substr(file.size() - 4) == ".qlg") files.emplace_back(file);
+            if (file.size() >= 4 && file.substr(file.size() - 4) == ".qlg")
+                files.emplace_back(file);
         }
         ::closedir(dir);
     }
@@ -124,8 +123,8 @@ std::string ChosenLanguageName(std::string_view entryText) {
 std::string HelpFramePath() {
     const std::string prefix = LanguageText("HELPPREFIX");
     // The prefix comes from a language file: it names a document, never a folder.
-    if (prefix.find_first_of("/\\") != std::string::npos || prefix.find('\0') != std::string::npos ||
-        prefix == "." || prefix == "..")
+    if (prefix.find_first_of("/\\") != std::string::npos ||
+        prefix.find('\0') != std::string::npos || prefix == "." || prefix == "..")
         return {};
     return ProgramFolder() + "help/" + prefix + "_help.htm";
 }

@@ -10,14 +10,24 @@ namespace {
 unsigned char UpperCp1250(unsigned char c) {
     if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
     switch (c) {
-        case 0x9A: case 0x9C: case 0x9D: case 0x9E: case 0x9F:  // š ś ť ž ź
+        case 0x9A:
+        case 0x9C:
+        case 0x9D:
+        case 0x9E:
+        case 0x9F:  // š ś ť ž ź
             return static_cast<unsigned char>(c - 0x10);
-        case 0xB3: return 0xA3;  // ł
-        case 0xB9: return 0xA5;  // ą
-        case 0xBA: return 0xAA;  // ş
-        case 0xBE: return 0xBC;  // ľ
-        case 0xBF: return 0xAF;  // ż
-        default: break;
+        case 0xB3:
+            return 0xA3;  // ł
+        case 0xB9:
+            return 0xA5;  // ą
+        case 0xBA:
+            return 0xAA;  // ş
+        case 0xBE:
+            return 0xBC;  // ľ
+        case 0xBF:
+            return 0xAF;  // ż
+        default:
+            break;
     }
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
     return c;
@@ -112,7 +122,8 @@ std::vector<std::string> SplitLanguageLines(std::string_view contents) {
 bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpperCp1250(static_cast<unsigned char>(a[i])) != UpperCp1250(static_cast<unsigned char>(b[i])))
+        if (UpperCp1250(static_cast<unsigned char>(a[i])) !=
+            UpperCp1250(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -131,17 +142,22 @@ std::string FormatText(std::string_view format, std::initializer_list<FormatArg>
         // % [-] [width] [. precision] type
         const std::size_t specStart = i++;
         bool left = false;
-        if (i < format.size() && format[i] == '-') { left = true; ++i; }
+        if (i < format.size() && format[i] == '-') {
+            left = true;
+            ++i;
+        }
         std::size_t width = 0;
         while (i < format.size() && format[i] >= '0' && format[i] <= '9')
-            width = std::min<std::size_t>(width * 10 + static_cast<std::size_t>(format[i++] - '0'), 1000);
+            width = std::min<std::size_t>(width * 10 + static_cast<std::size_t>(format[i++] - '0'),
+                                          1000);
         bool hasPrecision = false;
         std::size_t precision = 0;
         if (i < format.size() && format[i] == '.') {
             hasPrecision = true;
             ++i;
             while (i < format.size() && format[i] >= '0' && format[i] <= '9')
-                precision = std::min<std::size_t>(precision * 10 + static_cast<std::size_t>(format[i++] - '0'), 1000);
+                precision = std::min<std::size_t>(
+                    precision * 10 + static_cast<std::size_t>(format[i++] - '0'), 1000);
         }
         if (i >= format.size()) {
             out.append(format.substr(specStart));
@@ -163,9 +179,11 @@ std::string FormatText(std::string_view format, std::initializer_list<FormatArg>
         if (arg.isNumber) {
             const bool negative = arg.number < 0;
             const unsigned long long magnitude =
-                negative ? 0ull - static_cast<unsigned long long>(arg.number) : static_cast<unsigned long long>(arg.number);
+                negative ? 0ull - static_cast<unsigned long long>(arg.number)
+                         : static_cast<unsigned long long>(arg.number);
             std::string digits = std::to_string(magnitude);
-            if (number && hasPrecision && digits.size() < precision) digits.insert(0, precision - digits.size(), '0');
+            if (number && hasPrecision && digits.size() < precision)
+                digits.insert(0, precision - digits.size(), '0');
             piece = negative ? "-" + digits : digits;
         } else {
             piece = std::string(arg.text);

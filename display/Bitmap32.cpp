@@ -12,8 +12,14 @@ inline uint32_t Div255(uint32_t x) { return (x + 127) / 255; }
 // Clips a copy of the source rectangle src (already inside the source) placed at (x, y)
 // to a destination of w x h. Returns false when nothing is left.
 bool ClipToDest(int w, int h, int& x, int& y, TRect32& src) {
-    if (x < 0) { src.Left -= x; x = 0; }
-    if (y < 0) { src.Top -= y; y = 0; }
+    if (x < 0) {
+        src.Left -= x;
+        x = 0;
+    }
+    if (y < 0) {
+        src.Top -= y;
+        y = 0;
+    }
     if (x + src.Width() > w) src.Right = src.Left + (w - x);
     if (y + src.Height() > h) src.Bottom = src.Top + (h - y);
     return src.Width() > 0 && src.Height() > 0;
@@ -40,8 +46,14 @@ void TBitmap32::DrawTo(TBitmap32& dst, int x, int y) const {
 void TBitmap32::DrawTo(TBitmap32& dst, int x, int y, const TRect32& srcRect) const {
     // 1. Clip the source rectangle to this bitmap, moving the target point along.
     TRect32 src = srcRect;
-    if (src.Left < 0) { x -= src.Left; src.Left = 0; }
-    if (src.Top < 0) { y -= src.Top; src.Top = 0; }
+    if (src.Left < 0) {
+        x -= src.Left;
+        src.Left = 0;
+    }
+    if (src.Top < 0) {
+        y -= src.Top;
+        src.Top = 0;
+    }
     src.Right = std::min(src.Right, width_);
     src.Bottom = std::min(src.Bottom, height_);
     if (src.Width() <= 0 || src.Height() <= 0) return;
@@ -100,9 +112,9 @@ TColor32 BlendPixel(TColor32 src, TColor32 dst, uint8_t masterAlpha) {
     if (sa == 0) return dst;
     if (sa == 255) return src | 0xFF000000u;
     const uint32_t da = AlphaOf(dst);
-    const uint32_t ws = sa * 255;              // source weight, scaled by 255^2
-    const uint32_t wd = da * (255 - sa);       // destination weight, scaled by 255^2
-    const uint32_t wa = ws + wd;               // result alpha, scaled by 255^2
+    const uint32_t ws = sa * 255;         // source weight, scaled by 255^2
+    const uint32_t wd = da * (255 - sa);  // destination weight, scaled by 255^2
+    const uint32_t wa = ws + wd;          // result alpha, scaled by 255^2
     auto mix = [&](uint32_t s, uint32_t d) { return (s * ws + d * wd + wa / 2) / wa; };
     return Color32(uint8_t(mix(RedOf(src), RedOf(dst))), uint8_t(mix(GreenOf(src), GreenOf(dst))),
                    uint8_t(mix(BlueOf(src), BlueOf(dst))), uint8_t((wa + 127) / 255));
@@ -117,12 +129,9 @@ THSL RGBToHSL(TColor32 c) {
     const double d = mx - mn;
     out.S = out.L < 0.5 ? d / (mx + mn) : d / (2 - mx - mn);
     double h;
-    if (r == mx)
-        h = (g - b) / d;
-    else if (g == mx)
-        h = 2 + (b - r) / d;
-    else
-        h = 4 + (r - g) / d;
+    if (r == mx) h = (g - b) / d;
+    else if (g == mx) h = 2 + (b - r) / d;
+    else h = 4 + (r - g) / d;
     h /= 6;
     if (h < 0) h += 1;
     out.H = h;

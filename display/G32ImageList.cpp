@@ -9,13 +9,24 @@ namespace {
 uint8_t LowerByte(uint8_t c) {
     if (c >= 'A' && c <= 'Z') return uint8_t(c + 32);
     switch (c) {  // Windows-1250 capitals outside the regular block
-        case 0x8A: case 0x8C: case 0x8D: case 0x8E: case 0x8F: return uint8_t(c + 0x10);
-        case 0xA3: return 0xB3;
-        case 0xA5: return 0xB9;
-        case 0xAA: return 0xBA;
-        case 0xAF: return 0xBF;
-        case 0xBC: return 0xBE;
-        default: break;
+        case 0x8A:
+        case 0x8C:
+        case 0x8D:
+        case 0x8E:
+        case 0x8F:
+            return uint8_t(c + 0x10);
+        case 0xA3:
+            return 0xB3;
+        case 0xA5:
+            return 0xB9;
+        case 0xAA:
+            return 0xBA;
+        case 0xAF:
+            return 0xBF;
+        case 0xBC:
+            return 0xBE;
+        default:
+            break;
     }
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return uint8_t(c + 0x20);
     return c;
@@ -57,10 +68,8 @@ void THashCollectionItem::SetName(std::string_view name) {
 THashCollection::~THashCollection() { Clear(); }
 
 void THashCollection::Unlink(THashCollectionItem& item) {
-    if (item.prev_)
-        item.prev_->next_ = item.next_;
-    else if (buckets_[item.hash_] == &item)
-        buckets_[item.hash_] = item.next_;
+    if (item.prev_) item.prev_->next_ = item.next_;
+    else if (buckets_[item.hash_] == &item) buckets_[item.hash_] = item.next_;
     if (item.next_) item.next_->prev_ = item.prev_;
     item.prev_ = item.next_ = nullptr;
 }
@@ -118,9 +127,7 @@ void TPicture::Assign(std::string_view kindName, std::vector<uint8_t> data) {
     bool alpha = false;
     try {
         PngDecode(data.data(), data.size(), pixels, &alpha);
-    } catch (const EPngError& e) {
-        throw EReadError(e.what());
-    }
+    } catch (const EPngError& e) { throw EReadError(e.what()); }
     kind_ = TPictureKind::PNG;
     kindName_.assign(kindName);
     data_ = std::move(data);
@@ -128,39 +135,52 @@ void TPicture::Assign(std::string_view kindName, std::vector<uint8_t> data) {
     hasAlpha_ = alpha;
 }
 
-void TPicture::AssignPixels(const TBitmap32& pixels) {
-    Assign("TPNGObject", PngEncode(pixels));
-}
+void TPicture::AssignPixels(const TBitmap32& pixels) { Assign("TPNGObject", PngEncode(pixels)); }
 
 // ---- TPictureCollectionItem --------------------------------------------------------------
 
 std::string& TPictureCollectionItem::StrData(int i) {
     switch (i) {
-        case 0: return StrData00;
-        case 1: return StrData01;
-        case 2: return StrData02;
-        case 3: return StrData03;
-        default: throw std::out_of_range("StrData index");
+        case 0:
+            return StrData00;
+        case 1:
+            return StrData01;
+        case 2:
+            return StrData02;
+        case 3:
+            return StrData03;
+        default:
+            throw std::out_of_range("StrData index");
     }
 }
 
 int32_t& TPictureCollectionItem::IntData(int i) {
     switch (i) {
-        case 0: return IntData00;
-        case 1: return IntData01;
-        case 2: return IntData02;
-        case 3: return IntData03;
-        default: throw std::out_of_range("IntData index");
+        case 0:
+            return IntData00;
+        case 1:
+            return IntData01;
+        case 2:
+            return IntData02;
+        case 3:
+            return IntData03;
+        default:
+            throw std::out_of_range("IntData index");
     }
 }
 
 bool& TPictureCollectionItem::BolData(int i) {
     switch (i) {
-        case 0: return BolData00;
-        case 1: return BolData01;
-        case 2: return BolData02;
-        case 3: return BolData03;
-        default: throw std::out_of_range("BolData index");
+        case 0:
+            return BolData00;
+        case 1:
+            return BolData01;
+        case 2:
+            return BolData02;
+        case 3:
+            return BolData03;
+        default:
+            throw std::out_of_range("BolData index");
     }
 }
 
@@ -193,7 +213,8 @@ void TPictureCollectionItem::CopyToBitmap(TBitmap32& target) const {
 // ---- TPictureCollection ------------------------------------------------------------------
 
 TPictureCollectionItem& TPictureCollection::Add() {
-    return static_cast<TPictureCollectionItem&>(AddItem(std::make_unique<TPictureCollectionItem>()));
+    return static_cast<TPictureCollectionItem&>(
+        AddItem(std::make_unique<TPictureCollectionItem>()));
 }
 
 TPictureCollectionItem& TPictureCollection::FindPicture(std::string_view name) const {
@@ -226,8 +247,9 @@ void TPictureCollection::ReadStream(const uint8_t* data, size_t size) {
             }
             const size_t n = block[0];
             if (1 + n > block.size()) r.Fail("Picture data too short for its kind name");
-            item->Picture.Assign(std::string_view(reinterpret_cast<const char*>(block.data()) + 1, n),
-                                 std::vector<uint8_t>(block.begin() + 1 + long(n), block.end()));
+            item->Picture.Assign(
+                std::string_view(reinterpret_cast<const char*>(block.data()) + 1, n),
+                std::vector<uint8_t>(block.begin() + 1 + long(n), block.end()));
             return true;
         }
         // StrData00..03, IntData00..03, BolData00..03
@@ -251,7 +273,8 @@ void TPictureCollection::ReadStream(const uint8_t* data, size_t size) {
         }
         return false;
     };
-    ReadCollectionFile(data, size, [&] { item = &Add(); }, property);
+    ReadCollectionFile(
+        data, size, [&] { item = &Add(); }, property);
 }
 
 void TPictureCollection::ReadStream(std::istream& stream) {

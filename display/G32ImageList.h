@@ -136,7 +136,9 @@ public:
     std::string& StrData(int i);  // i 0..3
     int32_t& IntData(int i);
     bool& BolData(int i);
-    const std::string& StrData(int i) const { return const_cast<TPictureCollectionItem*>(this)->StrData(i); }
+    const std::string& StrData(int i) const {
+        return const_cast<TPictureCollectionItem*>(this)->StrData(i);
+    }
     int32_t IntData(int i) const { return const_cast<TPictureCollectionItem*>(this)->IntData(i); }
     bool BolData(int i) const { return const_cast<TPictureCollectionItem*>(this)->BolData(i); }
 

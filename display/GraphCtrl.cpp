@@ -136,7 +136,8 @@ void TDisplay::BuildCustomBackground() {
     // 2. Tile 0 in the custom hue and saturation, its lightness shifted.
     for (int y = 0; y < kTile; ++y) {
         for (int x = 0; x < kTile; ++x) {
-            const double l = std::clamp(RGBToHSL(FBackgrounds.Pixel(x, y)).L - refL + custom.L, 0.0, 1.0);
+            const double l =
+                std::clamp(RGBToHSL(FBackgrounds.Pixel(x, y)).L - refL + custom.L, 0.0, 1.0);
             FBackgrounds.SetPixel(kTile * last + x, y, HSLToRGB(custom.H, custom.S, l));
         }
     }
@@ -225,15 +226,13 @@ void TDisplay::DrawBoard() {
             const int x = c * kTile, y = r * kTile;
             bool ok;
             if (cell.Flipping && (cell.Color == kBlack || cell.Color == kWhite)) {
-                ok = CopyTile(cell.Color == kBlack ? FBlackDisks : FWhiteDisks, cell.Frame, buffer, x, y);
+                ok = CopyTile(cell.Color == kBlack ? FBlackDisks : FWhiteDisks, cell.Frame, buffer,
+                              x, y);
             } else {
                 const TSquare here{c, r};
-                if (cell.Color == kBlack)
-                    ok = CopyTile(FBlackDisks, 0, buffer, x, y);
-                else if (cell.Color == kWhite)
-                    ok = CopyTile(FWhiteDisks, 0, buffer, x, y);
-                else
-                    ok = CopyTile(FEmptyTiles, here == FHoverPos ? FHoverDisk : 0, buffer, x, y);
+                if (cell.Color == kBlack) ok = CopyTile(FBlackDisks, 0, buffer, x, y);
+                else if (cell.Color == kWhite) ok = CopyTile(FWhiteDisks, 0, buffer, x, y);
+                else ok = CopyTile(FEmptyTiles, here == FHoverPos ? FHoverDisk : 0, buffer, x, y);
                 if (ok && game_.FShowMarks && here == FLastMovePos && cell.Color != kNone)
                     ok = CopyTile(FMarkedTiles, cell.Color == kBlack ? 0 : 1, buffer, x, y);
             }
@@ -248,10 +247,18 @@ void TDisplay::AnimationTick() {
     const int last = LastFrameIndex();
     int step;
     switch (game_.FAnimationSpeed) {
-        case 0: step = std::max(last + 1, 1); break;  // at least 1, so delays run out
-        case 2: step = 2; break;
-        case 3: step = 4; break;
-        default: step = 1; break;
+        case 0:
+            step = std::max(last + 1, 1);
+            break;  // at least 1, so delays run out
+        case 2:
+            step = 2;
+            break;
+        case 3:
+            step = 4;
+            break;
+        default:
+            step = 1;
+            break;
     }
     // 2. Advance every flipping disc; the start delay counts in quarter steps.
     // Frame is a byte: a strip longer than 256 frames ends at frame 255.
@@ -263,10 +270,8 @@ void TDisplay::AnimationTick() {
             if (!cell.Flipping) continue;
             running = true;
             int frame = cell.Frame;
-            if (cell.FramesLeft > 0)
-                cell.FramesLeft -= static_cast<float>(step) / 4.0f;
-            else
-                frame += step;
+            if (cell.FramesLeft > 0) cell.FramesLeft -= static_cast<float>(step) / 4.0f;
+            else frame += step;
             if (frame > lastFrame) {
                 cell.Flipping = false;
                 cell.Frame = 0;
@@ -302,12 +307,9 @@ void TDisplay::UpdateStatus() {
     for (const TPlayer* p : {&game_.FBlack, &game_.FWhite}) {
         const uint8_t side = p == &game_.FBlack ? kBlack : kWhite;
         std::string name;
-        if (p->Kind == kComputer)
-            name = LanguageText("PLAYERCOMP");
-        else if (p->Kind == kRemote)
-            name = "@" + p->Name.str();
-        else
-            name = p->Name.str();
+        if (p->Kind == kComputer) name = LanguageText("PLAYERCOMP");
+        else if (p->Kind == kRemote) name = "@" + p->Name.str();
+        else name = p->Name.str();
         if (FBoardControl) {
             FBoardControl->SetPlayerName(side, name);
             FBoardControl->SetPlayerKindIcon(side, p->Kind);

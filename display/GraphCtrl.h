@@ -49,8 +49,8 @@ public:
     TDisplay& operator=(const TDisplay&) = delete;
 
     // Collaborators; each may be absent (then what it would do is skipped).
-    void SetWindow(IGameWindow* window) { window_ = window; }          // timer, disc sound
-    void SetTurnControl(TTurnControl* turn) { turn_ = turn; }          // end of animation
+    void SetWindow(IGameWindow* window) { window_ = window; }  // timer, disc sound
+    void SetTurnControl(TTurnControl* turn) { turn_ = turn; }  // end of animation
     void SetBoardControl(IStatusView* control) { FBoardControl = control; }
     void SetSoundList(ISoundList* sounds) { sounds_ = sounds; }
 
@@ -92,8 +92,8 @@ public:
     static std::string DiskSetPictureName(uint8_t side, int set);
 
     // ---- fields, in declaration order -------------------------------------------
-    TBitmap32 FBackgrounds;      // n tiles of "game_back", then the custom-colour tile
-    TBitmap32 FWhiteDisks;       // one tile per animation frame
+    TBitmap32 FBackgrounds;  // n tiles of "game_back", then the custom-colour tile
+    TBitmap32 FWhiteDisks;   // one tile per animation frame
     TBitmap32 FBlackDisks;
     TBitmap32 FEmptyTiles;       // 0 empty, 1 faint black disc, 2 faint white disc
     TBitmap32 FDiskSetPreviews;  // one per disc set 0..2
@@ -101,9 +101,9 @@ public:
     TBitmap32 FMainBackground;   // opaque
     TBitmap32 FPopupBackground;  // opaque
     IStatusView* FBoardControl = nullptr;
-    TSquare FHoverPos;           // (-1, -1) for none
-    uint8_t FHoverDisk = 0;      // 0 none, 1 black, 2 white
-    TSquare FLastMovePos;        // (-1, -1) for none
+    TSquare FHoverPos;       // (-1, -1) for none
+    uint8_t FHoverDisk = 0;  // 0 none, 1 black, 2 white
+    TSquare FLastMovePos;    // (-1, -1) for none
 
 private:
     // The tile FBackgroundIndex shows; tile 0 when the index lies beyond the strip.

@@ -10,7 +10,9 @@ namespace {
 
 bool IsIdentifier(std::string_view s) {
     if (s.empty()) return true;  // an empty object name is allowed too
-    auto letter = [](unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    auto letter = [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    };
     if (!letter(s[0])) return false;
     for (unsigned char c : s)
         if (!letter(c) && !(c >= '0' && c <= '9')) return false;
@@ -41,7 +43,8 @@ std::string Utf16ToUtf8(const uint16_t* units, size_t count) {
     out.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         uint32_t cp = units[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
             ++i;
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
@@ -92,7 +95,8 @@ std::string TObjectReader::ReadShortText() {
 
 int32_t TObjectReader::ReadLength() {
     const uint8_t* p = Take(4);
-    const int32_t n = int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    const int32_t n =
+        int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
     if (n < 0) Fail("Invalid length");
     return n;
 }
@@ -125,16 +129,20 @@ std::string TObjectReader::ReadRootStart() {
 
 int32_t TObjectReader::ReadIntegerPayload(uint8_t tag) {
     switch (tag) {
-        case vaInt8: return int8_t(ReadByte());
+        case vaInt8:
+            return int8_t(ReadByte());
         case vaInt16: {
             const uint8_t* p = Take(2);
             return int16_t(uint16_t(p[0] | p[1] << 8));
         }
         case vaInt32: {
             const uint8_t* p = Take(4);
-            return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+            return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
+                           uint32_t(p[3]) << 24);
         }
-        default: --pos_; Fail("Invalid property value " + TagName(tag) + " for an integer");
+        default:
+            --pos_;
+            Fail("Invalid property value " + TagName(tag) + " for an integer");
     }
 }
 
@@ -143,7 +151,8 @@ int32_t TObjectReader::ReadInteger() { return ReadIntegerPayload(ReadByte()); }
 std::string TObjectReader::ReadString() {
     const uint8_t tag = ReadByte();
     switch (tag) {
-        case vaString: return ReadShortText();
+        case vaString:
+            return ReadShortText();
         case vaLString: {
             const size_t n = size_t(ReadLength());
             const uint8_t* p = Take(n);
@@ -162,7 +171,9 @@ std::string TObjectReader::ReadString() {
             const uint8_t* p = Take(n);
             return Utf8ToCp1250(std::string_view(reinterpret_cast<const char*>(p), n));
         }
-        default: --pos_; Fail("Invalid property value " + TagName(tag) + " for a text");
+        default:
+            --pos_;
+            Fail("Invalid property value " + TagName(tag) + " for a text");
     }
 }
 
@@ -207,7 +218,8 @@ void TObjectReader::ReadListEnd() {
 }
 
 std::vector<uint8_t> ReadAllBytes(std::istream& stream) {
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)),
+                               std::istreambuf_iterator<char>());
     if (stream.bad()) throw EReadError("Stream read error");
     return bytes;
 }
@@ -234,7 +246,8 @@ void ReadCollectionFile(const uint8_t* data, size_t size, const std::function<vo
             r.ReadCollectionTag();
             while (r.PeekByte() != vaNull) {
                 const uint8_t t = r.PeekByte();
-                if (t == vaInt8 || t == vaInt16 || t == vaInt32) r.ReadInteger();  // item order; ignored
+                if (t == vaInt8 || t == vaInt16 || t == vaInt32)
+                    r.ReadInteger();  // item order; ignored
                 if (r.ReadByte() != vaList) r.Fail("Invalid collection item");
                 newItem();
                 while (r.PeekByte() != vaNull) {

@@ -19,12 +19,12 @@ public:
 
 // The first byte of every value.
 enum TValueTag : uint8_t {
-    vaNull = 0x00,        // end of a list
-    vaList = 0x01,        // start of one collection item
+    vaNull = 0x00,  // end of a list
+    vaList = 0x01,  // start of one collection item
     vaInt8 = 0x02,
     vaInt16 = 0x03,
     vaInt32 = 0x04,
-    vaString = 0x06,      // 1 length byte, then the bytes
+    vaString = 0x06,  // 1 length byte, then the bytes
     vaIdent = 0x07,
     vaFalse = 0x08,
     vaTrue = 0x09,
@@ -52,12 +52,12 @@ public:
     uint8_t PeekByte() const;
     std::string ReadShortText();  // length byte, then the bytes
     // Typed values; each reads the tag and fails on a tag the type does not take.
-    int32_t ReadInteger();             // 0x02, 0x03, 0x04
-    std::string ReadString();          // 0x06, 0x0C, 0x12, 0x14 -> Windows-1250
-    bool ReadBoolean();                // 0x08, 0x09, 0x07 "False"/"True"
-    std::vector<uint8_t> ReadBinary(); // 0x0A
-    void ReadCollectionTag();          // 0x0E
-    void ReadListEnd();                // 0x00
+    int32_t ReadInteger();              // 0x02, 0x03, 0x04
+    std::string ReadString();           // 0x06, 0x0C, 0x12, 0x14 -> Windows-1250
+    bool ReadBoolean();                 // 0x08, 0x09, 0x07 "False"/"True"
+    std::vector<uint8_t> ReadBinary();  // 0x0A
+    void ReadCollectionTag();           // 0x0E
+    void ReadListEnd();                 // 0x00
 
     [[noreturn]] void Fail(const std::string& what) const;
 

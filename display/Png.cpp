@@ -7,7 +7,9 @@
 
 namespace {
 
-uint32_t Be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t Be32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 
 // The simplified libpng interface keeps its own error handling (no longjmp through our
 // frames); this frees its state on every path.
@@ -21,11 +23,13 @@ struct TImageGuard {
 TPngInfo PngReadInfo(const uint8_t* data, size_t size) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (size < 33 || std::memcmp(data, kSignature, 8) != 0) throw EPngError("not a PNG file");
-    if (Be32(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0) throw EPngError("PNG without a header");
+    if (Be32(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0)
+        throw EPngError("PNG without a header");
     TPngInfo info;
     const uint32_t w = Be32(data + 16), h = Be32(data + 20);
     if (w == 0 || h == 0 || w > uint32_t(MaxPngSide) || h > uint32_t(MaxPngSide))
-        throw EPngError("PNG size " + std::to_string(w) + "x" + std::to_string(h) + " is not supported");
+        throw EPngError("PNG size " + std::to_string(w) + "x" + std::to_string(h) +
+                        " is not supported");
     info.Width = int(w);
     info.Height = int(h);
     info.BitDepth = data[24];
@@ -41,11 +45,21 @@ void PngDecode(const uint8_t* data, size_t size, TBitmap32& out, bool* hasAlpha)
     //    pixel buffer is allocated.
     int channels = 1;
     switch (info.ColorType) {
-        case 0: case 3: channels = 1; break;
-        case 2: channels = 3; break;
-        case 4: channels = 2; break;
-        case 6: channels = 4; break;
-        default: throw EPngError("PNG colour type not valid");
+        case 0:
+        case 3:
+            channels = 1;
+            break;
+        case 2:
+            channels = 3;
+            break;
+        case 4:
+            channels = 2;
+            break;
+        case 6:
+            channels = 4;
+            break;
+        default:
+            throw EPngError("PNG colour type not valid");
     }
     const uint64_t rowBytes = (uint64_t(info.Width) * channels * uint64_t(info.BitDepth) + 7) / 8;
     const uint64_t raw = uint64_t(info.Height) * (rowBytes + 1);

@@ -6,7 +6,9 @@
 
 namespace {
 
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t Le32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 }  // namespace
@@ -71,7 +73,8 @@ void TWaveList::ReadStream(const uint8_t* data, size_t size) {
         }
         return true;
     };
-    ReadCollectionFile(data, size, [&] { items_.emplace_back(); }, property);
+    ReadCollectionFile(
+        data, size, [&] { items_.emplace_back(); }, property);
 }
 
 void TWaveList::LoadFile(const std::string& path) {

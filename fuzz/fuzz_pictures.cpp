@@ -11,8 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TPictureCollection pictures;
     try {
         pictures.ReadStream(data, size);
-    } catch (const EReadError&) {
-    }
+    } catch (const EReadError&) {}
     for (int i = 0; i < pictures.Count(); ++i) {
         const TPictureCollectionItem& item = pictures.Items(i);
         TBitmap32 target;
@@ -25,7 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TWaveList sounds;
     try {
         sounds.ReadStream(data, size);
-    } catch (const EReadError&) {
-    }
+    } catch (const EReadError&) {}
     return 0;
 }

@@ -203,8 +203,8 @@ TArchiveStatus AppendToArchive(const std::string& path, const TArchiveRecord& re
 
     // 3. All records, flushed to the disk before the old file is replaced.
     errno = 0;
-    const bool written = write ? write(fd, bytes.data(), bytes.size())
-                               : WriteAll(fd, bytes.data(), bytes.size());
+    const bool written =
+        write ? write(fd, bytes.data(), bytes.size()) : WriteAll(fd, bytes.data(), bytes.size());
     if (!written) return fail(errno ? errno : EIO);
     if (::fsync(fd) != 0) return fail(errno);
     if (::close(fd) != 0) {
@@ -234,7 +234,8 @@ TArchiveStatus SaveGameToArchive(const TGame& game, const std::string& category,
                            MakeArchiveRecord(game, category, blackName, whiteName, comment));
 }
 
-TArchiveStatus LoadArchiveCategories(const std::string& path, std::vector<std::string>& categories) {
+TArchiveStatus LoadArchiveCategories(const std::string& path,
+                                     std::vector<std::string>& categories) {
     categories.clear();
     std::vector<TArchiveRecord> records;
     const TArchiveStatus status = ReadArchive(path, records);
@@ -243,7 +244,10 @@ TArchiveStatus LoadArchiveCategories(const std::string& path, std::vector<std::s
         if (r.Category.empty()) continue;
         bool known = false;
         for (const std::string& c : categories)
-            if (SameTextIgnoringCase(c, r.Category)) { known = true; break; }
+            if (SameTextIgnoringCase(c, r.Category)) {
+                known = true;
+                break;
+            }
         if (!known) categories.push_back(r.Category);
     }
     return {};

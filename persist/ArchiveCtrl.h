@@ -32,7 +32,7 @@ using TArchiveBytes = std::array<uint8_t, kArchiveRecordSize>;
 
 // One archived game, decoded.
 struct TArchiveRecord {
-    std::string Category;   // at most 30 characters
+    std::string Category;  // at most 30 characters
     std::array<uint8_t, 64> MoveOrder{};
     std::string BlackName;  // at most 30 characters
     std::string WhiteName;  // at most 30 characters

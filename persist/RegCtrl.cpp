@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr const char* kSettingsGroup = "Quorvel";       // SOFTWARE\KMB Software\Quorvel
-constexpr const char* kHostsGroup = "Quorvel/Hosts";    // ...\Quorvel\Hosts
+constexpr const char* kSettingsGroup = "Quorvel";     // SOFTWARE\KMB Software\Quorvel
+constexpr const char* kHostsGroup = "Quorvel/Hosts";  // ...\Quorvel\Hosts
 constexpr int kMaxHosts = 8;
 constexpr const char* kDefaultLibName = "quorvel.qai";
 
@@ -116,7 +116,9 @@ private:
 QString FromCp1250(const std::string& s) { return QString::fromUtf8(Cp1250ToUtf8(s)); }
 std::string ToCp1250(const QString& s) { return Utf8ToCp1250(s.toUtf8().toStdString()); }
 // File names: as the file system spells them.
-QString FromFileName(const std::string& s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
+QString FromFileName(const std::string& s) {
+    return QFile::decodeName(QByteArray::fromStdString(s));
+}
 std::string ToFileName(const QString& s) { return QFile::encodeName(s).toStdString(); }
 
 bool IsFile(const std::string& path) {
@@ -188,9 +190,7 @@ void LoadSettings(TGame& game, std::string& libName) {
         game.FSetupLanguage = ToCp1250(key.ReadText("Setup Language Code"));
         if (SameTextIgnoringCase(game.FSetupLanguage.str(), "PLK")) game.FSetupLanguage = "Polski";
         if (SameTextIgnoringCase(game.FSetupLanguage.str(), "ENU")) game.FSetupLanguage = "English";
-    } catch (const TStoreError&) {
-        game.FSetupLanguage = "";
-    }
+    } catch (const TStoreError&) { game.FSetupLanguage = ""; }
 
     // Block B: all of it, or the defaults for all of it. A skin chosen earlier in this
     // start (a skin file opened from the skins folder) survives the defaults as well.
@@ -285,8 +285,6 @@ std::vector<std::string> LoadHosts() {
             std::snprintf(name, sizeof name, "host%.2d", i);
             if (key.ValueExists(name)) hosts.push_back(ToCp1250(key.ReadText(name)));
         }
-    } catch (const TStoreError&) {
-        hosts.clear();
-    }
+    } catch (const TStoreError&) { hosts.clear(); }
     return hosts;
 }

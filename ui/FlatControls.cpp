@@ -25,14 +25,12 @@ QFont QuorvelFont(int pixelSize, bool bold) {
 }
 
 QPixmap MagentaKeyed(const QImage& image) {
-    if (image.isNull())
-        return {};
+    if (image.isNull()) return {};
     QImage img = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < img.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x)
-            if ((line[x] & 0xFFFFFF) == 0xFF00FF)
-                line[x] = 0;
+            if ((line[x] & 0xFFFFFF) == 0xFF00FF) line[x] = 0;
     }
     return QPixmap::fromImage(img);
 }
@@ -58,13 +56,34 @@ TFlatButton::TFlatButton(QWidget* parent) : QAbstractButton(parent) {
     SetFade(10, 10);
 }
 
-void TFlatButton::SetColor(const QColor& c) { color_ = c; update(); }
-void TFlatButton::SetColorFocused(const QColor& c) { colorFocused_ = c; update(); }
-void TFlatButton::SetColorDown(const QColor& c) { colorDown_ = c; update(); }
-void TFlatButton::SetColorBorder(const QColor& c) { colorBorder_ = c; update(); }
-void TFlatButton::SetColorHighLight(const QColor& c) { colorHighLight_ = c; update(); }
-void TFlatButton::SetColorShadow(const QColor& c) { colorShadow_ = c; update(); }
-void TFlatButton::SetFontColor(const QColor& c) { fontColor_ = c; update(); }
+void TFlatButton::SetColor(const QColor& c) {
+    color_ = c;
+    update();
+}
+void TFlatButton::SetColorFocused(const QColor& c) {
+    colorFocused_ = c;
+    update();
+}
+void TFlatButton::SetColorDown(const QColor& c) {
+    colorDown_ = c;
+    update();
+}
+void TFlatButton::SetColorBorder(const QColor& c) {
+    colorBorder_ = c;
+    update();
+}
+void TFlatButton::SetColorHighLight(const QColor& c) {
+    colorHighLight_ = c;
+    update();
+}
+void TFlatButton::SetColorShadow(const QColor& c) {
+    colorShadow_ = c;
+    update();
+}
+void TFlatButton::SetFontColor(const QColor& c) {
+    fontColor_ = c;
+    update();
+}
 
 void TFlatButton::SetFade(int interval, int speed) {
     fadeInterval_ = std::max(1, interval);
@@ -78,16 +97,14 @@ void TFlatButton::SetGlyph(const QImage& glyph) {
 }
 
 QColor TFlatButton::CurrentFaceColor() const {
-    if (isDown())
-        return colorDown_;
+    if (isDown()) return colorDown_;
     return Mix(color_, colorFocused_, fadeLevel_);
 }
 
 QSize TFlatButton::sizeHint() const {
     QFontMetrics fm(font());
     int w = fm.horizontalAdvance(text().remove(QLatin1Char('&'))) + 16;
-    if (!glyph_.isNull())
-        w += glyph_.width() + 4;
+    if (!glyph_.isNull()) w += glyph_.width() + 4;
     return {w, std::max(fm.height() + 8, 25)};
 }
 
@@ -100,8 +117,7 @@ void TFlatButton::FadeTo(qreal target) {
 }
 
 void TFlatButton::enterEvent(QEnterEvent* e) {
-    if (isEnabled())
-        FadeTo(1.0);
+    if (isEnabled()) FadeTo(1.0);
     QAbstractButton::enterEvent(e);
 }
 
@@ -158,20 +174,39 @@ TFlatListBox::TFlatListBox(QWidget* parent) : QListWidget(parent) {
     Restyle();
 }
 
-void TFlatListBox::SetColor(const QColor& c) { color_ = c; Restyle(); }
-void TFlatListBox::SetColorBorder(const QColor& c) { colorBorder_ = c; Restyle(); }
-void TFlatListBox::SetColorItemFrame(const QColor& c) { colorItemFrame_ = c; Restyle(); }
-void TFlatListBox::SetColorItemSelected(const QColor& c) { colorItemSelected_ = c; Restyle(); }
-void TFlatListBox::SetColorSelectionFrame(const QColor& c) { colorSelectionFrame_ = c; Restyle(); }
-void TFlatListBox::SetFontColor(const QColor& c) { fontColor_ = c; Restyle(); }
+void TFlatListBox::SetColor(const QColor& c) {
+    color_ = c;
+    Restyle();
+}
+void TFlatListBox::SetColorBorder(const QColor& c) {
+    colorBorder_ = c;
+    Restyle();
+}
+void TFlatListBox::SetColorItemFrame(const QColor& c) {
+    colorItemFrame_ = c;
+    Restyle();
+}
+void TFlatListBox::SetColorItemSelected(const QColor& c) {
+    colorItemSelected_ = c;
+    Restyle();
+}
+void TFlatListBox::SetColorSelectionFrame(const QColor& c) {
+    colorSelectionFrame_ = c;
+    Restyle();
+}
+void TFlatListBox::SetFontColor(const QColor& c) {
+    fontColor_ = c;
+    Restyle();
+}
 
 void TFlatListBox::Restyle() {
-    setStyleSheet(QStringLiteral(
-        "QListWidget { background: %1; color: %2; border: 1px solid %3; outline: 0; }"
-        "QListWidget::item { border: 1px solid transparent; }"
-        "QListWidget::item:selected { background: %4; color: %2; border: 1px solid %5; }")
-        .arg(color_.name(), fontColor_.name(), colorBorder_.name(), colorItemSelected_.name(),
-             colorSelectionFrame_.name()));
+    setStyleSheet(
+        QStringLiteral(
+            "QListWidget { background: %1; color: %2; border: 1px solid %3; outline: 0; }"
+            "QListWidget::item { border: 1px solid transparent; }"
+            "QListWidget::item:selected { background: %4; color: %2; border: 1px solid %5; }")
+            .arg(color_.name(), fontColor_.name(), colorBorder_.name(), colorItemSelected_.name(),
+                 colorSelectionFrame_.name()));
 }
 
 // ---- TFlatEdit -----------------------------------------------------------------------
@@ -182,16 +217,29 @@ TFlatEdit::TFlatEdit(QWidget* parent) : QLineEdit(parent) {
     Restyle();
 }
 
-void TFlatEdit::SetColorFlat(const QColor& c) { colorFlat_ = c; Restyle(); }
-void TFlatEdit::SetColorFocused(const QColor& c) { colorFocused_ = c; Restyle(); }
-void TFlatEdit::SetColorBorder(const QColor& c) { colorBorder_ = c; Restyle(); }
-void TFlatEdit::SetFontColor(const QColor& c) { fontColor_ = c; Restyle(); }
+void TFlatEdit::SetColorFlat(const QColor& c) {
+    colorFlat_ = c;
+    Restyle();
+}
+void TFlatEdit::SetColorFocused(const QColor& c) {
+    colorFocused_ = c;
+    Restyle();
+}
+void TFlatEdit::SetColorBorder(const QColor& c) {
+    colorBorder_ = c;
+    Restyle();
+}
+void TFlatEdit::SetFontColor(const QColor& c) {
+    fontColor_ = c;
+    Restyle();
+}
 
 void TFlatEdit::Restyle() {
-    setStyleSheet(QStringLiteral(
-        "QLineEdit { background: %1; color: %2; border: 1px solid %3; padding: 0 2px; }"
-        "QLineEdit:focus { background: %4; }")
-        .arg(colorFlat_.name(), fontColor_.name(), colorBorder_.name(), colorFocused_.name()));
+    setStyleSheet(
+        QStringLiteral(
+            "QLineEdit { background: %1; color: %2; border: 1px solid %3; padding: 0 2px; }"
+            "QLineEdit:focus { background: %4; }")
+            .arg(colorFlat_.name(), fontColor_.name(), colorBorder_.name(), colorFocused_.name()));
 }
 
 // ---- TFlatCheckBox -------------------------------------------------------------------
@@ -202,16 +250,35 @@ TFlatCheckBox::TFlatCheckBox(QWidget* parent) : QCheckBox(parent) {
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TFlatCheckBox::SetColor(const QColor& c) { color_ = c; update(); }
-void TFlatCheckBox::SetColorFocused(const QColor& c) { colorFocused_ = c; update(); }
-void TFlatCheckBox::SetColorDown(const QColor& c) { colorDown_ = c; update(); }
-void TFlatCheckBox::SetColorCheck(const QColor& c) { colorCheck_ = c; update(); }
-void TFlatCheckBox::SetColorBorder(const QColor& c) { colorBorder_ = c; update(); }
-void TFlatCheckBox::SetFontColor(const QColor& c) { fontColor_ = c; update(); }
+void TFlatCheckBox::SetColor(const QColor& c) {
+    color_ = c;
+    update();
+}
+void TFlatCheckBox::SetColorFocused(const QColor& c) {
+    colorFocused_ = c;
+    update();
+}
+void TFlatCheckBox::SetColorDown(const QColor& c) {
+    colorDown_ = c;
+    update();
+}
+void TFlatCheckBox::SetColorCheck(const QColor& c) {
+    colorCheck_ = c;
+    update();
+}
+void TFlatCheckBox::SetColorBorder(const QColor& c) {
+    colorBorder_ = c;
+    update();
+}
+void TFlatCheckBox::SetFontColor(const QColor& c) {
+    fontColor_ = c;
+    update();
+}
 
 QSize TFlatCheckBox::sizeHint() const {
     QFontMetrics fm(font());
-    return {13 + 6 + fm.horizontalAdvance(text().remove(QLatin1Char('&'))), std::max(13, fm.height())};
+    return {13 + 6 + fm.horizontalAdvance(text().remove(QLatin1Char('&'))),
+            std::max(13, fm.height())};
 }
 
 void TFlatCheckBox::paintEvent(QPaintEvent*) {
@@ -220,10 +287,8 @@ void TFlatCheckBox::paintEvent(QPaintEvent*) {
     const int top = (height() - box) / 2;
     const QRect b(0, top, box, box);
     QColor face = color_;
-    if (isDown())
-        face = colorDown_;
-    else if (underMouse())
-        face = colorFocused_;
+    if (isDown()) face = colorDown_;
+    else if (underMouse()) face = colorFocused_;
     p.fillRect(b, face);
     p.setPen(colorBorder_);
     p.drawRect(b.adjusted(0, 0, -1, -1));
@@ -231,14 +296,14 @@ void TFlatCheckBox::paintEvent(QPaintEvent*) {
         p.setRenderHint(QPainter::Antialiasing);
         QPen pen(colorCheck_, 2);
         p.setPen(pen);
-        p.drawPolyline(QPolygonF({QPointF(2.5, top + 5.5), QPointF(4.5, top + 8.0),
-                                  QPointF(8.5, top + 2.5)}));
+        p.drawPolyline(
+            QPolygonF({QPointF(2.5, top + 5.5), QPointF(4.5, top + 8.0), QPointF(8.5, top + 2.5)}));
         p.setRenderHint(QPainter::Antialiasing, false);
     }
     p.setPen(isEnabled() ? fontColor_ : QColor(0x80, 0x80, 0x80));
     p.setFont(font());
-    p.drawText(rect().adjusted(box + 5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
-               text());
+    p.drawText(rect().adjusted(box + 5, 0, 0, 0),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text());
 }
 
 // ---- TFlatProgressBar ----------------------------------------------------------------
@@ -282,16 +347,24 @@ void TFlatProgressBar::Step() {
     update();
 }
 
-void TFlatProgressBar::SetBackColor(const QColor& c) { backColor_ = c; update(); }
-void TFlatProgressBar::SetColor(const QColor& c) { color_ = c; update(); }
-void TFlatProgressBar::SetContrast(int contrast) { contrast_ = std::clamp(contrast, 0, 255); update(); }
+void TFlatProgressBar::SetBackColor(const QColor& c) {
+    backColor_ = c;
+    update();
+}
+void TFlatProgressBar::SetColor(const QColor& c) {
+    color_ = c;
+    update();
+}
+void TFlatProgressBar::SetContrast(int contrast) {
+    contrast_ = std::clamp(contrast, 0, 255);
+    update();
+}
 
 QImage TFlatProgressBar::Render() const {
     QImage img(size(), QImage::Format_ARGB32);
     img.fill(backColor_);
     const int innerW = width() - 2, innerH = height() - 2;
-    if (innerW <= 0 || innerH <= 0)
-        return img;
+    if (innerW <= 0 || innerH <= 0) return img;
     double share = (std::clamp(drawn_, double(min_), double(max_)) - min_) / double(max_ - min_);
     const int fillW = int(std::lround(share * innerW));
     const double mid = (innerH - 1) / 2.0;
@@ -302,8 +375,7 @@ QImage TFlatProgressBar::Render() const {
                             std::clamp(color_.green() + shade, 0, 255),
                             std::clamp(color_.blue() + shade, 0, 255));
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y + 1));
-        for (int x = 0; x < fillW; ++x)
-            line[x + 1] = c;
+        for (int x = 0; x < fillW; ++x) line[x + 1] = c;
     }
     return img;
 }

@@ -61,7 +61,8 @@ QColor MixColor(const QColor& a, const QColor& b, float t) {
 // between the labels (x 461..465 in the window).
 const QImage& NamePlateSurface() {
     static const QImage surface = [] {
-        const int w = int(std::ceil(kNamePlate.width())) + 1, h = int(std::ceil(kNamePlate.height())) + 1;
+        const int w = int(std::ceil(kNamePlate.width())) + 1,
+                  h = int(std::ceil(kNamePlate.height())) + 1;
         QImage img(w, h, QImage::Format_RGB32);
         const QColor lightTop(0xfb, 0xfa, 0xf4), lightBottom(0xd6, 0xd3, 0xc6);
         const QColor darkTop(0x3e, 0x41, 0x47), darkBottom(0x17, 0x18, 0x1b);
@@ -72,7 +73,8 @@ const QImage& NamePlateSurface() {
             const QColor dark = MixColor(darkTop, darkBottom, ty);
             auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
             for (int x = 0; x < w; ++x)
-                line[x] = MixColor(light, dark, SmoothStep(mid - 6, mid + 6, float(x) + 0.5f)).rgb();
+                line[x] =
+                    MixColor(light, dark, SmoothStep(mid - 6, mid + 6, float(x) + 0.5f)).rgb();
         }
         return img;
     }();
@@ -115,8 +117,7 @@ void QuorvelMessage(QWidget* parent, const std::string& cp1250Text, bool error) 
     QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Warning, QStringLiteral("Quorvel"),
                     QText(cp1250Text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
-    if (error)
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (error) box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
 }
 
@@ -147,32 +148,54 @@ void TDisplay32::mouseMoveEvent(QMouseEvent* e) {
 // ---- TAIViewRelay --------------------------------------------------------------------
 
 void TAIViewRelay::ShowWarning(const std::string& text) {
-    if (target_)
-        target_->ShowWarning(text);
-    else
-        QuorvelMessage(nullptr, text, false);
+    if (target_) target_->ShowWarning(text);
+    else QuorvelMessage(nullptr, text, false);
 }
-void TAIViewRelay::SetBusyCursor() { if (target_) target_->SetBusyCursor(); }
-void TAIViewRelay::SetNormalCursor() { if (target_) target_->SetNormalCursor(); }
-void TAIViewRelay::ClearModuleList() { if (target_) target_->ClearModuleList(); }
-void TAIViewRelay::AddModuleItem(const std::string& f) { if (target_) target_->AddModuleItem(f); }
-void TAIViewRelay::SelectModuleItem(int i) { if (target_) target_->SelectModuleItem(i); }
+void TAIViewRelay::SetBusyCursor() {
+    if (target_) target_->SetBusyCursor();
+}
+void TAIViewRelay::SetNormalCursor() {
+    if (target_) target_->SetNormalCursor();
+}
+void TAIViewRelay::ClearModuleList() {
+    if (target_) target_->ClearModuleList();
+}
+void TAIViewRelay::AddModuleItem(const std::string& f) {
+    if (target_) target_->AddModuleItem(f);
+}
+void TAIViewRelay::SelectModuleItem(int i) {
+    if (target_) target_->SelectModuleItem(i);
+}
 void TAIViewRelay::SetModuleLabels(const std::string& n, const std::string& a, const std::string& v,
                                    const std::string& c, const std::string& m) {
-    if (target_)
-        target_->SetModuleLabels(n, a, v, c, m);
+    if (target_) target_->SetModuleLabels(n, a, v, c, m);
 }
-void TAIViewRelay::SetEmailButton(const std::string& h, bool v) { if (target_) target_->SetEmailButton(h, v); }
-void TAIViewRelay::SetWWWButton(const std::string& h, bool v) { if (target_) target_->SetWWWButton(h, v); }
-std::string TAIViewRelay::EmailButtonHint() const { return target_ ? target_->EmailButtonHint() : std::string(); }
-std::string TAIViewRelay::WWWButtonHint() const { return target_ ? target_->WWWButtonHint() : std::string(); }
-void TAIViewRelay::PlayClickSound() { if (target_) target_->PlayClickSound(); }
-void TAIViewRelay::OpenDocument(const std::string& a) { if (target_) target_->OpenDocument(a); }
+void TAIViewRelay::SetEmailButton(const std::string& h, bool v) {
+    if (target_) target_->SetEmailButton(h, v);
+}
+void TAIViewRelay::SetWWWButton(const std::string& h, bool v) {
+    if (target_) target_->SetWWWButton(h, v);
+}
+std::string TAIViewRelay::EmailButtonHint() const {
+    return target_ ? target_->EmailButtonHint() : std::string();
+}
+std::string TAIViewRelay::WWWButtonHint() const {
+    return target_ ? target_->WWWButtonHint() : std::string();
+}
+void TAIViewRelay::PlayClickSound() {
+    if (target_) target_->PlayClickSound();
+}
+void TAIViewRelay::OpenDocument(const std::string& a) {
+    if (target_) target_->OpenDocument(a);
+}
 
 // ---- TfrmMain: creation --------------------------------------------------------------
 
 TfrmMain::TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& aiView)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), game_(game), display_(display), ai_(ai),
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      game_(game),
+      display_(display),
+      ai_(ai),
       aiView_(aiView) {
     // 1. Black, the board control as the renderer's drawing surface.
     setObjectName(QStringLiteral("frmMain"));
@@ -219,8 +242,7 @@ TfrmMain::~TfrmMain() {
     qApp->removeEventFilter(this);
     timer_.stop();
     timer1_.stop();
-    if (aiView_.Target() == this)
-        aiView_.SetTarget(nullptr);
+    if (aiView_.Target() == this) aiView_.SetTarget(nullptr);
     display_.SetWindow(nullptr);
     display_.SetTurnControl(nullptr);
     display_.SetBoardControl(nullptr);
@@ -285,7 +307,8 @@ void TfrmMain::CreateControls() {
     Display32 = new TDisplay32(*this, this);
     Display32->setGeometry(19, 19, 344, 344);
 
-    btNewGame = MakeButton("btNewGame", 395, 35, 136, 25, "Nowa Gra", "Rozpoczęcie nowej partii Quorvel");
+    btNewGame =
+        MakeButton("btNewGame", 395, 35, 136, 25, "Nowa Gra", "Rozpoczęcie nowej partii Quorvel");
     btJoinGame = MakeButton("btJoinGame", 395, 70, 136, 25, "Dołącz do Gry",
                             "Dołączenie do istniejącej gry poprzez sieć LAN lub Internet");
     btHelp = MakeButton("btHelp", 395, 145, 136, 25, "Pomoc", "Wyświetlenie systemu Pomocy");
@@ -305,16 +328,20 @@ void TfrmMain::CreateControls() {
     imActivePlayer = MakeImage("imActivePlayer", 399, 23, 50, 49, {}, false);
     imResult = MakeImage("imResult", 408, 30, 111, 35, {}, true);
     QFont points = QuorvelFont(13);
-    lbPointsBlack = MakeLabel("lbPointsBlack", 410, 40, 31, 15, 0xAEF2F4, Qt::AlignHCenter | Qt::AlignTop);
+    lbPointsBlack =
+        MakeLabel("lbPointsBlack", 410, 40, 31, 15, 0xAEF2F4, Qt::AlignHCenter | Qt::AlignTop);
     lbPointsBlack->setFont(points);
     lbPointsBlack->setText(QStringLiteral("02"));
-    lbPointsWhite = MakeLabel("lbPointsWhite", 487, 40, 31, 15, 0x373737, Qt::AlignHCenter | Qt::AlignTop);
+    lbPointsWhite =
+        MakeLabel("lbPointsWhite", 487, 40, 31, 15, 0x373737, Qt::AlignHCenter | Qt::AlignTop);
     lbPointsWhite->setFont(points);
     lbPointsWhite->setText(QStringLiteral("02"));
     imPlayerBlack = MakeImage("imPlayerBlack", 405, 85, 16, 16, {}, false);
     imPlayerWhite = MakeImage("imPlayerWhite", 505, 85, 16, 16, {}, false);
-    lbPlayerBlackName = MakeLabel("lbPlayerBlackName", 385, 105, 76, 16, 0x373737, Qt::AlignLeft | Qt::AlignTop);
-    lbPlayerWhiteName = MakeLabel("lbPlayerWhiteName", 465, 105, 76, 16, 0xAEF2F4, Qt::AlignRight | Qt::AlignTop);
+    lbPlayerBlackName =
+        MakeLabel("lbPlayerBlackName", 385, 105, 76, 16, 0x373737, Qt::AlignLeft | Qt::AlignTop);
+    lbPlayerWhiteName =
+        MakeLabel("lbPlayerWhiteName", 465, 105, 76, 16, 0xAEF2F4, Qt::AlignRight | Qt::AlignTop);
 
     Gauge = new TFlatProgressBar(this);
     Gauge->setObjectName(QStringLiteral("Gauge"));
@@ -326,8 +353,10 @@ void TfrmMain::CreateControls() {
     Gauge->SetPosition(50);
     Gauge->SetAnimated(true);
 
-    lbGameTime = MakeLabel("lbGameTime", 385, 170, 161, 16, 0x575757, Qt::AlignHCenter | Qt::AlignTop);
-    lbGameTurn = MakeLabel("lbGameTurn", 385, 186, 161, 14, 0x575757, Qt::AlignHCenter | Qt::AlignTop);
+    lbGameTime =
+        MakeLabel("lbGameTime", 385, 170, 161, 16, 0x575757, Qt::AlignHCenter | Qt::AlignTop);
+    lbGameTurn =
+        MakeLabel("lbGameTurn", 385, 186, 161, 14, 0x575757, Qt::AlignHCenter | Qt::AlignTop);
     lbHint = MakeLabel("lbHint", 395, 296, 136, 55, 0x575757, Qt::AlignHCenter | Qt::AlignBottom);
     lbHint->setWordWrap(true);
     lbCurPos = MakeLabel("lbCurPos", 280, 365, 85, 13, 0x575757, Qt::AlignRight | Qt::AlignTop);
@@ -340,11 +369,9 @@ void TfrmMain::CreateControls() {
 
 void TfrmMain::LoadWindowPictures() {
     auto put = [](QLabel* label, const QImage& img, bool size) {
-        if (img.isNull())
-            return;
+        if (img.isNull()) return;
         label->setPixmap(MagentaKeyed(img));
-        if (size)
-            label->resize(img.size());
+        if (size) label->resize(img.size());
     };
     put(imActivePlayer, UiPicture("active_player"), false);
     put(imResult, UiPicture("score_back"), true);
@@ -356,23 +383,19 @@ void TfrmMain::LoadWindowPictures() {
     }
     btChat->SetGlyph(UiPicture("chat_glyph"));
     const QImage icon = UiPicture("app_icon");
-    if (!icon.isNull())
-        setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+    if (!icon.isNull()) setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 }
 
 bool TfrmMain::PrepareForm() {
     // 1. Data files; 2. board reset; 3. black to move on the empty board (FTurn stays 0).
-    if (!display_.LoadData())
-        return false;
+    if (!display_.LoadData()) return false;
     game_.ResetGame();
     display_.DrawBoard();
     game_.NextPlayer();
     return true;
 }
 
-void TfrmMain::CreatePopup() {
-    popup_ = std::make_unique<TfrmPopup>(*this, this);
-}
+void TfrmMain::CreatePopup() { popup_ = std::make_unique<TfrmPopup>(*this, this); }
 
 void TfrmMain::ApplyTexts() {
     static const TButtonText kButtons[] = {
@@ -390,8 +413,7 @@ void TfrmMain::ApplyTexts() {
     const std::string helpPath = HelpFramePath();
     const bool helpFile = !helpPath.empty() && QFileInfo::exists(QString::fromStdString(helpPath));
     btHelp->setVisible(FPage == 0 && helpFile && popup_ && popup_->FHelpAvailable);
-    if (popup_)
-        popup_->ApplyTexts();
+    if (popup_) popup_->ApplyTexts();
 }
 
 void TfrmMain::SetTextColor(uint32_t color) {
@@ -406,9 +428,9 @@ void TfrmMain::SetTextColor(uint32_t color) {
 }
 
 void TfrmMain::ApplySkinColors(const std::array<uint32_t, 4>& m, const std::array<uint32_t, 4>& p) {
-    std::vector<TFlatButton*> buttons{btNewGame, btJoinGame, btHelp, btConfig, btClose, btMenu, btChat};
-    if (popup_)
-        buttons.push_back(popup_->OkButton());
+    std::vector<TFlatButton*> buttons{btNewGame, btJoinGame, btHelp, btConfig,
+                                      btClose,   btMenu,     btChat};
+    if (popup_) buttons.push_back(popup_->OkButton());
     for (TFlatButton* b : buttons) {
         b->SetColor(WinColor(m[0]));
         b->SetColorBorder(WinColor(m[1]));
@@ -436,19 +458,14 @@ void TfrmMain::ApplySkinColors(const std::array<uint32_t, 4>& m, const std::arra
 }
 
 bool TfrmMain::LoadSkin(const std::string& name) {
-    if (name.empty())
-        return false;
+    if (name.empty()) return false;
     std::string path = DataFolder() + name;
-    if (!QFileInfo::exists(QString::fromStdString(path)))
-        path = SkinsFolder() + name;
-    if (!QFileInfo::exists(QString::fromStdString(path)))
-        return false;
+    if (!QFileInfo::exists(QString::fromStdString(path))) path = SkinsFolder() + name;
+    if (!QFileInfo::exists(QString::fromStdString(path))) return false;
     TPictureCollection list;
     try {
         list.LoadFile(path);
-    } catch (const std::exception&) {
-        return false;
-    }
+    } catch (const std::exception&) { return false; }
     try {
         const TPictureCollectionItem& main = list.FindPicture("main");
         const TPictureCollectionItem& pop = list.FindPicture("popup");
@@ -476,9 +493,10 @@ void TfrmMain::ChangeMPage(int page) {
     for (QWidget* w : std::initializer_list<QWidget*>{btClose, btNewGame, btJoinGame, btConfig})
         w->setVisible(menu);
     btHelp->setVisible(menu && popup_ && popup_->FHelpAvailable);
-    for (QWidget* w : std::initializer_list<QWidget*>{btMenu, Gauge, imResult, imActivePlayer, lbPointsBlack,
-                                                      lbPointsWhite, lbPlayerBlackName, lbPlayerWhiteName,
-                                                      imPlayerWhite, imPlayerBlack, lbGameTime, lbGameTurn})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{btMenu, Gauge, imResult, imActivePlayer, lbPointsBlack,
+                                         lbPointsWhite, lbPlayerBlackName, lbPlayerWhiteName,
+                                         imPlayerWhite, imPlayerBlack, lbGameTime, lbGameTurn})
         w->setVisible(gamePage);
     lbGameTime->setText(QText(TGame::GameTimeText(0)));
     btChat->setVisible(gamePage && game_.IsNetworkGame());
@@ -492,9 +510,7 @@ void TfrmMain::ChangeMPage(int page) {
     update(kNamePlate.toAlignedRect().adjusted(-2, -2, 3, 3));
 }
 
-void TfrmMain::UpdateShape() {
-    ShapeWindow(*this, display_.MainBackground());
-}
+void TfrmMain::UpdateShape() { ShapeWindow(*this, display_.MainBackground()); }
 
 void TfrmMain::FormActivate() {
     UpdateShape();
@@ -506,17 +522,14 @@ void TfrmMain::FormActivate() {
 void TfrmMain::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QImage back = BitmapView(display_.MainBackground());
-    if (!back.isNull())
-        p.drawImage(0, 0, back);
-    if (FPage == 1)
-        PaintNamePlate(p);
+    if (!back.isNull()) p.drawImage(0, 0, back);
+    if (FPage == 1) PaintNamePlate(p);
 }
 
 void TfrmMain::mousePressEvent(QMouseEvent* e) { drag_.Press(*this, e); }
 
 void TfrmMain::mouseMoveEvent(QMouseEvent* e) {
-    if (drag_.Move(*this, e))
-        return;
+    if (drag_.Move(*this, e)) return;
     // The mouse over the window's background: no square.
     lbCurPos->clear();
     FLastHoverSquare = TSquare{-1, -1};
@@ -532,8 +545,7 @@ void TfrmMain::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void TfrmMain::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
     QWidget::changeEvent(e);
 }
 
@@ -555,44 +567,38 @@ void TfrmMain::closeEvent(QCloseEvent* e) {
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::ToolTip:
-        return true;  // hints show in lbHint, never as a tooltip
-    case QEvent::Enter: {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->isWindow())
+        case QEvent::ToolTip:
+            return true;  // hints show in lbHint, never as a tooltip
+        case QEvent::Enter: {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && w->isWindow()) break;
+            if (w && !w->toolTip().isEmpty()) lbHint->setText(w->toolTip());
+            else if (w) lbHint->clear();
+            if (watched == imKMBSoftwareLogo && QApplication::overrideCursor() == nullptr)
+                imKMBSoftwareLogo->setCursor(Qt::PointingHandCursor);
             break;
-        if (w && !w->toolTip().isEmpty())
-            lbHint->setText(w->toolTip());
-        else if (w)
-            lbHint->clear();
-        if (watched == imKMBSoftwareLogo && QApplication::overrideCursor() == nullptr)
-            imKMBSoftwareLogo->setCursor(Qt::PointingHandCursor);
-        break;
-    }
-    case QEvent::Leave: {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && !w->isWindow() && !w->toolTip().isEmpty())
-            lbHint->clear();
-        break;
-    }
-    case QEvent::MouseButtonPress:
-        if (watched == imKMBSoftwareLogo) {
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-                imKMBSoftwareLogoClick();
-            return true;
         }
-        break;
-    case QEvent::KeyPress: {
-        // Key preview: the shortcuts act whenever the game window has the keyboard.
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (!w || w->window() != this)
+        case QEvent::Leave: {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && !w->isWindow() && !w->toolTip().isEmpty()) lbHint->clear();
             break;
-        if (FormKeyDown(static_cast<QKeyEvent*>(event)->key()))
-            return true;
-        break;
-    }
-    default:
-        break;
+        }
+        case QEvent::MouseButtonPress:
+            if (watched == imKMBSoftwareLogo) {
+                if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                    imKMBSoftwareLogoClick();
+                return true;
+            }
+            break;
+        case QEvent::KeyPress: {
+            // Key preview: the shortcuts act whenever the game window has the keyboard.
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (!w || w->window() != this) break;
+            if (FormKeyDown(static_cast<QKeyEvent*>(event)->key())) return true;
+            break;
+        }
+        default:
+            break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -601,42 +607,37 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 
 bool TfrmMain::FormKeyDown(int key) {
     switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (!btNewGame->isHidden())
-            btNewGameClick();
-        return true;
-    case Qt::Key_Escape:
-        // During a game: leave it, and then (on the menu page) end the program.
-        if (!btMenu->isHidden())
-            btMenuClick();
-        if (!btClose->isHidden())
-            btCloseClick();
-        return true;
-    case Qt::Key_F1:
-        if (popup_ && popup_->FHelpAvailable && !popup_->isVisible())
-            btHelpClick();
-        return true;
-    case Qt::Key_F4:
-        btConfigClick();
-        return true;
-    case Qt::Key_F8:
-        if (!btChat->isHidden())
-            btChatClick();
-        return true;
-    case Qt::Key_F9:
-        if (game_.FSoundVolume > 0) {
-            game_.FSoundVolume = uint8_t(std::max(0, game_.FSoundVolume - 10));
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!btNewGame->isHidden()) btNewGameClick();
+            return true;
+        case Qt::Key_Escape:
+            // During a game: leave it, and then (on the menu page) end the program.
+            if (!btMenu->isHidden()) btMenuClick();
+            if (!btClose->isHidden()) btCloseClick();
+            return true;
+        case Qt::Key_F1:
+            if (popup_ && popup_->FHelpAvailable && !popup_->isVisible()) btHelpClick();
+            return true;
+        case Qt::Key_F4:
+            btConfigClick();
+            return true;
+        case Qt::Key_F8:
+            if (!btChat->isHidden()) btChatClick();
+            return true;
+        case Qt::Key_F9:
+            if (game_.FSoundVolume > 0) {
+                game_.FSoundVolume = uint8_t(std::max(0, game_.FSoundVolume - 10));
+                PlayClickSound(false);
+            }
+            return true;
+        case Qt::Key_F10:
+            if (game_.FSoundVolume < 100)
+                game_.FSoundVolume = uint8_t(std::min(100, game_.FSoundVolume + 10));
             PlayClickSound(false);
-        }
-        return true;
-    case Qt::Key_F10:
-        if (game_.FSoundVolume < 100)
-            game_.FSoundVolume = uint8_t(std::min(100, game_.FSoundVolume + 10));
-        PlayClickSound(false);
-        return true;
-    default:
-        return false;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -650,8 +651,7 @@ TfrmPopup* TfrmMain::ClickForPopup() {
 
 void TfrmMain::btNewGameClick() {
     // 1.
-    if (!ClickForPopup())
-        return;
+    if (!ClickForPopup()) return;
     popup_->Tag = 0;
     // 2. The page's boxes from the players (index 0 white, 1 black).
     TNewGameChoice choice;
@@ -666,29 +666,24 @@ void TfrmMain::btNewGameClick() {
         page->SetNamesEnabled(true);
     }
     // 3. Start the game when the page is confirmed.
-    if (popup_->ShowNewGame(choice) == mrOk)
-        turn_->StartFromNewGame(choice);
+    if (popup_->ShowNewGame(choice) == mrOk) turn_->StartFromNewGame(choice);
 }
 
 void TfrmMain::btJoinGameClick() {
-    if (!ClickForPopup())
-        return;
+    if (!ClickForPopup()) return;
     popup_->Tag = 0;
-    if (game_.FAutoLookup)
-        popup_->ShowLookup();
+    if (game_.FAutoLookup) popup_->ShowLookup();
     popup_->ShowJoin();
 }
 
 void TfrmMain::btMenuClick() { turn_->LeaveGame(); }
 
 void TfrmMain::btHelpClick() {
-    if (TfrmPopup* popup = ClickForPopup())
-        popup->ShowHelp();
+    if (TfrmPopup* popup = ClickForPopup()) popup->ShowHelp();
 }
 
 void TfrmMain::btConfigClick() {
-    if (TfrmPopup* popup = ClickForPopup())
-        popup->ShowConfig(FPage == 1);
+    if (TfrmPopup* popup = ClickForPopup()) popup->ShowConfig(FPage == 1);
 }
 
 void TfrmMain::btCloseClick() {
@@ -699,8 +694,7 @@ void TfrmMain::btCloseClick() {
 }
 
 void TfrmMain::btChatClick() {
-    if (TfrmPopup* popup = ClickForPopup())
-        popup->ShowChat();
+    if (TfrmPopup* popup = ClickForPopup()) popup->ShowChat();
 }
 
 void TfrmMain::imKMBSoftwareLogoClick() {
@@ -731,8 +725,7 @@ void TfrmMain::Display32MouseMove(int x, int y) {
         const int col = x / kSquare, row = y / kSquare;
         if (col != FLastHoverSquare.Col || row != FLastHoverSquare.Row) {
             lbCurPos->setText(QStringLiteral("%1%2").arg(QChar(char16_t('A' + col))).arg(row + 1));
-            if (AnimationTimerRunning())
-                return;
+            if (AnimationTimerRunning()) return;
             if (TPlayer* p = game_.FCurrentPlayer) {
                 const bool legal = p->Kind == kLocal && TGame::OnBoard(col, row) &&
                                    game_.FlipCounts(col, row, p->Side).Total > 0;
@@ -751,11 +744,12 @@ void TfrmMain::Display32MouseMove(int x, int y) {
     const TPlayer* p = game_.FCurrentPlayer;
     const Qt::CursorShape shape =
         p && GameClockRunning() && p->Kind != kLocal ? Qt::WaitCursor : Qt::ArrowCursor;
-    if (Display32->cursor().shape() != shape)
-        Display32->setCursor(shape);
+    if (Display32->cursor().shape() != shape) Display32->setCursor(shape);
 }
 
-void TfrmMain::Display32MouseDown(int x, int y, bool leftButton) { turn_->LocalMove(x, y, leftButton); }
+void TfrmMain::Display32MouseDown(int x, int y, bool leftButton) {
+    turn_->LocalMove(x, y, leftButton);
+}
 
 // ---- timers --------------------------------------------------------------------------
 
@@ -765,8 +759,7 @@ uint32_t TfrmMain::TickCount() const {
 }
 
 void TfrmMain::StartAnimationTimer() {
-    if (timerOn_)
-        return;
+    if (timerOn_) return;
     timerOn_ = true;
     lastTick_.start();
     timer_.start();
@@ -779,13 +772,11 @@ void TfrmMain::StopAnimationTimer() {
 
 void TfrmMain::OnAnimationPulse() {
     // Ticks come at least 26 ms apart, however early the system timer fires.
-    if (!timerOn_)
-        return;
+    if (!timerOn_) return;
     const qint64 elapsed = lastTick_.elapsed();
     if (elapsed < kAnimationInterval) {
         QTimer::singleShot(int(kAnimationInterval - elapsed), Qt::PreciseTimer, this, [this] {
-            if (timerOn_ && lastTick_.elapsed() >= kAnimationInterval)
-                TimerTimer();
+            if (timerOn_ && lastTick_.elapsed() >= kAnimationInterval) TimerTimer();
         });
         return;
     }
@@ -826,13 +817,11 @@ void TfrmMain::SetBusyCursor() {
 }
 
 void TfrmMain::ShowGameOver(uint8_t winner) {
-    if (popup_)
-        popup_->ShowGameOver(winner);
+    if (popup_) popup_->ShowGameOver(winner);
 }
 
 void TfrmMain::ShowHelpDocument(const std::string& name) {
-    if (popup_ && popup_->FHelpAvailable)
-        popup_->ShowHelpDocument(name);
+    if (popup_ && popup_->FHelpAvailable) popup_->ShowHelpDocument(name);
 }
 
 void TfrmMain::FlashTaskbar() { QApplication::alert(this, 0); }
@@ -863,10 +852,8 @@ void TfrmMain::SetClientSize(int w, int h) { setFixedSize(w, h); }
 TBitmap32& TfrmMain::BoardBuffer() { return Display32->Buffer(); }
 
 void TfrmMain::RepaintBoard() {
-    if (Display32->isVisible())
-        Display32->repaint();
-    else
-        Display32->update();
+    if (Display32->isVisible()) Display32->repaint();
+    else Display32->update();
 }
 
 // ---- IAIView, IPopupHost -------------------------------------------------------------
@@ -875,10 +862,8 @@ void TfrmMain::ShowWarning(const std::string& text) { QuorvelMessage(this, text,
 
 void TfrmMain::OpenDocument(const std::string& address) {
     const QString a = QString::fromStdString(address);
-    if (QFileInfo::exists(a))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(a));
-    else
-        QDesktopServices::openUrl(QUrl(a, QUrl::StrictMode));
+    if (QFileInfo::exists(a)) QDesktopServices::openUrl(QUrl::fromLocalFile(a));
+    else QDesktopServices::openUrl(QUrl(a, QUrl::StrictMode));
 }
 
 const TG32ImageList* TfrmMain::Graphics() const { return &display_.Graphics(); }
@@ -898,30 +883,26 @@ bool TfrmMain::SoundReady() const {
 int TfrmMain::SoundIndex(const char* name) const {
     const int i = sound_.IndexOf(name);
     if (i < 0)
-        QuorvelMessage(const_cast<TfrmMain*>(this), std::string("Sound '") + name + "' not found", true);
+        QuorvelMessage(const_cast<TfrmMain*>(this), std::string("Sound '") + name + "' not found",
+                       true);
     return i;
 }
 
 void TfrmMain::PlayClickSound(bool wait) {
-    if (!SoundReady())
-        return;
+    if (!SoundReady()) return;
     const int i = SoundIndex("Click");
-    if (i < 0)
-        return;
+    if (i < 0) return;
     ProcessPendingEvents();
     sound_.Play(i, VolumeHundredthsDb(game_.FSoundVolume), 0, wait);
 }
 
 void TfrmMain::PlayDiskSound(int column) {
-    if (!SoundReady() || DiskSoundIndex < 0)
-        return;
+    if (!SoundReady() || DiskSoundIndex < 0) return;
     sound_.Play(DiskSoundIndex, VolumeHundredthsDb(game_.FSoundVolume), DiskSoundPan(column));
 }
 
 void TfrmMain::PlayClapSound() {
-    if (!SoundReady())
-        return;
+    if (!SoundReady()) return;
     const int i = SoundIndex("Clap");
-    if (i >= 0)
-        sound_.Play(i, VolumeHundredthsDb(game_.FSoundVolume), 0);
+    if (i >= 0) sound_.Play(i, VolumeHundredthsDb(game_.FSoundVolume), 0);
 }

@@ -55,8 +55,9 @@ public:
     void ClearModuleList() override;
     void AddModuleItem(const std::string& fileName) override;
     void SelectModuleItem(int index) override;
-    void SetModuleLabels(const std::string& name, const std::string& author, const std::string& version,
-                         const std::string& copyrights, const std::string& comment) override;
+    void SetModuleLabels(const std::string& name, const std::string& author,
+                         const std::string& version, const std::string& copyrights,
+                         const std::string& comment) override;
     void SetEmailButton(const std::string& hint, bool visible) override;
     void SetWWWButton(const std::string& hint, bool visible) override;
     std::string EmailButtonHint() const override;

@@ -48,7 +48,8 @@ int HalfToEven(double v) { return int(std::nearbyint(v)); }
 
 // ---- TPopupPage ----------------------------------------------------------------------
 
-TPopupPage::TPopupPage(TfrmPopup& popup, int index) : QWidget(&popup), popup_(popup), index_(index) {
+TPopupPage::TPopupPage(TfrmPopup& popup, int index)
+    : QWidget(&popup), popup_(popup), index_(index) {
     setObjectName(QStringLiteral("Page%1").arg(index));
     setGeometry(0, 0, 400, 241);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -65,12 +66,10 @@ std::string TPopupPage::DefaultCaption() const {
 
 std::string TPopupPage::Caption() const {
     const std::string key = CaptionKey();
-    if (key.empty())
-        return DefaultCaption();
+    if (key.empty()) return DefaultCaption();
     // Before a language file is applied the built-in caption shows; afterwards the
     // language's text does, even when the file leaves it empty.
-    if (LanguageLines().empty())
-        return DefaultCaption();
+    if (LanguageLines().empty()) return DefaultCaption();
     return LanguageText(key);
 }
 
@@ -88,8 +87,7 @@ void TPopupPage::EnterPressed() {
         QApplication::beep();
         return;
     }
-    if (popup_.OkButton()->isVisible())
-        popup_.btOKClick();
+    if (popup_.OkButton()->isVisible()) popup_.btOKClick();
 }
 
 void TPopupPage::EscapePressed() {
@@ -125,8 +123,7 @@ TfrmPopup::TfrmPopup(IPopupHost& host, QWidget* parent)
 
     for (int i = 0; i < ppPageCount; ++i) {
         TPopupPage* page = CreatePopupPage(*this, i);
-        if (!page)
-            page = new TPopupPage(*this, i);
+        if (!page) page = new TPopupPage(*this, i);
         page->setGeometry(0, 0, 400, 241);
         page->hide();
         pages_[size_t(i)] = page;
@@ -150,8 +147,7 @@ TfrmPopup::TfrmPopup(IPopupHost& host, QWidget* parent)
 
 TfrmPopup::~TfrmPopup() {
     qApp->removeEventFilter(this);
-    if (loop_)
-        loop_->exit(mrCancel);
+    if (loop_) loop_->exit(mrCancel);
 }
 
 void TfrmPopup::LoadPageIcons() {
@@ -166,8 +162,7 @@ TPopupPage* TfrmPopup::Page(int index) const {
 }
 
 void TfrmPopup::SetPage(int index) {
-    if (!Page(index))
-        return;
+    if (!Page(index)) return;
     current_ = index;
     PageChanged();
 }
@@ -175,12 +170,10 @@ void TfrmPopup::SetPage(int index) {
 void TfrmPopup::PageChanged() {
     // 1. Hide while switching; 2. let pending messages run.
     const bool wasVisible = isVisible();
-    if (wasVisible)
-        hide();
+    if (wasVisible) hide();
     QCoreApplication::processEvents();
     // 3. Only the current page shows above the shared background.
-    for (int i = 0; i < ppPageCount; ++i)
-        pages_[size_t(i)]->setVisible(i == current_);
+    for (int i = 0; i < ppPageCount; ++i) pages_[size_t(i)]->setVisible(i == current_);
     TPopupPage* page = pages_[size_t(current_)];
     // 4. The network logo moves onto the host, join and lookup pages.
     if (page->ShowsNetworkLogo()) {
@@ -200,8 +193,7 @@ void TfrmPopup::PageChanged() {
     // has anything to show for the pause).
     if (wasVisible) {
         repaint();
-        if (pageChangeDelay_ > 0)
-            QThread::msleep(ulong(pageChangeDelay_));
+        if (pageChangeDelay_ > 0) QThread::msleep(ulong(pageChangeDelay_));
         // 8. Show again.
         show();
         raise();
@@ -223,10 +215,8 @@ int TfrmPopup::ShowModal() {
     raise();
     activateWindow();
     int result = mrCancel;
-    if (modalResult_ == mrNone)
-        result = loop.exec();
-    else
-        result = modalResult_;
+    if (modalResult_ == mrNone) result = loop.exec();
+    else result = modalResult_;
     loop_ = nullptr;
     hide();
     modalResult_ = result;
@@ -235,8 +225,7 @@ int TfrmPopup::ShowModal() {
 
 void TfrmPopup::CloseModal(int result) {
     modalResult_ = result;
-    if (loop_)
-        loop_->exit(result);
+    if (loop_) loop_->exit(result);
 }
 
 void TfrmPopup::btOKClick() {
@@ -248,22 +237,18 @@ void TfrmPopup::btOKClick() {
 // ---- Show operations -----------------------------------------------------------------
 
 int TfrmPopup::ShowNewGame(TNewGameChoice& choice) {
-    if (auto* page = PageAs<TNewGamePageBase>(ppNewGame))
-        page->SetChoice(choice);
+    if (auto* page = PageAs<TNewGamePageBase>(ppNewGame)) page->SetChoice(choice);
     const int result = ShowPage(ppNewGame);
     if (result == mrOk)
-        if (auto* page = PageAs<TNewGamePageBase>(ppNewGame))
-            choice = page->Choice();
+        if (auto* page = PageAs<TNewGamePageBase>(ppNewGame)) choice = page->Choice();
     return result;
 }
 
 int TfrmPopup::ShowWarning(const std::string& text) {
-    if (auto* page = PageAs<TWarningPageBase>(ppWarning))
-        page->SetMessage(text);
+    if (auto* page = PageAs<TWarningPageBase>(ppWarning)) page->SetMessage(text);
     SetPage(ppWarning);
     host_.PlayClickSound();
-    if (!isVisible() && !loop_)
-        ShowModal();
+    if (!isVisible() && !loop_) ShowModal();
     QCoreApplication::processEvents();
     return 0;
 }
@@ -271,8 +256,7 @@ int TfrmPopup::ShowWarning(const std::string& text) {
 int TfrmPopup::ShowGameOver(uint8_t winner) {
     // The page is current before it is filled (and before the applause).
     SetPage(ppGameOver);
-    if (auto* page = PageAs<TGameOverPageBase>(ppGameOver))
-        page->SetResult(winner);
+    if (auto* page = PageAs<TGameOverPageBase>(ppGameOver)) page->SetResult(winner);
     return ShowModal();
 }
 
@@ -302,11 +286,9 @@ int TfrmPopup::ShowChat() { return ShowPage(ppChat); }
 int TfrmPopup::ShowLangSelect() {
     auto* page = PageAs<TLangSelectPageBase>(ppLangSelect);
     SetPage(ppLangSelect);
-    if (page)
-        page->FillLanguageList();
+    if (page) page->FillLanguageList();
     const int result = ShowModal();
-    if (page)
-        page->TakeChoice(result);
+    if (page) page->TakeChoice(result);
     return result;
 }
 
@@ -314,24 +296,18 @@ int TfrmPopup::ShowLangSelect() {
 
 void TfrmPopup::ApplyTexts() {
     btOK_->setText(QText(LanguageText("BTOK")));
-    for (TPopupPage* page : pages_)
-        page->ApplyTexts();
+    for (TPopupPage* page : pages_) page->ApplyTexts();
     setWindowTitle(QText(pages_[size_t(current_)]->Caption()));
     update();
 }
 
-void TfrmPopup::UpdateShape() {
-    ShapeWindow(*this, host_.PopupBackground());
-}
+void TfrmPopup::UpdateShape() { ShapeWindow(*this, host_.PopupBackground()); }
 
 void TfrmPopup::CenterOverMain() {
     QRect outer;
-    if (QWidget* main = host_.MainWindow())
-        outer = main->geometry();
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
-        outer = screen->geometry();
-    else
-        return;
+    if (QWidget* main = host_.MainWindow()) outer = main->geometry();
+    else if (QScreen* screen = QGuiApplication::primaryScreen()) outer = screen->geometry();
+    else return;
     move(outer.left() + HalfToEven((outer.width() - width()) / 2.0),
          outer.top() + HalfToEven((outer.height() - height()) / 2.0));
 }
@@ -352,8 +328,7 @@ void TfrmPopup::showEvent(QShowEvent* e) {
 }
 
 void TfrmPopup::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
-        UpdateShape();
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) UpdateShape();
     QWidget::changeEvent(e);
 }
 
@@ -370,13 +345,10 @@ void TfrmPopup::closeEvent(QCloseEvent* e) {
 void TfrmPopup::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QImage back = BitmapView(host_.PopupBackground());
-    if (!back.isNull())
-        p.drawImage(0, 0, back);
-    else
-        p.fillRect(rect(), palette().color(QPalette::Window));
+    if (!back.isNull()) p.drawImage(0, 0, back);
+    else p.fillRect(rect(), palette().color(QPalette::Window));
     const QPixmap& icon = icons_[size_t(current_)];
-    if (!icon.isNull())
-        p.drawPixmap(10, height() - 26, icon);
+    if (!icon.isNull()) p.drawPixmap(10, height() - 26, icon);
     p.setFont(font());
     p.setPen(WinColor(FFontColor));
     const QFontMetrics fm(font());
@@ -391,22 +363,20 @@ void TfrmPopup::mouseReleaseEvent(QMouseEvent*) { drag_.Release(); }
 
 bool TfrmPopup::eventFilter(QObject* watched, QEvent* event) {
     // Key preview: Enter and Escape reach the page before any of its controls.
-    if (event->type() != QEvent::KeyPress || !isVisible())
-        return false;
+    if (event->type() != QEvent::KeyPress || !isVisible()) return false;
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || w->window() != this)
-        return false;
+    if (!w || w->window() != this) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     TPopupPage* page = pages_[size_t(current_)];
     switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        page->EnterPressed();
-        return true;
-    case Qt::Key_Escape:
-        page->EscapePressed();
-        return true;
-    default:
-        return false;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            page->EnterPressed();
+            return true;
+        case Qt::Key_Escape:
+            page->EscapePressed();
+            return true;
+        default:
+            return false;
     }
 }

@@ -178,7 +178,9 @@ public:
     void SetPage(int index);
     TPopupPage* Page(int index) const;
     template <typename T>
-    T* PageAs(int index) const { return dynamic_cast<T*>(Page(index)); }
+    T* PageAs(int index) const {
+        return dynamic_cast<T*>(Page(index));
+    }
 
     // Shows the window modally with the current page; returns the modal result.
     int ShowModal();

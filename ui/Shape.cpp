@@ -12,13 +12,10 @@ QRegion RegionFromRows(int width, int height, RowFn row, QRgb key) {
         const uint32_t* line = row(y);
         int x = 0;
         while (x < width) {
-            while (x < width && (line[x] & 0xFFFFFF) == key)
-                ++x;
+            while (x < width && (line[x] & 0xFFFFFF) == key) ++x;
             const int start = x;
-            while (x < width && (line[x] & 0xFFFFFF) != key)
-                ++x;
-            if (x > start)
-                rects.emplace_back(start, y, x - start, 1);
+            while (x < width && (line[x] & 0xFFFFFF) != key) ++x;
+            if (x > start) rects.emplace_back(start, y, x - start, 1);
         }
     }
     QRegion region;
@@ -29,26 +26,24 @@ QRegion RegionFromRows(int width, int height, RowFn row, QRgb key) {
 }  // namespace
 
 QRegion RegionFromImage(const QImage& image, QRgb key) {
-    if (image.isNull())
-        return {};
-    const QImage img = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32
-                           ? image
-                           : image.convertToFormat(QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    const QImage img =
+        image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32
+            ? image
+            : image.convertToFormat(QImage::Format_RGB32);
     return RegionFromRows(
         img.width(), img.height(),
         [&img](int y) { return reinterpret_cast<const uint32_t*>(img.constScanLine(y)); }, key);
 }
 
 QRegion RegionFromBitmap(const TBitmap32& bitmap, QRgb key) {
-    if (bitmap.Empty())
-        return {};
+    if (bitmap.Empty()) return {};
     return RegionFromRows(
         bitmap.Width(), bitmap.Height(), [&bitmap](int y) { return bitmap.ScanLine(y); }, key);
 }
 
 QImage BitmapView(const TBitmap32& bitmap, QImage::Format format) {
-    if (bitmap.Empty())
-        return {};
+    if (bitmap.Empty()) return {};
     return QImage(reinterpret_cast<const uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
                   bitmap.Width() * 4, format);
 }
@@ -59,8 +54,6 @@ QImage ImageFromBitmap(const TBitmap32& bitmap, QImage::Format format) {
 
 void ShapeWindow(QWidget& window, const TBitmap32& background) {
     const QRegion region = RegionFromBitmap(background);
-    if (region.isEmpty())
-        window.clearMask();
-    else
-        window.setMask(region);
+    if (region.isEmpty()) window.clearMask();
+    else window.setMask(region);
 }

@@ -14,8 +14,7 @@ constexpr int kChannels = 16;
 }
 
 int MixVolumeFromHundredthsDb(int hundredthsDb) {
-    if (hundredthsDb >= 0)
-        return MIX_MAX_VOLUME;
+    if (hundredthsDb >= 0) return MIX_MAX_VOLUME;
     const double gain = std::pow(10.0, hundredthsDb / 2000.0);
     return std::clamp(int(std::lround(gain * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
 }
@@ -23,10 +22,8 @@ int MixVolumeFromHundredthsDb(int hundredthsDb) {
 TPanGains PanGainsFromHundredthsDb(int pan) {
     TPanGains g;
     const int far = int(std::lround(255.0 * std::pow(10.0, -std::abs(pan) / 2000.0)));
-    if (pan < 0)
-        g.Right = far;
-    else if (pan > 0)
-        g.Left = far;
+    if (pan < 0) g.Right = far;
+    else if (pan > 0) g.Left = far;
     return g;
 }
 
@@ -39,9 +36,7 @@ TSoundOutput::~TSoundOutput() { Stop(); }
 bool TSoundOutput::LoadFromFile(const std::string& path) {
     try {
         waves_.LoadFile(path);
-    } catch (const std::exception&) {
-        return false;
-    }
+    } catch (const std::exception&) { return false; }
     if (started_) {
         // New sounds while the output runs: prepare them again.
         FreeChunks();
@@ -56,13 +51,11 @@ bool TSoundOutput::LoadFromFile(const std::string& path) {
 int TSoundOutput::IndexOf(const std::string& name) const { return waves_.IndexOf(name); }
 
 bool TSoundOutput::Start() {
-    if (started_)
-        return true;
+    if (started_) return true;
     // The window system owns the process's signals: without this SDL turns SIGINT and
     // SIGTERM into quit events that nobody reads, and the game could not be stopped.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     sdlAudioInit_ = true;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -73,18 +66,16 @@ bool TSoundOutput::Start() {
     started_ = true;
     for (int i = 0; i < waves_.Count(); ++i) {
         const auto& w = waves_.Items(i).Wave;
-        chunks_.push_back(w.empty() ? nullptr
-                                    : Mix_LoadWAV_RW(SDL_RWFromConstMem(w.data(), int(w.size())), 1));
+        chunks_.push_back(
+            w.empty() ? nullptr : Mix_LoadWAV_RW(SDL_RWFromConstMem(w.data(), int(w.size())), 1));
     }
     return true;
 }
 
 void TSoundOutput::FreeChunks() {
-    if (started_)
-        Mix_HaltChannel(-1);
+    if (started_) Mix_HaltChannel(-1);
     for (Mix_Chunk* c : chunks_)
-        if (c)
-            Mix_FreeChunk(c);
+        if (c) Mix_FreeChunk(c);
     chunks_.clear();
 }
 
@@ -111,24 +102,19 @@ int TSoundOutput::Play(int index, int volumeHundredthsDb, int panHundredthsDb, b
         for (int ch = 0; ch < kChannels; ++ch)
             if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk) {
                 ++playing;
-                if (oldest < 0)
-                    oldest = ch;
+                if (oldest < 0) oldest = ch;
             }
-        if (playing >= item.MaxPlayingCount && oldest >= 0)
-            Mix_HaltChannel(oldest);
+        if (playing >= item.MaxPlayingCount && oldest >= 0) Mix_HaltChannel(oldest);
     }
     // Volume and pan go on a free channel before the sound starts on it.
     int channel = Mix_GroupAvailable(-1);
-    if (channel < 0)
-        channel = Mix_GroupOldest(-1);
-    if (channel < 0)
-        return -1;
+    if (channel < 0) channel = Mix_GroupOldest(-1);
+    if (channel < 0) return -1;
     Mix_HaltChannel(channel);
     Mix_Volume(channel, MixVolumeFromHundredthsDb(volumeHundredthsDb));
     const TPanGains g = PanGainsFromHundredthsDb(panHundredthsDb);
     Mix_SetPanning(channel, Uint8(g.Left), Uint8(g.Right));
-    if (Mix_PlayChannel(channel, chunk, item.Looped ? -1 : 0) < 0)
-        return -1;
+    if (Mix_PlayChannel(channel, chunk, item.Looped ? -1 : 0) < 0) return -1;
     if (wait && !item.Looped) {
         // The chunk's length, with a second to spare should the device stall.
         const qint64 limit = qint64(chunk->alen) * 1000 / (44100 * 4) + 1000;

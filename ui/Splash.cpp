@@ -27,14 +27,14 @@
 namespace {
 
 constexpr const char* kDataFailureText =
-    "Cannot load required file(s). Application will be terminated.\r\nPlease try to re-install Quorvel.";
+    "Cannot load required file(s). Application will be terminated.\r\nPlease try to re-install "
+    "Quorvel.";
 
 long VmRssKb() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
     return -1;
 }
 
@@ -75,7 +75,8 @@ void SelectLanguageOnly(TProgram& program) {
 // ---- TfrmSplash ----------------------------------------------------------------------
 
 TfrmSplash::TfrmSplash(TProgram& program)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), program_(program) {
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      program_(program) {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Quorvel"));
     QPalette pal = palette();
@@ -141,8 +142,7 @@ TfrmSplash::TfrmSplash(TProgram& program)
 }
 
 TfrmSplash::~TfrmSplash() {
-    if (!loaded_)
-        QApplication::restoreOverrideCursor();
+    if (!loaded_) QApplication::restoreOverrideCursor();
 }
 
 void TfrmSplash::showEvent(QShowEvent* e) {
@@ -165,8 +165,7 @@ void TfrmSplash::Step(int position) {
 }
 
 void TfrmSplash::LoadGame() {
-    if (loaded_)
-        return;
+    if (loaded_) return;
     loaded_ = true;
     TGame& game = program_.Game;
 
@@ -174,7 +173,8 @@ void TfrmSplash::LoadGame() {
     lbProgress->setText(QStringLiteral("Loading data..."));
     Step(1);
     // 2. The game window.
-    program_.Main = std::make_unique<TfrmMain>(game, program_.Display, program_.AI, program_.AIView);
+    program_.Main =
+        std::make_unique<TfrmMain>(game, program_.Display, program_.AI, program_.AIView);
     TfrmMain& main = *program_.Main;
     Step(2);
     // 3. Its data; without them the program ends.
@@ -209,9 +209,7 @@ void TfrmSplash::LoadGame() {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const int bits = screen->depth();
         if (bits < 16) {
-            if (game.FLowColor) {
-                popup.ShowWarning(FormatText(LanguageText("LOWBPP"), {bits}));
-            }
+            if (game.FLowColor) { popup.ShowWarning(FormatText(LanguageText("LOWBPP"), {bits})); }
             game.FLowColor = false;
         }
     }
@@ -227,8 +225,7 @@ void TfrmSplash::LoadGame() {
     game.FSoundAvailable = main.Sound().Start();
     Step(9);
     // 10. The chosen skin; forgotten when its file is gone.
-    if (!main.LoadSkin(game.FSkin))
-        game.FSkin.clear();
+    if (!main.LoadSkin(game.FSkin)) game.FSkin.clear();
     Step(10);
     // 11. The game window replaces the splash.
     main.show();
@@ -236,8 +233,7 @@ void TfrmSplash::LoadGame() {
     main.activateWindow();
     hide();
     QApplication::restoreOverrideCursor();
-    if (program_.ReportStartup)
-        ReportStartup();
+    if (program_.ReportStartup) ReportStartup();
 }
 
 void TfrmSplash::ReportStartup() {
@@ -246,7 +242,8 @@ void TfrmSplash::ReportStartup() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     std::printf("QUORVEL_STARTUP shown_ns=%lld splash_wait_ns=%lld vmrss_kb=%ld\n",
-                (long long)now.tv_sec * 1000000000LL + now.tv_nsec, (long long)waitedNs_, VmRssKb());
+                (long long)now.tv_sec * 1000000000LL + now.tv_nsec, (long long)waitedNs_,
+                VmRssKb());
     std::fflush(stdout);
     QCoreApplication::exit(0);
 }

@@ -19,9 +19,7 @@ const TPictureCollection& Pictures() {
         c = std::make_unique<TPictureCollection>();
         try {
             c->LoadFile(DataFolder() + "ui.dat");
-        } catch (const std::exception&) {
-            c->Clear();
-        }
+        } catch (const std::exception&) { c->Clear(); }
     }
     return *c;
 }
@@ -31,8 +29,7 @@ const TPictureCollection& Pictures() {
 QImage UiPicture(std::string_view name) {
     const TPictureCollection& c = Pictures();
     const int i = c.PictureIndex(name);
-    if (i < 0)
-        return {};
+    if (i < 0) return {};
     TBitmap32 bmp;
     c.Items(i).CopyToBitmap32(bmp);
     return ImageFromBitmap(bmp, QImage::Format_ARGB32);
@@ -41,8 +38,7 @@ QImage UiPicture(std::string_view name) {
 QImage UiPictureFrame(std::string_view name, int index) {
     const TPictureCollection& c = Pictures();
     const int i = c.PictureIndex(name);
-    if (i < 0)
-        return {};
+    if (i < 0) return {};
     TBitmap32 bmp;
     c.Items(i).CopyFrame(bmp, index);
     return ImageFromBitmap(bmp, QImage::Format_ARGB32);

@@ -25,16 +25,15 @@ int main(int argc, char** argv) {
         SelectLanguageOnly(program);
         runMain = false;
     } else if (std::strcmp(first, "/install_ai") == 0 || std::strcmp(first, "/install_skin") == 0) {
-        QuorvelMessage(nullptr, "Installing add-ons is not available in this version of Quorvel.", false);
+        QuorvelMessage(nullptr, "Installing add-ons is not available in this version of Quorvel.",
+                       false);
         runMain = false;
     }
-    if (!runMain)
-        return 0;
+    if (!runMain) return 0;
 
     // 6a. Settings; 6b. a language first; 6c. the splash and the event loop.
     LoadSettings(program.Game, program.AI.FLibName);
-    if (program.Game.FLanguage.empty())
-        ShowStartupLanguagePage(program);
+    if (program.Game.FLanguage.empty()) ShowStartupLanguagePage(program);
     int result = 0;
     {
         TfrmSplash splash(program);

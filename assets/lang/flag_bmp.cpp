@@ -29,9 +29,7 @@ constexpr Rgb kMagenta{255, 0, 255};
 // Colour of a point (u, v) of the flag, u in [0, 1) from the hoist, v in [0, 1) from the top.
 using Flag = std::function<Rgb(double u, double v)>;
 
-Rgb Polish(double, double v) {
-    return v < 0.5 ? Rgb{255, 255, 255} : Rgb{220, 20, 60};
-}
+Rgb Polish(double, double v) { return v < 0.5 ? Rgb{255, 255, 255} : Rgb{220, 20, 60}; }
 
 // The Union Flag in the 3:5 proportion, laid out on 50 x 30 units: the blue field,
 // the white saltire (6 units) with the red saltire (2 units) counterchanged so that the
@@ -45,8 +43,10 @@ Rgb Union(double u, double v) {
     if (std::fabs(cx) < 5 || std::fabs(cy) < 5) return white;
     // Signed distances (in units) from the two diagonals through the centre.
     const double len = std::hypot(W, H);
-    const double d1 = (cx * H - cy * W) / len;  // diagonal top-left to bottom-right; > 0 above-right
-    const double d2 = (cx * H + cy * W) / len;  // diagonal bottom-left to top-right; > 0 below-right
+    const double d1 =
+        (cx * H - cy * W) / len;  // diagonal top-left to bottom-right; > 0 above-right
+    const double d2 =
+        (cx * H + cy * W) / len;  // diagonal bottom-left to top-right; > 0 below-right
     // Each arm's red band lies on the anticlockwise side of the arm's centre line.
     auto onArm = [&](double d, bool redPositive) {
         if (std::fabs(d) >= 3) return Rgb{-1, 0, 0};
@@ -73,12 +73,30 @@ bool WriteBmp(const std::string& path, const std::vector<Rgb>& px) {
     const int rowBytes = (kW * 3 + 3) & ~3;
     const uint32_t imageSize = static_cast<uint32_t>(rowBytes * kH);
     std::vector<uint8_t> f;
-    auto u16 = [&](uint32_t v) { f.push_back(v & 0xFF); f.push_back((v >> 8) & 0xFF); };
-    auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
-    f.push_back('B'); f.push_back('M');
-    u32(14 + 40 + imageSize); u32(0); u32(14 + 40);
-    u32(40); u32(kW); u32(kH); u16(1); u16(24); u32(0); u32(imageSize);
-    u32(2835); u32(2835); u32(0); u32(0);
+    auto u16 = [&](uint32_t v) {
+        f.push_back(v & 0xFF);
+        f.push_back((v >> 8) & 0xFF);
+    };
+    auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    f.push_back('B');
+    f.push_back('M');
+    u32(14 + 40 + imageSize);
+    u32(0);
+    u32(14 + 40);
+    u32(40);
+    u32(kW);
+    u32(kH);
+    u16(1);
+    u16(24);
+    u32(0);
+    u32(imageSize);
+    u32(2835);
+    u32(2835);
+    u32(0);
+    u32(0);
     for (int row = kH - 1; row >= 0; --row) {  // bottom-up
         for (int x = 0; x < kW; ++x) {
             const Rgb& c = px[row * kW + x];
@@ -101,13 +119,17 @@ std::vector<Rgb> Draw(const Flag& flag) {
             Rgb sum{0, 0, 0};
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    const Rgb c = flag((x + (sx + 0.5) / kSamples) / kInnerW, (y + (sy + 0.5) / kSamples) / kInnerH);
-                    sum.r += c.r; sum.g += c.g; sum.b += c.b;
+                    const Rgb c = flag((x + (sx + 0.5) / kSamples) / kInnerW,
+                                       (y + (sy + 0.5) / kSamples) / kInnerH);
+                    sum.r += c.r;
+                    sum.g += c.g;
+                    sum.b += c.b;
                 }
             const double n = kSamples * kSamples;
             Rgb avg{sum.r / n, sum.g / n, sum.b / n};
             // Keep the key colour out of the flag itself.
-            if (std::lround(avg.r) == 255 && std::lround(avg.g) == 0 && std::lround(avg.b) == 255) avg.g = 1;
+            if (std::lround(avg.r) == 255 && std::lround(avg.g) == 0 && std::lround(avg.b) == 255)
+                avg.g = 1;
             px[(y + 1) * kW + (x + 1)] = avg;
         }
     for (int corner : {0, kW - 1, (kH - 1) * kW, kH * kW - 1}) px[corner] = kMagenta;

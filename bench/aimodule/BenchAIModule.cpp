@@ -54,10 +54,13 @@ int main(int argc, char** argv) {
             nodes += QuorvelNodeCount;
         }
         std::sort(micros.begin(), micros.end());
-        const auto at = [&](double q) { return micros[std::min(micros.size() - 1, size_t(q * micros.size()))]; };
-        std::printf("%-7d %12.1f %12.1f %12.1f %14.0f %10.1f\n", level + 1, at(0.5), at(0.99), micros.back(),
-                    double(nodes) / boards.size(), totalNs / double(nodes));
-        if (differ) std::printf("  WARNING: counting build chose differently on %d positions\n", differ);
+        const auto at = [&](double q) {
+            return micros[std::min(micros.size() - 1, size_t(q * micros.size()))];
+        };
+        std::printf("%-7d %12.1f %12.1f %12.1f %14.0f %10.1f\n", level + 1, at(0.5), at(0.99),
+                    micros.back(), double(nodes) / boards.size(), totalNs / double(nodes));
+        if (differ)
+            std::printf("  WARNING: counting build chose differently on %d positions\n", differ);
     }
     dlclose(lib);
     return 0;

@@ -49,9 +49,7 @@ public:
         try {
             list.LoadFile(path);
             return true;
-        } catch (...) {
-            return false;
-        }
+        } catch (...) { return false; }
     }
     int IndexOf(const std::string& name) const override { return list.IndexOf(name); }
     TWaveList list;

@@ -35,8 +35,7 @@ struct Run {
 
 Run StartOnce(const std::string& program) {
     int out[2];
-    if (pipe(out) != 0)
-        return {};
+    if (pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
@@ -55,15 +54,15 @@ Run StartOnce(const std::string& program) {
     std::string text;
     char buf[512];
     ssize_t n;
-    while ((n = read(out[0], buf, sizeof buf)) > 0)
-        text.append(buf, size_t(n));
+    while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, size_t(n));
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     long long shown = 0, waited = 0;
     const size_t at = text.find("QUORVEL_STARTUP");
     if (at != std::string::npos &&
-        std::sscanf(text.c_str() + at, "QUORVEL_STARTUP shown_ns=%lld splash_wait_ns=%lld vmrss_kb=%ld", &shown,
+        std::sscanf(text.c_str() + at,
+                    "QUORVEL_STARTUP shown_ns=%lld splash_wait_ns=%lld vmrss_kb=%ld", &shown,
                     &waited, &run.rssKb) == 3) {
         run.ms = double(shown - launched - waited) / 1e6;
         run.ok = true;
@@ -79,8 +78,7 @@ int main(int argc, char** argv) {
 
     // A settings store of our own with a language chosen, so no language page shows.
     char dir[] = "/tmp/quorvel-bench-XXXXXX";
-    if (!mkdtemp(dir))
-        return 1;
+    if (!mkdtemp(dir)) return 1;
     setenv("XDG_CONFIG_HOME", dir, 1);
     {
         TGame game;
@@ -108,10 +106,11 @@ int main(int argc, char** argv) {
         std::printf("run %d: %.1f ms to the game window, VmRSS %ld kB\n", i + 1, r.ms, r.rssKb);
         results.push_back(r);
     }
-    std::sort(results.begin(), results.end(), [](const Run& a, const Run& b) { return a.ms < b.ms; });
+    std::sort(results.begin(), results.end(),
+              [](const Run& a, const Run& b) { return a.ms < b.ms; });
     const Run& median = results[results.size() / 2];
-    std::printf("start-up (median of %d, splash wait excluded): %.1f ms, VmRSS %ld kB\n", runs, median.ms,
-                median.rssKb);
+    std::printf("start-up (median of %d, splash wait excluded): %.1f ms, VmRSS %ld kB\n", runs,
+                median.ms, median.rssKb);
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -25,18 +25,29 @@ const std::string kModules = AI_TEST_FOLDER;
 
 // The fixed warnings as Windows-1250 bytes.
 std::string M1(const std::string& name) {
-    return "Zewn\xEA" "trzny modu\xB3 (" + name + ") nie jest poprawnym modu\xB3" "em SI programu Quorvel.\r\n"
+    return "Zewn\xEA"
+           "trzny modu\xB3 (" +
+           name +
+           ") nie jest poprawnym modu\xB3"
+           "em SI programu Quorvel.\r\n"
            "Wybierz inny modu\xB3 Sztucznej Inteligencji.";
 }
 std::string M2(const std::string& name) {
-    return "Zewn\xEA" "trzny modu\xB3 SI (" + name + ") nie mo\xBF" "e by\xE6 wczytany.\r\n"
+    return "Zewn\xEA"
+           "trzny modu\xB3 SI (" +
+           name +
+           ") nie mo\xBF"
+           "e by\xE6 wczytany.\r\n"
            "Upewnij si\xEA, czy biblioteka ta znajduje si\xEA w katalogu aplikacji\r\n"
            "lub wybierz inn\xB9 bibliotek\xEA.";
 }
 const std::string kM3 =
-    "Zewn\xEA" "trzny modu\xB3 SI (Sztucznej Inteligencji) wykona\xB3 niedozwolon\xB9 operacj\xEA.\r\n"
+    "Zewn\xEA"
+    "trzny modu\xB3 SI (Sztucznej Inteligencji) wykona\xB3 niedozwolon\xB9 operacj\xEA.\r\n"
     "Gra zostanie przerwana.\r\n"
-    "Je\x9C" "li problem b\xEA" "dzie si\xEA powtarza\xB3, skontaktuj si\xEA z autorem biblioteki.";
+    "Je\x9C"
+    "li problem b\xEA"
+    "dzie si\xEA powtarza\xB3, skontaktuj si\xEA z autorem biblioteki.";
 
 class TFakeView : public IAIView {
 public:
@@ -50,8 +61,12 @@ public:
                          const std::string& c, const std::string& m) override {
         name = n, author = a, version = v, copyrights = c, comment = m;
     }
-    void SetEmailButton(const std::string& hint, bool visible) override { email = hint, emailVisible = visible; }
-    void SetWWWButton(const std::string& hint, bool visible) override { www = hint, wwwVisible = visible; }
+    void SetEmailButton(const std::string& hint, bool visible) override {
+        email = hint, emailVisible = visible;
+    }
+    void SetWWWButton(const std::string& hint, bool visible) override {
+        www = hint, wwwVisible = visible;
+    }
     std::string EmailButtonHint() const override { return email; }
     std::string WWWButtonHint() const override { return www; }
     void PlayClickSound() override { ++clicks; }
@@ -66,15 +81,23 @@ public:
 // A second handle on a test module, for its recorded calls and its settings.
 class TModuleProbe {
 public:
-    explicit TModuleProbe(const std::string& file) : handle_(dlopen((kModules + file).c_str(), RTLD_NOW)) {}
-    ~TModuleProbe() { if (handle_) dlclose(handle_); }
-    template <class F> F Fn(const char* name) const { return reinterpret_cast<F>(dlsym(handle_, name)); }
+    explicit TModuleProbe(const std::string& file)
+        : handle_(dlopen((kModules + file).c_str(), RTLD_NOW)) {}
+    ~TModuleProbe() {
+        if (handle_) dlclose(handle_);
+    }
+    template <class F>
+    F Fn(const char* name) const {
+        return reinterpret_cast<F>(dlsym(handle_, name));
+    }
     int Calls() const { return Fn<int (*)()>("TestCalls")(); }
     const uint8_t* Board() const { return Fn<const uint8_t* (*)()>("TestLastBoard")(); }
     uint8_t Turn() const { return Fn<uint8_t (*)()>("TestLastTurn")(); }
     uint8_t Level() const { return Fn<uint8_t (*)()>("TestLastLevel")(); }
     void SetAnswer(uint8_t a) const { Fn<void (*)(uint8_t)>("TestSetAnswer")(a); }
-    void SetInfo(const TAIModuleInfo& i) const { Fn<void (*)(const TAIModuleInfo*)>("TestSetInfo")(&i); }
+    void SetInfo(const TAIModuleInfo& i) const {
+        Fn<void (*)(const TAIModuleInfo*)>("TestSetInfo")(&i);
+    }
     bool Ok() const { return handle_ != nullptr; }
 
 private:
@@ -140,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TLoadCase{"module_without_MakeMove", "nomove.qai", false, 1},
                       TLoadCase{"file_that_is_not_a_library", "notalib.qai", false, 2},
                       TLoadCase{"missing_file", "missing.qai", false, 2},
-                      TLoadCase{"percent_signs_in_the_name_are_shown_as_they_are", "100%s%d.qai", false, 2},
+                      TLoadCase{"percent_signs_in_the_name_are_shown_as_they_are", "100%s%d.qai",
+                                false, 2},
                       TLoadCase{"empty_name", "", false, 2}),
     [](const auto& info) { return std::string(info.param.what); });
 
@@ -165,7 +189,8 @@ TEST_F(AIUnitTest, LoadedModuleStaysInUseWhenTheNameChanges) {
 }
 
 TEST_F(AIUnitTest, BareNameIsLookedUpInTheProgramFolderOnly) {
-    const fs::path empty = fs::temp_directory_path() / ("quorvel-ai-empty-" + std::to_string(getpid()));
+    const fs::path empty =
+        fs::temp_directory_path() / ("quorvel-ai-empty-" + std::to_string(getpid()));
     fs::create_directories(empty);
     SetProgramFolder(empty.string());
     // The system loader would find this one on its own search path.
@@ -314,10 +339,10 @@ void NullWrite(void*) { *static_cast<volatile int*>(nullptr) = 1; }
 void MarkHandler(int) {}
 
 TEST(FaultGuardTest, RestoresHandlersMaskAndAlternateStack) {
-    struct sigaction mine{};
+    struct sigaction mine {};
     mine.sa_handler = MarkHandler;
     sigemptyset(&mine.sa_mask);
-    struct sigaction old{};
+    struct sigaction old {};
     ASSERT_EQ(sigaction(SIGSEGV, &mine, &old), 0);
     sigset_t blocked, before;
     sigemptyset(&blocked);
@@ -330,7 +355,7 @@ TEST(FaultGuardTest, RestoresHandlersMaskAndAlternateStack) {
     EXPECT_EQ(GuardedCall([](void*) {}, nullptr), TCallOutcome::Ok);
     EXPECT_EQ(GuardedCall([](void*) { throw 1; }, nullptr), TCallOutcome::Exception);
 
-    struct sigaction now{};
+    struct sigaction now {};
     sigaction(SIGSEGV, nullptr, &now);
     EXPECT_EQ(now.sa_handler, MarkHandler);
     sigset_t mask;
@@ -349,7 +374,8 @@ TEST(FaultGuardTest, RestoresHandlersMaskAndAlternateStack) {
 // ---- the module list and a module's description ----------------------------------------
 
 TEST_F(AIUnitTest, ListStartsWithTheDefaultAndKeepsOtherSpellings) {
-    const fs::path dir = fs::temp_directory_path() / ("quorvel-ai-list-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("quorvel-ai-list-" + std::to_string(getpid()));
     fs::create_directories(dir);
     for (const char* f : {"quorvel.qai", "Quorvel.qai", "b.qai", "notes.txt", "b.qai.old"})
         std::ofstream(dir / f) << "x";
@@ -363,7 +389,8 @@ TEST_F(AIUnitTest, ListStartsWithTheDefaultAndKeepsOtherSpellings) {
     std::sort(rest.begin(), rest.end());
     EXPECT_EQ(rest, (std::vector<std::string>{"Quorvel.qai", "b.qai"}));
 
-    EXPECT_EQ(TAIUnit::ModuleItemIndex(items, "B.QAI"), std::find(items.begin(), items.end(), "b.qai") - items.begin());
+    EXPECT_EQ(TAIUnit::ModuleItemIndex(items, "B.QAI"),
+              std::find(items.begin(), items.end(), "b.qai") - items.begin());
     EXPECT_EQ(TAIUnit::ModuleItemIndex(items, "gone.qai"), 0);
 
     fs::remove_all(dir);
@@ -389,7 +416,8 @@ TEST_F(AIUnitTest, DescriptionFillsLabelsAndButtons) {
 
     ai.btEmailClick();
     ai.btWWWClick();
-    EXPECT_EQ(view.opened, (std::vector<std::string>{"mailto:test@example.org", "https://example.org/"}));
+    EXPECT_EQ(view.opened,
+              (std::vector<std::string>{"mailto:test@example.org", "https://example.org/"}));
     EXPECT_EQ(view.clicks, 2);
 }
 
@@ -431,15 +459,22 @@ TEST(CountedTextTest, WriterCutsToTheFieldAndLeavesTheBytesBehindAlone) {
         const char* what;
         const char* text;
         std::string field;  // length byte, characters, then the untouched rest
-    } rows[] = {{"short_text", "ab", "\x02" "abzz"},
-                {"text_that_fills_the_field", "abcd", "\x04" "abcd"},
-                {"longer_text_is_cut", "abcdefg", "\x04" "abcd"},
+    } rows[] = {{"short_text", "ab",
+                 "\x02"
+                 "abzz"},
+                {"text_that_fills_the_field", "abcd",
+                 "\x04"
+                 "abcd"},
+                {"longer_text_is_cut", "abcdefg",
+                 "\x04"
+                 "abcd"},
                 {"empty_text", "", std::string(1, '\0') + "zzzz"}};
     for (const auto& r : rows) {
         uint8_t field[5];
         std::memset(field, 'z', sizeof field);
         PutCountedText(field, r.text);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(field), sizeof field), r.field) << r.what;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(field), sizeof field), r.field)
+            << r.what;
     }
 }
 
@@ -451,7 +486,8 @@ struct TInfoFailCase {
 
 void PrintTo(const TInfoFailCase& c, std::ostream* os) { *os << c.what; }
 
-class AIUnitInfoFailTest : public AIUnitTest, public ::testing::WithParamInterface<TInfoFailCase> {};
+class AIUnitInfoFailTest : public AIUnitTest,
+                           public ::testing::WithParamInterface<TInfoFailCase> {};
 
 TEST_P(AIUnitInfoFailTest, WarnsAndFallsBackToTheFirstItem) {
     const TInfoFailCase& c = GetParam();

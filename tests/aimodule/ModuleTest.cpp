@@ -64,9 +64,9 @@ protected:
 // ---- exports -------------------------------------------------------------------------
 
 struct TElfSymbols {
-    std::set<std::string> Defined;    // defined dynamic symbols
+    std::set<std::string> Defined;       // defined dynamic symbols
     std::set<std::string> NonFunctions;  // defined ones that are not functions
-    std::vector<std::string> Needed;  // DT_NEEDED libraries
+    std::vector<std::string> Needed;     // DT_NEEDED libraries
 };
 
 TElfSymbols ReadDynamicSymbols(const char* path) {
@@ -128,23 +128,33 @@ TEST_F(ModuleTest, GoldenPositions) {
     const TBoard notMinimax = MakeBoard({19, 28, 35}, {18, 27, 36});
     const TBoard corner56 = MakeBoard({19, 50, 58}, {20, 27, 28, 34, 35, 36, 42, 49, 56});
     const TGolden rows[] = {
-        {"start position: four symmetric squares, the first in the order wins", start,
-         {0, 1, 2}, 26},
+        {"start position: four symmetric squares, the first in the order wins",
+         start,
+         {0, 1, 2},
+         26},
         {"three against three in a row, disc count", row3, {0}, 18},
         {"three against three in a row, weighted", row3, {1, 2}, 21},
         {"inner nodes hand up their own value, disc count", notMinimax, {0}, 26},
         {"inner nodes hand up their own value, weighted", notMinimax, {1, 2}, 17},
         {"taken corner 56 changes its neighbours' weights", corner56, {0, 1, 2}, 40},
-        {"no legal square gives the last square of the order", MakeBoard({27, 28}, {}),
-         {0, 1, 2}, 54},
+        {"no legal square gives the last square of the order",
+         MakeBoard({27, 28}, {}),
+         {0, 1, 2},
+         54},
         {"empty board gives the last square of the order", TBoard{}, {0, 1, 2}, 54},
-        {"every byte 3 or more counts as empty", WithBytes(TBoard{}, {{0, 3}, {9, 200}, {63, 255}}),
-         {0, 1, 2}, 54},
+        {"every byte 3 or more counts as empty",
+         WithBytes(TBoard{}, {{0, 3}, {9, 200}, {63, 255}}),
+         {0, 1, 2},
+         54},
         {"byte 3 on a square makes it playable", WithBytes(start, {{26, 3}}), {0, 1, 2}, 26},
-        {"byte 255 on a square makes it playable", WithBytes(start, {{26, 255}, {44, 4}}),
-         {0, 1, 2}, 26},
-        {"bytes 3 or more between discs break the line", WithBytes(row3, {{27, 3}, {28, 77}, {29, 9}}),
-         {0, 1, 2}, 54},
+        {"byte 255 on a square makes it playable",
+         WithBytes(start, {{26, 255}, {44, 4}}),
+         {0, 1, 2},
+         26},
+        {"bytes 3 or more between discs break the line",
+         WithBytes(row3, {{27, 3}, {28, 77}, {29, 9}}),
+         {0, 1, 2},
+         54},
     };
     TReferenceQuorvel ref;  // the reference search must agree, or comparing with it proves nothing
     for (const TGolden& row : rows) {
@@ -255,7 +265,9 @@ TEST_F(ModuleTest, AnyBoardBytesAreAnswered) {
 
 // ---- description -------------------------------------------------------------------
 
-std::string Text(const uint8_t* field) { return std::string(reinterpret_cast<const char*>(field + 1), field[0]); }
+std::string Text(const uint8_t* field) {
+    return std::string(reinterpret_cast<const char*>(field + 1), field[0]);
+}
 
 TEST_F(ModuleTest, DescriptionWritesOnlyLengthAndCharacters) {
     TAIModuleInfo info;
@@ -273,12 +285,16 @@ TEST_F(ModuleTest, DescriptionWritesOnlyLengthAndCharacters) {
     const struct {
         const uint8_t* Field;
         size_t Size;
-    } fields[] = {{info.Name, sizeof info.Name},         {info.Comment, sizeof info.Comment},
-                  {info.Copyrights, sizeof info.Copyrights}, {info.Author, sizeof info.Author},
-                  {info.EMail, sizeof info.EMail},       {info.WWW, sizeof info.WWW}};
+    } fields[] = {{info.Name, sizeof info.Name},
+                  {info.Comment, sizeof info.Comment},
+                  {info.Copyrights, sizeof info.Copyrights},
+                  {info.Author, sizeof info.Author},
+                  {info.EMail, sizeof info.EMail},
+                  {info.WWW, sizeof info.WWW}};
     for (const auto& f : fields) {
         ASSERT_LT(f.Field[0], f.Size);
-        for (size_t i = 1 + f.Field[0]; i < f.Size; ++i) EXPECT_EQ(f.Field[i], 0xA5) << Text(f.Field);
+        for (size_t i = 1 + f.Field[0]; i < f.Size; ++i)
+            EXPECT_EQ(f.Field[i], 0xA5) << Text(f.Field);
     }
 }
 

@@ -4,25 +4,23 @@
 
 namespace {
 
-const int MoveOrder[60] = {
-    0,  56, 7,  63, 16, 2,  40, 5,  58, 23, 61, 47, 24, 3,  32, 4,  59, 31, 60, 39,
-    18, 42, 21, 45, 26, 34, 19, 43, 20, 44, 29, 37, 25, 33, 11, 51, 12, 52, 30, 38,
-    17, 41, 10, 50, 13, 53, 22, 46, 8,  48, 1,  57, 6,  62, 15, 55, 9,  49, 14, 54};
+const int MoveOrder[60] = {0,  56, 7,  63, 16, 2,  40, 5,  58, 23, 61, 47, 24, 3,  32,
+                           4,  59, 31, 60, 39, 18, 42, 21, 45, 26, 34, 19, 43, 20, 44,
+                           29, 37, 25, 33, 11, 51, 12, 52, 30, 38, 17, 41, 10, 50, 13,
+                           53, 22, 46, 8,  48, 1,  57, 6,  62, 15, 55, 9,  49, 14, 54};
 
 const int DirC[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
 const int DirR[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
 
-const int TableA[64] = {
-    50,  -10, 10, 6,  6,  10, -10, 50,  -10, -30, -4, -5, -5, -4, -30, -10,
-    10,  -4,  7,  4,  4,  7,  -4,  10,  6,   -5,  4,  0,  0,  4,  -5,  6,
-    6,   -5,  4,  0,  0,  4,  -5,  6,   10,  -4,  7,  4,  4,  7,  -4,  10,
-    -10, -30, -4, -5, -5, -4, -30, -10, 50,  -10, 10, 6,  6,  10, -10, 50};
+const int TableA[64] = {50,  -10, 10, 6,  6,  10, -10, 50,  -10, -30, -4, -5, -5, -4, -30, -10,
+                        10,  -4,  7,  4,  4,  7,  -4,  10,  6,   -5,  4,  0,  0,  4,  -5,  6,
+                        6,   -5,  4,  0,  0,  4,  -5,  6,   10,  -4,  7,  4,  4,  7,  -4,  10,
+                        -10, -30, -4, -5, -5, -4, -30, -10, 50,  -10, 10, 6,  6,  10, -10, 50};
 
 // Table B without its rule squares (those are set on every use).
-const int TableBFixed[64] = {
-    50, 0, 8, 6, 6, 8, 0, 50, 0, 0, 0, 1, 1, 0, 0, 0, 8, 0, 7, 4, 4, 7, 0, 8,
-    6,  1, 4, 1, 1, 4, 1, 6,  6, 1, 4, 1, 1, 4, 1, 6, 8, 0, 7, 4, 4, 7, 1, 8,
-    0,  0, 0, 1, 1, 0, 0, 0,  50, 0, 8, 6, 6, 8, 0, 50};
+const int TableBFixed[64] = {50, 0, 8, 6, 6, 8, 0, 50, 0, 0, 0, 1, 1,  0, 0, 0, 8, 0, 7, 4, 4, 7,
+                             0,  8, 6, 1, 4, 1, 1, 4,  1, 6, 6, 1, 4,  1, 1, 4, 1, 6, 8, 0, 7, 4,
+                             4,  7, 1, 8, 0, 0, 0, 1,  1, 0, 0, 0, 50, 0, 8, 6, 6, 8, 0, 50};
 
 const int Corners[4][4] = {{0, 1, 8, 9}, {7, 6, 15, 14}, {56, 48, 57, 49}, {63, 55, 62, 54}};
 
@@ -83,10 +81,8 @@ void TReferenceQuorvel::SetOrderSquare(int index) {
 }
 
 void TReferenceQuorvel::Step() {
-    if (NextCandidate())
-        Descend();
-    else
-        CloseNode();
+    if (NextCandidate()) Descend();
+    else CloseNode();
 }
 
 bool TReferenceQuorvel::NextCandidate() {
@@ -146,7 +142,8 @@ void TReferenceQuorvel::Descend() {
     Cell(X, Y) = static_cast<uint8_t>(Mover);
     for (int d = 0; d < 8; ++d) {
         int n = CountFlips(d);
-        for (int i = 1; i <= n; ++i) Cell(X + i * DirC[d], Y + i * DirR[d]) = static_cast<uint8_t>(Mover);
+        for (int i = 1; i <= n; ++i)
+            Cell(X + i * DirC[d], Y + i * DirR[d]) = static_cast<uint8_t>(Mover);
     }
 }
 
@@ -159,10 +156,8 @@ void TReferenceQuorvel::CloseNode() {
     int t = Mover;
     Mover = Opponent;
     Opponent = t;
-    if (HasAnyMove())
-        ReturnValue(Evaluate());
-    else
-        ReturnValue(FinalScore());
+    if (HasAnyMove()) ReturnValue(Evaluate());
+    else ReturnValue(FinalScore());
 }
 
 bool TReferenceQuorvel::HasAnyMove() {
@@ -180,10 +175,8 @@ void TReferenceQuorvel::ReturnValue(int32_t v) {
     Alpha[Ply] = v;
     BestIndex[Ply] = Cursor - 1;
     if (v < Beta[Ply]) return;
-    if (Ply == 0)
-        CloseNode();
-    else
-        ReturnValue(-v);
+    if (Ply == 0) CloseNode();
+    else ReturnValue(-v);
 }
 
 int32_t TReferenceQuorvel::Evaluate() {

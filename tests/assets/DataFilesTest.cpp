@@ -21,8 +21,7 @@ struct Expected {
     int frames;
 };
 
-void ExpectPictures(const std::string& file, std::initializer_list<Expected> rows)
-{
+void ExpectPictures(const std::string& file, std::initializer_list<Expected> rows) {
     TPictureCollection c;
     ASSERT_NO_THROW(c.LoadFile(file)) << file;
     for (const Expected& e : rows) {
@@ -38,15 +37,19 @@ void ExpectPictures(const std::string& file, std::initializer_list<Expected> row
     }
 }
 
-TEST(DataFiles, BoardGraphics)
-{
-    ExpectPictures(kData + "graphics.dat",
-                   {{"game_disk_black_0", 1107, 41, 41, 41, 27}, {"game_disk_white_0", 1107, 41, 41, 41, 27},
-                    {"game_disk_black_1", 1107, 41, 41, 41, 27}, {"game_disk_white_1", 1107, 41, 41, 41, 27},
-                    {"game_disk_black_2", 1107, 41, 41, 41, 27}, {"game_disk_white_2", 1107, 41, 41, 41, 27},
-                    {"game_disk_shadow", 602, 43, 43, 43, 14},   {"startup_types", 80, 20, 20, 20, 4},
-                    {"game_disk_marked", 41, 41, 0, 0, 0},        {"cup_black", 96, 128, 0, 0, 0},
-                    {"cup_white", 96, 128, 0, 0, 0},              {"cup_draw", 96, 128, 0, 0, 0}});
+TEST(DataFiles, BoardGraphics) {
+    ExpectPictures(kData + "graphics.dat", {{"game_disk_black_0", 1107, 41, 41, 41, 27},
+                                            {"game_disk_white_0", 1107, 41, 41, 41, 27},
+                                            {"game_disk_black_1", 1107, 41, 41, 41, 27},
+                                            {"game_disk_white_1", 1107, 41, 41, 41, 27},
+                                            {"game_disk_black_2", 1107, 41, 41, 41, 27},
+                                            {"game_disk_white_2", 1107, 41, 41, 41, 27},
+                                            {"game_disk_shadow", 602, 43, 43, 43, 14},
+                                            {"startup_types", 80, 20, 20, 20, 4},
+                                            {"game_disk_marked", 41, 41, 0, 0, 0},
+                                            {"cup_black", 96, 128, 0, 0, 0},
+                                            {"cup_white", 96, 128, 0, 0, 0},
+                                            {"cup_draw", 96, 128, 0, 0, 0}});
     TPictureCollection c;
     c.LoadFile(kData + "graphics.dat");
     const TPictureCollectionItem& back = c.FindPicture("game_back");
@@ -68,41 +71,35 @@ TEST(DataFiles, BoardGraphics)
 }
 
 // Mean red of the middle of a disc frame (the face, whatever its tilt).
-int MiddleRed(const TPictureCollectionItem& it, int frame)
-{
+int MiddleRed(const TPictureCollectionItem& it, int frame) {
     TBitmap32 b;
     it.CopyFrame(b, frame);
     int sum = 0;
     for (int y = 17; y <= 23; ++y)
-        for (int x = 17; x <= 23; ++x)
-            sum += RedOf(b.Pixel(x, y));
+        for (int x = 17; x <= 23; ++x) sum += RedOf(b.Pixel(x, y));
     return sum / 49;
 }
 
 // A flipping disc is shown at rest in its new colour first, so each strip starts and
 // ends on its own colour and shows the other face only around the top of the jump.
-TEST(DataFiles, FlipStripsStartAndEndAtRest)
-{
+TEST(DataFiles, FlipStripsStartAndEndAtRest) {
     TPictureCollection c;
     c.LoadFile(kData + "graphics.dat");
     for (int set = 0; set < 3; ++set)
         for (const char* colour : {"black", "white"}) {
             SCOPED_TRACE(std::string(colour) + " " + std::to_string(set));
-            const TPictureCollectionItem& it = c.FindPicture(std::string("game_disk_") + colour + "_" +
-                                                             std::to_string(set));
+            const TPictureCollectionItem& it =
+                c.FindPicture(std::string("game_disk_") + colour + "_" + std::to_string(set));
             int rest = MiddleRed(it, 0);
             EXPECT_NEAR(MiddleRed(it, 1), rest, 30);
             EXPECT_NEAR(MiddleRed(it, it.FrameCount() - 1), rest, 30);
             int top = MiddleRed(it, it.FrameCount() / 2);
-            if (colour[0] == 'b')
-                EXPECT_GT(top, rest + 80);
-            else
-                EXPECT_LT(top, rest - 80);
+            if (colour[0] == 'b') EXPECT_GT(top, rest + 80);
+            else EXPECT_LT(top, rest - 80);
         }
 }
 
-TEST(DataFiles, BackgroundTileZeroHasLightAndShade)
-{
+TEST(DataFiles, BackgroundTileZeroHasLightAndShade) {
     TPictureCollection c;
     c.LoadFile(kData + "graphics.dat");
     TBitmap32 back;
@@ -120,8 +117,7 @@ TEST(DataFiles, BackgroundTileZeroHasLightAndShade)
 
 // Every pixel is either exactly the colour key or opaque; the key lies outside the
 // shape (corners) and never in the middle.
-void ExpectWindow(const TPictureCollectionItem& it, int w, int h)
-{
+void ExpectWindow(const TPictureCollectionItem& it, int w, int h) {
     ASSERT_EQ(it.PictureWidth(), w);
     ASSERT_EQ(it.PictureHeight(), h);
     TBitmap32 bmp;
@@ -131,8 +127,7 @@ void ExpectWindow(const TPictureCollectionItem& it, int w, int h)
         for (int x = 0; x < w; ++x) {
             TColor32 p = bmp.Pixel(x, y);
             ASSERT_EQ(AlphaOf(p), 255) << x << "," << y;
-            if ((p & 0xFFFFFF) == (kMagenta & 0xFFFFFF))
-                ++keyed;
+            if ((p & 0xFFFFFF) == (kMagenta & 0xFFFFFF)) ++keyed;
         }
     EXPECT_EQ(bmp.Pixel(0, 0) & 0xFFFFFF, kMagenta & 0xFFFFFF);
     EXPECT_EQ(bmp.Pixel(w - 1, h - 1) & 0xFFFFFF, kMagenta & 0xFFFFFF);
@@ -141,8 +136,7 @@ void ExpectWindow(const TPictureCollectionItem& it, int w, int h)
     EXPECT_LT(keyed, w * h / 20);
 }
 
-void ExpectSkin(const std::string& file, bool described)
-{
+void ExpectSkin(const std::string& file, bool described) {
     SCOPED_TRACE(file);
     TPictureCollection c;
     ASSERT_NO_THROW(c.LoadFile(file));
@@ -156,15 +150,13 @@ void ExpectSkin(const std::string& file, bool described)
     }
     EXPECT_NE(main.IntData(0), main.IntData(1));
     if (described) {
-        for (int i = 0; i < 3; ++i)
-            EXPECT_FALSE(main.StrData(i).empty());
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(main.StrData(i).empty());
     }
 }
 
 TEST(DataFiles, BuiltInSkin) { ExpectSkin(kData + "quorvel.dat", false); }
 
-TEST(DataFiles, ExtraSkins)
-{
+TEST(DataFiles, ExtraSkins) {
     int skins = 0;
     for (const auto& e : std::filesystem::directory_iterator(kSkins))
         if (e.path().extension() == ".qsk") {
@@ -174,8 +166,7 @@ TEST(DataFiles, ExtraSkins)
     EXPECT_GE(skins, 2);
 }
 
-TEST(DataFiles, WindowPictures)
-{
+TEST(DataFiles, WindowPictures) {
     ExpectPictures(kData + "ui.dat", {{"score_back", 111, 35, 0, 0, 0},
                                       {"active_player", 50, 49, 0, 0, 0},
                                       {"logo_quorvel", 116, 29, 0, 0, 0},
@@ -196,8 +187,7 @@ TEST(DataFiles, WindowPictures)
                                       {"app_icon", 64, 64, 0, 0, 0}});
 }
 
-TEST(DataFiles, Sounds)
-{
+TEST(DataFiles, Sounds) {
     TWaveList list;
     ASSERT_NO_THROW(list.LoadFile(kData + "sound.dat"));
     for (const char* name : {"Click", "Down", "Clap"}) {

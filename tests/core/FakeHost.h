@@ -23,7 +23,10 @@ struct FakeDisplay : IGameDisplay {
     std::vector<std::string>* log = nullptr;
     void SetLastMovePos(TSquare sq) override { lastMove = sq; }
     void SetHoverPos(TSquare sq) override { hover = sq; }
-    void DrawBoard() override { ++draws; if (log) log->push_back("draw"); }
+    void DrawBoard() override {
+        ++draws;
+        if (log) log->push_back("draw");
+    }
     void UpdateStatus() override { ++statusUpdates; }
     void UpdateHoverDisk() override { ++hoverUpdates; }
 };
@@ -49,7 +52,10 @@ struct FakeComputer : IComputerPlayer {
     std::vector<std::string>* log = nullptr;
     // Default: the first legal square in row-major order.
     std::function<std::optional<TSquare>(uint8_t)> choose;
-    bool LoadModule() override { loaded = loadable; return loadable; }
+    bool LoadModule() override {
+        loaded = loadable;
+        return loadable;
+    }
     void UnloadModule() override { loaded = false; }
     std::optional<TSquare> ComputerMove(uint8_t color) override {
         ++requests;
@@ -124,7 +130,11 @@ struct GameRig {
     // Runs the animation to its end as the renderer would: the end-of-animation steps.
     void FinishAnimation() {
         if (!window.animating) return;
-        for (auto& c : game.FBoard) { c.Flipping = false; c.Frame = 0; c.FramesLeft = 0; }
+        for (auto& c : game.FBoard) {
+            c.Flipping = false;
+            c.Frame = 0;
+            c.FramesLeft = 0;
+        }
         turn.AnimationEnded();
     }
 };
@@ -136,14 +146,7 @@ inline void ClearBoard(TGame& g) {
 // Black to play G8 (turning G7): afterwards white's only disc, B1, has no move, while
 // black still has C1.
 inline const char* kWhiteCannotAnswer[8] = {
-    "BW......",
-    "........",
-    "........",
-    "........",
-    "........",
-    ".....BBB",
-    ".....BWB",
-    ".....B.B",
+    "BW......", "........", "........", "........", "........", ".....BBB", ".....BWB", ".....B.B",
 };
 
 // Sets discs from an 8-line picture: '.' empty, 'B' black, 'W' white (rows top down).

@@ -21,7 +21,9 @@ TEST(Cp1250, EveryAssignedByteRoundTrips) {
 
 TEST(Cp1250, UnmappableAndMalformedBecomeQuestionMarks) {
     EXPECT_EQ(Utf8ToCp1250("日本"), "??");
-    EXPECT_EQ(Utf8ToCp1250("a\xC3"), "a?");        // cut sequence
-    EXPECT_EQ(Utf8ToCp1250("\xFF" "b"), "?b");     // invalid lead byte
-    EXPECT_EQ(Utf8ToCp1250("\xC3(x"), "?(x");      // bad continuation
+    EXPECT_EQ(Utf8ToCp1250("a\xC3"), "a?");  // cut sequence
+    EXPECT_EQ(Utf8ToCp1250("\xFF"
+                           "b"),
+              "?b");                           // invalid lead byte
+    EXPECT_EQ(Utf8ToCp1250("\xC3(x"), "?(x");  // bad continuation
 }

@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VariantRow{"variant1", 1, kBlack, kWhite, kWhite, kBlack, true},
                       VariantRow{"variant2", 2, kWhite, kWhite, kBlack, kBlack, true},
                       VariantRow{"variant3", 3, kBlack, kBlack, kWhite, kWhite, true},
-                      VariantRow{"outOfRangeShowsVariant2WithoutMarks", 7, kWhite, kWhite, kBlack, kBlack, false}),
+                      VariantRow{"outOfRangeShowsVariant2WithoutMarks", 7, kWhite, kWhite, kBlack,
+                                 kBlack, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Rules, Variant0MarksAndOpeningMoves) {
@@ -97,9 +98,7 @@ TEST(Rules, DirectionWalkEdges) {
         "..BW....",  // C3 black next to D3 white
         "........",
         ".....WB.",  // F5 white, G5 black, H5 empty: a line ending on empty
-        "........",
-        "........",
-        ".......W",
+        "........", "........", ".......W",
     };
     SetBoard(g, rows);
     // Black at B3 beside its own disc at C3: nothing in that direction, nothing at all.
@@ -122,7 +121,8 @@ TEST(Rules, OutsideTheBoardIsNeverAMove) {
     TGame& g = rig.WithSides();
     g.NewBoard();
     const auto before = g.FBoard;
-    const int squares[][2] = {{-1, 0}, {0, -1}, {8, 3}, {3, 8}, {100, 100}, {-2147483647, 5}, {255, 255}};
+    const int squares[][2] = {{-1, 0},    {0, -1},          {8, 3},    {3, 8},
+                              {100, 100}, {-2147483647, 5}, {255, 255}};
     for (const auto& sq : squares) {
         EXPECT_EQ(g.FlipCounts(sq[0], sq[1], kBlack).Total, 0);
         EXPECT_FALSE(g.ApplyMove(sq[0], sq[1], kBlack));
@@ -152,18 +152,15 @@ TEST(Rules, ThreeDirectionsFlipWithStaggeredDelays) {
     ClearBoard(g);
     // Black plays A1: right along row 1 (three whites), down column A (two), diagonal (one).
     const char* rows[8] = {
-        ".WWWB...",
-        "WW......",
-        "W.B.....",
-        "B.......",
-        "........",
-        "........",
-        "........",
+        ".WWWB...", "WW......", "W.B.....", "B.......", "........", "........", "........",
         "......WB",  // keeps a move for black afterwards, so the game goes on
     };
     SetBoard(g, rows);
     EXPECT_FALSE(g.ApplyMove(0, 0, kBlack));
-    const struct { int col, row; float delay; } flips[] = {
+    const struct {
+        int col, row;
+        float delay;
+    } flips[] = {
         {1, 0, 2.f}, {2, 0, 1.f}, {3, 0, 0.f},  // right: farthest starts first
         {1, 1, 0.f},                            // down-right
         {0, 1, 1.f}, {0, 2, 0.f},               // down
@@ -276,7 +273,12 @@ TEST(Rules, SetTurnAndNextPlayerCountTurns) {
 TEST(Rules, PlayerLookups) {
     GameRig rig;
     TGame& g = rig.game;
-    const struct { uint8_t black, white; bool net; TPlayer* local; TPlayer* remote; } rows[] = {
+    const struct {
+        uint8_t black, white;
+        bool net;
+        TPlayer* local;
+        TPlayer* remote;
+    } rows[] = {
         {kLocal, kLocal, false, &g.FBlack, nullptr},
         {kComputer, kLocal, false, &g.FWhite, nullptr},
         {kRemote, kLocal, true, &g.FWhite, &g.FBlack},

@@ -174,14 +174,14 @@ TEST_P(LocalClick, OnlyALeftClickOfALocalPlayerOutsideAnimationsMoves) {
     EXPECT_EQ(Discs(rig.game), r.applied ? 5 : 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TurnFlow, LocalClick,
-    ::testing::Values(ClickRow{"legalClick", false, true, kLocal, true},
-                      ClickRow{"duringAnimation", true, true, kLocal, false},
-                      ClickRow{"rightButton", false, false, kLocal, false},
-                      ClickRow{"remoteToMove", false, true, kRemote, false},
-                      ClickRow{"computerToMove", false, true, kComputer, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TurnFlow, LocalClick,
+                         ::testing::Values(ClickRow{"legalClick", false, true, kLocal, true},
+                                           ClickRow{"duringAnimation", true, true, kLocal, false},
+                                           ClickRow{"rightButton", false, false, kLocal, false},
+                                           ClickRow{"remoteToMove", false, true, kRemote, false},
+                                           ClickRow{"computerToMove", false, true, kComputer,
+                                                    false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TurnFlow, ClickWithoutPlayerOrOutsideTheBoardDoesNothing) {
     GameRig rig;

@@ -22,32 +22,34 @@ class BlendPixelTest : public testing::TestWithParam<BlendRow> {};
 
 TEST_P(BlendPixelTest, SourceOverWithMasterAlpha) {
     const BlendRow& r = GetParam();
-    EXPECT_EQ(BlendPixel(r.src, r.dst, r.master), r.expected) << std::hex << BlendPixel(r.src, r.dst, r.master);
+    EXPECT_EQ(BlendPixel(r.src, r.dst, r.master), r.expected)
+        << std::hex << BlendPixel(r.src, r.dst, r.master);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, BlendPixelTest,
-    testing::Values(
-        BlendRow{"opaque_source_replaces", Color32(10, 20, 30), Color32(200, 200, 200), 255, Color32(10, 20, 30)},
-        BlendRow{"transparent_source_keeps_target", Color32(10, 20, 30, 0), Color32(1, 2, 3, 4), 255,
-                 Color32(1, 2, 3, 4)},
-        BlendRow{"master_alpha_zero_keeps_target", Color32(10, 20, 30), Color32(1, 2, 3), 0, Color32(1, 2, 3)},
-        BlendRow{"half_master_over_opaque", Color32(255, 255, 255), Color32(0, 0, 0), 128,
-                 Color32(128, 128, 128)},
-        BlendRow{"half_alpha_over_opaque", Color32(200, 0, 100, 128), Color32(0, 200, 100), 255,
-                 Color32(100, 100, 100)},
-        // 150/255 opacity, as the faint hover disc: 255*150/255 = 150 of white over 0.
-        BlendRow{"opacity_150_of_white_over_black", Color32(255, 255, 255), Color32(0, 0, 0), 150,
-                 Color32(150, 150, 150)},
-        // Over a fully transparent target the colour is the source's, alpha sa.
-        BlendRow{"over_transparent_keeps_source_colour", Color32(90, 80, 70, 200), Color32(1, 2, 3, 0), 255,
-                 Color32(90, 80, 70, 200)},
-        // Alpha: sa + da(1 - sa) = 128 + 128 * 127/255 = 191.75.
-        BlendRow{"result_alpha_of_two_halves", Color32(255, 0, 0, 128), Color32(0, 0, 255, 128), 255,
-                 Color32(170, 0, 85, 192)},
-        // Source alpha is multiplied by master alpha: 128 * 128 / 255 = 64.
-        BlendRow{"alpha_times_master", Color32(255, 255, 255, 128), Color32(0, 0, 0), 128,
-                 Color32(64, 64, 64)}),
+    testing::Values(BlendRow{"opaque_source_replaces", Color32(10, 20, 30), Color32(200, 200, 200),
+                             255, Color32(10, 20, 30)},
+                    BlendRow{"transparent_source_keeps_target", Color32(10, 20, 30, 0),
+                             Color32(1, 2, 3, 4), 255, Color32(1, 2, 3, 4)},
+                    BlendRow{"master_alpha_zero_keeps_target", Color32(10, 20, 30),
+                             Color32(1, 2, 3), 0, Color32(1, 2, 3)},
+                    BlendRow{"half_master_over_opaque", Color32(255, 255, 255), Color32(0, 0, 0),
+                             128, Color32(128, 128, 128)},
+                    BlendRow{"half_alpha_over_opaque", Color32(200, 0, 100, 128),
+                             Color32(0, 200, 100), 255, Color32(100, 100, 100)},
+                    // 150/255 opacity, as the faint hover disc: 255*150/255 = 150 of white over 0.
+                    BlendRow{"opacity_150_of_white_over_black", Color32(255, 255, 255),
+                             Color32(0, 0, 0), 150, Color32(150, 150, 150)},
+                    // Over a fully transparent target the colour is the source's, alpha sa.
+                    BlendRow{"over_transparent_keeps_source_colour", Color32(90, 80, 70, 200),
+                             Color32(1, 2, 3, 0), 255, Color32(90, 80, 70, 200)},
+                    // Alpha: sa + da(1 - sa) = 128 + 128 * 127/255 = 191.75.
+                    BlendRow{"result_alpha_of_two_halves", Color32(255, 0, 0, 128),
+                             Color32(0, 0, 255, 128), 255, Color32(170, 0, 85, 192)},
+                    // Source alpha is multiplied by master alpha: 128 * 128 / 255 = 64.
+                    BlendRow{"alpha_times_master", Color32(255, 255, 255, 128), Color32(0, 0, 0),
+                             128, Color32(64, 64, 64)}),
     [](const testing::TestParamInfo<BlendRow>& i) { return std::string(i.param.name); });
 
 TBitmap32 Filled(int w, int h, TColor32 c) {
@@ -132,7 +134,10 @@ TEST(Bitmap32, StretchNearestNeighbourAndSameSizeCopy) {
 }
 
 TEST(HSL, PrimaryAndKeyColours) {
-    struct Row { TColor32 c; double h, s, l; } rows[] = {
+    struct Row {
+        TColor32 c;
+        double h, s, l;
+    } rows[] = {
         {Color32(255, 0, 0), 0, 1, 0.5},
         {Color32(0, 255, 0), 1.0 / 3, 1, 0.5},
         {Color32(0, 0, 255), 2.0 / 3, 1, 0.5},

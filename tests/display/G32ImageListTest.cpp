@@ -120,14 +120,15 @@ TEST_P(FrameCountTest, Count) {
     EXPECT_EQ(target.Pixel(1, 1), Color32(1, 2, 3));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, FrameCountTest,
-                         testing::Values(FrameRow{"strip_129_gives_3", 129, 43, 43, 3},
-                                         FrameRow{"strip_128_gives_2", 128, 43, 43, 2},
-                                         FrameRow{"pattern_width_0_gives_0", 129, 0, 43, 0},
-                                         FrameRow{"pattern_height_0_gives_0", 129, 43, 0, 0},
-                                         FrameRow{"pattern_taller_than_picture_gives_0", 129, 43, 44, 0},
-                                         FrameRow{"no_picture_gives_0", 0, 43, 43, 0}),
-                         [](const testing::TestParamInfo<FrameRow>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FrameCountTest,
+    testing::Values(FrameRow{"strip_129_gives_3", 129, 43, 43, 3},
+                    FrameRow{"strip_128_gives_2", 128, 43, 43, 2},
+                    FrameRow{"pattern_width_0_gives_0", 129, 0, 43, 0},
+                    FrameRow{"pattern_height_0_gives_0", 129, 43, 0, 0},
+                    FrameRow{"pattern_taller_than_picture_gives_0", 129, 43, 44, 0},
+                    FrameRow{"no_picture_gives_0", 0, 43, 43, 0}),
+    [](const testing::TestParamInfo<FrameRow>& i) { return std::string(i.param.name); });
 
 TEST(PictureItem, CopyFrameTakesTheFrameColumnsAndScalesToThePattern) {
     TPictureCollection c;
@@ -174,8 +175,9 @@ TEST(PictureItem, CopiesGiveAlphaOrOpaquePixelsAndEmptyPicturesLeaveTheTarget) {
 
 // ---- reading files ------------------------------------------------------------------------
 
-const Bytes kEmptyFile = {0xFF, 0x0A, 0x00, 0x58, 0x00, 0x30, 0x10, 0x00, 0x00, 0x00, 0x00, 0x54, 0x50, 0x46,
-                          0x30, 0x01, 0x54, 0x00, 0x04, 0x4C, 0x69, 0x73, 0x74, 0x0E, 0x00, 0x00, 0x00};
+const Bytes kEmptyFile = {0xFF, 0x0A, 0x00, 0x58, 0x00, 0x30, 0x10, 0x00, 0x00,
+                          0x00, 0x00, 0x54, 0x50, 0x46, 0x30, 0x01, 0x54, 0x00,
+                          0x04, 0x4C, 0x69, 0x73, 0x74, 0x0E, 0x00, 0x00, 0x00};
 
 TEST(ReadStream, TheEmptyCollectionFile) {
     ASSERT_EQ(kEmptyFile.size(), 27u);
@@ -188,7 +190,8 @@ TEST(ReadStream, TheEmptyCollectionFile) {
 
 TEST(ReadStream, TheOneItemFile) {
     Bytes file(kEmptyFile.begin(), kEmptyFile.begin() + 24);  // up to the collection tag
-    for (uint8_t b : {0x01, 0x04, 0x4E, 0x61, 0x6D, 0x65, 0x06, 0x01, 0x61, 0x00}) file.push_back(b);
+    for (uint8_t b : {0x01, 0x04, 0x4E, 0x61, 0x6D, 0x65, 0x06, 0x01, 0x61, 0x00})
+        file.push_back(b);
     for (uint8_t b : {0x00, 0x00, 0x00}) file.push_back(b);
     TPictureCollection c;
     c.ReadStream(file.data(), file.size());
@@ -204,19 +207,39 @@ TEST(ReadStream, EveryItemPropertyWithCaseFreeNames) {
     w.u8(0x01)
         .text("name", "game_disk_white_0")
         .int8("PATTERNWIDTH", 43)
-        .str("PatternHeight").u8(0x03).u16(43)
+        .str("PatternHeight")
+        .u8(0x03)
+        .u16(43)
         .text("StrData00", "Tytu\xB3")
-        .str("StrData01").u8(0x0C).u32(3).raw("abc")
-        .str("StrData02").u8(0x12).u32(2).u16(0x0141).u16(0x20AC)  // "Ł€"
-        .str("StrData03").u8(0x14).u32(4).raw("\xC5\xBC\xC3\xB3")  // "żó" in UTF-8
+        .str("StrData01")
+        .u8(0x0C)
+        .u32(3)
+        .raw("abc")
+        .str("StrData02")
+        .u8(0x12)
+        .u32(2)
+        .u16(0x0141)
+        .u16(0x20AC)  // "Ł€"
+        .str("StrData03")
+        .u8(0x14)
+        .u32(4)
+        .raw("\xC5\xBC\xC3\xB3")  // "żó" in UTF-8
         .int32("IntData00", -5)
         .int8("IntData01", -1)
-        .str("IntData02").u8(0x03).u16(0x8000)
+        .str("IntData02")
+        .u8(0x03)
+        .u16(0x8000)
         .int32("IntData03", 0x00FF00FF)
-        .str("BolData00").u8(0x09)
-        .str("BolData01").u8(0x08)
-        .str("BolData02").u8(0x07).str("True")
-        .str("BolData03").u8(0x07).str("False")
+        .str("BolData00")
+        .u8(0x09)
+        .str("BolData01")
+        .u8(0x08)
+        .str("BolData02")
+        .u8(0x07)
+        .str("True")
+        .str("BolData03")
+        .u8(0x07)
+        .str("False")
         .picture(StripPng(86, 43))
         .u8(0x00);
     const Bytes file = CollectionEnd(w);
@@ -250,7 +273,11 @@ TEST(ReadStream, RootNameTagPrefixItemOrderLaterValuesAndLongTexts) {
     w.str("TPictureCollectionComponent").str("Images_1");
     w.text("Name", "Images_1").int8("Tag", 3).str("LIST").u8(0x0E);
     w.u8(0x02).u8(0);  // item order, ignored
-    w.u8(0x01).text("Name", "first").text("Name", "second").int8("IntData00", 1).int8("IntData00", 2);
+    w.u8(0x01)
+        .text("Name", "first")
+        .text("Name", "second")
+        .int8("IntData00", 1)
+        .int8("IntData00", 2);
     w.str("StrData00").u8(0x0C).u32(300).raw(std::string(300, 'x'));
     w.str("Name").u8(0x0C).u32(300).raw(std::string(300, 'n'));
     w.u8(0x00);
@@ -295,17 +322,19 @@ TEST_P(ValueTagTest, AcceptedOrRejected) {
     w.u8(0x01).str(r.property).raw(r.value).u8(0x00);
     const Bytes file = CollectionEnd(w);
     TPictureCollection c;
-    if (r.accepted)
-        EXPECT_NO_THROW(c.ReadStream(file.data(), file.size()));
-    else
-        EXPECT_THROW(c.ReadStream(file.data(), file.size()), EReadError);
+    if (r.accepted) EXPECT_NO_THROW(c.ReadStream(file.data(), file.size()));
+    else EXPECT_THROW(c.ReadStream(file.data(), file.size()), EReadError);
 }
 
 const Bytes kInt8 = {0x02, 5}, kInt16 = {0x03, 5, 0}, kInt32 = {0x04, 5, 0, 0, 0};
-const Bytes kText = {0x06, 1, 'a'}, kLText = {0x0C, 1, 0, 0, 0, 'a'}, kWText = {0x12, 1, 0, 0, 0, 'a', 0};
-const Bytes kUtf8 = {0x14, 1, 0, 0, 0, 'a'}, kFalse = {0x08}, kTrue = {0x09}, kIdentTrue = {0x07, 4, 'T', 'r', 'u', 'e'};
-const Bytes kIdentOther = {0x07, 3, 'Y', 'e', 's'}, kBinary = {0x0A, 0, 0, 0, 0}, kCollection = {0x0E, 0x00};
-const Bytes kInt64 = {0x13, 1, 0, 0, 0, 0, 0, 0, 0}, kSet = {0x0B, 0}, kDouble = {0x05, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+const Bytes kText = {0x06, 1, 'a'}, kLText = {0x0C, 1, 0, 0, 0, 'a'},
+            kWText = {0x12, 1, 0, 0, 0, 'a', 0};
+const Bytes kUtf8 = {0x14, 1, 0, 0, 0, 'a'}, kFalse = {0x08}, kTrue = {0x09},
+            kIdentTrue = {0x07, 4, 'T', 'r', 'u', 'e'};
+const Bytes kIdentOther = {0x07, 3, 'Y', 'e', 's'}, kBinary = {0x0A, 0, 0, 0, 0},
+            kCollection = {0x0E, 0x00};
+const Bytes kInt64 = {0x13, 1, 0, 0, 0, 0, 0, 0, 0}, kSet = {0x0B, 0},
+            kDouble = {0x05, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ValueTagTest,
@@ -360,33 +389,43 @@ Bytes Patched(size_t offset, uint8_t value) {
 
 Bytes WithRoot(std::string_view objectName, std::string_view rootProps) {
     ByteWriter w;
-    w.list({0xFF, 0x0A, 0x00, 'X', 0x00, 0x30, 0x10, 0, 0, 0, 0}).raw("TPF0").str("T").str(objectName).raw(rootProps);
+    w.list({0xFF, 0x0A, 0x00, 'X', 0x00, 0x30, 0x10, 0, 0, 0, 0})
+        .raw("TPF0")
+        .str("T")
+        .str(objectName)
+        .raw(rootProps);
     w.list({0, 0});
     return w.b;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, BadFileTest,
-    testing::Values(FileRow{"empty_file", {}},
-                    FileRow{"first_byte_not_FF", Patched(0, 0xFE)},
+    testing::Values(FileRow{"empty_file", {}}, FileRow{"first_byte_not_FF", Patched(0, 0xFE)},
                     FileRow{"resource_type_not_10", Patched(1, 11)},
                     FileRow{"resource_type_high_byte", Patched(2, 1)},
                     FileRow{"signature_not_TPF0", Patched(14, '1')},
-                    FileRow{"resource_name_without_end", [] {
+                    FileRow{"resource_name_without_end",
+                            [] {
                                 Bytes b = {0xFF, 0x0A, 0x00};
                                 b.insert(b.end(), 200, 'N');
                                 return b;
                             }()},
                     FileRow{"object_name_starting_with_digit", WithRoot("1abc", "")},
                     FileRow{"object_name_with_space", WithRoot("a b", "")},
-                    FileRow{"unknown_root_property", WithRoot("", "\x05" "Items\x0E\x00")},
-                    FileRow{"list_not_a_collection", WithRoot("", "\x04" "List\x02\x05")},
-                    FileRow{"child_object_after_properties", [] {
+                    FileRow{"unknown_root_property", WithRoot("",
+                                                              "\x05"
+                                                              "Items\x0E\x00")},
+                    FileRow{"list_not_a_collection", WithRoot("",
+                                                              "\x04"
+                                                              "List\x02\x05")},
+                    FileRow{"child_object_after_properties",
+                            [] {
                                 Bytes b = kEmptyFile;
                                 b.back() = 0x01;
                                 return b;
                             }()},
-                    FileRow{"item_without_start_byte", [] {
+                    FileRow{"item_without_start_byte",
+                            [] {
                                 ByteWriter w = CollectionStart();
                                 w.text("Name", "a").u8(0x00);
                                 return CollectionEnd(w);

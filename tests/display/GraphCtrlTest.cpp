@@ -56,18 +56,31 @@ TPic SolidStrip(const std::string& name, int frames, int w, int h, auto colorOf)
 
 struct TGraphicsOptions {
     int BackWidth = 3 * T;
-    int Frames = 13;              // frames of every disc set
-    std::string Leave;            // a picture to leave out
+    int Frames = 13;    // frames of every disc set
+    std::string Leave;  // a picture to leave out
 };
-TGraphicsOptions BackWidth(int w) { TGraphicsOptions o; o.BackWidth = w; return o; }
-TGraphicsOptions Frames(int n) { TGraphicsOptions o; o.Frames = n; return o; }
-TGraphicsOptions Leaving(std::string name) { TGraphicsOptions o; o.Leave = std::move(name); return o; }
+TGraphicsOptions BackWidth(int w) {
+    TGraphicsOptions o;
+    o.BackWidth = w;
+    return o;
+}
+TGraphicsOptions Frames(int n) {
+    TGraphicsOptions o;
+    o.Frames = n;
+    return o;
+}
+TGraphicsOptions Leaving(std::string name) {
+    TGraphicsOptions o;
+    o.Leave = std::move(name);
+    return o;
+}
 
 std::vector<TPic> MakeGraphics(const TGraphicsOptions& o) {
     std::vector<TPic> pics;
     TPic back{"game_back", TBitmap32(o.BackWidth, T)};
     for (int y = 0; y < T; ++y)
-        for (int x = 0; x < o.BackWidth; ++x) back.Pixels.SetPixel(x, y, BackColor(x / T, x % T, y));
+        for (int x = 0; x < o.BackWidth; ++x)
+            back.Pixels.SetPixel(x, y, BackColor(x / T, x % T, y));
     pics.push_back(std::move(back));
     for (int set = 0; set < 3; ++set)
         for (uint8_t side : {kBlack, kWhite})
@@ -116,8 +129,8 @@ void WriteCollection(const fs::path& path, const std::vector<TPic>& pics) {
         w.EndItem();
     }
     const std::vector<uint8_t> bytes = w.Finish();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // ---- fakes ------------------------------------------------------------------------------
@@ -200,7 +213,8 @@ protected:
     bool SquareShows(int c, int r, const TBitmap32& strip, int tile) const {
         for (int y = 0; y < T; ++y)
             for (int x = 0; x < T; ++x)
-                if (view.buffer.Pixel(c * T + x, r * T + y) != strip.Pixel(tile * T + x, y)) return false;
+                if (view.buffer.Pixel(c * T + x, r * T + y) != strip.Pixel(tile * T + x, y))
+                    return false;
         return true;
     }
     void Flip(int c, int r, uint8_t color, float delay) {
@@ -222,9 +236,14 @@ protected:
 // ---- tiles ------------------------------------------------------------------------------
 
 TEST_F(DisplayTest, BackgroundStripHoldsPictureTilesAndOneCustomTile) {
-    struct Row { const char* name; int width; int count; };
-    for (const Row& row : {Row{"three whole tiles", 129, 4}, Row{"a partial tile is dropped", 128, 3},
-                           Row{"narrower than a tile", 20, 1}}) {
+    struct Row {
+        const char* name;
+        int width;
+        int count;
+    };
+    for (const Row& row :
+         {Row{"three whole tiles", 129, 4}, Row{"a partial tile is dropped", 128, 3},
+          Row{"narrower than a tile", 20, 1}}) {
         SCOPED_TRACE(row.name);
         Build(BackWidth(row.width));
         EXPECT_EQ(display.BackgroundCount(), row.count);
@@ -271,11 +290,15 @@ TEST_F(DisplayTest, CustomColourKeepsHueAndClampsLightness) {
 }
 
 TEST_F(DisplayTest, DiscStripsLayShadowFramesUpAndDown) {
-    struct Row { const char* name; int frames; std::vector<int> shadows; };
+    struct Row {
+        const char* name;
+        int frames;
+        std::vector<int> shadows;
+    };
     const Row rows[] = {
         {"13 frames", 13, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
-        {"27 frames", 27, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
-                           12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
+        {"27 frames", 27, {0,  1,  2,  3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
+                           12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2,  1,  0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -308,7 +331,8 @@ TEST_F(DisplayTest, ABlackFrameBeyondItsPictureRepeatsTheLastOneDrawn) {
     for (int i = 0; i < 13; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(display.FBlackDisks.Pixel(T * i + 1, 1), DiscColor(kBlack, 1, std::min(i, 9)));
-        EXPECT_EQ(display.FBlackDisks.Pixel(T * i, 0), ShadowColor(i));  // the shadow still follows i
+        EXPECT_EQ(display.FBlackDisks.Pixel(T * i, 0),
+                  ShadowColor(i));  // the shadow still follows i
     }
 }
 
@@ -320,8 +344,10 @@ TEST_F(DisplayTest, EmptyMarkAndPreviewTiles) {
     EXPECT_EQ(display.FEmptyTiles.Pixel(20, 20), square);
     const TColor32 faintShadow = BlendPixel(ShadowColor(1), square, 150);
     EXPECT_EQ(display.FEmptyTiles.Pixel(T, 0), faintShadow);
-    EXPECT_EQ(display.FEmptyTiles.Pixel(T + 20, 20), BlendPixel(DiscColor(kBlack, 0, 0), faintShadow, 150));
-    EXPECT_EQ(display.FEmptyTiles.Pixel(2 * T + 20, 20), BlendPixel(DiscColor(kWhite, 0, 0), faintShadow, 150));
+    EXPECT_EQ(display.FEmptyTiles.Pixel(T + 20, 20),
+              BlendPixel(DiscColor(kBlack, 0, 0), faintShadow, 150));
+    EXPECT_EQ(display.FEmptyTiles.Pixel(2 * T + 20, 20),
+              BlendPixel(DiscColor(kWhite, 0, 0), faintShadow, 150));
     // Mark tiles: no shadow, resting disc, mark over it.
     EXPECT_EQ(display.FMarkedTiles.Pixel(0, 0), square);
     EXPECT_EQ(display.FMarkedTiles.Pixel(5, 5), DiscColor(kBlack, 0, 0));
@@ -343,12 +369,16 @@ TEST_F(DisplayTest, EmptyMarkAndPreviewTiles) {
 }
 
 TEST_F(DisplayTest, BackgroundIndexPicksTheSquareAndFallsBackToTileZero) {
-    struct Row { const char* name; int index; TColor32 square; };
+    struct Row {
+        const char* name;
+        int index;
+        TColor32 square;
+    };
     game.FBackgroundColor = 0xFF808080;
-    for (const Row& row : {Row{"picture tile", 1, BackColor(1, 0, 0)},
-                           Row{"custom tile", 3, Color32(125, 125, 125)},
-                           Row{"beyond the strip", 4, BackColor(0, 0, 0)},
-                           Row{"far beyond", 255, BackColor(0, 0, 0)}}) {
+    for (const Row& row :
+         {Row{"picture tile", 1, BackColor(1, 0, 0)}, Row{"custom tile", 3, Color32(125, 125, 125)},
+          Row{"beyond the strip", 4, BackColor(0, 0, 0)},
+          Row{"far beyond", 255, BackColor(0, 0, 0)}}) {
         SCOPED_TRACE(row.name);
         game.FBackgroundIndex = uint8_t(row.index);
         Build();
@@ -372,7 +402,14 @@ TEST_F(DisplayTest, DrawBoardPicksTilesByCellHoverAndMark) {
     display.FLastMovePos = {4, 0};
     display.FHoverDisk = 2;
 
-    struct Row { const char* name; bool marks; TSquare hover; int c, r; const TBitmap32* strip; int tile; };
+    struct Row {
+        const char* name;
+        bool marks;
+        TSquare hover;
+        int c, r;
+        const TBitmap32* strip;
+        int tile;
+    };
     const Row rows[] = {
         {"resting black", false, {3, 3}, 0, 0, &display.FBlackDisks, 0},
         {"resting white", false, {3, 3}, 1, 0, &display.FWhiteDisks, 0},
@@ -399,9 +436,15 @@ TEST_F(DisplayTest, DrawBoardPicksTilesByCellHoverAndMark) {
 TEST_F(DisplayTest, HoverDiscOnlyForALocalPlayerToMove) {
     Build();
     display.FHoverPos = {2, 3};
-    struct Row { const char* name; uint8_t kind; bool white; int tile; };
-    for (const Row& row : {Row{"local black", kLocal, false, 1}, Row{"local white", kLocal, true, 2},
-                           Row{"computer", kComputer, false, 0}, Row{"remote", kRemote, true, 0}}) {
+    struct Row {
+        const char* name;
+        uint8_t kind;
+        bool white;
+        int tile;
+    };
+    for (const Row& row :
+         {Row{"local black", kLocal, false, 1}, Row{"local white", kLocal, true, 2},
+          Row{"computer", kComputer, false, 0}, Row{"remote", kRemote, true, 0}}) {
         SCOPED_TRACE(row.name);
         game.FBlack.Side = kBlack;
         game.FWhite.Side = kWhite;
@@ -473,7 +516,12 @@ TEST_F(DisplayTest, SpeedZeroEndsInTheFirstTickAndStopsInTheNext) {
 }
 
 TEST_F(DisplayTest, StepPerTickAndStartDelayInQuarterSteps) {
-    struct Row { const char* name; uint8_t speed; float delay; std::vector<int> frames; };
+    struct Row {
+        const char* name;
+        uint8_t speed;
+        float delay;
+        std::vector<int> frames;
+    };
     // Frame after each tick (0 again once the disc has landed); 13 frames, last index 12.
     const Row rows[] = {
         {"speed 1, delay 0.25 waits one tick", 1, 0.25f, {0, 1, 2, 3}},
@@ -518,9 +566,12 @@ TEST_F(DisplayTest, TimerStopsOnlyAfterTheLastDiscHasLanded) {
 // ---- status -----------------------------------------------------------------------------
 
 TEST(GaugeTest, RoundsHalvesToEven) {
-    struct Row { int black, white, percent; };
-    for (const Row& r : {Row{1, 7, 12}, Row{3, 5, 38}, Row{5, 3, 62}, Row{7, 1, 88}, Row{1, 2, 33},
-                         Row{2, 1, 67}, Row{1, 1, 50}, Row{0, 64, 0}, Row{64, 0, 100}, Row{1, 199, 0}}) {
+    struct Row {
+        int black, white, percent;
+    };
+    for (const Row& r :
+         {Row{1, 7, 12}, Row{3, 5, 38}, Row{5, 3, 62}, Row{7, 1, 88}, Row{1, 2, 33}, Row{2, 1, 67},
+          Row{1, 1, 50}, Row{0, 64, 0}, Row{64, 0, 100}, Row{1, 199, 0}}) {
         EXPECT_EQ(GaugePercent(r.black, r.black + r.white), r.percent) << r.black << ":" << r.white;
     }
 }
@@ -529,7 +580,11 @@ TEST_F(DisplayTest, UpdateStatusFillsNamesIconsScoresAndMove) {
     ClearLanguageTexts();
     SetLanguageText("PLAYERCOMP", "Komputer");
     SetLanguageText("MOVE", "Ruch");
-    struct Row { const char* name; uint8_t kind; const char* shown; };
+    struct Row {
+        const char* name;
+        uint8_t kind;
+        const char* shown;
+    };
     for (const Row& row : {Row{"local", kLocal, "Ala"}, Row{"computer", kComputer, "Komputer"},
                            Row{"remote", kRemote, "@Ala"}}) {
         SCOPED_TRACE(row.name);
@@ -605,7 +660,13 @@ TEST_F(LoadDataTest, LoadsBackgroundsSoundIndexAndTiles) {
 }
 
 TEST_F(LoadDataTest, FailsOnAnyMissingPart) {
-    struct Row { const char* name; std::string leave; int diskIndex; bool soundDown; bool graphicsFile; };
+    struct Row {
+        const char* name;
+        std::string leave;
+        int diskIndex;
+        bool soundDown;
+        bool graphicsFile;
+    };
     const Row rows[] = {
         {"a disc set is missing", "game_disk_black_2", 0, true, true},
         {"the shadow is missing", "game_disk_shadow", 0, true, true},
@@ -618,9 +679,11 @@ TEST_F(LoadDataTest, FailsOnAnyMissingPart) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         fs::remove(dir / "Data/graphics.dat");
-        if (row.graphicsFile) WriteCollection(dir / "Data/graphics.dat", MakeGraphics(Leaving(row.leave)));
+        if (row.graphicsFile)
+            WriteCollection(dir / "Data/graphics.dat", MakeGraphics(Leaving(row.leave)));
         game.FDiskIndex = uint8_t(row.diskIndex);
-        sounds.names = row.soundDown ? std::vector<std::string>{"Click", "Down"} : std::vector<std::string>{"Click"};
+        sounds.names = row.soundDown ? std::vector<std::string>{"Click", "Down"}
+                                     : std::vector<std::string>{"Click"};
         EXPECT_FALSE(display.LoadData());
     }
     game.FDiskIndex = 0;

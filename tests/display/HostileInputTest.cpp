@@ -19,7 +19,12 @@ Bytes SmallValidFile() {
     TBitmap32 pixels(6, 3);
     pixels.Clear(Color32(1, 2, 3, 100));
     ByteWriter w = CollectionStart();
-    w.u8(0x02).u8(0).u8(0x01).text("Name", "game_disk_shadow").int8("PatternWidth", 3).int8("PatternHeight", 3);
+    w.u8(0x02)
+        .u8(0)
+        .u8(0x01)
+        .text("Name", "game_disk_shadow")
+        .int8("PatternWidth", 3)
+        .int8("PatternHeight", 3);
     w.str("StrData00").u8(0x12).u32(2).u16('h').u16('i');
     w.str("StrData01").u8(0x14).u32(2).raw("ok");
     w.str("BolData00").u8(0x07).str("True").int32("IntData00", 77);
@@ -106,8 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
         HostileRow{"kind_name_longer_than_block", PictureBlock({30, 'T', 'P'})},
         HostileRow{"png_garbage", PictureBlock(Kind("TPNGObject", Bytes(100, 0xAB)))},
         HostileRow{"png_empty", PictureBlock(Kind("TPNGObject", {}))},
-        HostileRow{"png_claims_100000_wide", PictureBlock(Kind("TPNGObject", PngWithSize(100000, 1)))},
-        HostileRow{"png_claims_8192_square", PictureBlock(Kind("TPNGObject", PngWithSize(8192, 8192)))},
+        HostileRow{"png_claims_100000_wide",
+                   PictureBlock(Kind("TPNGObject", PngWithSize(100000, 1)))},
+        HostileRow{"png_claims_8192_square",
+                   PictureBlock(Kind("TPNGObject", PngWithSize(8192, 8192)))},
         HostileRow{"nested_collections", Prop("Name", {0x0E, 0x01, 0x0E, 0x01, 0x0E, 0x01, 0x0E})},
         HostileRow{"unknown_tag", Prop("IntData00", {0xFF})}),
     [](const testing::TestParamInfo<HostileRow>& i) { return std::string(i.param.name); });
@@ -131,18 +138,17 @@ TEST(HostileInput, FuzzerFindingsStayFixed) {
         TPictureCollection c;
         try {
             c.ReadStream(bytes.data(), bytes.size());
-        } catch (const EReadError&) {
-        }
+        } catch (const EReadError&) {}
         for (int i = 0; i < c.Count(); ++i) {
             TBitmap32 t;
             c.Items(i).CopyToBitmap32(t);
-            for (int k = -1; k <= c.Items(i).FrameCount() && k < 64; ++k) c.Items(i).CopyFrame(t, k);
+            for (int k = -1; k <= c.Items(i).FrameCount() && k < 64; ++k)
+                c.Items(i).CopyFrame(t, k);
         }
         TWaveList w;
         try {
             w.ReadStream(bytes.data(), bytes.size());
-        } catch (const EReadError&) {
-        }
+        } catch (const EReadError&) {}
     }
 }
 

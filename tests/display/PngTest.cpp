@@ -43,15 +43,16 @@ TEST(PngDecode, PaletteWithTransparencyGivesAlpha) {
 }
 
 TEST(PngDecode, SixteenBitAndKeyColour) {
-    const TBitmap32 b = Decode(WritePng(1, 1, 16, PNG_COLOR_TYPE_RGB, {{0xAB, 0xCD, 0x12, 0x34, 0xFF, 0xFF}}));
+    const TBitmap32 b =
+        Decode(WritePng(1, 1, 16, PNG_COLOR_TYPE_RGB, {{0xAB, 0xCD, 0x12, 0x34, 0xFF, 0xFF}}));
     EXPECT_EQ(b.Pixel(0, 0), Color32(0xAB, 0x12, 0xFF));
 
     png_color_16 key{};
     key.red = 255;
     key.blue = 255;  // magenta is transparent
     bool alpha = false;
-    const TBitmap32 k =
-        Decode(WritePng(2, 1, 8, PNG_COLOR_TYPE_RGB, {{255, 0, 255, 1, 2, 3}}, {}, {}, &key), &alpha);
+    const TBitmap32 k = Decode(
+        WritePng(2, 1, 8, PNG_COLOR_TYPE_RGB, {{255, 0, 255, 1, 2, 3}}, {}, {}, &key), &alpha);
     EXPECT_TRUE(alpha);
     EXPECT_EQ(AlphaOf(k.Pixel(0, 0)), 0);
     EXPECT_EQ(k.Pixel(1, 0), Color32(1, 2, 3, 255));
@@ -61,7 +62,9 @@ TEST(PngEncode, RoundTripKeepsStraightAlphaExactly) {
     TBitmap32 src(16, 3);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 16; ++x)
-            src.SetPixel(x, y, Color32(uint8_t(x * 16), uint8_t(y * 100), uint8_t(255 - x), uint8_t(x * 17)));
+            src.SetPixel(
+                x, y,
+                Color32(uint8_t(x * 16), uint8_t(y * 100), uint8_t(255 - x), uint8_t(x * 17)));
     const TBitmap32 back = Decode(PngEncode(src));
     for (int y = 0; y < 3; ++y)
         for (int x = 1; x < 16; ++x) ASSERT_EQ(back.Pixel(x, y), src.Pixel(x, y)) << x << "," << y;
@@ -69,7 +72,8 @@ TEST(PngEncode, RoundTripKeepsStraightAlphaExactly) {
 
 // Rewrites the CRC of the chunk at offset (length field first) after a change.
 void FixCrc(Bytes& png, size_t offset) {
-    const uint32_t len = uint32_t(png[offset]) << 24 | png[offset + 1] << 16 | png[offset + 2] << 8 | png[offset + 3];
+    const uint32_t len = uint32_t(png[offset]) << 24 | png[offset + 1] << 16 |
+                         png[offset + 2] << 8 | png[offset + 3];
     const uint32_t crc = uint32_t(crc32(0, png.data() + offset + 4, uInt(len + 4)));
     for (int i = 0; i < 4; ++i) png[offset + 8 + len + size_t(i)] = uint8_t(crc >> (24 - 8 * i));
 }
@@ -109,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadPng{"signature_only", Bytes(kGood.begin(), kGood.begin() + 8)},
                     BadPng{"cut_in_the_image_data", Bytes(kGood.begin(), kGood.end() - 20)},
                     BadPng{"cut_in_the_header", Bytes(kGood.begin(), kGood.begin() + 30)},
-                    BadPng{"image_data_crc_wrong", [] {
+                    BadPng{"image_data_crc_wrong",
+                           [] {
                                Bytes b = kGood;
                                b[b.size() - 14] ^= 0xFF;  // last byte of the IDAT CRC
                                return b;
@@ -117,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadPng{"zero_width", WithSize(0, 1)},
                     BadPng{"wider_than_the_cap", WithSize(MaxPngSide + 1, 1)},
                     BadPng{"huge_claim_in_a_tiny_file", WithSize(8000, 8000)},
-                    BadPng{"bad_colour_type", [] {
+                    BadPng{"bad_colour_type",
+                           [] {
                                Bytes b = WithSize(1, 1);
                                b[25] = 5;
                                FixCrc(b, 8);

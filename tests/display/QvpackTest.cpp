@@ -30,7 +30,8 @@ protected:
     // Runs qvpack with the arguments (already quoted); returns its exit code.
     int Run(const std::string& args, std::string* output = nullptr) const {
         const std::string out = Path("output.txt");
-        const std::string cmd = std::string("'") + QVPACK_PATH + "' " + args + " >'" + out + "' 2>&1";
+        const std::string cmd =
+            std::string("'") + QVPACK_PATH + "' " + args + " >'" + out + "' 2>&1";
         const int status = std::system(cmd.c_str());
         if (output) {
             const Bytes b = Read("output.txt");
@@ -53,7 +54,17 @@ TBitmap32 Picture(int w, int h, uint8_t alpha) {
 
 Bytes TinyWave() {
     ByteWriter w;
-    w.raw("RIFF").u32(40).raw("WAVE").raw("fmt ").u32(16).u16(1).u16(1).u32(8000).u32(16000).u16(2).u16(16);
+    w.raw("RIFF")
+        .u32(40)
+        .raw("WAVE")
+        .raw("fmt ")
+        .u32(16)
+        .u16(1)
+        .u16(1)
+        .u32(8000)
+        .u32(16000)
+        .u16(2)
+        .u16(16);
     w.raw("data").u32(4).u32(0x00FF0100);
     return w.b;
 }
@@ -95,7 +106,8 @@ TEST_F(Qvpack, PackedPicturesReadBackAndExtractPacksToTheSameBytes) {
 
     std::string listing;
     ASSERT_EQ(Run("list " + Q("out.dat"), &listing), 0);
-    EXPECT_NE(listing.find("game_disk_white_0\tTPNGObject\t129x43\tpattern 43x43\tframes 3"), std::string::npos);
+    EXPECT_NE(listing.find("game_disk_white_0\tTPNGObject\t129x43\tpattern 43x43\tframes 3"),
+              std::string::npos);
     EXPECT_NE(listing.find("StrData00=\"Zażółć\""), std::string::npos);
 
     ASSERT_EQ(Run("extract " + Q("out.dat") + " " + Q("x")), 0);
@@ -112,7 +124,8 @@ TEST_F(Qvpack, PackedPicturesReadBackAndExtractPacksToTheSameBytes) {
 
 TEST_F(Qvpack, ExtractKeepsItemNamesInsideTheFolder) {
     Write("a.png", PngEncode(Picture(2, 2, 255)));
-    WriteText("m.txt", "picture\t../../escape\ta.png\npicture\t../../ESCAPE\ta.png\npicture\t/abs\ta.png\n");
+    WriteText("m.txt",
+              "picture\t../../escape\ta.png\npicture\t../../ESCAPE\ta.png\npicture\t/abs\ta.png\n");
     ASSERT_EQ(Run("pack " + Q("o.dat") + " " + Q("m.txt")), 0);
     ASSERT_EQ(Run("extract " + Q("o.dat") + " " + Q("x/y")), 0);
     EXPECT_FALSE(fs::exists(dir_ / "escape.png"));
@@ -126,7 +139,8 @@ TEST_F(Qvpack, ExtractKeepsItemNamesInsideTheFolder) {
 
 TEST_F(Qvpack, SoundsPackReadAndRoundTrip) {
     Write("click.wav", TinyWave());
-    WriteText("s.txt", "sound\tClick\tclick.wav\tLooped=false\tMaxPlayingCount=3\nsound\tDown\tclick.wav\n");
+    WriteText("s.txt",
+              "sound\tClick\tclick.wav\tLooped=false\tMaxPlayingCount=3\nsound\tDown\tclick.wav\n");
     ASSERT_EQ(Run("pack " + Q("sound.dat") + " " + Q("s.txt")), 0);
     TWaveList w;
     w.LoadFile(Path("sound.dat"));
@@ -145,7 +159,8 @@ TEST_F(Qvpack, SoundsPackReadAndRoundTrip) {
 TEST_F(Qvpack, SkinCarriesTextsAndColoursWithRedInTheLowByte) {
     Write("main.png", PngEncode(Picture(566, 410, 255)));
     Write("popup.png", PngEncode(Picture(400, 287, 255)));
-    const std::string args = "skin " + Q("s.qsk") + " --main " + Q("main.png") + " --popup " + Q("popup.png") +
+    const std::string args = "skin " + Q("s.qsk") + " --main " + Q("main.png") + " --popup " +
+                             Q("popup.png") +
                              " --title 'Zielona łąka' --line1 'first line' --line2 second --colors "
                              "'#FF0000,#00FF00,#0000FF,#123456,#000000,#FFFFFF,#010203,#A0B0C0'";
     std::string out;
@@ -193,28 +208,31 @@ TEST_P(QvpackFailure, ExitsNonZeroWithAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, QvpackFailure,
-    testing::Values(FailRow{"missing_picture_file", "picture\tx\tnope.png\n", "nope.png"},
-                    FailRow{"bad_png", "picture\tx\tbad.png\n", "not a PNG"},
-                    FailRow{"png_given_as_wave", "sound\tx\ta.png\n", "RIFF"},
-                    FailRow{"unknown_key", "picture\tx\ta.png\tColour=1\n", "m.txt:1: unknown picture key"},
-                    FailRow{"bad_number", "picture\tx\ta.png\tIntData00=12ab\n", "bad number"},
-                    FailRow{"number_too_big", "picture\tx\ta.png\tIntData00=5000000000\n", "IntData00"},
-                    FailRow{"bad_boolean", "picture\tx\ta.png\tBolData00=yes\n", "true or false"},
-                    FailRow{"pictures_and_sounds", "picture\tx\ta.png\nsound\ty\tw.wav\n", "m.txt:2"},
-                    FailRow{"unknown_kind", "bitmap\tx\ta.png\n", "expected 'picture' or 'sound'"},
-                    FailRow{"missing_file_field", "picture\tx\n", "m.txt:1"}),
+    testing::Values(
+        FailRow{"missing_picture_file", "picture\tx\tnope.png\n", "nope.png"},
+        FailRow{"bad_png", "picture\tx\tbad.png\n", "not a PNG"},
+        FailRow{"png_given_as_wave", "sound\tx\ta.png\n", "RIFF"},
+        FailRow{"unknown_key", "picture\tx\ta.png\tColour=1\n", "m.txt:1: unknown picture key"},
+        FailRow{"bad_number", "picture\tx\ta.png\tIntData00=12ab\n", "bad number"},
+        FailRow{"number_too_big", "picture\tx\ta.png\tIntData00=5000000000\n", "IntData00"},
+        FailRow{"bad_boolean", "picture\tx\ta.png\tBolData00=yes\n", "true or false"},
+        FailRow{"pictures_and_sounds", "picture\tx\ta.png\nsound\ty\tw.wav\n", "m.txt:2"},
+        FailRow{"unknown_kind", "bitmap\tx\ta.png\n", "expected 'picture' or 'sound'"},
+        FailRow{"missing_file_field", "picture\tx\n", "m.txt:1"}),
     [](const testing::TestParamInfo<FailRow>& i) { return std::string(i.param.name); });
 
 TEST_F(Qvpack, SkinRefusesWrongSizesBarsAndBadColours) {
     Write("main.png", PngEncode(Picture(566, 410, 255)));
     Write("popup.png", PngEncode(Picture(400, 287, 255)));
     Write("small.png", PngEncode(Picture(565, 410, 255)));
-    const std::string colours = " --colors '#000000,#000000,#000000,#000000,#000000,#000000,#000000,#000000'";
+    const std::string colours =
+        " --colors '#000000,#000000,#000000,#000000,#000000,#000000,#000000,#000000'";
     auto skin = [&](const std::string& main, const std::string& title, const std::string& cols) {
         std::string out;
-        const int rc = Run("skin " + Q("s.qsk") + " --main " + Q(main) + " --popup " + Q("popup.png") +
-                               " --title '" + title + "' --line1 a --line2 b" + cols,
-                           &out);
+        const int rc =
+            Run("skin " + Q("s.qsk") + " --main " + Q(main) + " --popup " + Q("popup.png") +
+                    " --title '" + title + "' --line1 a --line2 b" + cols,
+                &out);
         return std::make_pair(rc, out);
     };
     EXPECT_EQ(skin("main.png", "ok", colours).first, 0);
@@ -227,7 +245,8 @@ TEST_F(Qvpack, SkinRefusesWrongSizesBarsAndBadColours) {
     EXPECT_NE(r.second.find("'|'"), std::string::npos);
     r = skin("main.png", "ok", " --colors '#000000,#000000'");
     EXPECT_NE(r.first, 0);
-    r = skin("main.png", "ok", " --colors 'red,#000000,#000000,#000000,#000000,#000000,#000000,#000000'");
+    r = skin("main.png", "ok",
+             " --colors 'red,#000000,#000000,#000000,#000000,#000000,#000000,#000000'");
     EXPECT_NE(r.first, 0);
     EXPECT_FALSE(fs::exists(Path("s.qsk")));
 }

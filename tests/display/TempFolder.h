@@ -16,8 +16,10 @@
 class TempFolder {
 public:
     TempFolder() {
-        std::string templ = (std::filesystem::path(testing::TempDir()) / "quorvel-display-XXXXXX").string();
-        if (::mkdtemp(templ.data()) == nullptr) throw std::runtime_error("cannot make a folder for the test");
+        std::string templ =
+            (std::filesystem::path(testing::TempDir()) / "quorvel-display-XXXXXX").string();
+        if (::mkdtemp(templ.data()) == nullptr)
+            throw std::runtime_error("cannot make a folder for the test");
         dir_ = templ;
     }
     ~TempFolder() {
@@ -36,7 +38,8 @@ public:
     }
     std::vector<uint8_t> Read(const std::string& name) const {
         std::ifstream f(Path(name), std::ios::binary);
-        return std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(f)),
+                                    std::istreambuf_iterator<char>());
     }
 
 private:

@@ -20,7 +20,12 @@ Bytes Wave(uint32_t n = 4, bool withFmt = true, bool withData = true) {
 }
 
 ByteWriter Sound(ByteWriter w, std::string_view name, const Bytes& wave) {
-    w.u8(0x01).text("Name", name).str("Looped").u8(0x09).int8("MaxPlayingCount", 2).binary("Wave.WAVE", wave);
+    w.u8(0x01)
+        .text("Name", name)
+        .str("Looped")
+        .u8(0x09)
+        .int8("MaxPlayingCount", 2)
+        .binary("Wave.WAVE", wave);
     return w.u8(0x00);
 }
 
@@ -28,7 +33,13 @@ TEST(WaveList, ReadsSoundsAndFindsThemWithoutCase) {
     ByteWriter w = CollectionStart();
     w = Sound(w, "Click", Wave());
     w = Sound(w, "Down", Wave(10));
-    w.u8(0x01).text("Name", "Clap").str("wave.wave").u8(0x0A).u32(uint32_t(Wave().size())).raw(Wave()).u8(0x00);
+    w.u8(0x01)
+        .text("Name", "Clap")
+        .str("wave.wave")
+        .u8(0x0A)
+        .u32(uint32_t(Wave().size()))
+        .raw(Wave())
+        .u8(0x00);
     const Bytes file = CollectionEnd(w);
     TWaveList list;
     list.ReadStream(file.data(), file.size());
@@ -68,12 +79,15 @@ INSTANTIATE_TEST_SUITE_P(Rows, BadWaveTest,
                          testing::Values(BadWave{"empty", {}}, BadWave{"not_riff", Bytes(40, 'x')},
                                          BadWave{"without_format", Wave(4, false, true)},
                                          BadWave{"without_data", Wave(4, true, false)},
-                                         BadWave{"format_cut_short", [] {
-                                             Bytes b = Wave();
-                                             b.resize(40);
-                                             return b;
-                                         }()}),
-                         [](const testing::TestParamInfo<BadWave>& i) { return std::string(i.param.name); });
+                                         BadWave{"format_cut_short",
+                                                 [] {
+                                                     Bytes b = Wave();
+                                                     b.resize(40);
+                                                     return b;
+                                                 }()}),
+                         [](const testing::TestParamInfo<BadWave>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(WaveList, PictureFieldsAreNotSoundProperties) {
     ByteWriter w = CollectionStart();

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -120,18 +120,26 @@ TEST_F(LanguageFolder, ListsLanguageFilesWithTheirFlags) {
     Write("notes.txt", "");
     Write("Upper.QLG", "");
     Write("Orphan.bmp", "BM");
-    Write("\xC4\x8C" "e\xC5\xA1tina.qlg", "");  // "Čeština" as the file system spells it
+    Write(
+        "\xC4\x8C"
+        "e\xC5\xA1tina.qlg",
+        "");  // "Čeština" as the file system spells it
 
     const std::vector<LanguageEntry> list = ListLanguages();
     std::vector<std::string> names;
     for (const auto& e : list) names.push_back(e.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"deutsch", "English", "Polski", "\xC8" "e\x9Atina"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"deutsch", "English", "Polski",
+                                               "\xC8"
+                                               "e\x9Atina"}));
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[2].flagPath, (root_ / "Data" / "Polski.bmp").string());
     EXPECT_EQ(list[1].flagPath, "") << "no bitmap, no flag";
     EXPECT_EQ(LanguageFlagPath(list[2].name), list[2].flagPath);
 
-    Write("\xC4\x8C" "e\xC5\xA1tina.qlg", "MOVE=Tah\r\n");
+    Write(
+        "\xC4\x8C"
+        "e\xC5\xA1tina.qlg",
+        "MOVE=Tah\r\n");
     EXPECT_TRUE(LoadLanguage(list[3].name, false)) << "a listed name loads its file";
     EXPECT_EQ(LanguageText("MOVE"), "Tah");
 }
@@ -177,9 +185,12 @@ INSTANTIATE_TEST_SUITE_P(
         PreselectCase{"CurrentLanguageMissingGivesFirst", kThree, "Klingon", "English", 0},
         PreselectCase{"InstallerLanguage", kThree, "", "polski", 2},
         PreselectCase{"InstallerLanguageMissingGivesEnglish", kThree, "", "Francais", 1},
-        PreselectCase{"InstallerLanguageAndEnglishMissing", {"Deutsch", "Polski"}, "", "Francais", 0},
+        PreselectCase{
+            "InstallerLanguageAndEnglishMissing", {"Deutsch", "Polski"}, "", "Francais", 0},
         PreselectCase{"NothingSetGivesFirst", kThree, "", "", 0},
         PreselectCase{"EmptyList", {}, "Polski", "", -1}),
-    [](const ::testing::TestParamInfo<PreselectCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PreselectCase>& info) {
+        return std::string(info.param.name);
+    });
 
 }  // namespace

@@ -13,9 +13,9 @@ namespace {
 
 struct LineCase {
     const char* name;
-    std::string file;     // contents of a language file
-    const char* key;      // looked up
-    const char* expected; // its text
+    std::string file;      // contents of a language file
+    const char* key;       // looked up
+    const char* expected;  // its text
 };
 
 void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
@@ -98,8 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
     LanguageFormats, Formats,
     ::testing::Values(
         FormatCase{"ListItem", FormatText("%s %d", {"Poziom", 3}), "Poziom 3"},
-        FormatCase{"VariantWithDefault", FormatText("%s %d (%s)", {"Wariant", 1, "domyślny"}), "Wariant 1 (domyślny)"},
-        FormatCase{"TwoDigitTime", FormatText("%s:  %.2d:%.2d:%.2d", {"Czas", 1, 2, 35}), "Czas:  01:02:35"},
+        FormatCase{"VariantWithDefault", FormatText("%s %d (%s)", {"Wariant", 1, "domyślny"}),
+                   "Wariant 1 (domyślny)"},
+        FormatCase{"TwoDigitTime", FormatText("%s:  %.2d:%.2d:%.2d", {"Czas", 1, 2, 35}),
+                   "Czas:  01:02:35"},
         FormatCase{"PrecisionDoesNotCut", FormatText("%.2d", {123}), "123"},
         FormatCase{"NegativeWithPrecision", FormatText("%.3d", {-7}), "-007"},
         FormatCase{"Percent", FormatText("100%% %s", {"ok"}), "100% ok"},
@@ -111,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"TextForNumber", FormatText("%d", {"x"}), "x"},
         FormatCase{"UnknownConversionCopied", FormatText("%n%p%x %s", {"a"}), "%n%p%x a"},
         FormatCase{"TrailingPercentCopied", FormatText("50%", {}), "50%"},
-        FormatCase{"HugeWidthBounded", FormatText("%99999999999999999999s", {"a"}).size() == 1000 ? "ok" : "bad", "ok"},
+        FormatCase{"HugeWidthBounded",
+                   FormatText("%99999999999999999999s", {"a"}).size() == 1000 ? "ok" : "bad", "ok"},
         FormatCase{"ExtraArgumentsIgnored", FormatText("%s", {"a", "b"}), "a"}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 

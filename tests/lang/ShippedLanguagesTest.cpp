@@ -44,9 +44,12 @@ std::string Placeholders(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '%') continue;
         std::size_t j = i + 1;
-        while (j < text.size() && (text[j] == '.' || text[j] == '-' || (text[j] >= '0' && text[j] <= '9'))) ++j;
+        while (j < text.size() &&
+               (text[j] == '.' || text[j] == '-' || (text[j] >= '0' && text[j] <= '9')))
+            ++j;
         std::string piece = "?";
-        if (j < text.size() && (text[j] == 's' || text[j] == 'd')) piece = std::string("%") + text[j];
+        if (j < text.size() && (text[j] == 's' || text[j] == 'd'))
+            piece = std::string("%") + text[j];
         out += (out.empty() ? "" : " ") + piece;
         i = j;
     }
@@ -120,7 +123,8 @@ TEST_F(ShippedLanguages, FilesAreWindows1250TextWithCrLf) {
             }
             EXPECT_GE(c, 0x20) << "control byte at " << i;
             EXPECT_NE(c, 0x7F);
-            EXPECT_EQ(Cp1250ToUtf8(std::string(1, static_cast<char>(c))).find("\xEF\xBF\xBD"), std::string::npos)
+            EXPECT_EQ(Cp1250ToUtf8(std::string(1, static_cast<char>(c))).find("\xEF\xBF\xBD"),
+                      std::string::npos)
                 << "byte " << int(c) << " has no Windows-1250 character, at " << i;
         }
     }
@@ -167,8 +171,8 @@ struct Bmp {
 bool ReadBmp(const std::string& path, Bmp& out) {
     const std::string f = ReadFile(path);
     auto u32 = [&](std::size_t o) {
-        return uint32_t(uint8_t(f[o])) | uint32_t(uint8_t(f[o + 1])) << 8 | uint32_t(uint8_t(f[o + 2])) << 16 |
-               uint32_t(uint8_t(f[o + 3])) << 24;
+        return uint32_t(uint8_t(f[o])) | uint32_t(uint8_t(f[o + 1])) << 8 |
+               uint32_t(uint8_t(f[o + 2])) << 16 | uint32_t(uint8_t(f[o + 3])) << 24;
     };
     if (f.size() < 54 || f.compare(0, 2, "BM") != 0 || u32(14) != 40) return false;
     if ((uint8_t(f[28]) | uint8_t(f[29]) << 8) != 24 || u32(30) != 0) return false;
@@ -182,7 +186,8 @@ bool ReadBmp(const std::string& path, Bmp& out) {
         for (int x = 0; x < out.width; ++x) {
             const std::size_t o = data + row * static_cast<std::size_t>(out.height - 1 - y) + x * 3;
             out.rgb[static_cast<std::size_t>(y * out.width + x)] =
-                uint32_t(uint8_t(f[o + 2])) << 16 | uint32_t(uint8_t(f[o + 1])) << 8 | uint8_t(f[o]);
+                uint32_t(uint8_t(f[o + 2])) << 16 | uint32_t(uint8_t(f[o + 1])) << 8 |
+                uint8_t(f[o]);
         }
     return true;
 }

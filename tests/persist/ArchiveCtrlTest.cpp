@@ -46,7 +46,8 @@ protected:
     }
     static void WriteBytes(const std::string& path, const Bytes& bytes) {
         std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
     }
     static TArchiveRecord Record(const std::string& category, int32_t duration = 0) {
         TArchiveRecord r;
@@ -69,7 +70,8 @@ protected:
     }
     std::vector<std::string> FolderEntries() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir_))
+            names.push_back(e.path().filename().string());
         return names;
     }
 
@@ -80,11 +82,11 @@ protected:
 TEST_F(ArchiveTest, RecordBytesFollowTheLayout) {
     TGame game;
     for (int i = 0; i < 64; ++i) game.FMoveOrder[i] = static_cast<uint8_t>(i + 1);
-    game.FGameStart = 2.5;          // 0x4004000000000000
+    game.FGameStart = 2.5;  // 0x4004000000000000
     game.FGameTime = 0x01020304;
     const std::string black = Utf8ToCp1250("Łukasz");
-    const TArchiveBytes rec = EncodeArchiveRecord(
-        MakeArchiveRecord(game, "Turniej", black, "Ewa", "ab\ncd"));
+    const TArchiveBytes rec =
+        EncodeArchiveRecord(MakeArchiveRecord(game, "Turniej", black, "Ewa", "ab\ncd"));
 
     TArchiveBytes want{};
     const auto put = [&](std::size_t at, const std::string& s) {
@@ -142,11 +144,13 @@ TEST_P(ArchiveCutTest, TextsAreCutToCapacity) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, ArchiveCutTest,
     ::testing::Values(
-        CutRow{"FortyCharacterCategory", std::string(40, 'k'), "", "", std::string(30, 'k'), "", ""},
+        CutRow{"FortyCharacterCategory", std::string(40, 'k'), "", "", std::string(30, 'k'), "",
+               ""},
         CutRow{"LongName", "", std::string(31, 'n'), "", "", std::string(30, 'n'), ""},
         CutRow{"LongComment", "", "", std::string(300, 'x'), "", "", std::string(255, 'x')},
         CutRow{"TwoLineComment", "", "", "first\nsecond", "", "", "first\r\nsecond"},
-        CutRow{"CrLfCommentKept", "", "", "first\r\nsecond\rthird", "", "", "first\r\nsecond\r\nthird"},
+        CutRow{"CrLfCommentKept", "", "", "first\r\nsecond\rthird", "", "",
+               "first\r\nsecond\r\nthird"},
         CutRow{"LineBreaksCountTowardsTheCut", "", "", std::string(250, 'x') + "\nabcdef", "", "",
                std::string(250, 'x') + "\r\nabc"}),
     [](const auto& info) { return std::string(info.param.what); });

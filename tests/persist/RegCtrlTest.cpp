@@ -123,9 +123,7 @@ protected:
     }
 
     // Stores CustomGame() with module "strong.qai" and no hosts.
-    void StoreCustom() {
-        ASSERT_TRUE(SaveSettings(CustomGame(), "strong.qai", {}));
-    }
+    void StoreCustom() { ASSERT_TRUE(SaveSettings(CustomGame(), "strong.qai", {})); }
 
     fs::path root_;
     std::optional<ScopedEnv> xdg_;
@@ -142,8 +140,16 @@ TEST_F(SettingsStoreTest, FirstStartGivesDefaults) {
 }
 
 TEST_F(SettingsStoreTest, ReadingCreatesTheMissingStore) {
-    const struct { const char* name; void (*read)(); } rows[] = {
-        {"LoadSettings", [] { TGame g; std::string lib; LoadSettings(g, lib); }},
+    const struct {
+        const char* name;
+        void (*read)();
+    } rows[] = {
+        {"LoadSettings",
+         [] {
+             TGame g;
+             std::string lib;
+             LoadSettings(g, lib);
+         }},
         {"LoadHosts", [] { LoadHosts(); }},
     };
     for (const auto& r : rows) {
@@ -155,7 +161,11 @@ TEST_F(SettingsStoreTest, ReadingCreatesTheMissingStore) {
 
 TEST_F(SettingsStoreTest, FileFollowsXdgConfigHome) {
     // XDG_CONFIG_HOME under the temporary folder (nullptr: unset); the file expected there.
-    const struct { const char* what; const char* xdg; const char* file; } rows[] = {
+    const struct {
+        const char* what;
+        const char* xdg;
+        const char* file;
+    } rows[] = {
         {"Absolute", "/xdg", "/xdg/Quorvel/quorvel.ini"},
         {"AbsoluteWithSlash", "/xdg/", "/xdg/Quorvel/quorvel.ini"},
         {"RelativeIgnored", "relative/dir", "/home/.config/Quorvel/quorvel.ini"},
@@ -279,7 +289,7 @@ TEST_F(SettingsStoreTest, MissingTextsReadAsEmpty) {
     LoadSettings(g, lib);
     EXPECT_TRUE(g.FBlack.Name.empty());
     EXPECT_TRUE(g.FLanguage.empty());
-    EXPECT_EQ(lib, "quorvel.qai");  // a missing module name means the standard module
+    EXPECT_EQ(lib, "quorvel.qai");      // a missing module name means the standard module
     EXPECT_EQ(g.FLookupTimeout, 2500);  // the rest loaded normally
     EXPECT_EQ(g.FWhite.Name, CustomGame().FWhite.Name);
 }
@@ -288,9 +298,9 @@ TEST_F(SettingsStoreTest, ValuesAreCutToTheirFields) {
     StoreCustom();
     SetRaw("Quorvel/PB_Name", "sz:ABCDEFGHIJKLMNOPQRSTUVWXY");  // 25 characters
     SetRaw("Quorvel/Language", QStringLiteral("sz:") + QString(40, QChar('L')));
-    SetRaw("Quorvel/Sound Volume", "dword:00000150");  // a byte field keeps the low 8 bits
-    SetRaw("Quorvel/Custom TCP Port", "dword:00000007");  // any non-zero is true
-    SetRaw("Quorvel/TCP Port", "dword:ffffffff");  // 32-bit signed
+    SetRaw("Quorvel/Sound Volume", "dword:00000150");         // a byte field keeps the low 8 bits
+    SetRaw("Quorvel/Custom TCP Port", "dword:00000007");      // any non-zero is true
+    SetRaw("Quorvel/TCP Port", "dword:ffffffff");             // 32-bit signed
     SetRaw("Quorvel/PW_Name", QString::fromUtf8("sz:日本"));  // no Windows-1250 letters
     TGame g;
     std::string lib;
@@ -311,13 +321,13 @@ struct SetupLanguageRow {
 
 void PrintTo(const SetupLanguageRow& row, std::ostream* os) { *os << row.what; }
 
-
 class SetupLanguageTest : public SettingsStoreTest,
                           public ::testing::WithParamInterface<SetupLanguageRow> {};
 
 TEST_P(SetupLanguageTest, MapsInstallerCode) {
     StoreCustom();
-    if (GetParam().stored) SetRaw("Quorvel/Setup Language Code", QString::fromUtf8(*GetParam().stored));
+    if (GetParam().stored)
+        SetRaw("Quorvel/Setup Language Code", QString::fromUtf8(*GetParam().stored));
     TGame g;
     std::string lib;
     LoadSettings(g, lib);
@@ -332,7 +342,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SetupLanguageRow{"PolishMixed", "sz:PlK", "Polski"},
                       SetupLanguageRow{"EnglishUpper", "sz:ENU", "English"},
                       SetupLanguageRow{"OtherCodeKept", "sz:DEU", "DEU"},
-                      SetupLanguageRow{"LongCodeCut", "sz:0123456789012345678901234567890123", "012345678901234567890123456789"},
+                      SetupLanguageRow{"LongCodeCut", "sz:0123456789012345678901234567890123",
+                                       "012345678901234567890123456789"},
                       SetupLanguageRow{"Missing", std::nullopt, ""},
                       SetupLanguageRow{"StoredAsInteger", "dword:00000001", ""}),
     [](const auto& info) { return std::string(info.param.what); });

@@ -24,8 +24,7 @@ TEST(FlatControls, ProgressBarFillsItsShareOfTheInnerWidth) {
         bar.SetPosition(r.pos);
         const QImage img = bar.Render();
         int filled = 0;
-        for (int x = 1; x <= 100; ++x)
-            filled += img.pixel(x, 5) != qRgb(255, 255, 255);
+        for (int x = 1; x <= 100; ++x) filled += img.pixel(x, 5) != qRgb(255, 255, 255);
         EXPECT_EQ(filled, r.filled) << "position " << r.pos;
         EXPECT_EQ(img.pixel(0, 5), qRgb(255, 255, 255)) << "the frame keeps the back colour";
     }

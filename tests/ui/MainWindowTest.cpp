@@ -51,20 +51,20 @@ protected:
 
     int Discs() const {
         int n = 0;
-        for (const auto& c : p.Game.FBoard)
-            n += c.Color != 0;
+        for (const auto& c : p.Game.FBoard) n += c.Color != 0;
         return n;
     }
 
     TSquare FirstLegalSquare() const {
         for (int row = 0; row < 8; ++row)
             for (int col = 0; col < 8; ++col)
-                if (p.Game.FlipCounts(col, row, kBlack).Total > 0)
-                    return {col, row};
+                if (p.Game.FlipCounts(col, row, kBlack).Total > 0) return {col, row};
         return {};
     }
 
-    QWidget* Control(const char* name) const { return w->findChild<QWidget*>(QString::fromLatin1(name)); }
+    QWidget* Control(const char* name) const {
+        return w->findChild<QWidget*>(QString::fromLatin1(name));
+    }
 
     TProgram p;
     std::unique_ptr<TfrmMain> w;
@@ -73,16 +73,28 @@ protected:
 }  // namespace
 
 TEST_F(MainWindowTest, EveryControlSitsAtItsPlace) {
-    const struct { const char* name; QRect geometry; } rows[] = {
-        {"Display32", {19, 19, 344, 344}},         {"btNewGame", {395, 35, 136, 25}},
-        {"btJoinGame", {395, 70, 136, 25}},        {"btHelp", {395, 145, 136, 25}},
-        {"btConfig", {395, 180, 136, 25}},         {"btClose", {395, 270, 136, 25}},
-        {"btMenu", {395, 270, 136, 25}},           {"btChat", {395, 230, 135, 25}},
-        {"lbPointsBlack", {410, 40, 31, 15}},      {"lbPointsWhite", {487, 40, 31, 15}},
-        {"imPlayerBlack", {405, 85, 16, 16}},      {"imPlayerWhite", {505, 85, 16, 16}},
-        {"lbPlayerBlackName", {385, 105, 76, 16}}, {"lbPlayerWhiteName", {465, 105, 76, 16}},
-        {"Gauge", {395, 125, 136, 11}},            {"lbGameTime", {385, 170, 161, 16}},
-        {"lbGameTurn", {385, 186, 161, 14}},       {"lbHint", {395, 296, 136, 55}},
+    const struct {
+        const char* name;
+        QRect geometry;
+    } rows[] = {
+        {"Display32", {19, 19, 344, 344}},
+        {"btNewGame", {395, 35, 136, 25}},
+        {"btJoinGame", {395, 70, 136, 25}},
+        {"btHelp", {395, 145, 136, 25}},
+        {"btConfig", {395, 180, 136, 25}},
+        {"btClose", {395, 270, 136, 25}},
+        {"btMenu", {395, 270, 136, 25}},
+        {"btChat", {395, 230, 135, 25}},
+        {"lbPointsBlack", {410, 40, 31, 15}},
+        {"lbPointsWhite", {487, 40, 31, 15}},
+        {"imPlayerBlack", {405, 85, 16, 16}},
+        {"imPlayerWhite", {505, 85, 16, 16}},
+        {"lbPlayerBlackName", {385, 105, 76, 16}},
+        {"lbPlayerWhiteName", {465, 105, 76, 16}},
+        {"Gauge", {395, 125, 136, 11}},
+        {"lbGameTime", {385, 170, 161, 16}},
+        {"lbGameTurn", {385, 186, 161, 14}},
+        {"lbHint", {395, 296, 136, 55}},
         {"lbCurPos", {280, 365, 85, 13}},
     };
     EXPECT_EQ(w->size(), QSize(566, 410));
@@ -95,10 +107,12 @@ TEST_F(MainWindowTest, EveryControlSitsAtItsPlace) {
 
 TEST_F(MainWindowTest, ChangeMPageShowsOneSetOfControls) {
     const char* menu[] = {"btClose", "btNewGame", "btJoinGame", "btConfig"};
-    const char* game[] = {"btMenu", "Gauge", "imResult", "imActivePlayer", "lbPointsBlack", "lbPointsWhite",
-                          "lbPlayerBlackName", "lbPlayerWhiteName", "imPlayerWhite", "imPlayerBlack",
-                          "lbGameTime", "lbGameTurn"};
-    const char* always[] = {"Display32", "lbHint", "lbCurPos", "imQuorvelLogo", "imKMBSoftwareLogo"};
+    const char* game[] = {
+        "btMenu",        "Gauge",         "imResult",          "imActivePlayer",
+        "lbPointsBlack", "lbPointsWhite", "lbPlayerBlackName", "lbPlayerWhiteName",
+        "imPlayerWhite", "imPlayerBlack", "lbGameTime",        "lbGameTurn"};
+    const char* always[] = {"Display32", "lbHint", "lbCurPos", "imQuorvelLogo",
+                            "imKMBSoftwareLogo"};
     for (int page : {1, 0, 1}) {
         w->ChangeMPage(page);
         EXPECT_EQ(w->FPage, page);
@@ -106,8 +120,7 @@ TEST_F(MainWindowTest, ChangeMPageShowsOneSetOfControls) {
             EXPECT_EQ(!Control(n)->isHidden(), page == 0) << n << " on page " << page;
         for (const char* n : game)
             EXPECT_EQ(!Control(n)->isHidden(), page == 1) << n << " on page " << page;
-        for (const char* n : always)
-            EXPECT_FALSE(Control(n)->isHidden()) << n;
+        for (const char* n : always) EXPECT_FALSE(Control(n)->isHidden()) << n;
         EXPECT_TRUE(Control("btChat")->isHidden()) << "no network game";
         EXPECT_EQ(w->GameClockRunning(), page == 1);
     }
@@ -129,7 +142,10 @@ TEST_F(MainWindowTest, BoardClickPlaysTheSquareUnderThePixel) {
     const TSquare sq = FirstLegalSquare();
     ASSERT_TRUE(sq.Valid());
     // The square's corners map to it: x div 43, y div 43.
-    const struct { const char* where; int dx, dy; } rows[] = {
+    const struct {
+        const char* where;
+        int dx, dy;
+    } rows[] = {
         {"top left", 0, 0}, {"bottom right", 42, 42}, {"middle", 21, 21}, {"top right", 42, 0}};
     for (const auto& r : rows) {
         StartLocalGame();
@@ -142,21 +158,35 @@ TEST_F(MainWindowTest, BoardClickPlaysTheSquareUnderThePixel) {
 
 TEST_F(MainWindowTest, BoardClicksThatAreIgnored) {
     const TSquare sq = FirstLegalSquare().Valid() ? FirstLegalSquare() : TSquare{2, 3};
-    const struct { const char* why; int setup; } rows[] = {
-        {"right button", 0}, {"animation running", 1}, {"computer to move", 2},
-        {"remote to move", 3}, {"nobody to move", 4}, {"illegal square", 5}};
+    const struct {
+        const char* why;
+        int setup;
+    } rows[] = {{"right button", 0},   {"animation running", 1}, {"computer to move", 2},
+                {"remote to move", 3}, {"nobody to move", 4},    {"illegal square", 5}};
     for (const auto& r : rows) {
         StartLocalGame();
         const TSquare legal = FirstLegalSquare();
         TSquare target = legal;
         Qt::MouseButton button = Qt::LeftButton;
         switch (r.setup) {
-        case 0: button = Qt::RightButton; break;
-        case 1: w->StartAnimationTimer(); break;
-        case 2: p.Game.FBlack.Kind = kComputer; break;
-        case 3: p.Game.FBlack.Kind = kRemote; break;
-        case 4: p.Game.FCurrentPlayer = nullptr; break;
-        case 5: target = {0, 0}; break;
+            case 0:
+                button = Qt::RightButton;
+                break;
+            case 1:
+                w->StartAnimationTimer();
+                break;
+            case 2:
+                p.Game.FBlack.Kind = kComputer;
+                break;
+            case 3:
+                p.Game.FBlack.Kind = kRemote;
+                break;
+            case 4:
+                p.Game.FCurrentPlayer = nullptr;
+                break;
+            case 5:
+                target = {0, 0};
+                break;
         }
         Press(target.Col * 43 + 5, target.Row * 43 + 5, button);
         EXPECT_EQ(Discs(), 4) << r.why;
@@ -176,7 +206,10 @@ TEST_F(MainWindowTest, HoverShowsTheSquareNameAndOnlyLegalSquaresHighlight) {
     EXPECT_EQ(w->lbCurPos->text(), QStringLiteral("C5"));
     EXPECT_EQ(w->FLastHoverSquare, (TSquare{2, 4}));
 
-    const struct { TSquare sq; bool highlight; } rows[] = {{legal, true}, {{0, 0}, false}, {{7, 7}, false}};
+    const struct {
+        TSquare sq;
+        bool highlight;
+    } rows[] = {{legal, true}, {{0, 0}, false}, {{7, 7}, false}};
     for (const auto& r : rows) {
         w->Display32MouseMove(r.sq.Col * 43 + 1, r.sq.Row * 43 + 1);
         EXPECT_EQ(p.Display.FHoverPos == r.sq, r.highlight) << r.sq.Col << "," << r.sq.Row;
@@ -195,9 +228,10 @@ TEST_F(MainWindowTest, HoverShowsTheSquareNameAndOnlyLegalSquaresHighlight) {
 }
 
 TEST_F(MainWindowTest, VolumeKeysStayWithinRange) {
-    const struct { int key, before, after; } rows[] = {
-        {Qt::Key_F9, 50, 40}, {Qt::Key_F10, 50, 60}, {Qt::Key_F10, 100, 100}, {Qt::Key_F9, 0, 0},
-        {Qt::Key_F9, 10, 0}, {Qt::Key_F10, 95, 100}};
+    const struct {
+        int key, before, after;
+    } rows[] = {{Qt::Key_F9, 50, 40}, {Qt::Key_F10, 50, 60}, {Qt::Key_F10, 100, 100},
+                {Qt::Key_F9, 0, 0},   {Qt::Key_F9, 10, 0},   {Qt::Key_F10, 95, 100}};
     for (const auto& r : rows) {
         p.Game.FSoundVolume = uint8_t(r.before);
         Key(r.key);
@@ -207,10 +241,12 @@ TEST_F(MainWindowTest, VolumeKeysStayWithinRange) {
 
 TEST_F(MainWindowTest, KeysThatOpenPopupPages) {
     // Each key opens its page; the page is closed again as soon as it shows.
-    const struct { int key, gamePage, expectedPage; bool opens; } rows[] = {
-        {Qt::Key_Return, 0, ppNewGame, true}, {Qt::Key_Return, 1, -1, false},
-        {Qt::Key_F4, 0, ppConfig, true},      {Qt::Key_F4, 1, ppConfig, true},
-        {Qt::Key_F8, 1, -1, false},           {Qt::Key_F1, 0, -1, false}};
+    const struct {
+        int key, gamePage, expectedPage;
+        bool opens;
+    } rows[] = {{Qt::Key_Return, 0, ppNewGame, true}, {Qt::Key_Return, 1, -1, false},
+                {Qt::Key_F4, 0, ppConfig, true},      {Qt::Key_F4, 1, ppConfig, true},
+                {Qt::Key_F8, 1, -1, false},           {Qt::Key_F1, 0, -1, false}};
     for (const auto& r : rows) {
         w->ChangeMPage(r.gamePage);
         w->Popup()->SetPage(ppWarning);
@@ -219,8 +255,7 @@ TEST_F(MainWindowTest, KeysThatOpenPopupPages) {
         QTimer poll;
         poll.setInterval(5);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (!w->Popup()->IsModal())
-                return;
+            if (!w->Popup()->IsModal()) return;
             shown = true;
             page = w->Popup()->CurrentPage();
             w->Popup()->CloseModal(mrCancel);
@@ -229,9 +264,7 @@ TEST_F(MainWindowTest, KeysThatOpenPopupPages) {
         Key(r.key);
         poll.stop();
         EXPECT_EQ(shown, r.opens) << "key " << r.key << " on page " << r.gamePage;
-        if (r.opens) {
-            EXPECT_EQ(page, r.expectedPage) << "key " << r.key;
-        }
+        if (r.opens) { EXPECT_EQ(page, r.expectedPage) << "key " << r.key; }
     }
 }
 
@@ -284,9 +317,7 @@ TEST_F(MainWindowTest, NamePlateOnlyOnTheGamePage) {
     const QPoint left(400, 113), right(530, 113);
     for (const char* skin : {"", "Midnight.qsk", "Parchment.qsk"}) {
         SCOPED_TRACE(skin);
-        if (*skin) {
-            ASSERT_TRUE(w->LoadSkin(skin));
-        }
+        if (*skin) { ASSERT_TRUE(w->LoadSkin(skin)); }
         w->ChangeMPage(0);
         const QImage menu = w->grab().toImage();
         w->ChangeMPage(1);
@@ -294,7 +325,8 @@ TEST_F(MainWindowTest, NamePlateOnlyOnTheGamePage) {
         EXPECT_NE(menu.pixel(left), game.pixel(left));
         EXPECT_NE(menu.pixel(right), game.pixel(right));
         // On the menu page the column's plate carries no two-tone strip.
-        EXPECT_LT(std::abs(menu.pixelColor(left).lightness() - menu.pixelColor(right).lightness()), 40);
+        EXPECT_LT(std::abs(menu.pixelColor(left).lightness() - menu.pixelColor(right).lightness()),
+                  40);
         // On the game page: light behind the dark name, dark behind the light name.
         EXPECT_GT(game.pixelColor(left).lightness(), 190);
         EXPECT_LT(game.pixelColor(right).lightness(), 80);
@@ -305,7 +337,10 @@ TEST(Splash, ControlsSitAtTheirPlacesBeforeLoading) {
     SetProgramFolder(QUORVEL_DIR);
     TProgram p;
     TfrmSplash splash(p);
-    const struct { const char* name; QRect geometry; } rows[] = {
+    const struct {
+        const char* name;
+        QRect geometry;
+    } rows[] = {
         {"the splash picture", {0, 0, 400, 80}},
         {"the version", {350, 64, 46, 13}},
     };
@@ -324,4 +359,3 @@ TEST(Splash, ControlsSitAtTheirPlacesBeforeLoading) {
     EXPECT_EQ(splash.lbProgress->palette().color(QPalette::WindowText), QColor(Qt::white));
     SetProgramFolder("");
 }
-

@@ -38,13 +38,13 @@ protected:
     void Soon(std::function<void()> action) {
         auto* poll = new QTimer(popup.get());
         poll->setInterval(2);
-        QObject::connect(poll, &QTimer::timeout, popup.get(), [this, poll, action = std::move(action)] {
-            if (!popup->IsModal())
-                return;
-            poll->stop();
-            poll->deleteLater();
-            action();
-        });
+        QObject::connect(poll, &QTimer::timeout, popup.get(),
+                         [this, poll, action = std::move(action)] {
+                             if (!popup->IsModal()) return;
+                             poll->stop();
+                             poll->deleteLater();
+                             action();
+                         });
         poll->start();
     }
 
@@ -70,13 +70,21 @@ TEST_F(PopupTest, PageTextsTakeTheWindowsDarkGrey) {
 }
 
 TEST_F(PopupTest, CaptionsAndOkVisibilityPerPage) {
-    const struct { int page; const char* caption; bool ok; } rows[] = {
-        {ppNewGame, "Nowa partia Quorvel", true}, {ppHost, "Nowa Rozgrywka - Host", false},
-        {ppGameOver, "Podsumowanie rozgrywki", true}, {ppConfig, "Konfiguracja Quorvel", true},
-        {ppHelp, "Pomoc Quorvel", true}, {ppJoin, "Dołącz do Rozgrywki", false},
-        {ppLangSelect, "Select Language", true}, {ppChat, "Rozmowa", true},
-        {ppWarning, "Warning", true}, {ppSaveGame, "Save Game", true},
-        {ppLookup, "Poszukiwanie gry", true}};
+    const struct {
+        int page;
+        const char* caption;
+        bool ok;
+    } rows[] = {{ppNewGame, "Nowa partia Quorvel", true},
+                {ppHost, "Nowa Rozgrywka - Host", false},
+                {ppGameOver, "Podsumowanie rozgrywki", true},
+                {ppConfig, "Konfiguracja Quorvel", true},
+                {ppHelp, "Pomoc Quorvel", true},
+                {ppJoin, "Dołącz do Rozgrywki", false},
+                {ppLangSelect, "Select Language", true},
+                {ppChat, "Rozmowa", true},
+                {ppWarning, "Warning", true},
+                {ppSaveGame, "Save Game", true},
+                {ppLookup, "Poszukiwanie gry", true}};
     for (const auto& r : rows) {
         popup->SetPage(r.page);
         EXPECT_EQ(popup->windowTitle(), QString::fromUtf8(r.caption)) << r.page;
@@ -107,10 +115,11 @@ TEST_F(PopupTest, CentredOverTheMainWindowHalvesToEven) {
 }
 
 TEST_F(PopupTest, KeysCloseThePage) {
-    const struct { int page, key, result; } rows[] = {
-        {ppNewGame, Qt::Key_Escape, mrCancel}, {ppNewGame, Qt::Key_Return, mrOk},
-        {ppConfig, Qt::Key_Return, mrOk},      {ppWarning, Qt::Key_Return, mrCancel},
-        {ppWarning, Qt::Key_Escape, mrCancel}, {ppGameOver, Qt::Key_Escape, mrCancel}};
+    const struct {
+        int page, key, result;
+    } rows[] = {{ppNewGame, Qt::Key_Escape, mrCancel}, {ppNewGame, Qt::Key_Return, mrOk},
+                {ppConfig, Qt::Key_Return, mrOk},      {ppWarning, Qt::Key_Return, mrCancel},
+                {ppWarning, Qt::Key_Escape, mrCancel}, {ppGameOver, Qt::Key_Escape, mrCancel}};
     for (const auto& r : rows) {
         popup->SetPage(r.page);
         Soon([&] { Key(r.key); });

@@ -12,7 +12,8 @@ QImage CornerPicture(int w, int h, int corner) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const int dx = std::min(x, w - 1 - x), dy = std::min(y, h - 1 - y);
-            img.setPixel(x, y, dx + dy < corner ? kMagenta : qRgb((x * 7) & 255, (y * 3) & 255, 40));
+            img.setPixel(x, y,
+                         dx + dy < corner ? kMagenta : qRgb((x * 7) & 255, (y * 3) & 255, 40));
         }
     return img;
 }
@@ -27,8 +28,7 @@ void ExpectExactlyNonMagenta(const QImage& img, const QRegion& region) {
 TBitmap32 ToBitmap(const QImage& img) {
     TBitmap32 bmp(img.width(), img.height());
     for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            bmp.SetPixel(x, y, img.pixel(x, y));
+        for (int x = 0; x < img.width(); ++x) bmp.SetPixel(x, y, img.pixel(x, y));
     return bmp;
 }
 
@@ -57,8 +57,7 @@ TEST(WindowShape, MagentaRowIsCutOutAndPlainPictureIsRectangular) {
     QImage img(20, 10, QImage::Format_RGB32);
     img.fill(qRgb(10, 20, 30));
     EXPECT_TRUE(RegionFromImage(img).xored(QRegion(0, 0, 20, 10)).isEmpty());
-    for (int x = 0; x < 20; ++x)
-        img.setPixel(x, 4, kMagenta);
+    for (int x = 0; x < 20; ++x) img.setPixel(x, 4, kMagenta);
     const QRegion r = RegionFromImage(img);
     EXPECT_TRUE(r.xored(QRegion(0, 0, 20, 10).subtracted(QRegion(0, 4, 20, 1))).isEmpty());
 }

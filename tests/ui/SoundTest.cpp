@@ -5,28 +5,31 @@
 #include "Sound.h"
 
 TEST(SoundLevels, VolumeSettingToHundredthsOfDecibel) {
-    const struct { int percent, hdb; } rows[] = {{100, 0}, {90, -200}, {50, -1000}, {10, -1800}, {0, -2000}};
-    for (const auto& r : rows)
-        EXPECT_EQ(VolumeHundredthsDb(r.percent), r.hdb) << r.percent << " %";
+    const struct {
+        int percent, hdb;
+    } rows[] = {{100, 0}, {90, -200}, {50, -1000}, {10, -1800}, {0, -2000}};
+    for (const auto& r : rows) EXPECT_EQ(VolumeHundredthsDb(r.percent), r.hdb) << r.percent << " %";
 }
 
 TEST(SoundLevels, HundredthsOfDecibelToMixerVolume) {
     // gain = 10^(hdb / 2000), times 128, rounded.
-    const struct { int hdb, volume; } rows[] = {
-        {0, 128}, {-200, 102}, {-600, 64}, {-1000, 40}, {-2000, 13}, {-10000, 0}, {500, 128}};
-    for (const auto& r : rows)
-        EXPECT_EQ(MixVolumeFromHundredthsDb(r.hdb), r.volume) << r.hdb;
+    const struct {
+        int hdb, volume;
+    } rows[] = {{0, 128},    {-200, 102}, {-600, 64}, {-1000, 40},
+                {-2000, 13}, {-10000, 0}, {500, 128}};
+    for (const auto& r : rows) EXPECT_EQ(MixVolumeFromHundredthsDb(r.hdb), r.volume) << r.hdb;
 }
 
 TEST(SoundLevels, DiskSoundPanPerColumn) {
     const int expected[8] = {-7000, -5000, -3000, -1000, 1000, 3000, 5000, 7000};
-    for (int c = 0; c < 8; ++c)
-        EXPECT_EQ(DiskSoundPan(c), expected[c]) << "column " << c;
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(DiskSoundPan(c), expected[c]) << "column " << c;
 }
 
 TEST(SoundLevels, PanAttenuatesTheFarSide) {
-    const struct { int pan, left, right; } rows[] = {
-        {0, 255, 255}, {-1000, 255, 81}, {1000, 81, 255}, {-7000, 255, 0}, {7000, 0, 255}, {-600, 255, 128}};
+    const struct {
+        int pan, left, right;
+    } rows[] = {{0, 255, 255},   {-1000, 255, 81}, {1000, 81, 255},
+                {-7000, 255, 0}, {7000, 0, 255},   {-600, 255, 128}};
     for (const auto& r : rows) {
         const TPanGains g = PanGainsFromHundredthsDb(r.pan);
         EXPECT_EQ(g.Left, r.left) << r.pan;

@@ -26,8 +26,7 @@ public:
     void PlayClickSound() override { ++Clicks; }
     void PlayClapSound() override {
         ++Claps;
-        if (OnClap)
-            OnClap();
+        if (OnClap) OnClap();
     }
     const TBitmap32& PopupBackground() const override { return background_; }
     QPixmap PlayerKindIcon(int) const override { return {}; }
@@ -68,8 +67,7 @@ protected:
         auto* timer = new QTimer(popup.get());
         timer->setInterval(1);
         QObject::connect(timer, &QTimer::timeout, popup.get(), [this, timer, step] {
-            if (!popup->IsModal() || !popup->isVisible())
-                return;
+            if (!popup->IsModal() || !popup->isVisible()) return;
             timer->stop();
             timer->deleteLater();
             step();
@@ -79,8 +77,7 @@ protected:
     // A key as the user presses it on the popup's current focus.
     void Press(int key) {
         QWidget* target = QApplication::focusWidget();
-        if (!target || target->window() != popup.get())
-            target = popup->Page(popup->CurrentPage());
+        if (!target || target->window() != popup.get()) target = popup->Page(popup->CurrentPage());
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(target, &press);
     }

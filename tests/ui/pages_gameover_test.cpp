@@ -9,8 +9,8 @@
 
 #include "ArchiveCtrl.h"
 #include "FlatControls.h"
-#include "pages/GameOverPage.h"
 #include "GameTypes.h"
+#include "pages/GameOverPage.h"
 #include "pages/OwnerDrawnCombo.h"
 #include "pages/SavePage.h"
 #include "pages_fixture.h"
@@ -20,19 +20,16 @@ namespace {
 // Language texts whose placeholders show in the result.
 void SetResultTexts() {
     SetLanguageLines({"SUMMARY=Summary", "BLACKPOINTS=Black %d %s", "WHITEPOINTS=White %d %s",
-                      "WINNERIS=Winner: %s", "BLACKADV=Black by %d %s", "WHITEADV=White by %d %s", "DRAW=Draw",
-                      "POINTS0=zero", "POINTS1=one", "POINTS2-4=few", "POINTSELSE=many", "PLAYERCOMP=Computer",
-                      "GAMETIME=Time"});
+                      "WINNERIS=Winner: %s", "BLACKADV=Black by %d %s", "WHITEADV=White by %d %s",
+                      "DRAW=Draw", "POINTS0=zero", "POINTS1=one", "POINTS2-4=few",
+                      "POINTSELSE=many", "PLAYERCOMP=Computer", "GAMETIME=Time"});
 }
 
 void SetBoard(TGame& game, int black, int white) {
-    for (auto& cell : game.FBoard)
-        cell = TBoardCell{};
+    for (auto& cell : game.FBoard) cell = TBoardCell{};
     int i = 0;
-    for (int n = 0; n < black; ++n)
-        game.FBoard[size_t(i++)].Color = kBlack;
-    for (int n = 0; n < white; ++n)
-        game.FBoard[size_t(i++)].Color = kWhite;
+    for (int n = 0; n < black; ++n) game.FBoard[size_t(i++)].Color = kBlack;
+    for (int n = 0; n < white; ++n) game.FBoard[size_t(i++)].Color = kWhite;
     game.CountDiscs();
 }
 
@@ -78,19 +75,23 @@ INSTANTIATE_TEST_SUITE_P(
     Results, GameOverText,
     ::testing::Values(
         TResultRow{"BlackWinsAll", 64, 0, kLocal, kComputer, kBlack, "Winner: Ala",
-                   "Summary:\r\n  Black 64 many\r\n  White 0 zero\r\n  Black by 64 many\r\n\r\n  Time:  01:02:03",
+                   "Summary:\r\n  Black 64 many\r\n  White 0 zero\r\n  Black by 64 many\r\n\r\n  "
+                   "Time:  01:02:03",
                    "cup_black", true},
         TResultRow{"NarrowWhiteWin", 31, 33, kComputer, kLocal, kWhite, "Winner: Ola",
-                   "Summary:\r\n  Black 31 many\r\n  White 33 many\r\n  White by 2 few\r\n\r\n  Time:  01:02:03",
+                   "Summary:\r\n  Black 31 many\r\n  White 33 many\r\n  White by 2 few\r\n\r\n  "
+                   "Time:  01:02:03",
                    "cup_white", true},
         TResultRow{"DrawHasNoMargin", 32, 32, kLocal, kLocal, 0, "Draw!",
-                   "Summary:\r\n  Black 32 many\r\n  White 32 many\r\n  \r\n\r\n  Time:  01:02:03", "cup_draw",
-                   false},
+                   "Summary:\r\n  Black 32 many\r\n  White 32 many\r\n  \r\n\r\n  Time:  01:02:03",
+                   "cup_draw", false},
         TResultRow{"ComputerBeatsPerson", 40, 1, kComputer, kLocal, kBlack, "Winner: Computer",
-                   "Summary:\r\n  Black 40 many\r\n  White 1 one\r\n  Black by 39 many\r\n\r\n  Time:  01:02:03",
+                   "Summary:\r\n  Black 40 many\r\n  White 1 one\r\n  Black by 39 many\r\n\r\n  "
+                   "Time:  01:02:03",
                    "cup_black", false},
         TResultRow{"RemoteWinnerShownWithAt", 3, 20, kLocal, kRemote, kWhite, "Winner: @Ola",
-                   "Summary:\r\n  Black 3 few\r\n  White 20 many\r\n  White by 17 many\r\n\r\n  Time:  01:02:03",
+                   "Summary:\r\n  Black 3 few\r\n  White 20 many\r\n  White by 17 many\r\n\r\n  "
+                   "Time:  01:02:03",
                    "cup_white", false}),
     [](const ::testing::TestParamInfo<TResultRow>& info) { return std::string(info.param.name); });
 
@@ -140,7 +141,8 @@ TEST_F(SaveFlow, ResultPageShowsTheGameAndApplauds) {
     WhenShown([this] {
         auto* page = popup->PageAs<TGameOverPage>(ppGameOver);
         EXPECT_EQ(page->lbResult->text(), QString::fromUtf8("Winner: Łucja"));
-        EXPECT_TRUE(page->lbResultComment->text().startsWith(QStringLiteral("Summary:\n  Black 40 many")));
+        EXPECT_TRUE(
+            page->lbResultComment->text().startsWith(QStringLiteral("Summary:\n  Black 40 many")));
         EXPECT_EQ(page->lbResult->textFormat(), Qt::PlainText);
         EXPECT_EQ(page->cbSave->currentIndex(), 0);
         Press(Qt::Key_Escape);
@@ -191,11 +193,13 @@ TEST_P(ResultCup, ComesFromTheBoardGraphics) {
     EXPECT_EQ(page->imCupWinner->size(), QSize(0, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Winners, ResultCup,
-    ::testing::Values(TCupRow{"BlackWins", kBlack, 40, 24, {30, 40}}, TCupRow{"WhiteWins", kWhite, 20, 44, {31, 41}},
-                      TCupRow{"Draw", 0, 32, 32, {32, 42}}),
-    [](const ::testing::TestParamInfo<TCupRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Winners, ResultCup,
+                         ::testing::Values(TCupRow{"BlackWins", kBlack, 40, 24, {30, 40}},
+                                           TCupRow{"WhiteWins", kWhite, 20, 44, {31, 41}},
+                                           TCupRow{"Draw", 0, 32, 32, {32, 42}}),
+                         [](const ::testing::TestParamInfo<TCupRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(SaveFlow, SaveGameStoresOnceAndOffersDontSaveNext) {
     // One record already there, with a category offered again.

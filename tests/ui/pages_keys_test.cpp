@@ -24,8 +24,7 @@ TEST_P(PageKeys, KeyEndsTheDialogAsThePageSays) {
     const TKeyRow& row = GetParam();
     host.game.NewBoard();
     TNewGameChoice choice;  // local against local: OK shows
-    if (auto* page = popup->PageAs<TNewGamePageBase>(ppNewGame))
-        page->SetChoice(choice);
+    if (auto* page = popup->PageAs<TNewGamePageBase>(ppNewGame)) page->SetChoice(choice);
     popup->SetPage(row.page);
     const int clicksBefore = host.Clicks;
     WhenShown([&] { Press(row.key); });
@@ -46,5 +45,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TKeyRow{"WarningEnterCancels", ppWarning, Qt::Key_Return, mrCancel, false},
                       TKeyRow{"WarningEscape", ppWarning, Qt::Key_Escape, mrCancel, false},
                       TKeyRow{"SaveEnterStores", ppSaveGame, Qt::Key_Return, mrOk, true},
-                      TKeyRow{"SaveEscapeStoresNothing", ppSaveGame, Qt::Key_Escape, mrCancel, false}),
+                      TKeyRow{"SaveEscapeStoresNothing", ppSaveGame, Qt::Key_Escape, mrCancel,
+                              false}),
     [](const ::testing::TestParamInfo<TKeyRow>& info) { return std::string(info.param.name); });

@@ -22,7 +22,8 @@ protected:
         Write("Data/Deutsch.qlg", "POPUPNEWGAME=Neues Spiel\r\nBTOK=OK!\r\n");
         Write("Data/English.qlg",
               "POPUPNEWGAME=New game\r\nBTOK=O&K\r\nPLAYERLOCAL=Person\r\nPLAYERCOMP=Computer\r\n"
-              "PLAYERREMOTE=Network\r\nLEVEL=Level\r\nSAVENEVER=Never\r\nSAVEGAME=Once\r\nSAVEALWAYS=Always\r\n"
+              "PLAYERREMOTE=Network\r\nLEVEL=Level\r\nSAVENEVER=Never\r\nSAVEGAME="
+              "Once\r\nSAVEALWAYS=Always\r\n"
               "SAVECOMMENT=Comment\r\nSAVECATEGORY=Category\r\n");
         Write("Data/Polski.qlg", "POPUPNEWGAME=Nowa gra\r\n");
         // A flag whose bottom-left colour is the transparent one.
@@ -54,7 +55,8 @@ struct TPreselectRow {
 // Test listings name the row rather than dumping its bytes.
 void PrintTo(const TPreselectRow& row, std::ostream* os) { *os << row.name; }
 
-class LanguagePreselect : public LanguagePageTest, public ::testing::WithParamInterface<TPreselectRow> {};
+class LanguagePreselect : public LanguagePageTest,
+                          public ::testing::WithParamInterface<TPreselectRow> {};
 
 }  // namespace
 
@@ -78,9 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TPreselectRow{"CurrentLanguage", "polski", "Deutsch", "Polski"},
                       TPreselectRow{"CurrentLanguageWithoutFile", "Klingon", "English", "Deutsch"},
                       TPreselectRow{"InstallerLanguage", "", "deutsch", "Deutsch"},
-                      TPreselectRow{"InstallerLanguageWithoutFileFallsToEnglish", "", "Klingon", "English"},
+                      TPreselectRow{"InstallerLanguageWithoutFileFallsToEnglish", "", "Klingon",
+                                    "English"},
                       TPreselectRow{"NothingChosenTakesTheFirst", "", "", "Deutsch"}),
-    [](const ::testing::TestParamInfo<TPreselectRow>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TPreselectRow>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(LanguagePageTest, OkStoresAndLoadsTheChoiceWithoutApplying) {
     int applied = 0;
@@ -89,7 +94,8 @@ TEST_F(LanguagePageTest, OkStoresAndLoadsTheChoiceWithoutApplying) {
         auto* page = popup->PageAs<TLanguagePage>(ppLangSelect);
         EXPECT_EQ(popup->windowTitle(), QStringLiteral("Select Language"));
         EXPECT_EQ(page->cbLangSelect->count(), 3);
-        page->cbLangSelect->setCurrentIndex(page->cbLangSelect->findText(QStringLiteral("English")));
+        page->cbLangSelect->setCurrentIndex(
+            page->cbLangSelect->findText(QStringLiteral("English")));
         Press(Qt::Key_Return);
     });
     EXPECT_EQ(popup->ShowLangSelect(), mrOk);
@@ -118,7 +124,9 @@ TEST_F(LanguagePageTest, FlagsAreKeyedByTheirBottomLeftPixel) {
     QImage plain(200, 20, QImage::Format_RGB32);
     {
         QPainter p(&plain);
-        page->cbLangSelect->DrawItem(p, QRect(0, 0, 200, 20), page->cbLangSelect->findText(QStringLiteral("Deutsch")), false, false);
+        page->cbLangSelect->DrawItem(p, QRect(0, 0, 200, 20),
+                                     page->cbLangSelect->findText(QStringLiteral("Deutsch")), false,
+                                     false);
     }
     EXPECT_EQ(QColor(plain.pixel(2 + 5, 2 + 5)), page->cbLangSelect->BackColor());
 }

@@ -62,10 +62,12 @@ TEST_P(NewGamePairs, OkShowsOnlyForPlayablePairsAndEnterFollowsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, NewGamePairs,
-    ::testing::Values(TKindPair{"LocalLocal", 0, 0, true}, TKindPair{"ComputerComputer", 1, 1, true},
-                      TKindPair{"LocalComputer", 0, 1, true}, TKindPair{"ComputerLocal", 1, 0, true},
-                      TKindPair{"LocalRemote", 0, 2, true}, TKindPair{"RemoteLocal", 2, 0, true},
-                      TKindPair{"RemoteRemote", 2, 2, false}, TKindPair{"ComputerRemote", 1, 2, false},
+    ::testing::Values(TKindPair{"LocalLocal", 0, 0, true},
+                      TKindPair{"ComputerComputer", 1, 1, true},
+                      TKindPair{"LocalComputer", 0, 1, true},
+                      TKindPair{"ComputerLocal", 1, 0, true}, TKindPair{"LocalRemote", 0, 2, true},
+                      TKindPair{"RemoteLocal", 2, 0, true}, TKindPair{"RemoteRemote", 2, 2, false},
+                      TKindPair{"ComputerRemote", 1, 2, false},
                       TKindPair{"RemoteComputer", 2, 1, false}),
     [](const ::testing::TestParamInfo<TKindPair>& info) { return std::string(info.param.name); });
 

@@ -36,22 +36,23 @@ QString SettingsText(const QString& animationSpeed) {
                "[Quorvel]\n"
                "PW_Name=sz:Player 2\nPB_Name=sz:Tester\nLanguage=sz:English\n"
                "PW_Type=dword:00000001\nPB_Type=dword:00000000\nPW_AILevel=dword:00000000\n"
-               "PB_AILevel=dword:00000000\nAILibName=sz:quorvel.qai\nBackground%20Index=dword:00000000\n"
+               "PB_AILevel=dword:00000000\nAILibName=sz:quorvel.qai\nBackground%20Index=dword:"
+               "00000000\n"
                "Disk%20Index=dword:00000000\nBackground%20Custom%20Color=dword:00000000\n"
                "Startup%20Type=dword:00000000\nAnimation%20Speed=") +
            animationSpeed +
            QStringLiteral(
                "\nSound%20Volume=dword:00000000\nCustom%20TCP%20Port=dword:00000000\n"
                "First%20Run=dword:00000000\nTCP%20Port=dword:00007d96\nSave%20Game=dword:00000002\n"
-               "BPP=dword:00000000\nSkin=sz:\nAuto%20Lookup=dword:00000000\nShow%20Marks=dword:00000000\n"
+               "BPP=dword:00000000\nSkin=sz:\nAuto%20Lookup=dword:00000000\nShow%20Marks=dword:"
+               "00000000\n"
                "Lookup%20Timeout=dword:000003e8\n");
 }
 
 // The popup showing modally right now, if any (the start-up language page has its own).
 TfrmPopup* ShowingPopup() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<TfrmPopup*>(w); p && p->IsModal() && p->isVisible())
-            return p;
+        if (auto* p = qobject_cast<TfrmPopup*>(w); p && p->IsModal() && p->isVisible()) return p;
     return nullptr;
 }
 
@@ -61,7 +62,8 @@ protected:
         ASSERT_TRUE(folder.isValid());
         const QString dir = folder.path();
         ASSERT_TRUE(QFile::link(QStringLiteral(QUORVEL_DIR "Data"), dir + QStringLiteral("/Data")));
-        ASSERT_TRUE(QFile::link(QStringLiteral(QUORVEL_DIR "quorvel.qai"), dir + QStringLiteral("/quorvel.qai")));
+        ASSERT_TRUE(QFile::link(QStringLiteral(QUORVEL_DIR "quorvel.qai"),
+                                dir + QStringLiteral("/quorvel.qai")));
         QDir(dir).mkpath(QStringLiteral("Skins"));
         SetProgramFolder(dir.toStdString() + "/");
         ResetUiPictures();
@@ -87,8 +89,7 @@ protected:
     void Start() {
         program = std::make_unique<TProgram>();
         LoadSettings(program->Game, program->AI.FLibName);
-        if (program->Game.FLanguage.empty())
-            ShowStartupLanguagePage(*program);
+        if (program->Game.FLanguage.empty()) ShowStartupLanguagePage(*program);
         TfrmSplash splash(*program);
         splash.LoadGame();
         ASSERT_NE(program->Main, nullptr);
@@ -100,8 +101,7 @@ protected:
         watcher.setInterval(1);
         QObject::connect(&watcher, &QTimer::timeout, [this] {
             TfrmPopup* p = ShowingPopup();
-            if (p && p->ModalResult() == mrNone && onPopup && !onPopup(*p))
-                onPopup = nullptr;
+            if (p && p->ModalResult() == mrNone && onPopup && !onPopup(*p)) onPopup = nullptr;
         });
         watcher.start();
     }
@@ -112,8 +112,8 @@ protected:
         QMouseEvent press(QEvent::MouseButtonPress, pos, board->mapToGlobal(pos), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(board, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, pos, board->mapToGlobal(pos), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, pos, board->mapToGlobal(pos),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(board, &release);
     }
 
@@ -157,7 +157,8 @@ TEST_F(ProgramFlow, WholeGameAgainstTheComputerEndsOnTheResultPageAndIsSaved) {
             return true;
         }
         if (p.CurrentPage() == ppSaveGame) {
-            p.PageAs<TSavePage>(ppSaveGame)->edSaveComment->setPlainText(QStringLiteral("played by the test"));
+            p.PageAs<TSavePage>(ppSaveGame)
+                ->edSaveComment->setPlainText(QStringLiteral("played by the test"));
             p.btOKClick();
             saved = true;
             return false;
@@ -172,12 +173,13 @@ TEST_F(ProgramFlow, WholeGameAgainstTheComputerEndsOnTheResultPageAndIsSaved) {
     QElapsedTimer guard;
     guard.start();
     while (!saved && guard.elapsed() < 120000) {
-        if (!game.FGameEnded && game.FCurrentPlayer == &game.FBlack && !main.AnimationTimerRunning() &&
-            !ShowingPopup()) {
+        if (!game.FGameEnded && game.FCurrentPlayer == &game.FBlack &&
+            !main.AnimationTimerRunning() && !ShowingPopup()) {
             bool moved = false;
             for (int row = 0; row < 8 && !moved; ++row)
                 for (int col = 0; col < 8 && !moved; ++col)
-                    if (game.Cell(col, row).Color == 0 && game.FlipCounts(col, row, kBlack).Total > 0) {
+                    if (game.Cell(col, row).Color == 0 &&
+                        game.FlipCounts(col, row, kBlack).Total > 0) {
                         const int before = game.FMoveCount;
                         PressSquare(col, row);
                         moved = game.FMoveCount != before;
@@ -222,7 +224,8 @@ TEST_F(ProgramFlow, DamagedSettingsGiveTheDefaultsAndAreWrittenWholeAtClose) {
     OnPopup([&](TfrmPopup& p) {
         EXPECT_EQ(p.CurrentPage(), ppLangSelect);
         auto* page = p.PageAs<TLanguagePage>(ppLangSelect);
-        page->cbLangSelect->setCurrentIndex(page->cbLangSelect->findText(QStringLiteral("English")));
+        page->cbLangSelect->setCurrentIndex(
+            page->cbLangSelect->findText(QStringLiteral("English")));
         languagePageSeen = true;
         p.btOKClick();
         return false;
@@ -246,7 +249,8 @@ TEST_F(ProgramFlow, DamagedSettingsGiveTheDefaultsAndAreWrittenWholeAtClose) {
 
 // The stored hosts with a gap in their numbering, as the join page would read them.
 namespace {
-const QString kGappedHosts = QStringLiteral("Hosts\\host02=sz:alpha.lan\nHosts\\host05=sz:beta.lan\n");
+const QString kGappedHosts =
+    QStringLiteral("Hosts\\host02=sz:alpha.lan\nHosts\\host05=sz:beta.lan\n");
 
 QStringList StoredHostNames() {
     QSettings raw(QString::fromStdString(SettingsFilePath()), QSettings::IniFormat);
@@ -268,7 +272,8 @@ TEST_F(ProgramFlow, SetLanguageSavesTheChoiceAndLeavesTheStoredHostsAsTheyAre) {
     OnPopup([&](TfrmPopup& p) {
         EXPECT_EQ(p.CurrentPage(), ppLangSelect);
         auto* page = p.PageAs<TLanguagePage>(ppLangSelect);
-        page->cbLangSelect->setCurrentIndex(page->cbLangSelect->findText(QStringLiteral("English")));
+        page->cbLangSelect->setCurrentIndex(
+            page->cbLangSelect->findText(QStringLiteral("English")));
         p.btOKClick();
         return false;
     });

@@ -11,16 +11,14 @@ namespace {
 
 using Material = Color (*)(float x, float y);
 
-Color felt(float x, float y)
-{
+Color felt(float x, float y) {
     float n = fbm(x * 0.35f, y * 0.35f, 4, 3);
     float fibre = hashNoise(static_cast<int>(x * 2), static_cast<int>(y * 2), 9);
     Color c = mix(rgb(0x1f6a33), rgb(0x2f8544), n);
     return shade(c, (fibre - 0.5f) * 0.10f);
 }
 
-Color walnut(float x, float y)
-{
+Color walnut(float x, float y) {
     float w = fbm(x * 0.05f, y * 0.22f, 4, 17);
     float grain = std::sin((y + w * 18.0f + std::sin(x * 0.07f) * 3.0f) * 0.9f) * 0.5f + 0.5f;
     float pores = hashNoise(static_cast<int>(x * 0.5f), static_cast<int>(y * 2), 4);
@@ -29,8 +27,7 @@ Color walnut(float x, float y)
     return c;
 }
 
-Color marble(float x, float y)
-{
+Color marble(float x, float y) {
     float w = fbm(x * 0.045f + 3, y * 0.045f, 5, 29);
     float vein = std::fabs(std::sin((x * 0.06f + y * 0.11f + w * 5.0f) * 2.2f));
     vein = std::pow(1 - vein, 9.0f);
@@ -39,23 +36,20 @@ Color marble(float x, float y)
     return mix(c, rgb(0xc9d2cc), vein * 0.75f);
 }
 
-Color slate(float x, float y)
-{
+Color slate(float x, float y) {
     float layers = fbm(x * 0.03f, y * 0.30f, 4, 44);
     float grit = hashNoise(static_cast<int>(x), static_cast<int>(y), 45);
     Color c = mix(rgb(0x2a3f5a), rgb(0x3c5878), layers);
     return shade(c, (grit - 0.5f) * 0.06f);
 }
 
-Color maple(float x, float y)
-{
+Color maple(float x, float y) {
     float w = fbm(x * 0.06f, y * 0.18f, 4, 61);
     float grain = std::sin((y * 1.1f + w * 14.0f) * 0.8f) * 0.5f + 0.5f;
     return mix(rgb(0xa8743f), rgb(0xc99a5e), grain * 0.7f + w * 0.3f);
 }
 
-Image tile(Material mat, float tx)
-{
+Image tile(Material mat, float tx) {
     Image img(43, 43);
     float sr = 0, sg = 0, sb = 0;
     Sdf pad = roundRect(1, 1, 42, 42, 1.5f);
@@ -68,13 +62,13 @@ Image tile(Material mat, float tx)
             c = shade(c, 0.05f - 0.13f * d * d);
             // Raised square: lit top and left edges, shaded bottom and right.
             c = shade(c, 0.22f * bevel(pad, fx, fy, 3.0f));
-            if (x == 0 || y == 0)
-                c = shade(c, -0.45f);
-            if (x == 42 || y == 42)
-                c = shade(c, -0.30f);
+            if (x == 0 || y == 0) c = shade(c, -0.45f);
+            if (x == 42 || y == 42) c = shade(c, -0.30f);
             img.set(x, y, c);
             if (x > 2 && y > 2 && x < 40 && y < 40) {
-                sr += c.r; sg += c.g; sb += c.b;
+                sr += c.r;
+                sg += c.g;
+                sb += c.b;
             }
         }
     // Pixel (1, 1) is the reference for recolouring: give it the square's mean colour.
@@ -84,8 +78,7 @@ Image tile(Material mat, float tx)
 }
 
 // Metal paint across a shape from x0 to x1: bright bands as on a turned cup.
-Paint metal(float x0, float x1, bool gold)
-{
+Paint metal(float x0, float x1, bool gold) {
     return [=](float x, float) {
         float t = clamp01((x - x0) / (x1 - x0));
         static const float stops[] = {0.30f, 0.55f, 0.95f, 0.70f, 0.45f, 0.62f, 0.25f};
@@ -99,7 +92,7 @@ Paint metal(float x0, float x1, bool gold)
     };
 }
 
-Image cup(int kind)   // 0 black won, 1 white won, 2 draw
+Image cup(int kind)  // 0 black won, 1 white won, 2 draw
 {
     const int W = 96, H = 128;
     bool gold = kind != 2;
@@ -140,10 +133,8 @@ Image cup(int kind)   // 0 black won, 1 white won, 2 draw
     });
     // Emblem: a disc of the winning colour (half and half for a draw).
     Image emblem(32, 32);
-    if (kind == 0)
-        emblem = renderDisc(0, Side::Black, {}, 32, 13.0f);
-    else if (kind == 1)
-        emblem = renderDisc(0, Side::White, {}, 32, 13.0f);
+    if (kind == 0) emblem = renderDisc(0, Side::Black, {}, 32, 13.0f);
+    else if (kind == 1) emblem = renderDisc(0, Side::White, {}, 32, 13.0f);
     else {
         Image b = renderDisc(0, Side::Black, {}, 32, 13.0f);
         Image w = renderDisc(0, Side::White, {}, 32, 13.0f);
@@ -159,15 +150,20 @@ Image cup(int kind)   // 0 black won, 1 white won, 2 draw
     img.draw(emblem, static_cast<int>(cx) - 16, 28);
     // A sparkle on the rim.
     Image spark(W, H);
-    spark.fill(polygon({{30, 9}, {31.2f, 12.8f}, {35, 14}, {31.2f, 15.2f}, {30, 19},
-                        {28.8f, 15.2f}, {25, 14}, {28.8f, 12.8f}}),
+    spark.fill(polygon({{30, 9},
+                        {31.2f, 12.8f},
+                        {35, 14},
+                        {31.2f, 15.2f},
+                        {30, 19},
+                        {28.8f, 15.2f},
+                        {25, 14},
+                        {28.8f, 12.8f}}),
                rgb(0xffffff, 0.9f));
     img.draw(spark, 0, 0);
     return img;
 }
 
-Image startIcon(int variant)
-{
+Image startIcon(int variant) {
     // Centre squares D4, E4, D5, E5; true = black.
     static const bool black[4][4] = {{false, true, true, false},
                                      {true, false, false, true},
@@ -192,12 +188,10 @@ Image startIcon(int variant)
 
 }  // namespace
 
-void makeBoard(const std::string& dir)
-{
+void makeBoard(const std::string& dir) {
     Material mats[] = {felt, walnut, marble, slate, maple};
     Image back(43 * 5, 43);
-    for (int i = 0; i < 5; ++i)
-        back.draw(tile(mats[i], i * 97.0f), 43 * i, 0);
+    for (int i = 0; i < 5; ++i) back.draw(tile(mats[i], i * 97.0f), 43 * i, 0);
     back.savePng(dir + "/game_back.png", false);
 
     cup(0).savePng(dir + "/cup_black.png");
@@ -205,8 +199,7 @@ void makeBoard(const std::string& dir)
     cup(2).savePng(dir + "/cup_draw.png");
 
     Image types(80, 20);
-    for (int v = 0; v < 4; ++v)
-        types.draw(startIcon(v), 20 * v, 0);
+    for (int v = 0; v < 4; ++v) types.draw(startIcon(v), 20 * v, 0);
     types.savePng(dir + "/startup_types.png");
 }
 

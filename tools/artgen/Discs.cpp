@@ -15,12 +15,13 @@ struct V3 {
 V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 V3 operator*(V3 a, float k) { return {a.x * k, a.y * k, a.z * k}; }
 float dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V3 norm(V3 a)
-{
+V3 norm(V3 a) {
     float l = std::sqrt(dot(a, a));
     return l > 0 ? a * (1 / l) : a;
 }
-V3 cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+V3 cross(V3 a, V3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 
 // A lamp above the upper left and the viewer above the middle, both at a
 // finite distance (in disc radii), so flat faces get a highlight spot.
@@ -28,23 +29,24 @@ const V3 kLampPos = {-5.5f, -7.0f, 10.0f};
 const V3 kEyePos = {0.0f, 0.0f, 12.0f};
 
 struct Material {
-    float thickness;     // in units of the radius
-    float bevel;         // rounded edge width, units of the radius
+    float thickness;  // in units of the radius
+    float bevel;      // rounded edge width, units of the radius
     float specular, shininess, reflect, sheen;
 };
 
-Material materialOf(int set)
-{
+Material materialOf(int set) {
     switch (set) {
-    case 1: return {0.22f, 0.13f, 0.22f, 14.0f, 0.05f, 0.10f};   // stone
-    case 2: return {0.16f, 0.07f, 1.00f, 140.0f, 0.35f, 0.0f};   // glass and chrome
-    default: return {0.19f, 0.10f, 0.85f, 70.0f, 0.20f, 0.0f};   // lacquer
+        case 1:
+            return {0.22f, 0.13f, 0.22f, 14.0f, 0.05f, 0.10f};  // stone
+        case 2:
+            return {0.16f, 0.07f, 1.00f, 140.0f, 0.35f, 0.0f};  // glass and chrome
+        default:
+            return {0.19f, 0.10f, 0.85f, 70.0f, 0.20f, 0.0f};  // lacquer
     }
 }
 
 // Colour of a face at face coordinates (u, v) in -1..1.
-Color faceColor(int set, Side face, float u, float v)
-{
+Color faceColor(int set, Side face, float u, float v) {
     float r = std::hypot(u, v);
     if (set == 0) {
         // Lacquered discs with a fine turned ring near the edge.
@@ -79,26 +81,21 @@ Color faceColor(int set, Side face, float u, float v)
     return mix(pearl, rgb(0xf3e6ec), std::sin((u - v) * 3.0f + t * 6) * 0.5f + 0.5f);
 }
 
-Color rimColor(int set, Side face)
-{
-    if (set == 2)
-        return face == Side::Black ? rgb(0x3b3f47) : rgb(0xd8dbe0);
-    if (set == 1)
-        return face == Side::Black ? rgb(0x2c2d31) : rgb(0xd9d3c8);
+Color rimColor(int set, Side face) {
+    if (set == 2) return face == Side::Black ? rgb(0x3b3f47) : rgb(0xd8dbe0);
+    if (set == 1) return face == Side::Black ? rgb(0x2c2d31) : rgb(0xd9d3c8);
     return face == Side::Black ? rgb(0x202124) : rgb(0xe2ddd0);
 }
 
 // Soft studio environment seen in a reflection: bright above the upper left.
-float environment(V3 r)
-{
+float environment(V3 r) {
     float up = dot(r, norm({-0.5f, -0.62f, 0.6f}));
     float sky = smoothstep(0.55f, 0.98f, up);
     float window = smoothstep(0.90f, 0.95f, up);
     return 0.06f * smoothstep(-0.3f, 0.8f, r.z) + 0.25f * sky + 0.5f * window;
 }
 
-Color shadePoint(int set, const Material& m, Color base, V3 n, V3 p, bool metallicRim)
-{
+Color shadePoint(int set, const Material& m, Color base, V3 n, V3 p, bool metallicRim) {
     V3 kLight = norm(kLampPos + p * -1);
     V3 kView = norm(kEyePos + p * -1);
     float diff = std::max(0.0f, dot(n, kLight));
@@ -110,14 +107,11 @@ Color shadePoint(int set, const Material& m, Color base, V3 n, V3 p, bool metall
     V3 refl = norm(n * (2 * dot(n, kView)) + kView * -1);
     float env = environment(refl) * (m.reflect + fres * 0.5f);
     float amb = 0.42f, kd = 0.56f;
-    if (set == 1)
-        amb = 0.45f;
+    if (set == 1) amb = 0.45f;
     Color c{base.r * (amb + kd * diff), base.g * (amb + kd * diff), base.b * (amb + kd * diff), 1};
     float add = spec + env;
-    if (metallicRim)
-        add *= 1.4f;
-    if (m.sheen > 0)
-        add += m.sheen * std::pow(1 - nv, 2.0f);
+    if (metallicRim) add *= 1.4f;
+    if (m.sheen > 0) add += m.sheen * std::pow(1 - nv, 2.0f);
     c.r = clamp01(c.r + add);
     c.g = clamp01(c.g + add);
     c.b = clamp01(c.b + add * 1.02f);
@@ -128,8 +122,7 @@ Color shadePoint(int set, const Material& m, Color base, V3 n, V3 p, bool metall
 const V3 kAxis = norm({0.70f, 0.72f, 0});
 
 bool traceDisc(const Material& m, Pose pose, float px, float py, V3& normal, int& part, float& fu,
-               float& fv, V3* hit = nullptr)
-{
+               float& fv, V3* hit = nullptr) {
     // part: 0 = old face (local +w), 1 = new face (local -w), 2 = rim of the old half,
     // 3 = rim of the new half.
     float ct = std::cos(pose.angle), st = std::sin(pose.angle);
@@ -183,30 +176,27 @@ bool traceDisc(const Material& m, Pose pose, float px, float py, V3& normal, int
         fv = lv;
     }
     normal = norm(u * ln.x + v * ln.y + n * ln.z);
-    if (hit)
-        *hit = {px, py, 10.0f - sIn};
+    if (hit) *hit = {px, py, 10.0f - sIn};
     return true;
 }
 
 }  // namespace
 
-Pose flipPose(int frame)
-{
+Pose flipPose(int frame) {
     // One continuous motion that starts and ends on the resting disc: it lifts with
     // its own face up, turns a whole revolution about the slanted axis (face, rim,
     // the other face at the top of the jump, rim, face) and lands again.
-    if (frame <= 0 || frame >= 26)
-        return {kPi, 0};
+    if (frame <= 0 || frame >= 26) return {kPi, 0};
     float t = frame / 26.0f;
     float e = 0.5f - 0.5f * std::cos(kPi * t);
     // Slightly slower through the middle so the other face stays in sight a while,
     // and quicker through the two edge-on moments.
-    e = 0.5f + (e - 0.5f) * (1.0f - 0.35f * (1.0f - std::fabs(2 * e - 1)) * (1.0f - std::fabs(2 * e - 1)));
+    e = 0.5f +
+        (e - 0.5f) * (1.0f - 0.35f * (1.0f - std::fabs(2 * e - 1)) * (1.0f - std::fabs(2 * e - 1)));
     return {kPi + 2 * kPi * std::clamp(e, 0.0f, 1.0f), std::sin(kPi * t)};
 }
 
-Image renderDisc(int set, Side side, Pose pose, int size, float radius)
-{
+Image renderDisc(int set, Side side, Pose pose, int size, float radius) {
     Material m = materialOf(set);
     Side oldSide = side == Side::Black ? Side::White : Side::Black;
     Image img(size, size);
@@ -224,8 +214,7 @@ Image renderDisc(int set, Side side, Pose pose, int size, float radius)
                     int part;
                     float fu, fv;
                     V3 hit;
-                    if (!traceDisc(m, pose, px, py, nrm, part, fu, fv, &hit))
-                        continue;
+                    if (!traceDisc(m, pose, px, py, nrm, part, fu, fv, &hit)) continue;
                     Side face = (part == 0 || part == 2) ? oldSide : side;
                     Color base = part < 2 ? faceColor(set, face, fu, fv) : rimColor(set, face);
                     Color col = shadePoint(set, m, base, nrm, hit, part >= 2 && set == 2);
@@ -242,8 +231,7 @@ Image renderDisc(int set, Side side, Pose pose, int size, float radius)
     return img;
 }
 
-Image renderShadow(Pose pose, int size, float radius)
-{
+Image renderShadow(Pose pose, int size, float radius) {
     // Silhouette seen from above, laid on the ground away from the light.
     Material m = materialOf(0);
     Image sil(size, size);
@@ -276,21 +264,20 @@ Image renderShadow(Pose pose, int size, float radius)
     return soft;
 }
 
-void makeDiscs(const std::string& dir)
-{
+void makeDiscs(const std::string& dir) {
     const float radius = 17.6f;
     for (int set = 0; set < 3; ++set)
         for (Side side : {Side::Black, Side::White}) {
             Image strip(41 * 27, 41);
             for (int f = 0; f < 27; ++f)
                 strip.draw(renderDisc(set, side, flipPose(f), 41, radius), 41 * f, 0);
-            std::string name = std::string("game_disk_") + (side == Side::Black ? "black_" : "white_") +
-                               std::to_string(set) + ".png";
+            std::string name = std::string("game_disk_") +
+                               (side == Side::Black ? "black_" : "white_") + std::to_string(set) +
+                               ".png";
             strip.savePng(dir + "/" + name);
         }
     Image shadows(43 * 14, 43);
-    for (int k = 0; k < 14; ++k)
-        shadows.draw(renderShadow(flipPose(k), 43, radius), 43 * k, 0);
+    for (int k = 0; k < 14; ++k) shadows.draw(renderShadow(flipPose(k), 43, radius), 43 * k, 0);
     shadows.savePng(dir + "/game_disk_shadow.png");
 
     // Mark of the last move: a small glowing amber gem in the middle of the disc.

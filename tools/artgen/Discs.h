@@ -14,7 +14,7 @@ struct Pose {
     float lift = 0;
 };
 
-Pose flipPose(int frame);   // frame 0..26 of a turn; 0 and 26 rest, 13 is the top
+Pose flipPose(int frame);  // frame 0..26 of a turn; 0 and 26 rest, 13 is the top
 
 // Renders disc set `set` (0..2) whose new face is `side`, centred in a
 // size x size image; `radius` is the resting radius in pixels.

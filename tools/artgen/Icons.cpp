@@ -13,8 +13,7 @@ namespace {
 const float kPi = 3.14159265f;
 
 // Glossy fill: lighter at the top, a dark rim, a soft drop shadow.
-void gloss(Image& img, const Sdf& s, Color base, float top, float bottom, bool shadow = true)
-{
+void gloss(Image& img, const Sdf& s, Color base, float top, float bottom, bool shadow = true) {
     if (shadow) {
         Image sh(img.width(), img.height());
         sh.fill(translate(s, 0.4f, 0.8f), rgb(0x000000, 0.45f));
@@ -25,17 +24,17 @@ void gloss(Image& img, const Sdf& s, Color base, float top, float bottom, bool s
     img.fill(ring(offset(s, -0.4f), 0.4f), shade(base, -0.55f), 0.9f);
 }
 
-void person(Image& img, float ox, float oy, Color c)
-{
+void person(Image& img, float ox, float oy, Color c) {
     Sdf head = circle(ox + 8, oy + 5, 3.2f);
-    Sdf body = intersect(ellipse(ox + 8, oy + 15.5f, 6.2f, 6.5f), roundRect(ox, oy, ox + 16, oy + 15, 0));
+    Sdf body =
+        intersect(ellipse(ox + 8, oy + 15.5f, 6.2f, 6.5f), roundRect(ox, oy, ox + 16, oy + 15, 0));
     gloss(img, body, c, oy + 9, oy + 15);
     gloss(img, head, shade(c, 0.15f), oy + 1.5f, oy + 8.5f);
 }
 
-void monitor(Image& img, float ox, float oy)
-{
-    gloss(img, roundRect(ox + 5.5f, oy + 12, ox + 10.5f, oy + 15, 1), rgb(0x8a9099), oy + 12, oy + 15);
+void monitor(Image& img, float ox, float oy) {
+    gloss(img, roundRect(ox + 5.5f, oy + 12, ox + 10.5f, oy + 15, 1), rgb(0x8a9099), oy + 12,
+          oy + 15);
     Sdf body = roundRect(ox + 1, oy + 2, ox + 15, oy + 12.5f, 1.8f);
     gloss(img, body, rgb(0x5a616b), oy + 2, oy + 12);
     img.fill(roundRect(ox + 2.6f, oy + 3.6f, ox + 13.4f, oy + 10.8f, 0.8f),
@@ -43,8 +42,7 @@ void monitor(Image& img, float ox, float oy)
     img.fill(polygon({{ox + 3, oy + 4}, {ox + 9, oy + 4}, {ox + 3, oy + 8}}), rgb(0xffffff, 0.35f));
 }
 
-void speech(Image& img, float ox, float oy, Color c)
-{
+void speech(Image& img, float ox, float oy, Color c) {
     Sdf bubble = unite(roundRect(ox + 1, oy + 2, ox + 15, oy + 11.5f, 3.5f),
                        polygon({{ox + 4, oy + 10}, {ox + 8, oy + 10}, {ox + 3.5f, oy + 14.5f}}));
     gloss(img, bubble, c, oy + 2, oy + 13);
@@ -52,11 +50,11 @@ void speech(Image& img, float ox, float oy, Color c)
         img.fill(circle(ox + 5 + i * 3, oy + 6.8f, 0.95f), rgb(0xffffff, 0.95f));
 }
 
-void globe(Image& img, float cx, float cy, float r, Color sea)
-{
+void globe(Image& img, float cx, float cy, float r, Color sea) {
     Image g(img.width(), img.height());
     Sdf ball = circle(cx, cy, r);
-    g.fill(ball, radial(cx - r * 0.35f, cy - r * 0.4f, r * 1.6f, shade(sea, 0.45f), shade(sea, -0.35f)));
+    g.fill(ball,
+           radial(cx - r * 0.35f, cy - r * 0.4f, r * 1.6f, shade(sea, 0.45f), shade(sea, -0.35f)));
     float lw = std::max(0.35f, r * 0.045f);
     Color line = rgb(0xffffff, 0.55f);
     Image lines(img.width(), img.height());
@@ -76,15 +74,13 @@ void globe(Image& img, float cx, float cy, float r, Color sea)
     img.draw(g, 0, 0);
 }
 
-void textGlyph(Image& img, const std::string& t, float size, float cx, float cy, Color c)
-{
+void textGlyph(Image& img, const std::string& t, float size, float cx, float cy, Color c) {
     Image m = textMask(Face::SansBold, size, t);
     drawMask(img, m, static_cast<int>(std::lround(cx - m.width() / 2.0f)),
              static_cast<int>(std::lround(cy - m.height() / 2.0f)), solid(c));
 }
 
-void gear(Image& img, float cx, float cy, float r, Color c)
-{
+void gear(Image& img, float cx, float cy, float r, Color c) {
     Sdf teeth = [=](float x, float y) {
         float a = std::atan2(y - cy, x - cx);
         float rr = std::hypot(x - cx, y - cy);
@@ -95,29 +91,28 @@ void gear(Image& img, float cx, float cy, float r, Color c)
     gloss(img, g, c, cy - r, cy + r);
 }
 
-void archive(Image& img, float ox, float oy, Color c)
-{
+void archive(Image& img, float ox, float oy, Color c) {
     gloss(img, roundRect(ox + 2, oy + 6, ox + 14, oy + 15, 1.5f), c, oy + 6, oy + 15);
-    gloss(img, roundRect(ox + 1, oy + 3.5f, ox + 15, oy + 7.5f, 1.2f), shade(c, 0.1f), oy + 3, oy + 8, false);
+    gloss(img, roundRect(ox + 1, oy + 3.5f, ox + 15, oy + 7.5f, 1.2f), shade(c, 0.1f), oy + 3,
+          oy + 8, false);
     img.fill(roundRect(ox + 6, oy + 9, ox + 10, oy + 10.8f, 0.8f), shade(c, -0.5f));
 }
 
-void arrowDown(Image& img, float cx, float top, float bottom, Color c)
-{
+void arrowDown(Image& img, float cx, float top, float bottom, Color c) {
     Sdf a = unite(roundRect(cx - 1.6f, top, cx + 1.6f, bottom - 3, 0.5f),
                   polygon({{cx - 4, bottom - 4.5f}, {cx + 4, bottom - 4.5f}, {cx, bottom}}));
     gloss(img, a, c, top, bottom);
 }
 
-void badX(Image& img, float cx, float cy, float r)
-{
+void badX(Image& img, float cx, float cy, float r) {
     gloss(img, circle(cx, cy, r), rgb(0xd8362a), cy - r, cy + r);
-    img.fill(segment(cx - r * 0.45f, cy - r * 0.45f, cx + r * 0.45f, cy + r * 0.45f, 0.7f), rgb(0xffffff));
-    img.fill(segment(cx + r * 0.45f, cy - r * 0.45f, cx - r * 0.45f, cy + r * 0.45f, 0.7f), rgb(0xffffff));
+    img.fill(segment(cx - r * 0.45f, cy - r * 0.45f, cx + r * 0.45f, cy + r * 0.45f, 0.7f),
+             rgb(0xffffff));
+    img.fill(segment(cx + r * 0.45f, cy - r * 0.45f, cx - r * 0.45f, cy + r * 0.45f, 0.7f),
+             rgb(0xffffff));
 }
 
-void cycle(Image& img, float cx, float cy, float r, Color c)
-{
+void cycle(Image& img, float cx, float cy, float r, Color c) {
     for (int k = 0; k < 2; ++k) {
         float a0 = k * kPi;
         Sdf arc = [=](float x, float y) {
@@ -128,45 +123,47 @@ void cycle(Image& img, float cx, float cy, float r, Color c)
         };
         float ex = cx + r * std::cos(a0 + 2.4f), ey = cy + r * std::sin(a0 + 2.4f);
         float tx = -std::sin(a0 + 2.4f), ty = std::cos(a0 + 2.4f);
-        Sdf head = polygon({{ex - ty * 2.6f, ey + tx * 2.6f}, {ex + ty * 2.6f, ey - tx * 2.6f},
+        Sdf head = polygon({{ex - ty * 2.6f, ey + tx * 2.6f},
+                            {ex + ty * 2.6f, ey - tx * 2.6f},
                             {ex + tx * 3.0f, ey + ty * 3.0f}});
         gloss(img, unite(arc, head), c, cy - r, cy + r, false);
     }
 }
 
-void miniDisc(Image& img, Side side, float cx, float cy, float r)
-{
+void miniDisc(Image& img, Side side, float cx, float cy, float r) {
     int size = static_cast<int>(std::ceil(r * 2 + 2));
     Image d = renderDisc(0, side, {}, size, r);
-    int x = static_cast<int>(std::lround(cx - size / 2.0f)), y = static_cast<int>(std::lround(cy - size / 2.0f));
+    int x = static_cast<int>(std::lround(cx - size / 2.0f)),
+        y = static_cast<int>(std::lround(cy - size / 2.0f));
     img.draw(d.shadowOf(rgb(0x000000), 0.6f, 0.5f), x, y + 1);
     img.draw(d, x, y);
 }
 
-void trophy(Image& img, float ox, float oy)
-{
+void trophy(Image& img, float ox, float oy) {
     Color gold = rgb(0xe0a82a);
-    gloss(img, roundRect(ox + 4, oy + 13, ox + 12, oy + 15.5f, 0.8f), rgb(0x6b4a2a), oy + 13, oy + 15.5f);
+    gloss(img, roundRect(ox + 4, oy + 13, ox + 12, oy + 15.5f, 0.8f), rgb(0x6b4a2a), oy + 13,
+          oy + 15.5f);
     gloss(img, roundRect(ox + 7, oy + 9, ox + 9, oy + 13, 0.3f), gold, oy + 9, oy + 13, false);
     img.fill(ring(circle(ox + 3, oy + 5.5f, 2.4f), 0.7f), shade(gold, -0.2f));
     img.fill(ring(circle(ox + 13, oy + 5.5f, 2.4f), 0.7f), shade(gold, -0.2f));
-    Sdf bowl = intersect(ellipse(ox + 8, oy + 2, 5.5f, 8.5f), roundRect(ox, oy + 1.5f, ox + 16, oy + 16, 0));
+    Sdf bowl = intersect(ellipse(ox + 8, oy + 2, 5.5f, 8.5f),
+                         roundRect(ox, oy + 1.5f, ox + 16, oy + 16, 0));
     gloss(img, bowl, gold, oy + 1, oy + 10, false);
 }
 
-void magnifier(Image& img, float ox, float oy)
-{
-    gloss(img, segment(ox + 10, oy + 10, ox + 14.5f, oy + 14.5f, 1.7f), rgb(0x6b4a2a), oy + 10, oy + 15);
+void magnifier(Image& img, float ox, float oy) {
+    gloss(img, segment(ox + 10, oy + 10, ox + 14.5f, oy + 14.5f, 1.7f), rgb(0x6b4a2a), oy + 10,
+          oy + 15);
     Sdf lens = circle(ox + 6.5f, oy + 6.5f, 4.6f);
     img.fill(lens, radial(ox + 5, oy + 5, 6, rgb(0xe8f6ff, 0.9f), rgb(0x7fb4e0, 0.8f)));
     img.fill(ring(lens, 0.9f), rgb(0x50565e));
     img.fill(ellipse(ox + 5, oy + 4.8f, 1.8f, 1.1f), rgb(0xffffff, 0.8f));
 }
 
-void antenna(Image& img, float ox, float oy)
-{
+void antenna(Image& img, float ox, float oy) {
     Color steel = rgb(0x7a828c);
-    gloss(img, polygon({{ox + 8, oy + 6}, {ox + 12, oy + 15.5f}, {ox + 4, oy + 15.5f}}), steel, oy + 6, oy + 15);
+    gloss(img, polygon({{ox + 8, oy + 6}, {ox + 12, oy + 15.5f}, {ox + 4, oy + 15.5f}}), steel,
+          oy + 6, oy + 15);
     gloss(img, circle(ox + 8, oy + 5.5f, 1.8f), rgb(0x3a8a00), oy + 3, oy + 8, false);
     for (int k = 1; k <= 2; ++k)
         for (int s : {-1, 1}) {
@@ -178,8 +175,7 @@ void antenna(Image& img, float ox, float oy)
         }
 }
 
-void plug(Image& img, float ox, float oy)
-{
+void plug(Image& img, float ox, float oy) {
     // An arrow entering a framed box: joining somebody else's game.
     gloss(img, roundRect(ox + 6, oy + 2, ox + 15, oy + 14, 2), rgb(0x7a828c), oy + 2, oy + 14);
     img.fill(roundRect(ox + 7.6f, oy + 3.6f, ox + 13.4f, oy + 12.4f, 1), rgb(0x1d2c3f));
@@ -188,21 +184,22 @@ void plug(Image& img, float ox, float oy)
     gloss(img, arrow, rgb(0x3a9a10), oy + 4, oy + 12);
 }
 
-void chip(Image& img, float ox, float oy)
-{
+void chip(Image& img, float ox, float oy) {
     for (int i = 0; i < 4; ++i) {
         float p = oy + 3.5f + i * 3;
         img.fill(roundRect(ox + 0.5f, p, ox + 15.5f, p + 1.3f, 0.3f), rgb(0xb8bec6));
-        img.fill(roundRect(ox + 3.5f + i * 3, oy + 0.5f, ox + 4.8f + i * 3, oy + 15.5f, 0.3f), rgb(0xb8bec6));
+        img.fill(roundRect(ox + 3.5f + i * 3, oy + 0.5f, ox + 4.8f + i * 3, oy + 15.5f, 0.3f),
+                 rgb(0xb8bec6));
     }
-    gloss(img, roundRect(ox + 2.5f, oy + 2.5f, ox + 13.5f, oy + 13.5f, 1.5f), rgb(0x2b3036), oy + 2, oy + 14);
-    img.fill(roundRect(ox + 5, oy + 5, ox + 11, oy + 11, 1), linear(0, oy + 5, rgb(0x8fe05a), 0, oy + 11, rgb(0x2f7a00)));
+    gloss(img, roundRect(ox + 2.5f, oy + 2.5f, ox + 13.5f, oy + 13.5f, 1.5f), rgb(0x2b3036), oy + 2,
+          oy + 14);
+    img.fill(roundRect(ox + 5, oy + 5, ox + 11, oy + 11, 1),
+             linear(0, oy + 5, rgb(0x8fe05a), 0, oy + 11, rgb(0x2f7a00)));
 }
 
 }  // namespace
 
-Image playerKinds()
-{
+Image playerKinds() {
     Image img(48, 16);
     person(img, 0, 0, rgb(0x46a21a));
     monitor(img, 16, 0);
@@ -212,39 +209,52 @@ Image playerKinds()
     return img;
 }
 
-Image pageIcon(int page)
-{
+Image pageIcon(int page) {
     Image img(16, 16);
     switch (page) {
-    case 0:   // new game
-        miniDisc(img, Side::Black, 6, 6.5f, 5.0f);
-        miniDisc(img, Side::White, 10, 9.5f, 5.0f);
-        break;
-    case 1: antenna(img, 0, 0); break;                 // host
-    case 2: trophy(img, 0, 0); break;                  // game over
-    case 3: gear(img, 8, 8, 7.3f, rgb(0x8a929c)); break;  // configuration
-    case 4:                                            // help
-        gloss(img, circle(8, 8, 7), rgb(0x2f7fd0), 1, 15);
-        textGlyph(img, "?", 11, 8, 8, rgb(0xffffff));
-        break;
-    case 5: plug(img, 0, 0); break;                    // join
-    case 6: globe(img, 8, 8, 7, rgb(0x2f7fd0)); break; // language
-    case 7: speech(img, 0, 0, rgb(0x3a9a10)); break;   // chat
-    case 8:                                            // warning
-        gloss(img, offset(polygon({{8, 2}, {14.2f, 13.6f}, {1.8f, 13.6f}}), 1.0f), rgb(0xf2b01e), 1, 15);
-        textGlyph(img, "!", 9, 8, 9.2f, rgb(0x3a2600));
-        break;
-    case 9:                                            // save game
-        archive(img, 0, 0, rgb(0xc89a5e));
-        arrowDown(img, 8, 0.5f, 10, rgb(0x3a9a10));
-        break;
-    default: magnifier(img, 0, 0); break;              // lookup
+        case 0:  // new game
+            miniDisc(img, Side::Black, 6, 6.5f, 5.0f);
+            miniDisc(img, Side::White, 10, 9.5f, 5.0f);
+            break;
+        case 1:
+            antenna(img, 0, 0);
+            break;  // host
+        case 2:
+            trophy(img, 0, 0);
+            break;  // game over
+        case 3:
+            gear(img, 8, 8, 7.3f, rgb(0x8a929c));
+            break;  // configuration
+        case 4:     // help
+            gloss(img, circle(8, 8, 7), rgb(0x2f7fd0), 1, 15);
+            textGlyph(img, "?", 11, 8, 8, rgb(0xffffff));
+            break;
+        case 5:
+            plug(img, 0, 0);
+            break;  // join
+        case 6:
+            globe(img, 8, 8, 7, rgb(0x2f7fd0));
+            break;  // language
+        case 7:
+            speech(img, 0, 0, rgb(0x3a9a10));
+            break;  // chat
+        case 8:     // warning
+            gloss(img, offset(polygon({{8, 2}, {14.2f, 13.6f}, {1.8f, 13.6f}}), 1.0f),
+                  rgb(0xf2b01e), 1, 15);
+            textGlyph(img, "!", 9, 8, 9.2f, rgb(0x3a2600));
+            break;
+        case 9:  // save game
+            archive(img, 0, 0, rgb(0xc89a5e));
+            arrowDown(img, 8, 0.5f, 10, rgb(0x3a9a10));
+            break;
+        default:
+            magnifier(img, 0, 0);
+            break;  // lookup
     }
     return img;
 }
 
-Image saveImages()
-{
+Image saveImages() {
     Image img(64, 16);
     Image a(16, 16);
     archive(a, 0, 0, rgb(0xa8a29a));
@@ -264,12 +274,12 @@ Image saveImages()
     return img;
 }
 
-Image volumeIcons()
-{
+Image volumeIcons() {
     Image img(32, 13);
     for (int k = 0; k < 2; ++k) {
         float ox = k * 16.0f;
-        Sdf spk = unite(roundRect(ox + 1, 4, ox + 4.5f, 9, 0.6f), polygon({{ox + 3.5f, 4.2f}, {ox + 8, 1}, {ox + 8, 12}, {ox + 3.5f, 8.8f}}));
+        Sdf spk = unite(roundRect(ox + 1, 4, ox + 4.5f, 9, 0.6f),
+                        polygon({{ox + 3.5f, 4.2f}, {ox + 8, 1}, {ox + 8, 12}, {ox + 3.5f, 8.8f}}));
         gloss(img, spk, rgb(0x8a929c), 1, 12);
         if (k == 0) {
             img.fill(segment(ox + 10, 4, ox + 14.5f, 8.5f, 0.75f), rgb(0xd8362a));
@@ -285,8 +295,7 @@ Image volumeIcons()
     return img;
 }
 
-Image chatGlyph()
-{
+Image chatGlyph() {
     Image img(16, 16);
     speech(img, 0, 0, rgb(0x2f7fd0));
     return img;

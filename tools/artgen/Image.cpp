@@ -1,57 +1,48 @@
 #include "Image.h"
 
+#include <png.h>
 #include <algorithm>
 #include <cstdio>
-#include <png.h>
 
 namespace art {
 
-Color rgb(uint32_t v, float a)
-{
+Color rgb(uint32_t v, float a) {
     return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, a};
 }
 
-Color mix(const Color& x, const Color& y, float t)
-{
+Color mix(const Color& x, const Color& y, float t) {
     return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
             x.a + (y.a - x.a) * t};
 }
 
-Color shade(const Color& c, float k)
-{
-    if (k >= 0)
-        return mix(c, Color{1, 1, 1, c.a}, std::min(k, 1.0f));
+Color shade(const Color& c, float k) {
+    if (k >= 0) return mix(c, Color{1, 1, 1, c.a}, std::min(k, 1.0f));
     return mix(c, Color{0, 0, 0, c.a}, std::min(-k, 1.0f));
 }
 
-Color withAlpha(Color c, float a)
-{
+Color withAlpha(Color c, float a) {
     c.a = a;
     return c;
 }
 
 // ---- distance fields -------------------------------------------------------
 
-Sdf circle(float cx, float cy, float r)
-{
+Sdf circle(float cx, float cy, float r) {
     return [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; };
 }
 
-Sdf ellipse(float cx, float cy, float rx, float ry)
-{
+Sdf ellipse(float cx, float cy, float rx, float ry) {
     // Good approximation near the edge: scale distance by the local gradient.
     return [=](float x, float y) {
         float px = (x - cx) / rx, py = (y - cy) / ry;
         float k0 = std::hypot(px, py);
         float k1 = std::hypot(px / rx, py / ry);
-        if (k1 < 1e-6f)
-            return -std::min(rx, ry);
+        if (k1 < 1e-6f) return -std::min(rx, ry);
         return k0 * (k0 - 1.0f) / k1;
     };
 }
 
-Sdf roundRect(float x0, float y0, float x1, float y1, float rad)
-{
+Sdf roundRect(float x0, float y0, float x1, float y1, float rad) {
     float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
     float hx = (x1 - x0) / 2, hy = (y1 - y0) / 2;
     return [=](float x, float y) {
@@ -62,8 +53,7 @@ Sdf roundRect(float x0, float y0, float x1, float y1, float rad)
     };
 }
 
-Sdf polygon(std::vector<std::pair<float, float>> v)
-{
+Sdf polygon(std::vector<std::pair<float, float>> v) {
     return [v](float x, float y) {
         float d = 1e9f, s = 1.0f;
         size_t n = v.size();
@@ -73,16 +63,14 @@ Sdf polygon(std::vector<std::pair<float, float>> v)
             float t = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
             float bx = wx - ex * t, by = wy - ey * t;
             d = std::min(d, bx * bx + by * by);
-            bool c1 = y >= v[i].second, c2 = y < v[j].second, c3 = ex * wy > ey * wx;
-            if ((c1 && c2 && c3) || (!c1 && !c2 && !c3))
-                s = -s;
+            bool c1 = y >= v[i].second, c2 = y<v[j].second, c3 = ex * wy> ey * wx;
+            if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
         }
         return s * std::sqrt(d);
     };
 }
 
-Sdf segment(float ax, float ay, float bx, float by, float hw)
-{
+Sdf segment(float ax, float ay, float bx, float by, float hw) {
     return [=](float x, float y) {
         float px = x - ax, py = y - ay, ex = bx - ax, ey = by - ay;
         float t = std::clamp((px * ex + py * ey) / (ex * ex + ey * ey + 1e-9f), 0.0f, 1.0f);
@@ -90,33 +78,26 @@ Sdf segment(float ax, float ay, float bx, float by, float hw)
     };
 }
 
-Sdf unite(Sdf a, Sdf b)
-{
+Sdf unite(Sdf a, Sdf b) {
     return [=](float x, float y) { return std::min(a(x, y), b(x, y)); };
 }
-Sdf subtract(Sdf a, Sdf b)
-{
+Sdf subtract(Sdf a, Sdf b) {
     return [=](float x, float y) { return std::max(a(x, y), -b(x, y)); };
 }
-Sdf intersect(Sdf a, Sdf b)
-{
+Sdf intersect(Sdf a, Sdf b) {
     return [=](float x, float y) { return std::max(a(x, y), b(x, y)); };
 }
-Sdf offset(Sdf a, float by)
-{
+Sdf offset(Sdf a, float by) {
     return [=](float x, float y) { return a(x, y) - by; };
 }
-Sdf ring(Sdf a, float hw)
-{
+Sdf ring(Sdf a, float hw) {
     return [=](float x, float y) { return std::fabs(a(x, y)) - hw; };
 }
-Sdf translate(Sdf a, float dx, float dy)
-{
+Sdf translate(Sdf a, float dx, float dy) {
     return [=](float x, float y) { return a(x - dx, y - dy); };
 }
 
-void gradient(const Sdf& s, float x, float y, float& gx, float& gy)
-{
+void gradient(const Sdf& s, float x, float y, float& gx, float& gy) {
     const float e = 0.35f;
     gx = s(x + e, y) - s(x - e, y);
     gy = s(x, y + e) - s(x, y - e);
@@ -127,11 +108,9 @@ void gradient(const Sdf& s, float x, float y, float& gx, float& gy)
     }
 }
 
-float bevel(const Sdf& shape, float x, float y, float width)
-{
+float bevel(const Sdf& shape, float x, float y, float width) {
     float d = shape(x, y);
-    if (d > 0 || d < -width)
-        return 0;
+    if (d > 0 || d < -width) return 0;
     float gx, gy;
     gradient(shape, x, y, gx, gy);
     // Light from the upper left: an edge whose outward normal points there is lit.
@@ -144,31 +123,23 @@ float bevel(const Sdf& shape, float x, float y, float width)
 
 Image::Image(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h) {}
 
-Color Image::get(int x, int y) const
-{
+Color Image::get(int x, int y) const {
     const Px& p = at(x, y);
-    if (p.a <= 0)
-        return {0, 0, 0, 0};
+    if (p.a <= 0) return {0, 0, 0, 0};
     return {p.r / p.a, p.g / p.a, p.b / p.a, p.a};
 }
 
-void Image::set(int x, int y, Color c)
-{
-    at(x, y) = {c.r * c.a, c.g * c.a, c.b * c.a, c.a};
-}
+void Image::set(int x, int y, Color c) { at(x, y) = {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
 
-void Image::clear(Color c)
-{
+void Image::clear(Color c) {
     for (int y = 0; y < h_; ++y)
-        for (int x = 0; x < w_; ++x)
-            set(x, y, c);
+        for (int x = 0; x < w_; ++x) set(x, y, c);
 }
 
 namespace {
 
 // Source-over of a premultiplied pixel onto another.
-void over(Px& d, const Px& s)
-{
+void over(Px& d, const Px& s) {
     d.r = s.r + d.r * (1 - s.a);
     d.g = s.g + d.g * (1 - s.a);
     d.b = s.b + d.b * (1 - s.a);
@@ -177,62 +148,49 @@ void over(Px& d, const Px& s)
 
 }  // namespace
 
-void Image::blend(int x, int y, Color c, float coverage)
-{
-    if (x < 0 || y < 0 || x >= w_ || y >= h_)
-        return;
+void Image::blend(int x, int y, Color c, float coverage) {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
     float a = clamp01(c.a * coverage);
-    if (a <= 0)
-        return;
+    if (a <= 0) return;
     over(at(x, y), {c.r * a, c.g * a, c.b * a, a});
 }
 
-void Image::fill(const Sdf& shape, const Paint& paint, float opacity)
-{
+void Image::fill(const Sdf& shape, const Paint& paint, float opacity) {
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x) {
             float fx = x + 0.5f, fy = y + 0.5f;
             float cov = clamp01(0.5f - shape(fx, fy));
-            if (cov <= 0)
-                continue;
+            if (cov <= 0) continue;
             blend(x, y, paint(fx, fy), cov * opacity);
         }
 }
 
-void Image::fill(const Sdf& shape, Color c, float opacity)
-{
-    fill(shape, solid(c), opacity);
-}
+void Image::fill(const Sdf& shape, Color c, float opacity) { fill(shape, solid(c), opacity); }
 
-void Image::fillCoverage(const std::function<float(int, int)>& cov, const Paint& paint)
-{
+void Image::fillCoverage(const std::function<float(int, int)>& cov, const Paint& paint) {
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x) {
             float c = cov(x, y);
-            if (c > 0)
-                blend(x, y, paint(x + 0.5f, y + 0.5f), c);
+            if (c > 0) blend(x, y, paint(x + 0.5f, y + 0.5f), c);
         }
 }
 
-void Image::draw(const Image& src, int dx, int dy, float opacity)
-{
+void Image::draw(const Image& src, int dx, int dy, float opacity) {
     for (int y = 0; y < src.h_; ++y)
         for (int x = 0; x < src.w_; ++x) {
             int tx = x + dx, ty = y + dy;
-            if (tx < 0 || ty < 0 || tx >= w_ || ty >= h_)
-                continue;
+            if (tx < 0 || ty < 0 || tx >= w_ || ty >= h_) continue;
             const Px& s = src.at(x, y);
             float a = s.a * opacity;
-            if (a <= 0)
-                continue;
+            if (a <= 0) continue;
             over(at(tx, ty), {s.r * opacity, s.g * opacity, s.b * opacity, a});
         }
 }
 
-void Image::drawScaled(const Image& src, float dx, float dy, float scale, float opacity)
-{
+void Image::drawScaled(const Image& src, float dx, float dy, float scale, float opacity) {
     // Box-filtered resampling: good for the downscaling the generator needs.
-    int tw = static_cast<int>(std::ceil(src.w_ * scale)), th = static_cast<int>(std::ceil(src.h_ * scale));
+    int tw = static_cast<int>(std::ceil(src.w_ * scale)),
+        th = static_cast<int>(std::ceil(src.h_ * scale));
     Image tmp(tw, th);
     float inv = 1.0f / scale;
     for (int y = 0; y < th; ++y)
@@ -252,14 +210,12 @@ void Image::drawScaled(const Image& src, float dx, float dy, float scale, float 
                     acc.a += p.a * wgt;
                     wsum += wgt;
                 }
-            if (wsum > 0)
-                tmp.at(x, y) = {acc.r / wsum, acc.g / wsum, acc.b / wsum, acc.a / wsum};
+            if (wsum > 0) tmp.at(x, y) = {acc.r / wsum, acc.g / wsum, acc.b / wsum, acc.a / wsum};
         }
     draw(tmp, static_cast<int>(std::lround(dx)), static_cast<int>(std::lround(dy)), opacity);
 }
 
-Image Image::crop(int x0, int y0, int w, int h) const
-{
+Image Image::crop(int x0, int y0, int w, int h) const {
     Image out(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -268,17 +224,13 @@ Image Image::crop(int x0, int y0, int w, int h) const
     return out;
 }
 
-void Image::blur(float sigma)
-{
-    if (sigma <= 0.05f)
-        return;
+void Image::blur(float sigma) {
+    if (sigma <= 0.05f) return;
     int r = static_cast<int>(std::ceil(sigma * 3));
     std::vector<float> k(2 * r + 1);
     float sum = 0;
-    for (int i = -r; i <= r; ++i)
-        sum += k[i + r] = std::exp(-0.5f * i * i / (sigma * sigma));
-    for (float& v : k)
-        v /= sum;
+    for (int i = -r; i <= r; ++i) sum += k[i + r] = std::exp(-0.5f * i * i / (sigma * sigma));
+    for (float& v : k) v /= sum;
     std::vector<Px> tmp(px_.size());
     for (int pass = 0; pass < 2; ++pass) {
         for (int y = 0; y < h_; ++y)
@@ -286,8 +238,7 @@ void Image::blur(float sigma)
                 Px acc;
                 for (int i = -r; i <= r; ++i) {
                     int sx = pass == 0 ? x + i : x, sy = pass == 0 ? y : y + i;
-                    if (sx < 0 || sy < 0 || sx >= w_ || sy >= h_)
-                        continue;
+                    if (sx < 0 || sy < 0 || sx >= w_ || sy >= h_) continue;
                     const Px& p = at(sx, sy);
                     float kv = k[i + r];
                     acc.r += p.r * kv;
@@ -301,8 +252,7 @@ void Image::blur(float sigma)
     }
 }
 
-Image Image::shadowOf(Color c, float sigma, float opacity) const
-{
+Image Image::shadowOf(Color c, float sigma, float opacity) const {
     Image s(w_, h_);
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x) {
@@ -313,11 +263,9 @@ Image Image::shadowOf(Color c, float sigma, float opacity) const
     return s;
 }
 
-bool Image::savePng(const std::string& path, bool withAlpha) const
-{
+bool Image::savePng(const std::string& path, bool withAlpha) const {
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
+    if (!f) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
@@ -342,8 +290,7 @@ bool Image::savePng(const std::string& path, bool withAlpha) const
                 o[1] = q(c.g);
                 o[2] = q(c.b);
                 o[3] = q(c.a);
-                if (o[3] == 0)
-                    o[0] = o[1] = o[2] = 0;
+                if (o[3] == 0) o[0] = o[1] = o[2] = 0;
             } else {
                 // Opaque pictures: whatever alpha is left is composed over black.
                 o[0] = q(c.r * c.a);
@@ -358,16 +305,13 @@ bool Image::savePng(const std::string& path, bool withAlpha) const
     return std::fclose(f) == 0;
 }
 
-Image Image::loadPng(const std::string& path)
-{
+Image Image::loadPng(const std::string& path) {
     png_image pi{};
     pi.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&pi, path.c_str()))
-        return {};
+    if (!png_image_begin_read_from_file(&pi, path.c_str())) return {};
     pi.format = PNG_FORMAT_RGBA;
     std::vector<unsigned char> buf(PNG_IMAGE_SIZE(pi));
-    if (!png_image_finish_read(&pi, nullptr, buf.data(), 0, nullptr))
-        return {};
+    if (!png_image_finish_read(&pi, nullptr, buf.data(), 0, nullptr)) return {};
     Image img(static_cast<int>(pi.width), static_cast<int>(pi.height));
     for (int y = 0; y < img.h_; ++y)
         for (int x = 0; x < img.w_; ++x) {
@@ -379,8 +323,7 @@ Image Image::loadPng(const std::string& path)
 
 // ---- noise and paints --------------------------------------------------------
 
-float hashNoise(int x, int y, int seed)
-{
+float hashNoise(int x, int y, int seed) {
     uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
                  static_cast<uint32_t>(seed) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
@@ -388,8 +331,7 @@ float hashNoise(int x, int y, int seed)
     return (h & 0xFFFFFF) / float(0xFFFFFF);
 }
 
-float valueNoise(float x, float y, int seed)
-{
+float valueNoise(float x, float y, int seed) {
     int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
     float fx = x - xi, fy = y - yi;
     float ux = fx * fx * (3 - 2 * fx), uy = fy * fy * (3 - 2 * fy);
@@ -398,8 +340,7 @@ float valueNoise(float x, float y, int seed)
     return a + (b - a) * ux + (c - a) * uy + (a - b - c + d) * ux * uy;
 }
 
-float fbm(float x, float y, int octaves, int seed)
-{
+float fbm(float x, float y, int octaves, int seed) {
     float sum = 0, amp = 0.5f, norm = 0;
     for (int i = 0; i < octaves; ++i) {
         sum += amp * valueNoise(x, y, seed + i * 131);
@@ -411,8 +352,7 @@ float fbm(float x, float y, int octaves, int seed)
     return sum / norm;
 }
 
-Paint linear(float x0, float y0, Color c0, float x1, float y1, Color c1)
-{
+Paint linear(float x0, float y0, Color c0, float x1, float y1, Color c1) {
     float dx = x1 - x0, dy = y1 - y0, l2 = dx * dx + dy * dy;
     return [=](float x, float y) {
         float t = clamp01(((x - x0) * dx + (y - y0) * dy) / l2);
@@ -420,13 +360,13 @@ Paint linear(float x0, float y0, Color c0, float x1, float y1, Color c1)
     };
 }
 
-Paint radial(float cx, float cy, float r, Color inner, Color outer)
-{
-    return [=](float x, float y) { return mix(inner, outer, clamp01(std::hypot(x - cx, y - cy) / r)); };
+Paint radial(float cx, float cy, float r, Color inner, Color outer) {
+    return [=](float x, float y) {
+        return mix(inner, outer, clamp01(std::hypot(x - cx, y - cy) / r));
+    };
 }
 
-Paint solid(Color c)
-{
+Paint solid(Color c) {
     return [=](float, float) { return c; };
 }
 

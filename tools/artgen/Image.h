@@ -17,12 +17,11 @@ struct Color {
 
 Color rgb(uint32_t rrggbb, float a = 1.0f);
 Color mix(const Color& x, const Color& y, float t);
-Color shade(const Color& c, float k);     // k > 0 lightens toward white, k < 0 darkens
+Color shade(const Color& c, float k);  // k > 0 lightens toward white, k < 0 darkens
 Color withAlpha(Color c, float a);
 
 inline float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline float smoothstep(float e0, float e1, float x)
-{
+inline float smoothstep(float e0, float e1, float x) {
     float t = clamp01((x - e0) / (e1 - e0));
     return t * t * (3 - 2 * t);
 }
@@ -39,8 +38,8 @@ Sdf segment(float ax, float ay, float bx, float by, float halfWidth);
 Sdf unite(Sdf a, Sdf b);
 Sdf subtract(Sdf a, Sdf b);
 Sdf intersect(Sdf a, Sdf b);
-Sdf offset(Sdf a, float by);                // grows (by > 0) or shrinks the shape
-Sdf ring(Sdf a, float halfWidth);           // outline of a shape
+Sdf offset(Sdf a, float by);       // grows (by > 0) or shrinks the shape
+Sdf ring(Sdf a, float halfWidth);  // outline of a shape
 Sdf translate(Sdf a, float dx, float dy);
 
 // Numerical gradient of a distance field (outward normal near the edge).
@@ -60,11 +59,11 @@ public:
     int height() const { return h_; }
     Px& at(int x, int y) { return px_[static_cast<size_t>(y) * w_ + x]; }
     const Px& at(int x, int y) const { return px_[static_cast<size_t>(y) * w_ + x]; }
-    Color get(int x, int y) const;          // straight colour of a pixel
+    Color get(int x, int y) const;  // straight colour of a pixel
     void set(int x, int y, Color c);
 
     void clear(Color c = {0, 0, 0, 0});
-    void blend(int x, int y, Color c, float coverage = 1.0f);   // source-over
+    void blend(int x, int y, Color c, float coverage = 1.0f);  // source-over
 
     // Fills a shape with a paint, anti-aliased from the distance field.
     void fill(const Sdf& shape, const Paint& paint, float opacity = 1.0f);
@@ -75,11 +74,11 @@ public:
     void draw(const Image& src, int dx, int dy, float opacity = 1.0f);
     void drawScaled(const Image& src, float dx, float dy, float scale, float opacity = 1.0f);
     Image crop(int x, int y, int w, int h) const;
-    void blur(float sigma);                 // gaussian blur of all channels
+    void blur(float sigma);                                     // gaussian blur of all channels
     Image shadowOf(Color c, float sigma, float opacity) const;  // blurred silhouette
 
     bool savePng(const std::string& path, bool withAlpha = true) const;
-    static Image loadPng(const std::string& path);   // empty image on failure
+    static Image loadPng(const std::string& path);  // empty image on failure
 
 private:
     int w_ = 0, h_ = 0;

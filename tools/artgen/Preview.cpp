@@ -13,8 +13,7 @@ Image frame(const Image& strip, int w, int i) { return strip.crop(w * i, 0, w, s
 
 }  // namespace
 
-void makePreview(const std::string& dir, const std::string& outDir)
-{
+void makePreview(const std::string& dir, const std::string& outDir) {
     Image back = Image::loadPng(dir + "/game_back.png");
     Image shadow = Image::loadPng(dir + "/game_disk_shadow.png");
     Image mark = Image::loadPng(dir + "/game_disk_marked.png");
@@ -35,8 +34,8 @@ void makePreview(const std::string& dir, const std::string& outDir)
         out.savePng(outDir + "/preview_flip_" + std::to_string(set) + ".png", false);
     }
     // A board in the middle of a game for every set, on three backgrounds.
-    const char* pos[8] = {"........", "...b....", "..bbw...", "..wbbw..", "...wbw..", "....w...",
-                          "........", "........"};
+    const char* pos[8] = {"........", "...b....", "..bbw...", "..wbbw..",
+                          "...wbw..", "....w...", "........", "........"};
     for (int set = 0; set < 3; ++set) {
         Image b = Image::loadPng(dir + "/game_disk_black_" + std::to_string(set) + ".png");
         Image w = Image::loadPng(dir + "/game_disk_white_" + std::to_string(set) + ".png");
@@ -53,13 +52,11 @@ void makePreview(const std::string& dir, const std::string& outDir)
                         out.draw(frame(shadow, 43, 1), x, y, 150 / 255.0f);
                         out.draw(frame(b, 41, 0), x + 1, y + 1, 150 / 255.0f);
                     }
-                    if (k == '.')
-                        continue;
+                    if (k == '.') continue;
                     if (!(r == 2 && c == 4))
                         out.draw(frame(shadow, 43, 13 - std::abs(13 - f)), x, y);
                     out.draw(frame(k == 'b' ? b : w, 41, f), x + 1, y + 1);
-                    if (r == 2 && c == 4)
-                        out.draw(mark, x + 1, y + 1);
+                    if (r == 2 && c == 4) out.draw(mark, x + 1, y + 1);
                 }
         out.savePng(outDir + "/preview_board_" + std::to_string(set) + ".png", false);
     }

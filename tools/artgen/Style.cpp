@@ -2,8 +2,7 @@
 
 namespace art {
 
-void panel(Image& img, const Sdf& shape, const Paint& paint, float bw, float strength, float drop)
-{
+void panel(Image& img, const Sdf& shape, const Paint& paint, float bw, float strength, float drop) {
     if (drop > 0) {
         Image sh(img.width(), img.height());
         sh.fill(translate(shape, 1.0f, 1.5f), rgb(0x000000, drop));
@@ -19,14 +18,13 @@ void panel(Image& img, const Sdf& shape, const Paint& paint, float bw, float str
     img.fill(ring(offset(shape, -0.5f), 0.5f), [&](float x, float y) {
         float gx, gy;
         gradient(shape, x, y, gx, gy);
-        float lit = -(gx + gy) * 0.7071f;     // 1 facing the upper left
+        float lit = -(gx + gy) * 0.7071f;  // 1 facing the upper left
         float k = strength > 0 ? lit : -lit;
         return k > 0 ? rgb(0xffffff, 0.35f * k) : rgb(0x000000, -0.45f * k);
     });
 }
 
-void cutToShape(Image& img, const Sdf& shape, Color outline, Color innerLight)
-{
+void cutToShape(Image& img, const Sdf& shape, Color outline, Color innerLight) {
     img.fill(ring(offset(shape, -1.8f), 0.7f), innerLight);
     img.fill(ring(offset(shape, -0.6f), 0.9f), outline);
     Color key{1, 0, 1, 1};

@@ -13,8 +13,7 @@ namespace art {
 namespace {
 
 // The largest text of at most `size` pixels that fits `maxWidth`.
-Image fitText(Face f, float size, const std::string& t, int maxWidth, float tracking = 0)
-{
+Image fitText(Face f, float size, const std::string& t, int maxWidth, float tracking = 0) {
     Image m = textMask(f, size, t, tracking);
     while (m.width() > maxWidth && size > 6) {
         size -= 0.5f;
@@ -23,19 +22,18 @@ Image fitText(Face f, float size, const std::string& t, int maxWidth, float trac
     return m;
 }
 
-void discAt(Image& img, int set, Side side, float cx, float cy, float r, float shadow = 0.55f)
-{
+void discAt(Image& img, int set, Side side, float cx, float cy, float r, float shadow = 0.55f) {
     int size = static_cast<int>(std::ceil(r * 2 + 4));
     Image d = renderDisc(set, side, {}, size, r);
-    int x = static_cast<int>(std::lround(cx - size / 2.0f)), y = static_cast<int>(std::lround(cy - size / 2.0f));
-    img.draw(d.shadowOf(rgb(0x000000), std::max(0.8f, r * 0.08f), shadow), x + static_cast<int>(r * 0.06f),
-             y + static_cast<int>(std::ceil(r * 0.09f)));
+    int x = static_cast<int>(std::lround(cx - size / 2.0f)),
+        y = static_cast<int>(std::lround(cy - size / 2.0f));
+    img.draw(d.shadowOf(rgb(0x000000), std::max(0.8f, r * 0.08f), shadow),
+             x + static_cast<int>(r * 0.06f), y + static_cast<int>(std::ceil(r * 0.09f)));
     img.draw(d, x, y);
 }
 
 // A split disc: black upper left, white lower right, the game's emblem.
-Image emblem(int size, float r)
-{
+Image emblem(int size, float r) {
     Image b = renderDisc(0, Side::Black, {}, size, r);
     Image w = renderDisc(0, Side::White, {}, size, r);
     Image e(size, size);
@@ -47,7 +45,8 @@ Image emblem(int size, float r)
             if (std::fabs(t) <= 0.5f) {
                 const Px& pb = b.at(x, y);
                 const Px& pw = w.at(x, y);
-                e.at(x, y) = {(pb.r + pw.r) / 2, (pb.g + pw.g) / 2, (pb.b + pw.b) / 2, (pb.a + pw.a) / 2};
+                e.at(x, y) = {(pb.r + pw.r) / 2, (pb.g + pw.g) / 2, (pb.b + pw.b) / 2,
+                              (pb.a + pw.a) / 2};
             }
         }
     return e;
@@ -55,8 +54,7 @@ Image emblem(int size, float r)
 
 // Text with a gradient fill, a dark outline and a soft shadow.
 void fancyText(Image& img, const Image& mask, int x, int y, Color top, Color bottom, Color outline,
-               float glow = 0)
-{
+               float glow = 0) {
     Image layer(img.width(), img.height());
     Image out(img.width(), img.height());
     drawMask(out, mask, x, y, solid(outline));
@@ -68,16 +66,16 @@ void fancyText(Image& img, const Image& mask, int x, int y, Color top, Color bot
             float a = clamp01(p.a * 2.6f);
             p = {outline.r * a, outline.g * a, outline.b * a, a};
         }
-    if (glow > 0)
-        img.draw(grown.shadowOf(rgb(0xffffff), 1.2f, glow), 0, 0);
+    if (glow > 0) img.draw(grown.shadowOf(rgb(0xffffff), 1.2f, glow), 0, 0);
     img.draw(grown.shadowOf(rgb(0x000000), 1.0f, 0.5f), 1, 1);
     img.draw(grown, 0, 0);
-    drawMask(layer, mask, x, y, linear(0, static_cast<float>(y), top, 0, static_cast<float>(y + mask.height()), bottom));
+    drawMask(
+        layer, mask, x, y,
+        linear(0, static_cast<float>(y), top, 0, static_cast<float>(y + mask.height()), bottom));
     img.draw(layer, 0, 0);
 }
 
-Image scoreBack()
-{
+Image scoreBack() {
     Image img(111, 35);
     Sdf plate = roundRect(0.5f, 0.5f, 110.5f, 34.5f, 9);
     Image sh(111, 35);
@@ -97,8 +95,7 @@ Image scoreBack()
     return img;
 }
 
-Image activePlayer()
-{
+Image activePlayer() {
     Image img(50, 49);
     Sdf frame = roundRect(3.5f, 5.5f, 46.5f, 45.5f, 9);
     Image glow(50, 49);
@@ -113,8 +110,7 @@ Image activePlayer()
     return img;
 }
 
-Image logoQuorvel()
-{
+Image logoQuorvel() {
     Image img(116, 29);
     Image e = emblem(27, 12.0f);
     img.draw(e.shadowOf(rgb(0x000000), 1.0f, 0.5f), 1, 2);
@@ -125,27 +121,24 @@ Image logoQuorvel()
     return img;
 }
 
-Image makerBadge(int w, int h, bool onWhite)
-{
+Image makerBadge(int w, int h, bool onWhite) {
     Image img(w, h);
     float bh = h - 6.0f;
     float bw = bh * 1.45f;
     Sdf badge = roundRect(2, 3, 2 + bw, 3 + bh, 6);
     panel(img, badge, linear(0, 3, rgb(0x4f7fc8), 0, 3 + bh, rgb(0x1d3f7a)), 2.5f, 0.4f, 0.4f);
     Image kmb = fitText(Face::SansBold, bh * 0.55f, "KMB", static_cast<int>(bw - 8), 0.5f);
-    drawMask(img, kmb, static_cast<int>(2 + (bw - kmb.width()) / 2), static_cast<int>(3 + (bh - kmb.height()) / 2),
-             solid(rgb(0xffffff)));
+    drawMask(img, kmb, static_cast<int>(2 + (bw - kmb.width()) / 2),
+             static_cast<int>(3 + (bh - kmb.height()) / 2), solid(rgb(0xffffff)));
     Image sw = fitText(Face::SansBold, bh * 0.5f, "Software", static_cast<int>(w - bw - 13), 0.2f);
     int tx = static_cast<int>(bw + 8), ty = static_cast<int>((h - sw.height()) / 2);
     if (onWhite)
         drawMask(img, sw, tx, ty, linear(0, ty, rgb(0x3b4a63), 0, ty + sw.height(), rgb(0x1a2333)));
-    else
-        fancyText(img, sw, tx, ty, rgb(0xe8eef8), rgb(0xa9b6ca), rgb(0x14203a), 0.0f);
+    else fancyText(img, sw, tx, ty, rgb(0xe8eef8), rgb(0xa9b6ca), rgb(0x14203a), 0.0f);
     return img;
 }
 
-Image warningPicture()
-{
+Image warningPicture() {
     Image img(48, 48);
     Sdf tri = offset(polygon({{24, 6}, {42, 39}, {6, 39}}), 3.0f);
     panel(img, tri, linear(0, 4, rgb(0xffd75a), 0, 42, rgb(0xe8900c)), 3.0f, 0.4f, 0.5f);
@@ -155,26 +148,31 @@ Image warningPicture()
     return img;
 }
 
-Image networkLogo()
-{
+Image networkLogo() {
     Image img(53, 63);
     // A desk globe with a ring of linked computers.
     Image sh(53, 63);
     sh.fill(ellipse(27, 59, 16, 3), rgb(0x000000, 0.45f));
     sh.blur(1.5f);
     img.draw(sh, 0, 0);
-    panel(img, roundRect(14, 54, 40, 59.5f, 2.5f), linear(0, 54, rgb(0x8a929c), 0, 60, rgb(0x4a5058)), 1.5f, 0.4f);
-    img.fill(roundRect(24.5f, 46, 29.5f, 55, 1), linear(22, 0, rgb(0x6a727c), 32, 0, rgb(0xc8ced6)));
+    panel(img, roundRect(14, 54, 40, 59.5f, 2.5f),
+          linear(0, 54, rgb(0x8a929c), 0, 60, rgb(0x4a5058)), 1.5f, 0.4f);
+    img.fill(roundRect(24.5f, 46, 29.5f, 55, 1),
+             linear(22, 0, rgb(0x6a727c), 32, 0, rgb(0xc8ced6)));
     img.fill(ring(circle(27, 25, 23.5f), 1.3f), linear(0, 2, rgb(0xd8dde4), 0, 48, rgb(0x6a727c)));
     Image g(53, 63);
     Sdf ball = circle(27, 25, 20);
     g.fill(ball, radial(20, 17, 32, rgb(0x8fd0ff), rgb(0x0e3f86)));
     // Continents: blobs of noise inside the ball.
-    g.fillCoverage([&](int x, int y) {
-        if (ball(x + 0.5f, y + 0.5f) > -0.5f) return 0.0f;
-        float n = fbm(x * 0.11f, y * 0.11f, 4, 12);
-        return smoothstep(0.52f, 0.56f, n) * 0.85f;
-    }, [](float x, float y) { return mix(rgb(0x7fd04a), rgb(0x2f7a10), clamp01((x + y - 20) / 60)); });
+    g.fillCoverage(
+        [&](int x, int y) {
+            if (ball(x + 0.5f, y + 0.5f) > -0.5f) return 0.0f;
+            float n = fbm(x * 0.11f, y * 0.11f, 4, 12);
+            return smoothstep(0.52f, 0.56f, n) * 0.85f;
+        },
+        [](float x, float y) {
+            return mix(rgb(0x7fd04a), rgb(0x2f7a10), clamp01((x + y - 20) / 60));
+        });
     img.draw(g, 0, 0);
     // Linked nodes.
     const float nodes[4][2] = {{15, 15}, {38, 13}, {40, 34}, {16, 35}};
@@ -185,25 +183,25 @@ Image networkLogo()
     }
     for (const auto& n : nodes) {
         img.fill(circle(n[0], n[1], 3.2f), rgb(0x0d2a55, 0.6f));
-        img.fill(circle(n[0], n[1], 2.4f), radial(n[0] - 0.8f, n[1] - 0.8f, 3, rgb(0xfff3c0), rgb(0xf0a020)));
+        img.fill(circle(n[0], n[1], 2.4f),
+                 radial(n[0] - 0.8f, n[1] - 0.8f, 3, rgb(0xfff3c0), rgb(0xf0a020)));
     }
     img.fill(ellipse(20, 15, 7, 4), rgb(0xffffff, 0.3f));
     img.fill(ring(ball, 0.5f), rgb(0x0a2450, 0.8f));
     return img;
 }
 
-Image newGamePicture()
-{
+Image newGamePicture() {
     Image img(110, 150);
     discAt(img, 0, Side::Black, 55, 38, 26, 0.6f);
     discAt(img, 0, Side::White, 55, 115, 26, 0.6f);
     Image vs = textMask(Face::SerifBold, 15, "vs");
-    fancyText(img, vs, 55 - vs.width() / 2, 77 - vs.height() / 2 - 1, rgb(0xffe7a0), rgb(0xe07a10), rgb(0x4a2400));
+    fancyText(img, vs, 55 - vs.width() / 2, 77 - vs.height() / 2 - 1, rgb(0xffe7a0), rgb(0xe07a10),
+              rgb(0x4a2400));
     return img;
 }
 
-Image splash()
-{
+Image splash() {
     Image img(400, 80);
     img.fill(roundRect(-1, -1, 401, 81, 0), [](float x, float y) {
         Color c = mix(rgb(0x4aa010), rgb(0x2c6c00), y / 56);
@@ -216,15 +214,20 @@ Image splash()
     img.fill(segment(0, 55.5f, 400, 55.5f, 0.5f), rgb(0x9ee06a, 0.6f));
     img.fill(segment(0, 54.5f, 400, 54.5f, 0.5f), rgb(0x143300, 0.6f));
     // Discs across the right side, some of them turning.
-    const struct { float x, y, r; Side s; float angle, lift; } d[] = {
-        {318, 16, 13, Side::Black, 3.14159f, 0}, {350, 30, 13, Side::White, 3.14159f, 0},
-        {381, 14, 12, Side::Black, 1.9f, 0.6f}, {288, 38, 11, Side::White, 2.5f, 0.3f}};
+    const struct {
+        float x, y, r;
+        Side s;
+        float angle, lift;
+    } d[] = {{318, 16, 13, Side::Black, 3.14159f, 0},
+             {350, 30, 13, Side::White, 3.14159f, 0},
+             {381, 14, 12, Side::Black, 1.9f, 0.6f},
+             {288, 38, 11, Side::White, 2.5f, 0.3f}};
     for (const auto& k : d) {
         int size = static_cast<int>(k.r * 2 + 8);
         Image disc = renderDisc(0, k.s, {k.angle, k.lift}, size, k.r);
         int x = static_cast<int>(k.x - size / 2.0f), y = static_cast<int>(k.y - size / 2.0f);
-        img.draw(disc.shadowOf(rgb(0x001000), 1.5f + 2 * k.lift, 0.55f), x + 2 + static_cast<int>(3 * k.lift),
-                 y + 2 + static_cast<int>(4 * k.lift));
+        img.draw(disc.shadowOf(rgb(0x001000), 1.5f + 2 * k.lift, 0.55f),
+                 x + 2 + static_cast<int>(3 * k.lift), y + 2 + static_cast<int>(4 * k.lift));
         img.draw(disc, x, y);
     }
     Image e = emblem(44, 19);
@@ -235,17 +238,18 @@ Image splash()
     return img;
 }
 
-Image appLogo(int size, bool opaque)
-{
+Image appLogo(int size, bool opaque) {
     Image img(size, size);
-    if (opaque)
-        img.clear(rgb(0xffffff));
+    if (opaque) img.clear(rgb(0xffffff));
     float s = size;
     Sdf sq = roundRect(s * 0.04f, s * 0.04f, s * 0.96f, s * 0.96f, s * 0.2f);
-    panel(img, sq, [&](float x, float y) {
-        Color c = mix(rgb(0x4aa010), rgb(0x235a00), y / s);
-        return shade(c, (fbm(x * 0.5f, y * 0.5f, 2, 3) - 0.5f) * 0.1f);
-    }, s * 0.08f, 0.35f, opaque ? 0.0f : 0.4f);
+    panel(
+        img, sq,
+        [&](float x, float y) {
+            Color c = mix(rgb(0x4aa010), rgb(0x235a00), y / s);
+            return shade(c, (fbm(x * 0.5f, y * 0.5f, 2, 3) - 0.5f) * 0.1f);
+        },
+        s * 0.08f, 0.35f, opaque ? 0.0f : 0.4f);
     int es = static_cast<int>(s * 0.8f);
     Image e = emblem(es, s * 0.32f);
     int o = (size - es) / 2;
@@ -254,8 +258,7 @@ Image appLogo(int size, bool opaque)
     return img;
 }
 
-Image headerBar()
-{
+Image headerBar() {
     Image img(339, 8);
     img.fill(roundRect(-1, -1, 340, 9, 0), [](float x, float y) {
         Color c = mix(rgb(0x3a8a00), rgb(0x1d3f7a), smoothstep(0, 339, x));
@@ -265,32 +268,30 @@ Image headerBar()
     return img;
 }
 
-Image signature()
-{
+Image signature() {
     Image img(56, 23);
     Image m = textMask(Face::SerifItalic, 19, "kmb", -0.5f);
     drawMask(img, m, (56 - m.width()) / 2, 1, solid(rgb(0x1d3f7a)));
     // A flourish under the name.
-    img.fill([](float x, float y) {
-        float c = 18.5f + 2.2f * std::sin((x - 6) * 0.16f);
-        float d = std::fabs(y - c) - 0.45f * (1 - std::fabs(x - 28) / 24);
-        return (x < 4 || x > 52) ? 1e3f : d;
-    }, rgb(0x1d3f7a));
+    img.fill(
+        [](float x, float y) {
+            float c = 18.5f + 2.2f * std::sin((x - 6) * 0.16f);
+            float d = std::fabs(y - c) - 0.45f * (1 - std::fabs(x - 28) / 24);
+            return (x < 4 || x > 52) ? 1e3f : d;
+        },
+        rgb(0x1d3f7a));
     return img;
 }
 
-Image strip(Image (*one)(int), int n, int w, int h)
-{
+Image strip(Image (*one)(int), int n, int w, int h) {
     Image s(w * n, h);
-    for (int i = 0; i < n; ++i)
-        s.draw(one(i), w * i, 0);
+    for (int i = 0; i < n; ++i) s.draw(one(i), w * i, 0);
     return s;
 }
 
 }  // namespace
 
-void makeUi(const std::string& dir)
-{
+void makeUi(const std::string& dir) {
     auto save = [&](const Image& img, const char* name, bool alpha = true) {
         img.savePng(dir + "/" + name + ".png", alpha);
     };

@@ -9,20 +9,18 @@
 #include <set>
 #include <string>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: artgen OUTDIR [FONTDIR] [discs|board|skins|ui|sounds|preview]...\n");
+        std::fprintf(stderr,
+                     "usage: artgen OUTDIR [FONTDIR] [discs|board|skins|ui|sounds|preview]...\n");
         return 2;
     }
     std::string dir = argv[1];
     std::set<std::string> parts;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
-        if (a.find('/') != std::string::npos)
-            art::setFontFolder(a);
-        else
-            parts.insert(a);
+        if (a.find('/') != std::string::npos) art::setFontFolder(a);
+        else parts.insert(a);
     }
     auto want = [&](const char* p) { return parts.empty() || parts.count(p) > 0; };
     try {

@@ -19,7 +19,8 @@ std::vector<std::string> SplitTabs(const std::string& line) {
     size_t start = 0;
     for (;;) {
         const size_t tab = line.find('\t', start);
-        out.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        out.push_back(
+            line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
         if (tab == std::string::npos) break;
         start = tab + 1;
     }
@@ -60,14 +61,18 @@ int32_t ParseInt32(const std::string& text) {
     const std::string body = neg || text[0] == '+' ? text.substr(1) : text;
     if (body.size() > 2 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X')) {
         const unsigned long long u = std::strtoull(body.c_str() + 2, &end, 16);
-        if (errno || *end || u > 0xFFFFFFFFull) throw std::invalid_argument("bad number '" + text + "'");
-        v = neg ? -(long long)u : (long long)(uint32_t(u) > 0x7FFFFFFFu ? int64_t(int32_t(uint32_t(u))) : int64_t(u));
+        if (errno || *end || u > 0xFFFFFFFFull)
+            throw std::invalid_argument("bad number '" + text + "'");
+        v = neg ? -(long long)u
+                : (long long)(uint32_t(u) > 0x7FFFFFFFu ? int64_t(int32_t(uint32_t(u)))
+                                                        : int64_t(u));
     } else {
         v = std::strtoll(text.c_str(), &end, 10);
         if (errno || *end || body.empty() || body[0] < '0' || body[0] > '9')
             throw std::invalid_argument("bad number '" + text + "'");
     }
-    if (v < INT32_MIN || v > INT32_MAX) throw std::invalid_argument("number out of range '" + text + "'");
+    if (v < INT32_MIN || v > INT32_MAX)
+        throw std::invalid_argument("number out of range '" + text + "'");
     return int32_t(v);
 }
 
@@ -100,14 +105,12 @@ std::vector<TManifestEntry> ParseManifest(const std::string& text, const std::st
         const std::vector<std::string> f = SplitTabs(line);
         TManifestEntry e;
         e.line = number;
-        if (f[0] == "picture")
-            e.sound = false;
-        else if (f[0] == "sound")
-            e.sound = true;
-        else
-            fail("expected 'picture' or 'sound', found '" + f[0] + "'");
+        if (f[0] == "picture") e.sound = false;
+        else if (f[0] == "sound") e.sound = true;
+        else fail("expected 'picture' or 'sound', found '" + f[0] + "'");
         if (f.size() < 3 || f[2].empty()) fail("expected KIND<TAB>NAME<TAB>FILE");
-        if (!out.empty() && out.front().sound != e.sound) fail("a manifest holds either pictures or sounds");
+        if (!out.empty() && out.front().sound != e.sound)
+            fail("a manifest holds either pictures or sounds");
         e.name = f[1];
         e.file = f[2];
         for (size_t i = 3; i < f.size(); ++i) {
@@ -117,12 +120,9 @@ std::vector<TManifestEntry> ParseManifest(const std::string& text, const std::st
             std::string key = f[i].substr(0, eq), value = f[i].substr(eq + 1);
             try {
                 if (e.sound) {
-                    if (KeyIs(key, "Looped"))
-                        ParseBool(value);
-                    else if (KeyIs(key, "MaxPlayingCount"))
-                        ParseInt32(value);
-                    else
-                        fail("unknown sound key '" + key + "'");
+                    if (KeyIs(key, "Looped")) ParseBool(value);
+                    else if (KeyIs(key, "MaxPlayingCount")) ParseInt32(value);
+                    else fail("unknown sound key '" + key + "'");
                 } else if (KeyIs(key, "PatternWidth") || KeyIs(key, "PatternHeight")) {
                     if (ParseInt32(value) < 0) fail(key + " must not be negative");
                 } else if (DataIndex(key, "IntData") >= 0) {
@@ -130,13 +130,12 @@ std::vector<TManifestEntry> ParseManifest(const std::string& text, const std::st
                 } else if (DataIndex(key, "BolData") >= 0) {
                     ParseBool(value);
                 } else if (DataIndex(key, "StrData") >= 0) {
-                    if (Utf8ToCp1250(value).size() > 255) fail(key + " is longer than 255 characters");
+                    if (Utf8ToCp1250(value).size() > 255)
+                        fail(key + " is longer than 255 characters");
                 } else {
                     fail("unknown picture key '" + key + "'");
                 }
-            } catch (const std::invalid_argument& x) {
-                fail(key + ": " + x.what());
-            }
+            } catch (const std::invalid_argument& x) { fail(key + ": " + x.what()); }
             e.fields.emplace_back(std::move(key), std::move(value));
         }
         out.push_back(std::move(e));
@@ -144,8 +143,8 @@ std::vector<TManifestEntry> ParseManifest(const std::string& text, const std::st
     return out;
 }
 
-std::vector<uint8_t> BuildCollection(const std::vector<TManifestEntry>& entries, const std::string& baseDir,
-                                     const std::string& source) {
+std::vector<uint8_t> BuildCollection(const std::vector<TManifestEntry>& entries,
+                                     const std::string& baseDir, const std::string& source) {
     const bool sounds = !entries.empty() && entries.front().sound;
     TObjectWriter w("QUORVEL", sounds ? kSoundRootClass : kPictureRootClass);
     for (const TManifestEntry& e : entries) {
@@ -155,9 +154,7 @@ std::vector<uint8_t> BuildCollection(const std::vector<TManifestEntry>& entries,
         if (e.file != "-") {
             try {
                 bytes = ReadFileBytes(path);
-            } catch (const std::exception& x) {
-                throw std::runtime_error(where + x.what());
-            }
+            } catch (const std::exception& x) { throw std::runtime_error(where + x.what()); }
         }
         w.BeginItem();
         w.PropertyName("Name");
@@ -191,9 +188,12 @@ std::vector<uint8_t> BuildCollection(const std::vector<TManifestEntry>& entries,
             for (const auto& [k, v] : e.fields) {
                 if (KeyIs(k, "PatternWidth")) pattern[0] = ParseInt32(v);
                 else if (KeyIs(k, "PatternHeight")) pattern[1] = ParseInt32(v);
-                else if (DataIndex(k, "StrData") >= 0) strs[DataIndex(k, "StrData")] = Utf8ToCp1250(v);
-                else if (DataIndex(k, "IntData") >= 0) ints[DataIndex(k, "IntData")] = ParseInt32(v);
-                else if (DataIndex(k, "BolData") >= 0) bools[DataIndex(k, "BolData")] = ParseBool(v);
+                else if (DataIndex(k, "StrData") >= 0)
+                    strs[DataIndex(k, "StrData")] = Utf8ToCp1250(v);
+                else if (DataIndex(k, "IntData") >= 0)
+                    ints[DataIndex(k, "IntData")] = ParseInt32(v);
+                else if (DataIndex(k, "BolData") >= 0)
+                    bools[DataIndex(k, "BolData")] = ParseBool(v);
             }
             static const char* kPattern[] = {"PatternWidth", "PatternHeight"};
             for (int i = 0; i < 2; ++i)

@@ -24,8 +24,8 @@ std::vector<TManifestEntry> ParseManifest(const std::string& text, const std::st
 
 // Builds the collection file of the entries; files are read from baseDir. Throws
 // std::runtime_error with a message naming the entry on a missing file or a bad PNG/WAV.
-std::vector<uint8_t> BuildCollection(const std::vector<TManifestEntry>& entries, const std::string& baseDir,
-                                     const std::string& source);
+std::vector<uint8_t> BuildCollection(const std::vector<TManifestEntry>& entries,
+                                     const std::string& baseDir, const std::string& source);
 
 // The value of "Picture.Data" for a PNG: the kind name "TPNGObject", then the PNG file.
 std::vector<uint8_t> PngPictureBlock(const std::vector<uint8_t>& png);

@@ -55,9 +55,7 @@ bool IsSoundFile(const std::vector<uint8_t>& bytes) {
         TObjectReader r(bytes.data(), bytes.size());
         r.ReadResHeader();
         return SameAsciiText(r.ReadRootStart(), kSoundRootClass);
-    } catch (const EReadError&) {
-        return false;
-    }
+    } catch (const EReadError&) { return false; }
 }
 
 std::string U(const std::string& cp1250) { return Cp1250ToUtf8(cp1250); }
@@ -68,7 +66,9 @@ std::string ManifestText(const std::string& utf8) {
     bool changed = false;
     for (char& c : s)
         if (c == '\t' || c == '\r' || c == '\n') c = ' ', changed = true;
-    if (changed) std::fprintf(stderr, "qvpack: warning: tab or line break in '%s' written as a space\n", s.c_str());
+    if (changed)
+        std::fprintf(stderr, "qvpack: warning: tab or line break in '%s' written as a space\n",
+                     s.c_str());
     return s;
 }
 
@@ -77,7 +77,8 @@ std::string ManifestText(const std::string& utf8) {
 std::string SafeFileStem(const std::string& utf8) {
     std::string s;
     for (unsigned char c : utf8) {
-        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        const bool alnum =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         const bool afterAlnum = !s.empty() && std::isalnum(static_cast<unsigned char>(s.back()));
         const bool ok = alnum || c == '_' || c == '-' || (c == '.' && afterAlnum);
         s += ok ? char(c) : '_';
@@ -106,17 +107,17 @@ std::string WaveFormatText(const std::vector<uint8_t>& wave) {
     try {
         const TWaveFormat f = ParseWave(wave.data(), wave.size());
         std::ostringstream o;
-        o << (f.FormatTag == 1 ? "PCM" : "format " + std::to_string(f.FormatTag)) << ' ' << f.Channels << "ch "
-          << f.SamplesPerSec << "Hz " << f.BitsPerSample << "-bit, " << f.DataBytes << " bytes";
+        o << (f.FormatTag == 1 ? "PCM" : "format " + std::to_string(f.FormatTag)) << ' '
+          << f.Channels << "ch " << f.SamplesPerSec << "Hz " << f.BitsPerSample << "-bit, "
+          << f.DataBytes << " bytes";
         return o.str();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
+    } catch (const std::exception& e) { return e.what(); }
 }
 
 // "\tKEY=VALUE" for each data field that is not at its initial value, in one fixed order;
 // text and number write the values of StrData and IntData (Windows-1250 texts).
-std::string DataFields(const TPictureCollectionItem& p, const std::function<std::string(const std::string&)>& text,
+std::string DataFields(const TPictureCollectionItem& p,
+                       const std::function<std::string(const std::string&)>& text,
                        const std::function<std::string(int32_t)>& number) {
     std::string out;
     for (int k = 0; k < 4; ++k) {
@@ -135,8 +136,9 @@ int List(const std::string& path) {
         waves.ReadStream(bytes.data(), bytes.size());
         for (int i = 0; i < waves.Count(); ++i) {
             const TWaveItem& w = waves.Items(i);
-            std::printf("%d\t%s\tlooped=%s\tmax=%d\t%s\n", i, U(w.Name).c_str(), w.Looped ? "true" : "false",
-                        w.MaxPlayingCount, WaveFormatText(w.Wave).c_str());
+            std::printf("%d\t%s\tlooped=%s\tmax=%d\t%s\n", i, U(w.Name).c_str(),
+                        w.Looped ? "true" : "false", w.MaxPlayingCount,
+                        WaveFormatText(w.Wave).c_str());
         }
         return 0;
     }
@@ -144,11 +146,12 @@ int List(const std::string& path) {
     pictures.ReadStream(bytes.data(), bytes.size());
     for (int i = 0; i < pictures.Count(); ++i) {
         const TPictureCollectionItem& p = pictures.Items(i);
-        std::string line = std::to_string(i) + "\t" + U(p.Name()) + "\t" +
-                           (p.Picture.Empty() ? std::string("(no picture)") : p.Picture.KindName()) + "\t" +
-                           std::to_string(p.PictureWidth()) + "x" + std::to_string(p.PictureHeight()) + "\tpattern " +
-                           std::to_string(p.PatternWidth) + "x" + std::to_string(p.PatternHeight) + "\tframes " +
-                           std::to_string(p.FrameCount());
+        std::string line =
+            std::to_string(i) + "\t" + U(p.Name()) + "\t" +
+            (p.Picture.Empty() ? std::string("(no picture)") : p.Picture.KindName()) + "\t" +
+            std::to_string(p.PictureWidth()) + "x" + std::to_string(p.PictureHeight()) +
+            "\tpattern " + std::to_string(p.PatternWidth) + "x" + std::to_string(p.PatternHeight) +
+            "\tframes " + std::to_string(p.FrameCount());
         line += DataFields(
             p, [](const std::string& s) { return "\"" + U(s) + "\""; },
             [](int32_t v) {
@@ -165,7 +168,8 @@ int Extract(const std::string& path, const std::string& dir) {
     const std::vector<uint8_t> bytes = ReadFileBytes(path);
     fs::create_directories(dir);
     TFileNamer namer;
-    std::string manifest = "# extracted from " + fs::path(path).filename().string() + " by qvpack\n";
+    std::string manifest =
+        "# extracted from " + fs::path(path).filename().string() + " by qvpack\n";
     if (IsSoundFile(bytes)) {
         TWaveList waves;
         waves.ReadStream(bytes.data(), bytes.size());
@@ -173,9 +177,9 @@ int Extract(const std::string& path, const std::string& dir) {
             const TWaveItem& w = waves.Items(i);
             const std::string file = namer.Take(SafeFileStem(U(w.Name)), ".wav");
             WriteWholeFile(dir + "/" + file, w.Wave);
-            manifest += "sound\t" + ManifestText(U(w.Name)) + "\t" + file + "\tLooped=" +
-                        (w.Looped ? "true" : "false") + "\tMaxPlayingCount=" + std::to_string(w.MaxPlayingCount) +
-                        "\n";
+            manifest += "sound\t" + ManifestText(U(w.Name)) + "\t" + file +
+                        "\tLooped=" + (w.Looped ? "true" : "false") +
+                        "\tMaxPlayingCount=" + std::to_string(w.MaxPlayingCount) + "\n";
         }
     } else {
         TPictureCollection pictures;
@@ -210,7 +214,8 @@ void DrawText(TBitmap32& bmp, int x, int y, const std::string& text, TColor32 co
             for (int col = 0; col < tinyfont::kWidth; ++col)
                 if (g[row] & (16 >> col)) {
                     const int px = x + col, py = y + row;
-                    if (px >= 0 && py >= 0 && px < bmp.Width() && py < bmp.Height()) bmp.SetPixel(px, py, color);
+                    if (px >= 0 && py >= 0 && px < bmp.Width() && py < bmp.Height())
+                        bmp.SetPixel(px, py, color);
                 }
         x += tinyfont::kAdvance;
     }
@@ -246,12 +251,17 @@ int Sheet(const std::string& path, const std::string& out) {
     constexpr int kPad = 8, kLabel = tinyfont::kHeight + 4;
     int sheetWidth = 800;
     for (const TCell& c : cells)
-        sheetWidth = std::max(sheetWidth, std::max<int>(c.picture.Width(), int(c.label.size()) * tinyfont::kAdvance) + 2 * kPad);
-    struct TPlace { int x, y; };
+        sheetWidth = std::max(
+            sheetWidth,
+            std::max<int>(c.picture.Width(), int(c.label.size()) * tinyfont::kAdvance) + 2 * kPad);
+    struct TPlace {
+        int x, y;
+    };
     std::vector<TPlace> places;
     int x = kPad, y = kPad, rowHeight = 0;
     for (const TCell& c : cells) {
-        const int w = std::max<int>(std::max(c.picture.Width(), 8), int(c.label.size()) * tinyfont::kAdvance);
+        const int w =
+            std::max<int>(std::max(c.picture.Width(), 8), int(c.label.size()) * tinyfont::kAdvance);
         const int h = std::max(c.picture.Height(), 8) + kLabel;
         if (x > kPad && x + w + kPad > sheetWidth) {
             x = kPad;
@@ -273,7 +283,8 @@ int Sheet(const std::string& path, const std::string& out) {
         for (int yy = 0; yy < c.picture.Height(); ++yy)
             for (int xx = 0; xx < c.picture.Width(); ++xx) {
                 const bool dark = ((xx / 8) + (yy / 8)) & 1;
-                sheet.SetPixel(px + xx, py + kLabel + yy, dark ? Color32(153, 153, 153) : Color32(204, 204, 204));
+                sheet.SetPixel(px + xx, py + kLabel + yy,
+                               dark ? Color32(153, 153, 153) : Color32(204, 204, 204));
             }
         TBitmap32 pic = c.picture;
         pic.DrawMode = TDrawMode::Blend;
@@ -304,19 +315,18 @@ std::vector<uint8_t> SkinPicture(const std::string& path, int w, int h) {
     TBitmap32 bmp;
     try {
         PngDecode(png.data(), png.size(), bmp);
-    } catch (const std::exception& e) {
-        throw std::runtime_error(path + ": " + e.what());
-    }
+    } catch (const std::exception& e) { throw std::runtime_error(path + ": " + e.what()); }
     if (bmp.Width() != w || bmp.Height() != h)
         throw std::runtime_error(path + ": the picture is " + std::to_string(bmp.Width()) + "x" +
-                                 std::to_string(bmp.Height()) + ", it must be " + std::to_string(w) + "x" +
-                                 std::to_string(h));
+                                 std::to_string(bmp.Height()) + ", it must be " +
+                                 std::to_string(w) + "x" + std::to_string(h));
     return PngPictureBlock(png);
 }
 
 std::string SkinText(const std::string& option, const std::string& utf8) {
     const std::string s = Utf8ToCp1250(utf8);
-    if (s.find('|') != std::string::npos) throw std::runtime_error(option + " must not contain '|'");
+    if (s.find('|') != std::string::npos)
+        throw std::runtime_error(option + " must not contain '|'");
     if (s.size() > 255) throw std::runtime_error(option + " is longer than 255 characters");
     return s;
 }
@@ -336,14 +346,16 @@ int Skin(int argc, char** argv) {
             return 2;
         }
     for (const auto& [k, v] : opt)
-        if (k != "main" && k != "popup" && k != "title" && k != "line1" && k != "line2" && k != "colors") {
+        if (k != "main" && k != "popup" && k != "title" && k != "line1" && k != "line2" &&
+            k != "colors") {
             std::fprintf(stderr, "qvpack: unknown option --%s\n", k.c_str());
             return 2;
         }
     std::vector<int32_t> colours;
     std::stringstream list(opt["colors"]);
     for (std::string c; std::getline(list, c, ',');) colours.push_back(ParseColour(c));
-    if (colours.size() != 8) throw std::runtime_error("--colors needs eight colours M0,M1,M2,M3,P0,P1,P2,P3");
+    if (colours.size() != 8)
+        throw std::runtime_error("--colors needs eight colours M0,M1,M2,M3,P0,P1,P2,P3");
     const std::string title = SkinText("--title", opt["title"]);
     const std::string line1 = SkinText("--line1", opt["line1"]);
     const std::string line2 = SkinText("--line2", opt["line2"]);
@@ -351,7 +363,8 @@ int Skin(int argc, char** argv) {
     const std::vector<uint8_t> popupPng = SkinPicture(opt["popup"], kPopupWidth, kPopupHeight);
 
     TObjectWriter w("QUORVEL", kPictureRootClass);
-    auto item = [&](const char* name, const std::vector<uint8_t>& block, int firstColour, bool texts) {
+    auto item = [&](const char* name, const std::vector<uint8_t>& block, int firstColour,
+                    bool texts) {
         w.BeginItem();
         w.PropertyName("Name");
         w.String(name);

@@ -58,7 +58,8 @@ public:
     uint32_t GameClockStartTick() const override { return startTick; }
     uint32_t TickCount() const override {
         using namespace std::chrono;
-        return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+        return static_cast<uint32_t>(
+            duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
     }
     void PlayDiskSound(int) override {}
 
@@ -74,7 +75,9 @@ public:
     void SetLastMovePos(TSquare sq) override {
         if (!sq.Valid()) return;
         const uint8_t side = game_.Cell(sq.Col, sq.Row).Color;
-        if (side == lastSide_) std::printf("(%s has no move and passes)\n", SideName(side == kBlack ? kWhite : kBlack));
+        if (side == lastSide_)
+            std::printf("(%s has no move and passes)\n",
+                        SideName(side == kBlack ? kWhite : kBlack));
         lastSide_ = side;
         std::printf("\nMove %d: %s %s\n", game_.FMoveOrder[sq.Row * 8 + sq.Col], SideName(side),
                     SquareName(sq.Col, sq.Row).c_str());
@@ -117,10 +120,11 @@ private:
 };
 
 void Usage(FILE* to) {
-    std::fprintf(to,
-                 "usage: quorvel-selfplay [--levels B,W] [--variant N]\n"
-                 "  --levels B,W  strength of black and white, 0..2 (shown as levels 1..3); default 0,0\n"
-                 "  --variant N   start position 0..3; default 0\n");
+    std::fprintf(
+        to,
+        "usage: quorvel-selfplay [--levels B,W] [--variant N]\n"
+        "  --levels B,W  strength of black and white, 0..2 (shown as levels 1..3); default 0,0\n"
+        "  --variant N   start position 0..3; default 0\n");
 }
 
 bool ParseDigit(const char* s, int max, int& out) {
@@ -143,9 +147,11 @@ int main(int argc, char** argv) {
         if (arg == "--levels" && i + 1 < argc) {
             const std::string v = argv[++i];
             const auto comma = v.find(',');
-            if (comma == std::string::npos || !ParseDigit(v.substr(0, comma).c_str(), 2, levels[0]) ||
+            if (comma == std::string::npos ||
+                !ParseDigit(v.substr(0, comma).c_str(), 2, levels[0]) ||
                 !ParseDigit(v.substr(comma + 1).c_str(), 2, levels[1])) {
-                std::fprintf(stderr, "quorvel-selfplay: --levels wants two levels 0..2, such as 0,2\n");
+                std::fprintf(stderr,
+                             "quorvel-selfplay: --levels wants two levels 0..2, such as 0,2\n");
                 return 2;
             }
         } else if (arg == "--variant" && i + 1 < argc) {
@@ -180,7 +186,9 @@ int main(int argc, char** argv) {
 
     TNewGameChoice choice;  // index 0 white, 1 black
     choice.KindIndex[0] = choice.KindIndex[1] = kComputer;
-    choice.Name[0] = "Komputer (bia\xB3" "e)";
+    choice.Name[0] =
+        "Komputer (bia\xB3"
+        "e)";
     choice.Name[1] = "Komputer (czarne)";
     choice.LevelIndex[0] = levels[1];
     choice.LevelIndex[1] = levels[0];
@@ -198,8 +206,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     game.CountDiscs();
-    std::printf("\nFinal score: black %d, white %d\n", game.FBlack.DiskCount, game.FWhite.DiskCount);
-    std::printf("%s\n", host.winner == 0 ? "Draw" : host.winner == kBlack ? "Winner: black" : "Winner: white");
+    std::printf("\nFinal score: black %d, white %d\n", game.FBlack.DiskCount,
+                game.FWhite.DiskCount);
+    std::printf("%s\n", host.winner == 0        ? "Draw"
+                        : host.winner == kBlack ? "Winner: black"
+                                                : "Winner: white");
     turns.LeaveGame();
     return view.warnings == 0 ? 0 : 1;
 }

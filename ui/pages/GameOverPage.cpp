@@ -46,23 +46,20 @@ QPixmap DrawnSaveImage(int mode) {
 }  // namespace
 
 std::string PointsWord(int count) {
-    if (count == 0)
-        return LanguageText("POINTS0");
-    if (count == 1)
-        return LanguageText("POINTS1");
-    if (count >= 2 && count <= 4)
-        return LanguageText("POINTS2-4");
+    if (count == 0) return LanguageText("POINTS0");
+    if (count == 1) return LanguageText("POINTS1");
+    if (count >= 2 && count <= 4) return LanguageText("POINTS2-4");
     return LanguageText("POINTSELSE");
 }
 
 std::string ShownPlayerName(const TPlayer& player) {
     switch (player.Kind) {
-    case kComputer:
-        return LanguageText("PLAYERCOMP");
-    case kRemote:
-        return "@" + player.Name.str();
-    default:
-        return player.Name.str();
+        case kComputer:
+            return LanguageText("PLAYERCOMP");
+        case kRemote:
+            return "@" + player.Name.str();
+        default:
+            return player.Name.str();
     }
 }
 
@@ -70,14 +67,15 @@ TGameOverText BuildGameOverText(const TGame& game, uint8_t winner) {
     TGameOverText out;
     const int b = game.FBlack.DiskCount;
     const int w = game.FWhite.DiskCount;
-    const std::string format = LanguageText("SUMMARY") + ":\r\n  " + LanguageText("BLACKPOINTS") + "\r\n  " +
-                               LanguageText("WHITEPOINTS") + "\r\n  %s\r\n\r\n  %s";
+    const std::string format = LanguageText("SUMMARY") + ":\r\n  " + LanguageText("BLACKPOINTS") +
+                               "\r\n  " + LanguageText("WHITEPOINTS") + "\r\n  %s\r\n\r\n  %s";
     std::string margin;
     const int d = std::abs(b - w);
     if (winner == kBlack || winner == kWhite) {
         const TPlayer& p = winner == kBlack ? game.FBlack : game.FWhite;
         out.Headline = FormatText(LanguageText("WINNERIS"), {ShownPlayerName(p)});
-        margin = FormatText(LanguageText(winner == kBlack ? "BLACKADV" : "WHITEADV"), {d, PointsWord(d)});
+        margin = FormatText(LanguageText(winner == kBlack ? "BLACKADV" : "WHITEADV"),
+                            {d, PointsWord(d)});
         out.Cup = winner == kBlack ? "cup_black" : "cup_white";
         out.Applause = p.Kind == kLocal;
     } else {
@@ -122,23 +120,20 @@ TGameOverPage::TGameOverPage(TfrmPopup& popup, int index) : TGameOverPageBase(po
     for (const char* text : {"Don't save game", "Save game", "Always save game"})
         cbSave->addItem(QString::fromLatin1(text));
     connect(cbSave, &QComboBox::activated, this, [this] {
-        if (Popup().isVisible())
-            Popup().Host().PlayClickSound();
+        if (Popup().isVisible()) Popup().Host().PlayClickSound();
     });
 }
 
 void TGameOverPage::ApplyTexts() {
     const char* keys[3] = {"SAVENEVER", "SAVEGAME", "SAVEALWAYS"};
-    for (int i = 0; i < 3; ++i)
-        cbSave->setItemText(i, QText(LanguageText(keys[i])));
+    for (int i = 0; i < 3; ++i) cbSave->setItemText(i, QText(LanguageText(keys[i])));
 }
 
 QImage TGameOverPage::CupPicture(const std::string& name) const {
     // The cups are the renderer's: the board graphics the main window has loaded.
     const TG32ImageList* graphics = Popup().Host().Graphics();
     const int i = graphics ? graphics->Items.PictureIndex(name) : -1;
-    if (i < 0)
-        return {};
+    if (i < 0) return {};
     TBitmap32 bmp;
     graphics->Items.Items(i).CopyToBitmap32(bmp);
     return ImageFromBitmap(bmp, QImage::Format_ARGB32);
@@ -146,8 +141,7 @@ QImage TGameOverPage::CupPicture(const std::string& name) const {
 
 void TGameOverPage::SetResult(uint8_t winner) {
     TGame* game = Popup().Host().Game();
-    if (!game)
-        return;
+    if (!game) return;
     game->CountDiscs();
     const TGameOverText text = BuildGameOverText(*game, winner);
     lbResult->setText(QText(text.Headline));
@@ -158,8 +152,7 @@ void TGameOverPage::SetResult(uint8_t winner) {
     const QImage cup = CupPicture(text.Cup);
     imCupWinner->setPixmap(QPixmap::fromImage(cup));
     imCupWinner->resize(cup.isNull() ? QSize(0, 0) : cup.size());
-    if (text.Applause && game->FSoundAvailable)
-        Popup().Host().PlayClapSound();
+    if (text.Applause && game->FSoundAvailable) Popup().Host().PlayClapSound();
     // A stored mode beyond the list selects the first item.
     cbSave->setCurrentIndex(game->FSaveGameMode <= sgmAlways ? game->FSaveGameMode : 0);
 }
@@ -167,15 +160,13 @@ void TGameOverPage::SetResult(uint8_t winner) {
 void TGameOverPage::OkClicked() {
     TGame* game = Popup().Host().Game();
     const int choice = std::max(cbSave->currentIndex(), 0);
-    if (game)
-        game->FSaveGameMode = uint8_t(choice);
+    if (game) game->FSaveGameMode = uint8_t(choice);
     if (choice == sgmNever || !game) {
         Popup().CloseModal(mrOk);
         return;
     }
     // "Save game" is offered once; the next game starts from "Don't save game" again.
-    if (choice == sgmSaveThis)
-        game->FSaveGameMode = sgmNever;
+    if (choice == sgmSaveThis) game->FSaveGameMode = sgmNever;
     if (auto* save = Popup().PageAs<TSavePage>(ppSaveGame)) {
         save->Prepare();
         Popup().SetPage(ppSaveGame);

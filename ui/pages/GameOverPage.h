@@ -22,10 +22,10 @@ std::string ShownPlayerName(const TPlayer& player);
 
 // What the result page shows for a game whose disc counts are up to date.
 struct TGameOverText {
-    std::string Headline;  // Windows-1250
-    std::string Summary;   // lines split by \r\n
-    std::string Cup;       // "cup_black", "cup_white" or "cup_draw"
-    bool Applause = false; // a local person won
+    std::string Headline;   // Windows-1250
+    std::string Summary;    // lines split by \r\n
+    std::string Cup;        // "cup_black", "cup_white" or "cup_draw"
+    bool Applause = false;  // a local person won
 };
 // winner 0 draw, 1 black, 2 white; the time is FGameTime.
 TGameOverText BuildGameOverText(const TGame& game, uint8_t winner);

@@ -24,8 +24,8 @@ std::function<void()>& LanguageChangedHandler() {
 }
 
 void EndWithoutLanguages() {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvel"), QString::fromLatin1(kNoLanguageFilesText),
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvel"),
+                    QString::fromLatin1(kNoLanguageFilesText), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
@@ -35,15 +35,13 @@ void EndWithoutLanguages() {
 // A Windows bitmap whose bottom-left pixel colour is transparent.
 QPixmap FlagPixmap(const std::string& path) {
     QImage image(QString::fromStdString(path));
-    if (image.isNull())
-        return {};
+    if (image.isNull()) return {};
     image = image.convertToFormat(QImage::Format_ARGB32);
     const QRgb key = image.pixel(0, image.height() - 1) & 0xFFFFFF;
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x)
-            if ((line[x] & 0xFFFFFF) == key)
-                line[x] = 0;
+            if ((line[x] & 0xFFFFFF) == key) line[x] = 0;
     }
     return QPixmap::fromImage(image);
 }
@@ -72,14 +70,12 @@ TLanguagePage::TLanguagePage(TfrmPopup& popup, int index) : TLangSelectPageBase(
     cbLangSelect->SetPictures([this](int i) { return Flag(i); }, 2, 2);
     cbLangSelect->SetTextPlace(25, 3);
     connect(cbLangSelect, &QComboBox::activated, this, [this] {
-        if (Popup().isVisible())
-            Popup().Host().PlayClickSound();
+        if (Popup().isVisible()) Popup().Host().PlayClickSound();
     });
 }
 
 QPixmap TLanguagePage::Flag(int index) const {
-    if (index < 0 || size_t(index) >= entries_.size())
-        return {};
+    if (index < 0 || size_t(index) >= entries_.size()) return {};
     if (!flagRead_[size_t(index)]) {
         flagRead_[size_t(index)] = true;
         if (!entries_[size_t(index)].flagPath.empty())
@@ -94,10 +90,8 @@ void TLanguagePage::FillLanguageList() {
     flags_.assign(entries_.size(), QPixmap());
     flagRead_.assign(entries_.size(), false);
     if (entries_.empty()) {
-        if (NoLanguagesHandler())
-            NoLanguagesHandler()();
-        else
-            EndWithoutLanguages();
+        if (NoLanguagesHandler()) NoLanguagesHandler()();
+        else EndWithoutLanguages();
         return;
     }
     std::vector<std::string> names;
@@ -116,9 +110,7 @@ void TLanguagePage::TakeChoice(int result) {
     const int i = cbLangSelect->currentIndex();
     if (result == mrOk && game && i >= 0 && size_t(i) < entries_.size())
         game->FLanguage = ChosenLanguageName(entries_[size_t(i)].name);
-    if (game)
-        LoadLanguage(game->FLanguage.str(), false);
-    if (LanguageChangedHandler())
-        LanguageChangedHandler()();
+    if (game) LoadLanguage(game->FLanguage.str(), false);
+    if (LanguageChangedHandler()) LanguageChangedHandler()();
     QCoreApplication::processEvents();
 }

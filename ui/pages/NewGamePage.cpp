@@ -33,7 +33,8 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 60));
         p.drawEllipse(r.translated(1.5, 2));
-        QRadialGradient g(r.left() + r.width() * 0.35, r.top() + r.height() * 0.3, r.width() * 0.75);
+        QRadialGradient g(r.left() + r.width() * 0.35, r.top() + r.height() * 0.3,
+                          r.width() * 0.75);
         if (black_) {
             g.setColorAt(0, QColor(0x6A, 0x6A, 0x6A));
             g.setColorAt(1, QColor(0x10, 0x10, 0x10));
@@ -53,12 +54,14 @@ private:
 }  // namespace
 
 TNewGamePage::TNewGamePage(TfrmPopup& popup, int index) : TNewGamePageBase(popup, index) {
-    auto makeBox = [this](const char* name, int x, int y, int w, int h, int itemHeight, bool kind, bool black) {
+    auto makeBox = [this](const char* name, int x, int y, int w, int h, int itemHeight, bool kind,
+                          bool black) {
         auto* box = new TOwnerDrawnCombo(this);
         box->setObjectName(QString::fromLatin1(name));
         box->setGeometry(x, y, w, h);
         box->SetItemHeight(itemHeight);
-        box->SetColors(WinColor(black ? kBlackBack : kWhiteBack), WinColor(black ? kBlackText : kWhiteText));
+        box->SetColors(WinColor(black ? kBlackBack : kWhiteBack),
+                       WinColor(black ? kBlackText : kWhiteText));
         box->SetSelectColor([this] { return WinColor(Popup().FSelectColor); });
         box->setProperty("tag", kind ? 0 : 1);  // 0 kind box, 1 level box
         if (kind) {
@@ -80,8 +83,7 @@ TNewGamePage::TNewGamePage(TfrmPopup& popup, int index) : TNewGamePageBase(popup
         ed->SetFontColor(WinColor(black ? kBlackText : kWhiteText));
         ed->installEventFilter(this);
         connect(ed, &QLineEdit::textChanged, this, [this] {
-            if (PopupShowing())
-                Popup().Host().PlayClickSound();
+            if (PopupShowing()) Popup().Host().PlayClickSound();
         });
         return ed;
     };
@@ -98,29 +100,29 @@ TNewGamePage::TNewGamePage(TfrmPopup& popup, int index) : TNewGamePageBase(popup
     edPlayerWhiteName = makeName("edPlayerWhiteName", 170, 182, false);
     cbPlayerWhiteLevel = makeBox("cbPlayerWhiteLevel", 170, 182, 120, 22, 16, false, false);
 
-    for (QWidget* w : {static_cast<QWidget*>(cbPlayerBlackType), static_cast<QWidget*>(edPlayerBlackName),
-                       static_cast<QWidget*>(cbPlayerBlackLevel), static_cast<QWidget*>(cbPlayerWhiteType),
-                       static_cast<QWidget*>(edPlayerWhiteName), static_cast<QWidget*>(cbPlayerWhiteLevel)})
-        w->setFocusPolicy(w == edPlayerBlackName || w == edPlayerWhiteName ? Qt::ClickFocus : Qt::NoFocus);
+    for (QWidget* w :
+         {static_cast<QWidget*>(cbPlayerBlackType), static_cast<QWidget*>(edPlayerBlackName),
+          static_cast<QWidget*>(cbPlayerBlackLevel), static_cast<QWidget*>(cbPlayerWhiteType),
+          static_cast<QWidget*>(edPlayerWhiteName), static_cast<QWidget*>(cbPlayerWhiteLevel)})
+        w->setFocusPolicy(w == edPlayerBlackName || w == edPlayerWhiteName ? Qt::ClickFocus
+                                                                           : Qt::NoFocus);
 
     // The built-in texts, until a language file is applied.
     SetKindItems(Utf8ToCp1250("Gracz Lokalny"), "Komputer", "Gracz Zdalny");
     for (TOwnerDrawnCombo* box : {cbPlayerBlackLevel, cbPlayerWhiteLevel})
-        for (int i = 1; i <= 3; ++i)
-            box->addItem(QStringLiteral("Poziom %1").arg(i));
+        for (int i = 1; i <= 3; ++i) box->addItem(QStringLiteral("Poziom %1").arg(i));
     ClickStep(cbPlayerBlackType);
     ClickStep(cbPlayerWhiteType);
 }
 
-void TNewGamePage::SetKindItems(const std::string& local, const std::string& comp, const std::string& remote) {
+void TNewGamePage::SetKindItems(const std::string& local, const std::string& comp,
+                                const std::string& remote) {
     const std::string texts[3] = {local, comp, remote};
     for (TOwnerDrawnCombo* box : {cbPlayerBlackType, cbPlayerWhiteType}) {
         if (box->count() == 0)
-            for (const std::string& t : texts)
-                box->addItem(QText(t));
+            for (const std::string& t : texts) box->addItem(QText(t));
         else
-            for (int i = 0; i < 3; ++i)
-                box->setItemText(i, QText(texts[i]));
+            for (int i = 0; i < 3; ++i) box->setItemText(i, QText(texts[i]));
     }
 }
 
@@ -131,7 +133,8 @@ void TNewGamePage::SetLevelItems(const std::string& level) {
 }
 
 void TNewGamePage::ApplyTexts() {
-    SetKindItems(LanguageText("PLAYERLOCAL"), LanguageText("PLAYERCOMP"), LanguageText("PLAYERREMOTE"));
+    SetKindItems(LanguageText("PLAYERLOCAL"), LanguageText("PLAYERCOMP"),
+                 LanguageText("PLAYERREMOTE"));
     SetLevelItems(LanguageText("LEVEL"));
 }
 
@@ -139,10 +142,8 @@ bool TNewGamePage::PopupShowing() const { return Popup().isVisible(); }
 
 bool TNewGamePage::KindsAllowed(int black, int white) {
     // Everything but two remote persons and a computer against a remote person.
-    if (black == 2)
-        return white == 0;
-    if (white == 2)
-        return black == 0;
+    if (black == 2) return white == 0;
+    if (white == 2) return black == 0;
     return black >= 0 && black <= 1 && white >= 0 && white <= 1;
 }
 
@@ -158,8 +159,7 @@ bool TNewGamePage::RemotePlayerChosen() const {
 void TNewGamePage::ClickStep(TOwnerDrawnCombo* box) {
     TFlatButton* ok = Popup().OkButton();
     // 1. The focus leaves the box.
-    if (PopupShowing() && ok && ok->isVisible() && ok->isEnabled())
-        ok->setFocus();
+    if (PopupShowing() && ok && ok->isVisible() && ok->isEnabled()) ok->setFocus();
     // 2. A kind box shows the name box of a local person or the level box of the computer.
     if (box == cbPlayerBlackType || box == cbPlayerWhiteType) {
         const bool black = box == cbPlayerBlackType;
@@ -174,11 +174,9 @@ void TNewGamePage::ClickStep(TOwnerDrawnCombo* box) {
         }
     }
     // 3. OK only for pairs that can be played.
-    if (ok && Popup().CurrentPage() == Index())
-        ok->setVisible(OkVisible());
+    if (ok && Popup().CurrentPage() == Index()) ok->setVisible(OkVisible());
     // 4. The click.
-    if (PopupShowing())
-        Popup().Host().PlayClickSound();
+    if (PopupShowing()) Popup().Host().PlayClickSound();
 }
 
 void TNewGamePage::SetChoice(const TNewGameChoice& choice) {
@@ -222,11 +220,11 @@ void TNewGamePage::SetLevelsVisible(bool on) {
 }
 
 void TNewGamePage::OkClicked() {
-    if (!OkVisible())
-        return;
+    if (!OkVisible()) return;
     if (RemotePlayerChosen()) {
         // The name that lookup replies announce: the local side's.
-        const bool blackRemote = cbPlayerBlackType->isEnabled() && cbPlayerBlackType->currentIndex() == 2;
+        const bool blackRemote =
+            cbPlayerBlackType->isEnabled() && cbPlayerBlackType->currentIndex() == 2;
         const QString local = (blackRemote ? edPlayerWhiteName : edPlayerBlackName)->text();
         if (TGame* game = Popup().Host().Game())
             game->FAnnouncedName = CpText(local.left(kAnnouncedNameMax));
@@ -240,7 +238,8 @@ void TNewGamePage::OkClicked() {
 
 bool TNewGamePage::eventFilter(QObject* watched, QEvent* event) {
     // Entering a name box selects its whole text.
-    if (event->type() == QEvent::FocusIn && (watched == edPlayerBlackName || watched == edPlayerWhiteName)) {
+    if (event->type() == QEvent::FocusIn &&
+        (watched == edPlayerBlackName || watched == edPlayerWhiteName)) {
         auto* ed = static_cast<TFlatEdit*>(watched);
         QTimer::singleShot(0, ed, [ed] { ed->selectAll(); });
     }

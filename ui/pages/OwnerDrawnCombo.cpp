@@ -13,9 +13,11 @@ class TOwnerDrawnDelegate : public QStyledItemDelegate {
 public:
     explicit TOwnerDrawnDelegate(TOwnerDrawnCombo& box) : QStyledItemDelegate(&box), box_(box) {}
 
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         const bool selected = option.state & (QStyle::State_Selected | QStyle::State_MouseOver);
-        box_.DrawItem(*p, option.rect, index.row(), selected, option.state & QStyle::State_HasFocus);
+        box_.DrawItem(*p, option.rect, index.row(), selected,
+                      option.state & QStyle::State_HasFocus);
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
         return {option.rect.width(), box_.ItemHeight()};
@@ -78,26 +80,27 @@ void TOwnerDrawnCombo::SetTextPlace(int x, int y) {
     update();
 }
 
-void TOwnerDrawnCombo::DrawItem(QPainter& p, const QRect& rect, int index, bool selected, bool focused) const {
+void TOwnerDrawnCombo::DrawItem(QPainter& p, const QRect& rect, int index, bool selected,
+                                bool focused) const {
     p.save();
     const QColor fill = selected && selectColor_ ? selectColor_() : back_;
     p.fillRect(rect, fill);
     if (index >= 0 && index < count()) {
         if (picture_) {
             const QPixmap pic = picture_(index);
-            if (!pic.isNull())
-                p.drawPixmap(rect.left() + pictureX_, rect.top() + pictureY_, pic);
+            if (!pic.isNull()) p.drawPixmap(rect.left() + pictureX_, rect.top() + pictureY_, pic);
         }
         p.setFont(font());
         p.setPen(text_);
         const QFontMetrics fm(font());
         int top = rect.top() + textY_;
         if (textY_ < 0)  // centred: halves to the even neighbour
-            top = rect.top() + int(std::nearbyint((rect.height() - fm.boundingRect(QStringLiteral("L")).height()) / 2.0));
+            top = rect.top() +
+                  int(std::nearbyint(
+                      (rect.height() - fm.boundingRect(QStringLiteral("L")).height()) / 2.0));
         p.drawText(rect.left() + textX_, top + fm.ascent(), itemText(index));
     }
-    if (focused)
-        DrawFocusRect(p, rect, text_);
+    if (focused) DrawFocusRect(p, rect, text_);
     p.restore();
 }
 
@@ -112,7 +115,8 @@ void TOwnerDrawnCombo::paintEvent(QPaintEvent*) {
         // An editable box draws its text in the line edit; only the frame and arrow here.
     } else {
         const int h = std::min(itemHeight_, itemRect.height());
-        const QRect inner(itemRect.left(), itemRect.top() + (itemRect.height() - h) / 2, itemRect.width(), h);
+        const QRect inner(itemRect.left(), itemRect.top() + (itemRect.height() - h) / 2,
+                          itemRect.width(), h);
         DrawItem(p, inner, currentIndex(), false, hasFocus());
     }
     // Flat frame and drop-down arrow.
@@ -124,8 +128,7 @@ void TOwnerDrawnCombo::paintEvent(QPaintEvent*) {
     const int ax = r.width() - arrowWidth / 2 - 2;
     const int ay = r.height() / 2;
     QColor arrow = text_;
-    if (!isEnabled())
-        arrow.setAlpha(90);
+    if (!isEnabled()) arrow.setAlpha(90);
     p.setPen(Qt::NoPen);
     p.setBrush(arrow);
     p.setRenderHint(QPainter::Antialiasing);

@@ -7,7 +7,9 @@
 
 #include "Cp1250.h"
 
-inline QString QText(const std::string& cp1250) { return QString::fromStdString(Cp1250ToUtf8(cp1250)); }
+inline QString QText(const std::string& cp1250) {
+    return QString::fromStdString(Cp1250ToUtf8(cp1250));
+}
 inline std::string CpText(const QString& s) { return Utf8ToCp1250(s.toStdString()); }
 
 // A plain-text label (never markup) that passes mouse presses on to the window, so the

@@ -9,17 +9,17 @@
 
 TPopupPage* CreatePopupPage(TfrmPopup& popup, int index) {
     switch (index) {
-    case ppNewGame:
-        return new TNewGamePage(popup, index);
-    case ppGameOver:
-        return new TGameOverPage(popup, index);
-    case ppLangSelect:
-        return new TLanguagePage(popup, index);
-    case ppWarning:
-        return new TWarningPage(popup, index);
-    case ppSaveGame:
-        return new TSavePage(popup, index);
-    default:
-        return new TPopupPage(popup, index);
+        case ppNewGame:
+            return new TNewGamePage(popup, index);
+        case ppGameOver:
+            return new TGameOverPage(popup, index);
+        case ppLangSelect:
+            return new TLanguagePage(popup, index);
+        case ppWarning:
+            return new TWarningPage(popup, index);
+        case ppSaveGame:
+            return new TSavePage(popup, index);
+        default:
+            return new TPopupPage(popup, index);
     }
 }

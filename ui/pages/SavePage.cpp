@@ -16,16 +16,16 @@
 namespace {
 
 constexpr int kSaveNameMax = 30;
-constexpr int kCommentMax = 255;   // characters as stored, a line break counting two
-constexpr int kCategoryTyped = 40; // the archive keeps the first 30
+constexpr int kCommentMax = 255;    // characters as stored, a line break counting two
+constexpr int kCategoryTyped = 40;  // the archive keeps the first 30
 constexpr uint32_t kBlackBack = 0x676767;
 constexpr uint32_t kCream = 11465460;
 constexpr uint32_t kDarkText = 0x484848;
 
 // The system's error text in a message box with the program's caption, over the popup.
 void ShowErrorBox(QWidget& page, const std::string& error) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvel"), QString::fromLocal8Bit(error.c_str()),
-                    QMessageBox::Ok, page.window());
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvel"),
+                    QString::fromLocal8Bit(error.c_str()), QMessageBox::Ok, page.window());
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -81,7 +81,8 @@ TSavePage::TSavePage(TfrmPopup& popup, int index) : TPopupPage(popup, index) {
     cbSaveCategory->setFocusPolicy(Qt::ClickFocus);
     cbSaveCategory->lineEdit()->setMaxLength(kCategoryTyped);
     cbSaveCategory->lineEdit()->setFrame(false);
-    cbSaveCategory->lineEdit()->setStyleSheet(QStringLiteral("QLineEdit { background: #F8F7EE; color: #484848; border: none; }"));
+    cbSaveCategory->lineEdit()->setStyleSheet(
+        QStringLiteral("QLineEdit { background: #F8F7EE; color: #484848; border: none; }"));
     connect(cbSaveCategory, &QComboBox::editTextChanged, this, &TSavePage::Changed);
     connect(cbSaveCategory, &QComboBox::activated, this, &TSavePage::Changed);
 
@@ -100,29 +101,26 @@ void TSavePage::ApplyTexts() {
 }
 
 void TSavePage::Changed() {
-    if (Popup().isVisible())
-        Popup().Host().PlayClickSound();
+    if (Popup().isVisible()) Popup().Host().PlayClickSound();
 }
 
 void TSavePage::LimitComment() {
     const QString text = edSaveComment->toPlainText();
-    if (StoredLength(text) <= kCommentMax)
-        return;
+    if (StoredLength(text) <= kCommentMax) return;
     QString cut = text;
-    while (!cut.isEmpty() && StoredLength(cut) > kCommentMax)
-        cut.chop(1);
+    while (!cut.isEmpty() && StoredLength(cut) > kCommentMax) cut.chop(1);
     const QSignalBlocker block(edSaveComment);
     edSaveComment->setPlainText(cut);
     edSaveComment->moveCursor(QTextCursor::End);
 }
 
 void TSavePage::Prepare() {
-    const QSignalBlocker b1(edSaveNameBlack), b2(edSaveNameWhite), b3(edSaveComment), b4(cbSaveCategory);
+    const QSignalBlocker b1(edSaveNameBlack), b2(edSaveNameWhite), b3(edSaveComment),
+        b4(cbSaveCategory);
     cbSaveCategory->clear();
     std::vector<std::string> categories;
     LoadArchiveCategories(categories);  // an unreadable archive offers no categories
-    for (const std::string& c : categories)
-        cbSaveCategory->addItem(QText(c));
+    for (const std::string& c : categories) cbSaveCategory->addItem(QText(c));
     if (TGame* game = Popup().Host().Game()) {
         edSaveNameWhite->setText(QText(SaveName(game->FWhite)).left(kSaveNameMax));
         edSaveNameBlack->setText(QText(SaveName(game->FBlack)).left(kSaveNameMax));
@@ -138,17 +136,15 @@ void TSavePage::OkClicked() {
         Popup().CloseModal(mrCancel);
         return;
     }
-    const TArchiveStatus status =
-        SaveGameToArchive(*game, CpText(cbSaveCategory->currentText()), CpText(edSaveNameBlack->text()),
-                          CpText(edSaveNameWhite->text()), CpText(edSaveComment->toPlainText()));
+    const TArchiveStatus status = SaveGameToArchive(
+        *game, CpText(cbSaveCategory->currentText()), CpText(edSaveNameBlack->text()),
+        CpText(edSaveNameWhite->text()), CpText(edSaveComment->toPlainText()));
     if (status.Ok) {
         Popup().CloseModal(mrOk);
         return;
     }
     // Nothing was stored: the system's error text in a message box; the page stays open
     // with its texts, so the player can try again or leave with Escape.
-    if (errorReporter_)
-        errorReporter_(status.Error);
-    else
-        ShowErrorBox(*this, status.Error);
+    if (errorReporter_) errorReporter_(status.Error);
+    else ShowErrorBox(*this, status.Error);
 }

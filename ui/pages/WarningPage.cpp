@@ -33,8 +33,8 @@ TWarningPage::TWarningPage(TfrmPopup& popup, int index) : TWarningPageBase(popup
     const QPixmap sign = picture.isNull() ? DrawnWarningSign() : MagentaKeyed(picture);
     imWarning->setPixmap(sign);
     // Centred on the message's left, beside its middle line.
-    imWarning->setGeometry(20 + (56 - sign.width()) / 2, 93 + (71 - sign.height()) / 2, sign.width(),
-                           sign.height());
+    imWarning->setGeometry(20 + (56 - sign.width()) / 2, 93 + (71 - sign.height()) / 2,
+                           sign.width(), sign.height());
 
     lbWarningMessage = MakePlainLabel(this, "lbWarningMessage");
     lbWarningMessage->setWordWrap(true);
