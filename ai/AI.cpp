@@ -11,6 +11,7 @@
 #include "FaultGuard.h"
 #include "Folders.h"
 #include "LangText.h"
+#include "TextCase.h"
 
 namespace {
 
@@ -62,15 +63,6 @@ bool EndsWithQai(const char* name) {
     // Like the wildcard of the desktop this was made for, the extension ignores case.
     return ext[0] == '.' && (ext[1] | 0x20) == 'q' && (ext[2] | 0x20) == 'a' &&
            (ext[3] | 0x20) == 'i';
-}
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
 }
 
 }  // namespace
@@ -219,7 +211,7 @@ std::vector<std::string> TAIUnit::ListModules() {
 
 int TAIUnit::ModuleItemIndex(const std::vector<std::string>& items, const std::string& name) {
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (SameIgnoringCase(items[i], name)) return static_cast<int>(i);
+        if (SameTextIgnoringCase(items[i], name)) return static_cast<int>(i);
     return 0;
 }
 

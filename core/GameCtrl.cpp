@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <ctime>
 
-#include "LangText.h"
 
 namespace {
 
@@ -219,15 +218,6 @@ TPlayer* TGame::RemotePlayer() {
     if (FBlack.Kind == kRemote) return &FBlack;
     if (FWhite.Kind == kRemote) return &FWhite;
     return nullptr;
-}
-
-std::string TGame::GameTimeText(uint32_t ms) {
-    const unsigned hours = ms / 3600000u;
-    const unsigned minutes = (ms % 3600000u) / 60000u;
-    const unsigned seconds = (ms % 60000u) / 1000u;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, ":  %.2u:%.2u:%.2u", hours, minutes, seconds);
-    return LanguageText("GAMETIME") + buf;
 }
 
 void TGame::PlayComputerMove() {

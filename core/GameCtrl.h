@@ -96,8 +96,6 @@ public:
     bool IsNetworkGame() const;
     TPlayer* LocalPlayer();
     TPlayer* RemotePlayer();
-    // "GAMETIME:  hh:mm:ss" with the language text of "GAMETIME".
-    static std::string GameTimeText(uint32_t ms);
 
     // Asks the computer player for its square and applies it (turn control); does
     // nothing once FGameEnded is set.

@@ -18,6 +18,14 @@ public:
     virtual void UpdateHoverDisk() = 0;
 };
 
+// Told by the renderer when the flip animation has ended: the turn control, which then
+// stops the timer and lets the game go on.
+class IAnimationListener {
+public:
+    virtual ~IAnimationListener() = default;
+    virtual void AnimationEnded() = 0;
+};
+
 // The main window's timers and sounds as the rules use them.
 class IGameWindow {
 public:

@@ -41,7 +41,7 @@ struct TNewGameChoice {
     int LevelIndex[2] = {0, 0};
 };
 
-class TTurnControl {
+class TTurnControl : public IAnimationListener {
 public:
     TTurnControl(TGame& game, IGameWindow* window, IGameDisplay* display, ITurnHost* host,
                  IComputerPlayer* computer, INetLink* net)
@@ -60,7 +60,7 @@ public:
     void RemoteMove(int col, int row);
     // Steps 1-4 of the end of a flip animation: stop the timer, hover disc, computer
     // move, and the result page when the game is over. The caller draws the board.
-    void AnimationEnded();
+    void AnimationEnded() override;
 
     // The new-game page was confirmed: false when the AI module can't be loaded.
     bool StartFromNewGame(const TNewGameChoice& choice);

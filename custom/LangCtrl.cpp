@@ -11,6 +11,7 @@
 #include "Cp1250.h"
 #include "Folders.h"
 #include "LangText.h"
+#include "TextCase.h"
 
 namespace {
 
@@ -39,13 +40,6 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
     if (in.bad()) return false;
     out = std::move(buf).str();
     return true;
-}
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return out;
 }
 
 }  // namespace
@@ -85,8 +79,7 @@ std::vector<LanguageEntry> ListLanguages() {
         ::closedir(dir);
     }
     std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
-        const std::string la = Lower(a), lb = Lower(b);
-        return la != lb ? la < lb : a < b;
+        return LessIgnoringCase(a, b);
     });
     std::vector<LanguageEntry> out;
     for (const std::string& file : files) {

@@ -4,40 +4,9 @@
 #include <unordered_map>
 #include <utility>
 
+#include "TextCase.h"
+
 namespace {
-
-// Upper case of a Windows-1250 byte (letters only; everything else maps to itself).
-unsigned char UpperCp1250(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-    switch (c) {
-        case 0x9A:
-        case 0x9C:
-        case 0x9D:
-        case 0x9E:
-        case 0x9F:  // š ś ť ž ź
-            return static_cast<unsigned char>(c - 0x10);
-        case 0xB3:
-            return 0xA3;  // ł
-        case 0xB9:
-            return 0xA5;  // ą
-        case 0xBA:
-            return 0xAA;  // ş
-        case 0xBE:
-            return 0xBC;  // ľ
-        case 0xBF:
-            return 0xAF;  // ż
-        default:
-            break;
-    }
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
-    return c;
-}
-
-std::string FoldKey(std::string_view key) {
-    std::string out(key);
-    for (char& c : out) c = static_cast<char>(UpperCp1250(static_cast<unsigned char>(c)));
-    return out;
-}
 
 struct Table {
     std::vector<std::string> lines;
@@ -48,7 +17,7 @@ struct Table {
         const std::string& line = lines[i];
         const auto eq = line.find('=');
         if (eq == std::string::npos) return;
-        first.emplace(FoldKey(std::string_view(line).substr(0, eq)), i);
+        first.emplace(UpperCase(std::string_view(line).substr(0, eq)), i);
     }
     void Rebuild() {
         first.clear();
@@ -65,7 +34,7 @@ Table& TheTable() {
 
 std::string LanguageText(std::string_view key) {
     const Table& t = TheTable();
-    const auto it = t.first.find(FoldKey(key));
+    const auto it = t.first.find(UpperCase(key));
     if (it == t.first.end()) return {};
     const std::string& line = t.lines[it->second];
     return line.substr(line.find('=') + 1);
@@ -82,7 +51,7 @@ void SetLanguageText(std::string_view key, std::string_view text) {
     std::string line(key);
     line += '=';
     line += text;
-    const auto it = t.first.find(FoldKey(key));
+    const auto it = t.first.find(UpperCase(key));
     if (it != t.first.end() && key.find('=') == std::string_view::npos) {
         t.lines[it->second] = std::move(line);
         return;
@@ -117,15 +86,6 @@ std::vector<std::string> SplitLanguageLines(std::string_view contents) {
     }
     if (start < contents.size()) lines.emplace_back(contents.substr(start));
     return lines;
-}
-
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpperCp1250(static_cast<unsigned char>(a[i])) !=
-            UpperCp1250(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 std::string FormatText(std::string_view format, std::initializer_list<FormatArg> args) {

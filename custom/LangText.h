@@ -27,10 +27,6 @@ const std::vector<std::string>& LanguageLines();
 // a zero byte ends the text, and a break at the very end opens no further line.
 std::vector<std::string> SplitLanguageLines(std::string_view contents);
 
-// Whether two Windows-1250 texts are equal ignoring letter case (ASCII and Windows-1250
-// letters): language keys and names, saved-game categories, installer codes.
-bool SameTextIgnoringCase(std::string_view a, std::string_view b);
-
 // One argument of FormatText: a number or a text.
 struct FormatArg {
     FormatArg(int v) : isNumber(true), number(v) {}

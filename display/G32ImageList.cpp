@@ -1,56 +1,14 @@
 #include "G32ImageList.h"
 
 #include "Png.h"
+#include "TextCase.h"
 
 // ---- names -------------------------------------------------------------------------------
-
-namespace {
-
-uint8_t LowerByte(uint8_t c) {
-    if (c >= 'A' && c <= 'Z') return uint8_t(c + 32);
-    switch (c) {  // Windows-1250 capitals outside the regular block
-        case 0x8A:
-        case 0x8C:
-        case 0x8D:
-        case 0x8E:
-        case 0x8F:
-            return uint8_t(c + 0x10);
-        case 0xA3:
-            return 0xB3;
-        case 0xA5:
-            return 0xB9;
-        case 0xAA:
-            return 0xBA;
-        case 0xAF:
-            return 0xBF;
-        case 0xBC:
-            return 0xBE;
-        default:
-            break;
-    }
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return uint8_t(c + 0x20);
-    return c;
-}
-
-}  // namespace
-
-std::string LowerCaseName(std::string_view name) {
-    std::string s(name);
-    for (char& c : s) c = char(LowerByte(uint8_t(c)));
-    return s;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerByte(uint8_t(a[i])) != LowerByte(uint8_t(b[i]))) return false;
-    return true;
-}
 
 uint8_t NameHash(std::string_view name) {
     const size_t len = name.size();
     uint32_t h = uint32_t(len) * 16;
-    if (len >= 2) h += LowerByte(uint8_t(name[0])) + LowerByte(uint8_t(name[len - 2]));
+    if (len >= 2) h += LowerCp1250(uint8_t(name[0])) + LowerCp1250(uint8_t(name[len - 2]));
     return uint8_t(h % 256);
 }
 
@@ -94,7 +52,7 @@ THashCollectionItem& THashCollection::AddItem(std::unique_ptr<THashCollectionIte
 
 int THashCollection::IndexOf(std::string_view name) const {
     for (const THashCollectionItem* p = buckets_[NameHash(name)]; p; p = p->next_)
-        if (SameName(p->name_, name)) return p->index_;
+        if (SameTextIgnoringCase(p->name_, name)) return p->index_;
     return -1;
 }
 
@@ -122,7 +80,7 @@ void TPicture::Clear() {
 
 void TPicture::Assign(std::string_view kindName, std::vector<uint8_t> data) {
     Clear();
-    if (!SameAsciiText(kindName, "TPNGObject")) return;  // a kind we do not know: empty
+    if (!SameTextIgnoringCase(kindName, "TPNGObject")) return;  // a kind we do not know: empty
     TBitmap32 pixels;
     bool alpha = false;
     try {
@@ -227,19 +185,19 @@ void TPictureCollection::ReadStream(const uint8_t* data, size_t size) {
     Clear();
     TPictureCollectionItem* item = nullptr;
     auto property = [&](const std::string& name, TObjectReader& r) -> bool {
-        if (SameAsciiText(name, "Name")) {
+        if (SameTextIgnoringCase(name, "Name")) {
             item->SetName(r.ReadString());
             return true;
         }
-        if (SameAsciiText(name, "PatternHeight")) {
+        if (SameTextIgnoringCase(name, "PatternHeight")) {
             item->PatternHeight = r.ReadInteger();
             return true;
         }
-        if (SameAsciiText(name, "PatternWidth")) {
+        if (SameTextIgnoringCase(name, "PatternWidth")) {
             item->PatternWidth = r.ReadInteger();
             return true;
         }
-        if (SameAsciiText(name, "Picture.Data")) {
+        if (SameTextIgnoringCase(name, "Picture.Data")) {
             const std::vector<uint8_t> block = r.ReadBinary();
             if (block.empty()) {
                 item->Picture.Clear();
@@ -256,17 +214,17 @@ void TPictureCollection::ReadStream(const uint8_t* data, size_t size) {
         if (name.size() == 9 && name[7] == '0' && name[8] >= '0' && name[8] <= '3') {
             const int i = name[8] - '0';
             const std::string_view stem(name.data(), 7);
-            if (SameAsciiText(stem, "StrData")) {
+            if (SameTextIgnoringCase(stem, "StrData")) {
                 std::string s = r.ReadString();
                 if (s.size() > 255) s.resize(255);
                 item->StrData(i) = std::move(s);
                 return true;
             }
-            if (SameAsciiText(stem, "IntData")) {
+            if (SameTextIgnoringCase(stem, "IntData")) {
                 item->IntData(i) = r.ReadInteger();
                 return true;
             }
-            if (SameAsciiText(stem, "BolData")) {
+            if (SameTextIgnoringCase(stem, "BolData")) {
                 item->BolData(i) = r.ReadBoolean();
                 return true;
             }

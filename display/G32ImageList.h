@@ -53,9 +53,6 @@ private:
 // The hash of a name: lower-cased length x 16, plus the codes of the first and the
 // second-to-last character when the name has at least two; modulo 256.
 uint8_t NameHash(std::string_view name);
-// Lower case of a Windows-1250 text (ASCII and the accented letters of the code page).
-std::string LowerCaseName(std::string_view name);
-bool SameName(std::string_view a, std::string_view b);
 
 // An ordered collection of named items with 256 bucket heads indexed by hash code.
 class THashCollection {

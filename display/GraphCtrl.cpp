@@ -8,9 +8,6 @@
 
 #include "Folders.h"
 #include "LangText.h"
-#include "TurnCtrl.h"
-
-int DiskSoundIndex = -1;
 
 namespace {
 
@@ -97,13 +94,9 @@ bool TDisplay::LoadData() {
         skin.Clear();
         // 2. The board graphics.
         graphics_.Items.LoadFile(folder + "graphics.dat");
-        // 3. The sounds, and where "Down" lies among them.
-        if (sounds_ == nullptr || !sounds_->LoadFromFile(folder + "sound.dat")) return false;
-        DiskSoundIndex = sounds_->IndexOf("Down");
-        if (DiskSoundIndex < 0) return false;
-        // 4. The main window's client area.
+        // 3. The main window's client area.
         if (FBoardControl) FBoardControl->SetClientSize(566, 410);
-        // 5. Every tile.
+        // 4. Every tile.
         BuildBackgrounds();
         return true;
     } catch (...) {
@@ -283,8 +276,8 @@ void TDisplay::AnimationTick() {
     }
     // 3. The first tick that finds no disc flipping ends the animation.
     if (!running) {
-        if (turn_) {
-            turn_->AnimationEnded();
+        if (animationListener_) {
+            animationListener_->AnimationEnded();
         } else {
             if (window_) window_->StopAnimationTimer();
             UpdateHoverDisk();

@@ -10,8 +10,6 @@
 #include "GameCtrl.h"
 #include "GameHost.h"
 
-class TTurnControl;
-
 // The main window's status controls and board control, as the renderer fills them.
 class IStatusView {
 public:
@@ -30,17 +28,6 @@ public:
     virtual void RepaintBoard() = 0;
 };
 
-// The main window's sound list ("sound.dat").
-class ISoundList {
-public:
-    virtual ~ISoundList() = default;
-    virtual bool LoadFromFile(const std::string& path) = 0;
-    virtual int IndexOf(const std::string& name) const = 0;  // -1 when absent
-};
-
-// Position of the sound "Down" in the sound list, set by LoadData.
-extern int DiskSoundIndex;
-
 class TDisplay : public IGameDisplay {
 public:
     explicit TDisplay(TGame& game);
@@ -50,17 +37,16 @@ public:
 
     // Collaborators; each may be absent (then what it would do is skipped).
     void SetWindow(IGameWindow* window) { window_ = window; }  // timer, disc sound
-    void SetTurnControl(TTurnControl* turn) { turn_ = turn; }  // end of animation
+    // Told when the animation ends (the turn control).
+    void SetAnimationListener(IAnimationListener* listener) { animationListener_ = listener; }
     void SetBoardControl(IStatusView* control) { FBoardControl = control; }
-    void SetSoundList(ISoundList* sounds) { sounds_ = sounds; }
 
     // The board graphics ("graphics.dat") and the scratch list skin files are read into.
     TG32ImageList& Graphics() { return graphics_; }
     const TG32ImageList& Graphics() const { return graphics_; }
     TG32ImageList& SkinList() { return skinList_; }
 
-    // Reads quorvel.dat, graphics.dat and sound.dat from the data folder and builds every
-    // tile. Catches every failure and returns false.
+    // Reads quorvel.dat and graphics.dat from the data folder and builds every tile. Catches every failure and returns false.
     bool LoadData();
     // Rebuild the tiles from Graphics(); throw EPictureCollectionError when a picture
     // is missing (LoadData catches it, other callers must too).
@@ -111,8 +97,7 @@ private:
 
     TGame& game_;
     IGameWindow* window_ = nullptr;
-    TTurnControl* turn_ = nullptr;
-    ISoundList* sounds_ = nullptr;
+    IAnimationListener* animationListener_ = nullptr;
     TG32ImageList graphics_;
     TG32ImageList skinList_;
 };

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "Cp1250.h"
+#include "TextCase.h"
 
 namespace {
 
@@ -26,17 +27,6 @@ std::string TagName(uint8_t tag) {
 }
 
 }  // namespace
-
-bool SameAsciiText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x += 32;
-        if (y >= 'A' && y <= 'Z') y += 32;
-        if (x != y) return false;
-    }
-    return true;
-}
 
 std::string Utf16ToUtf8(const uint16_t* units, size_t count) {
     std::string out;
@@ -183,8 +173,8 @@ bool TObjectReader::ReadBoolean() {
     if (tag == vaTrue) return true;
     if (tag == vaIdent) {
         const std::string id = ReadShortText();
-        if (SameAsciiText(id, "False")) return false;
-        if (SameAsciiText(id, "True")) return true;
+        if (SameTextIgnoringCase(id, "False")) return false;
+        if (SameTextIgnoringCase(id, "True")) return true;
         Fail("Invalid property value '" + id + "' for a boolean");
     }
     --pos_;
@@ -238,11 +228,11 @@ void ReadCollectionFile(const uint8_t* data, size_t size, const std::function<vo
     // Root properties up to a 0 byte: List, and Name and Tag, which are ignored.
     while (r.PeekByte() != vaNull) {
         const std::string prop = r.ReadShortText();
-        if (SameAsciiText(prop, "Name")) {
+        if (SameTextIgnoringCase(prop, "Name")) {
             r.ReadString();
-        } else if (SameAsciiText(prop, "Tag")) {
+        } else if (SameTextIgnoringCase(prop, "Tag")) {
             r.ReadInteger();
-        } else if (SameAsciiText(prop, "List")) {
+        } else if (SameTextIgnoringCase(prop, "List")) {
             r.ReadCollectionTag();
             while (r.PeekByte() != vaNull) {
                 const uint8_t t = r.PeekByte();

@@ -82,8 +82,6 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path);
 void ReadCollectionFile(const uint8_t* data, size_t size, const std::function<void()>& newItem,
                         const std::function<bool(const std::string&, TObjectReader&)>& property);
 
-bool SameAsciiText(std::string_view a, std::string_view b);  // ASCII letters without case
-
 // Writes the same container, with the smallest integer tag that fits a value.
 class TObjectWriter {
 public:

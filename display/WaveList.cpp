@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "G32ImageList.h"  // SameName
+#include "TextCase.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ TWaveFormat ParseWave(const uint8_t* data, size_t size) {
 
 int TWaveList::IndexOf(std::string_view name) const {
     for (size_t i = 0; i < items_.size(); ++i)
-        if (SameName(items_[i].Name, name)) return int(i);
+        if (SameTextIgnoringCase(items_[i].Name, name)) return int(i);
     return -1;
 }
 
@@ -58,13 +58,13 @@ void TWaveList::ReadStream(const uint8_t* data, size_t size) {
     items_.clear();
     auto property = [&](const std::string& name, TObjectReader& r) -> bool {
         TWaveItem& item = items_.back();
-        if (SameAsciiText(name, "Name")) {
+        if (SameTextIgnoringCase(name, "Name")) {
             item.Name = r.ReadString();
-        } else if (SameAsciiText(name, "Looped")) {
+        } else if (SameTextIgnoringCase(name, "Looped")) {
             item.Looped = r.ReadBoolean();
-        } else if (SameAsciiText(name, "MaxPlayingCount")) {
+        } else if (SameTextIgnoringCase(name, "MaxPlayingCount")) {
             item.MaxPlayingCount = r.ReadInteger();
-        } else if (SameAsciiText(name, "Wave.WAVE")) {
+        } else if (SameTextIgnoringCase(name, "Wave.WAVE")) {
             std::vector<uint8_t> wave = r.ReadBinary();
             ParseWave(wave.data(), wave.size());
             item.Wave = std::move(wave);

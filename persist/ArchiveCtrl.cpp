@@ -13,6 +13,7 @@
 #include "Folders.h"
 #include "GameCtrl.h"
 #include "LangText.h"
+#include "TextCase.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "Folders.h"
 #include "GameCtrl.h"
 #include "LangText.h"
+#include "TextCase.h"
 
 namespace {
 

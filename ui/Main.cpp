@@ -21,6 +21,7 @@
 
 #include "Cp1250.h"
 #include "FlatControls.h"
+#include "GameTimeText.h"
 #include "Folders.h"
 #include "G32ImageList.h"
 #include "LangCtrl.h"
@@ -33,7 +34,6 @@
 namespace {
 
 constexpr int kAnimationInterval = 26;  // ms between flip-animation ticks
-constexpr int kSquare = 43;
 
 // Built-in captions and hints, replaced by the language texts.
 struct TButtonText {
@@ -221,9 +221,8 @@ TfrmMain::TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& ai
     game_.SetDisplay(&display_);
     game_.SetComputer(&ai_);
     display_.SetWindow(this);
-    display_.SetTurnControl(turn_.get());
+    display_.SetAnimationListener(turn_.get());
     display_.SetBoardControl(this);
-    display_.SetSoundList(&sound_);
     aiView_.SetTarget(this);
 
     timer_.setTimerType(Qt::PreciseTimer);
@@ -244,9 +243,8 @@ TfrmMain::~TfrmMain() {
     timer1_.stop();
     if (aiView_.Target() == this) aiView_.SetTarget(nullptr);
     display_.SetWindow(nullptr);
-    display_.SetTurnControl(nullptr);
+    display_.SetAnimationListener(nullptr);
     display_.SetBoardControl(nullptr);
-    display_.SetSoundList(nullptr);
     game_.SetWindow(nullptr);
     popup_.reset();
     while (busyDepth_ > 0) {
@@ -387,8 +385,9 @@ void TfrmMain::LoadWindowPictures() {
 }
 
 bool TfrmMain::PrepareForm() {
-    // 1. Data files; 2. board reset; 3. black to move on the empty board (FTurn stays 0).
-    if (!display_.LoadData()) return false;
+    // The data files (pictures and sounds), the board reset, and black to move on the
+    // empty board (FTurn stays 0).
+    if (!display_.LoadData() || !sound_.LoadGameSounds(DataFolder())) return false;
     game_.ResetGame();
     display_.DrawBoard();
     game_.NextPlayer();
@@ -498,7 +497,7 @@ void TfrmMain::ChangeMPage(int page) {
                                          lbPointsWhite, lbPlayerBlackName, lbPlayerWhiteName,
                                          imPlayerWhite, imPlayerBlack, lbGameTime, lbGameTurn})
         w->setVisible(gamePage);
-    lbGameTime->setText(QText(TGame::GameTimeText(0)));
+    lbGameTime->setText(QText(GameTimeText(0)));
     btChat->setVisible(gamePage && game_.IsNetworkGame());
     if (gamePage) {
         timer1Tag_ = TickCount();
@@ -722,7 +721,7 @@ void TfrmMain::Display32MouseMove(int x, int y) {
     }
     // 2. A new square under the mouse (positions left of or above the board are none).
     if (x >= 0 && y >= 0) {
-        const int col = x / kSquare, row = y / kSquare;
+        const int col = x / kSquareSize, row = y / kSquareSize;
         if (col != FLastHoverSquare.Col || row != FLastHoverSquare.Row) {
             lbCurPos->setText(QStringLiteral("%1%2").arg(QChar(char16_t('A' + col))).arg(row + 1));
             if (AnimationTimerRunning()) return;
@@ -793,7 +792,7 @@ void TfrmMain::StopGameClock() { timer1_.stop(); }
 
 void TfrmMain::Timer1Timer() {
     const uint32_t now = TickCount();
-    lbGameTime->setText(QText(TGame::GameTimeText(now - timer1Tag_)));
+    lbGameTime->setText(QText(GameTimeText(now - timer1Tag_)));
 }
 
 // ---- ITurnHost -----------------------------------------------------------------------
@@ -897,8 +896,8 @@ void TfrmMain::PlayClickSound(bool wait) {
 }
 
 void TfrmMain::PlayDiskSound(int column) {
-    if (!SoundReady() || DiskSoundIndex < 0) return;
-    sound_.Play(DiskSoundIndex, VolumeHundredthsDb(game_.FSoundVolume), DiskSoundPan(column));
+    if (!SoundReady() || sound_.DiskSoundIndex() < 0) return;
+    sound_.Play(sound_.DiskSoundIndex(), VolumeHundredthsDb(game_.FSoundVolume), DiskSoundPan(column));
 }
 
 void TfrmMain::PlayClapSound() {

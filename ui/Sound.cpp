@@ -48,6 +48,11 @@ bool TSoundOutput::LoadFromFile(const std::string& path) {
     return true;
 }
 
+bool TSoundOutput::LoadGameSounds(const std::string& dataFolder) {
+    diskSound_ = LoadFromFile(dataFolder + "sound.dat") ? IndexOf("Down") : -1;
+    return diskSound_ >= 0;
+}
+
 int TSoundOutput::IndexOf(const std::string& name) const { return waves_.IndexOf(name); }
 
 bool TSoundOutput::Start() {

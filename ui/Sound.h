@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "GraphCtrl.h"  // ISoundList
 #include "WaveList.h"
 
 struct Mix_Chunk;
@@ -24,16 +23,20 @@ int DiskSoundPan(int column);
 int VolumeHundredthsDb(int percent);
 
 // The sound list of the main window, and its output.
-class TSoundOutput : public ISoundList {
+class TSoundOutput {
 public:
     TSoundOutput() = default;
-    ~TSoundOutput() override;
+    ~TSoundOutput();
     TSoundOutput(const TSoundOutput&) = delete;
     TSoundOutput& operator=(const TSoundOutput&) = delete;
 
-    // ISoundList: reads "sound.dat"; false on any failure.
-    bool LoadFromFile(const std::string& path) override;
-    int IndexOf(const std::string& name) const override;
+    // Reads a sound list file; false on any failure.
+    bool LoadFromFile(const std::string& path);
+    // Reads "sound.dat" from the data folder and finds the disc sound "Down" in it; false
+    // when the file cannot be read or has no such sound.
+    bool LoadGameSounds(const std::string& dataFolder);
+    int IndexOf(const std::string& name) const;  // -1 when absent
+    int DiskSoundIndex() const { return diskSound_; }  // -1 before LoadGameSounds
     const TWaveList& Waves() const { return waves_; }
 
     // Opens the audio device and prepares every sound; false when that fails (the
@@ -52,6 +55,7 @@ private:
     void FreeChunks();
     TWaveList waves_;
     std::vector<Mix_Chunk*> chunks_;
+    int diskSound_ = -1;
     bool started_ = false;
     bool sdlAudioInit_ = false;
 };

@@ -11,7 +11,6 @@
 
 #include "Folders.h"
 #include "GraphCtrl.h"
-#include "WaveList.h"
 
 namespace {
 
@@ -43,18 +42,6 @@ public:
     TBitmap32 buffer;
 };
 
-class WaveSounds : public ISoundList {
-public:
-    bool LoadFromFile(const std::string& path) override {
-        try {
-            list.LoadFile(path);
-            return true;
-        } catch (...) { return false; }
-    }
-    int IndexOf(const std::string& name) const override { return list.IndexOf(name); }
-    TWaveList list;
-};
-
 // A picture set of solid frames, for when the real data files are not built.
 void FillSynthetic(TPictureCollection& c) {
     auto add = [&](const std::string& name, int frames, int w, int h, TColor32 color) {
@@ -81,15 +68,12 @@ int main() {
     SetProgramFolder(std::string(QUORVEL_DIR) + "/");
     TGame game;
     NullView view;
-    WaveSounds sounds;
     TDisplay display(game);
     display.SetBoardControl(&view);
-    display.SetSoundList(&sounds);
 
-    // LoadData: all three files decoded and every tile built.
+    // LoadData: both picture files decoded and every tile built.
     const bool haveData = std::filesystem::exists(DataFolder() + "graphics.dat") &&
-                          std::filesystem::exists(DataFolder() + "quorvel.dat") &&
-                          std::filesystem::exists(DataFolder() + "sound.dat");
+                          std::filesystem::exists(DataFolder() + "quorvel.dat");
     if (haveData && display.LoadData()) {
         const double load = MedianMicroseconds(9, [&] { display.LoadData(); });
         std::printf("LoadData (Data/ of %s): %.1f ms (median of 9)\n", QUORVEL_DIR, load / 1000);

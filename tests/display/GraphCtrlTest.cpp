@@ -120,9 +120,11 @@ void WriteCollection(const fs::path& path, const std::vector<TPic>& pics) {
         w.PropertyName("PatternHeight");
         w.Integer(p.PatternHeight);
         // The picture: its kind name, then the PNG file.
-        std::vector<uint8_t> data{uint8_t(kKind.size())};
-        data.insert(data.end(), kKind.begin(), kKind.end());
         const std::vector<uint8_t> png = PngEncode(p.Pixels);
+        std::vector<uint8_t> data;
+        data.reserve(1 + kKind.size() + png.size());
+        data.push_back(uint8_t(kKind.size()));
+        for (char c : kKind) data.push_back(uint8_t(c));
         data.insert(data.end(), png.begin(), png.end());
         w.PropertyName("Picture.Data");
         w.Binary(data);
@@ -183,17 +185,6 @@ public:
     std::vector<int> results;
 };
 
-class FakeSounds : public ISoundList {
-public:
-    bool LoadFromFile(const std::string& path) override { return fs::exists(path); }
-    int IndexOf(const std::string& name) const override {
-        for (size_t i = 0; i < names.size(); ++i)
-            if (names[i] == name) return int(i);
-        return -1;
-    }
-    std::vector<std::string> names{"Click", "Clap", "Down"};
-};
-
 // ---- fixture ----------------------------------------------------------------------------
 
 class DisplayTest : public ::testing::Test {
@@ -201,7 +192,7 @@ protected:
     void SetUp() override {
         display.SetBoardControl(&view);
         display.SetWindow(&window);
-        display.SetTurnControl(&turn);
+        display.SetAnimationListener(&turn);
         game.SetWindow(&window);
         game.SetDisplay(&display);
     }
@@ -626,7 +617,6 @@ class LoadDataTest : public DisplayTest {
 protected:
     void SetUp() override {
         DisplayTest::SetUp();
-        display.SetSoundList(&sounds);
         fs::create_directories(dir / "Data");
         SetProgramFolder(dir.string() + "/");
         TPic mainPic{"main", TBitmap32(566, 410)};
@@ -634,24 +624,20 @@ protected:
         TPic popupPic{"popup", TBitmap32(400, 287)};
         popupPic.Pixels.Clear(Color32(4, 5, 6));
         WriteCollection(dir / "Data/quorvel.dat", {mainPic, popupPic});
-        std::ofstream(dir / "Data/sound.dat") << "x";
     }
     void TearDown() override { SetProgramFolder(""); }
 
-    FakeSounds sounds;
     TempFolder folder;
     const fs::path& dir = folder.Dir();
 };
 
-TEST_F(LoadDataTest, LoadsBackgroundsSoundIndexAndTiles) {
+TEST_F(LoadDataTest, LoadsBackgroundsAndTiles) {
     WriteCollection(dir / "Data/graphics.dat", MakeGraphics({}));
-    DiskSoundIndex = -1;
     ASSERT_TRUE(display.LoadData());
     EXPECT_EQ(display.MainBackground().Width(), 566);
     EXPECT_EQ(display.MainBackground().Pixel(0, 0), Color32(1, 2, 3));  // opaque
     EXPECT_EQ(display.PopupBackground().Height(), 287);
     EXPECT_EQ(display.SkinList().Items.Count(), 0);
-    EXPECT_EQ(DiskSoundIndex, 2);
     EXPECT_EQ(view.clientW, 566);
     EXPECT_EQ(view.clientH, 410);
     EXPECT_EQ(display.BackgroundCount(), 4);
@@ -664,17 +650,15 @@ TEST_F(LoadDataTest, FailsOnAnyMissingPart) {
         const char* name;
         std::string leave;
         int diskIndex;
-        bool soundDown;
         bool graphicsFile;
     };
     const Row rows[] = {
-        {"a disc set is missing", "game_disk_black_2", 0, true, true},
-        {"the shadow is missing", "game_disk_shadow", 0, true, true},
-        {"the mark is missing", "game_disk_marked", 0, true, true},
-        {"the backgrounds are missing", "game_back", 0, true, true},
-        {"disc set number beyond the sets", "", 3, true, true},
-        {"no sound Down", "", 0, false, true},
-        {"no graphics file", "", 0, true, false},
+        {"a disc set is missing", "game_disk_black_2", 0, true},
+        {"the shadow is missing", "game_disk_shadow", 0, true},
+        {"the mark is missing", "game_disk_marked", 0, true},
+        {"the backgrounds are missing", "game_back", 0, true},
+        {"disc set number beyond the sets", "", 3, true},
+        {"no graphics file", "", 0, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -682,12 +666,9 @@ TEST_F(LoadDataTest, FailsOnAnyMissingPart) {
         if (row.graphicsFile)
             WriteCollection(dir / "Data/graphics.dat", MakeGraphics(Leaving(row.leave)));
         game.FDiskIndex = uint8_t(row.diskIndex);
-        sounds.names = row.soundDown ? std::vector<std::string>{"Click", "Down"}
-                                     : std::vector<std::string>{"Click"};
         EXPECT_FALSE(display.LoadData());
     }
     game.FDiskIndex = 0;
-    sounds.names = {"Down"};
     fs::remove(dir / "Data/quorvel.dat");
     WriteCollection(dir / "Data/graphics.dat", MakeGraphics({}));
     EXPECT_FALSE(display.LoadData());

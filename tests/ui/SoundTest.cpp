@@ -3,6 +3,21 @@
 #include <csignal>
 
 #include "Sound.h"
+#include "TempFolder.h"
+#include "TestBytes.h"
+
+namespace {
+
+// A PCM WAVE file with four bytes of silence.
+Bytes TinyWave() {
+    ByteWriter w;
+    w.raw("RIFF").u32(36 + 4).raw("WAVE");
+    w.raw("fmt ").u32(16).u16(1).u16(1).u32(22050).u32(44100).u16(2).u16(16);
+    w.raw("data").u32(4).raw(Bytes(4, 0));
+    return w.b;
+}
+
+}  // namespace
 
 TEST(SoundLevels, VolumeSettingToHundredthsOfDecibel) {
     const struct {
@@ -42,6 +57,29 @@ TEST(SoundOutput, NothingPlaysBeforeTheOutputStarts) {
     EXPECT_FALSE(out.Started());
     EXPECT_EQ(out.Play(0, 0, 0), -1);
     EXPECT_FALSE(out.LoadFromFile("/nonexistent/sound.dat"));
+}
+
+// The game's sounds need the sound list and its disc sound "Down" in it.
+TEST(SoundOutput, GameSoundsNeedTheListAndItsDiscSound) {
+    TempFolder folder;
+    auto writeList = [&](std::initializer_list<const char*> names) {
+        ByteWriter w = CollectionStart();
+        for (const char* name : names)
+            w.u8(0x01).text("Name", name).binary("Wave.WAVE", TinyWave()).u8(0x00);
+        folder.Write("sound.dat", CollectionEnd(w));
+    };
+    const std::string data = folder.Dir().string() + "/";
+    TSoundOutput out;
+    EXPECT_FALSE(out.LoadGameSounds(data)) << "no sound list";
+    EXPECT_EQ(out.DiskSoundIndex(), -1);
+
+    writeList({"Click", "Clap"});
+    EXPECT_FALSE(out.LoadGameSounds(data)) << "no disc sound";
+    EXPECT_EQ(out.DiskSoundIndex(), -1);
+
+    writeList({"Click", "Clap", "down"});
+    ASSERT_TRUE(out.LoadGameSounds(data));
+    EXPECT_EQ(out.DiskSoundIndex(), 2);
 }
 
 TEST(SoundOutput, PlaysAndWaitsOnTheDummyDevice) {

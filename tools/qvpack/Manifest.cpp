@@ -10,6 +10,7 @@
 #include "Cp1250.h"
 #include "ObjectStream.h"
 #include "Png.h"
+#include "TextCase.h"
 #include "WaveList.h"
 
 namespace {
@@ -27,11 +28,11 @@ std::vector<std::string> SplitTabs(const std::string& line) {
     return out;
 }
 
-bool KeyIs(const std::string& key, const char* want) { return SameAsciiText(key, want); }
+bool KeyIs(const std::string& key, const char* want) { return SameTextIgnoringCase(key, want); }
 
 // StrData00 -> 0 for the stem "StrData"; -1 when key is not such a key.
 int DataIndex(const std::string& key, const char* stem) {
-    if (key.size() != 9 || !SameAsciiText(std::string_view(key).substr(0, 7), stem)) return -1;
+    if (key.size() != 9 || !SameTextIgnoringCase(std::string_view(key).substr(0, 7), stem)) return -1;
     if (key[7] != '0' || key[8] < '0' || key[8] > '3') return -1;
     return key[8] - '0';
 }
@@ -77,8 +78,8 @@ int32_t ParseInt32(const std::string& text) {
 }
 
 bool ParseBool(const std::string& text) {
-    if (SameAsciiText(text, "true")) return true;
-    if (SameAsciiText(text, "false")) return false;
+    if (SameTextIgnoringCase(text, "true")) return true;
+    if (SameTextIgnoringCase(text, "false")) return false;
     throw std::invalid_argument("expected true or false, not '" + text + "'");
 }
 

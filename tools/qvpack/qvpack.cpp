@@ -22,6 +22,7 @@
 #include "Manifest.h"
 #include "ObjectStream.h"
 #include "Png.h"
+#include "TextCase.h"
 #include "TinyFont.h"
 #include "WaveList.h"
 
@@ -54,7 +55,7 @@ bool IsSoundFile(const std::vector<uint8_t>& bytes) {
     try {
         TObjectReader r(bytes.data(), bytes.size());
         r.ReadResHeader();
-        return SameAsciiText(r.ReadRootStart(), kSoundRootClass);
+        return SameTextIgnoringCase(r.ReadRootStart(), kSoundRootClass);
     } catch (const EReadError&) { return false; }
 }
 

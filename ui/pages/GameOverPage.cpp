@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "FlatControls.h"
+#include "GameTimeText.h"
 #include "GameCtrl.h"
 #include "GameTypes.h"
 #include "LangText.h"
@@ -82,7 +83,7 @@ TGameOverText BuildGameOverText(const TGame& game, uint8_t winner) {
         out.Headline = LanguageText("DRAW") + "!";
         out.Cup = "cup_draw";
     }
-    const std::string time = TGame::GameTimeText(uint32_t(std::max<int32_t>(game.FGameTime, 0)));
+    const std::string time = GameTimeText(uint32_t(std::max<int32_t>(game.FGameTime, 0)));
     out.Summary = FormatText(format, {b, PointsWord(b), w, PointsWord(w), margin, time});
     return out;
 }

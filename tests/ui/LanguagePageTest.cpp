@@ -10,7 +10,7 @@
 #include "pages/NewGamePage.h"
 #include "pages/OwnerDrawnCombo.h"
 #include "pages/SavePage.h"
-#include "pages_fixture.h"
+#include "PagesFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "pages/NewGamePage.h"
 #include "pages/OwnerDrawnCombo.h"
 #include "pages/WarningPage.h"
-#include "pages_fixture.h"
+#include "PagesFixture.h"
 
 namespace {
 

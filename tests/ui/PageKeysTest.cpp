@@ -1,7 +1,7 @@
 // Enter and Escape on each page of a local game, as the window's key preview sees them.
 #include <QFile>
 
-#include "pages_fixture.h"
+#include "PagesFixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "pages/GameOverPage.h"
 #include "pages/OwnerDrawnCombo.h"
 #include "pages/SavePage.h"
-#include "pages_fixture.h"
+#include "PagesFixture.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <random>
 
 #include "FakeHost.h"
-#include "LangText.h"
 
 namespace {
 
@@ -241,16 +240,6 @@ TEST(Rules, ResultAndGameTime) {
     g.FBoard[1].Color = kWhite;
     g.FBoard[2].Color = kWhite;
     EXPECT_EQ(g.GameResult(), 2);
-}
-
-TEST(Rules, GameTimeText) {
-    ClearLanguageTexts();
-    SetLanguageText("GAMETIME", "Czas gry");
-    EXPECT_EQ(TGame::GameTimeText(3725000), "Czas gry:  01:02:05");
-    EXPECT_EQ(TGame::GameTimeText(0), "Czas gry:  00:00:00");
-    EXPECT_EQ(TGame::GameTimeText(100 * 3600000u + 59999), "Czas gry:  100:00:59");
-    ClearLanguageTexts();
-    EXPECT_EQ(TGame::GameTimeText(61000), ":  00:01:01");
 }
 
 TEST(Rules, SetTurnAndNextPlayerCountTurns) {

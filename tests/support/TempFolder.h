@@ -17,7 +17,7 @@ class TempFolder {
 public:
     TempFolder() {
         std::string templ =
-            (std::filesystem::path(testing::TempDir()) / "quorvel-display-XXXXXX").string();
+            (std::filesystem::path(testing::TempDir()) / "quorvel-test-XXXXXX").string();
         if (::mkdtemp(templ.data()) == nullptr)
             throw std::runtime_error("cannot make a folder for the test");
         dir_ = templ;
