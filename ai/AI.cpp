@@ -194,12 +194,12 @@ std::optional<TSquare> TAIUnit::ComputerMove(uint8_t color) {
 }
 
 std::vector<std::string> TAIUnit::ListModules() {
-    std::vector<std::string> items{kDefaultLibName};
+    std::vector<std::string> items{kDefaultModuleName};
     if (DIR* dir = opendir(ProgramFolder().c_str())) {
         while (const dirent* entry = readdir(dir)) {
             const char* name = entry->d_name;
             if (!EndsWithQai(name)) continue;
-            if (std::strcmp(name, kDefaultLibName) == 0) continue;  // exact, case-sensitive
+            if (std::strcmp(name, kDefaultModuleName) == 0) continue;  // exact, case-sensitive
             items.emplace_back(name);
         }
         closedir(dir);

@@ -54,7 +54,6 @@ struct TFieldsPos {
 
 class TAIUnit : public IComputerPlayer {
 public:
-    static constexpr const char* kDefaultLibName = "quorvel.qai";
 
     TAIUnit(TGame& game, IAIView& view);
     ~TAIUnit() override;
@@ -62,7 +61,7 @@ public:
     TAIUnit& operator=(const TAIUnit&) = delete;
 
     // File name of the module to use; a name without '/' lies in the program folder.
-    std::string FLibName = kDefaultLibName;
+    std::string FLibName = kDefaultModuleName;
 
     // True when a usable module is loaded. A loaded module stays in use until
     // UnloadModule, even when FLibName has changed meanwhile.

@@ -7,6 +7,9 @@ constexpr uint8_t kNone = 0, kBlack = 1, kWhite = 2;
 // Kind of player.
 constexpr uint8_t kLocal = 0, kComputer = 1, kRemote = 2;
 
+// The AI module a game uses until another one is chosen: the standard module.
+inline constexpr const char* kDefaultModuleName = "quorvel.qai";
+
 constexpr int kSquareSize = 43;                // pixels of one board square
 constexpr int kBoardPixels = 8 * kSquareSize;  // 344
 

@@ -25,7 +25,6 @@ namespace {
 constexpr const char* kSettingsGroup = "Quorvel";     // SOFTWARE\KMB Software\Quorvel
 constexpr const char* kHostsGroup = "Quorvel/Hosts";  // ...\Quorvel\Hosts
 constexpr int kMaxHosts = 8;
-constexpr const char* kDefaultLibName = "quorvel.qai";
 
 const QString kTextTag = QStringLiteral("sz:");
 const QString kIntegerTag = QStringLiteral("dword:");
@@ -150,7 +149,7 @@ void SetBlockBDefaults(TGame& game, std::string& libName) {
     game.FShowMarks = false;
     game.FLookupTimeout = 1000;
     game.FSkin.clear();
-    libName = kDefaultLibName;
+    libName = kDefaultModuleName;
 }
 
 uint8_t LowByte(int32_t v) { return static_cast<uint8_t>(static_cast<uint32_t>(v) & 0xFFu); }
@@ -225,7 +224,7 @@ void LoadSettings(TGame& game, std::string& libName) {
         if (!IsFile(SkinsFolder() + game.FSkin)) game.FSkin = ToFileName(key.ReadText("Skin"));
 
         libName = ToFileName(key.ReadText("AILibName"));
-        if (libName.empty()) libName = kDefaultLibName;
+        if (libName.empty()) libName = kDefaultModuleName;
     } catch (const TStoreError&) {
         SetBlockBDefaults(game, libName);
         if (skinChosen) game.FSkin = chosenSkin;

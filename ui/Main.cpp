@@ -27,6 +27,8 @@
 #include "LangCtrl.h"
 #include "LangText.h"
 #include "RegCtrl.h"
+#include "Palette.h"
+#include "PictureNames.h"
 #include "Shape.h"
 #include "UiData.h"
 #include "pages/PageText.h"
@@ -261,7 +263,7 @@ TFlatButton* TfrmMain::MakeButton(const char* name, int x, int y, int w, int h, 
     b->setText(QString::fromUtf8(caption));
     b->setToolTip(QString::fromUtf8(hint));
     b->SetColor(QColor(0x80, 0x80, 0x80));
-    b->SetColorFocused(WinColor(0xD16865));
+    b->SetColorFocused(WinColor(kSelectBlue));
     b->SetColorDown(WinColor(0xAA8888));
     b->SetColorBorder(Qt::black);
     b->SetColorHighLight(Qt::black);
@@ -327,26 +329,26 @@ void TfrmMain::CreateControls() {
     imResult = MakeImage("imResult", 408, 30, 111, 35, {}, true);
     QFont points = QuorvelFont(13);
     lbPointsBlack =
-        MakeLabel("lbPointsBlack", 410, 40, 31, 15, 0xAEF2F4, Qt::AlignHCenter | Qt::AlignTop);
+        MakeLabel("lbPointsBlack", 410, 40, 31, 15, kCream, Qt::AlignHCenter | Qt::AlignTop);
     lbPointsBlack->setFont(points);
     lbPointsBlack->setText(QStringLiteral("02"));
     lbPointsWhite =
-        MakeLabel("lbPointsWhite", 487, 40, 31, 15, 0x373737, Qt::AlignHCenter | Qt::AlignTop);
+        MakeLabel("lbPointsWhite", 487, 40, 31, 15, kCharcoal, Qt::AlignHCenter | Qt::AlignTop);
     lbPointsWhite->setFont(points);
     lbPointsWhite->setText(QStringLiteral("02"));
     imPlayerBlack = MakeImage("imPlayerBlack", 405, 85, 16, 16, {}, false);
     imPlayerWhite = MakeImage("imPlayerWhite", 505, 85, 16, 16, {}, false);
     lbPlayerBlackName =
-        MakeLabel("lbPlayerBlackName", 385, 105, 76, 16, 0x373737, Qt::AlignLeft | Qt::AlignTop);
+        MakeLabel("lbPlayerBlackName", 385, 105, 76, 16, kCharcoal, Qt::AlignLeft | Qt::AlignTop);
     lbPlayerWhiteName =
-        MakeLabel("lbPlayerWhiteName", 465, 105, 76, 16, 0xAEF2F4, Qt::AlignRight | Qt::AlignTop);
+        MakeLabel("lbPlayerWhiteName", 465, 105, 76, 16, kCream, Qt::AlignRight | Qt::AlignTop);
 
     Gauge = new TFlatProgressBar(this);
     Gauge->setObjectName(QStringLiteral("Gauge"));
     Gauge->setGeometry(395, 125, 136, 11);
     Gauge->SetRange(0, 100);
     Gauge->SetBackColor(WinColor(0xF4F2AE));
-    Gauge->SetColor(WinColor(0x373737));
+    Gauge->SetColor(WinColor(kCharcoal));
     Gauge->SetContrast(255);
     Gauge->SetPosition(50);
     Gauge->SetAnimated(true);
@@ -371,16 +373,16 @@ void TfrmMain::LoadWindowPictures() {
         label->setPixmap(MagentaKeyed(img));
         if (size) label->resize(img.size());
     };
-    put(imActivePlayer, UiPicture("active_player"), false);
-    put(imResult, UiPicture("score_back"), true);
-    put(imQuorvelLogo, UiPicture("logo_quorvel"), true);
-    put(imKMBSoftwareLogo, UiPicture("logo_maker"), true);
+    put(imActivePlayer, UiPicture(pic::kActivePlayer), false);
+    put(imResult, UiPicture(pic::kScoreBack), true);
+    put(imQuorvelLogo, UiPicture(pic::kLogoQuorvel), true);
+    put(imKMBSoftwareLogo, UiPicture(pic::kLogoMaker), true);
     for (int i = 0; i < 3; ++i) {
-        const QImage icon = UiPictureFrame("player_kinds", i);
+        const QImage icon = UiPictureFrame(pic::kPlayerKinds, i);
         playerTypeIcons_[size_t(i)] = icon.isNull() ? QPixmap() : MagentaKeyed(icon);
     }
-    btChat->SetGlyph(UiPicture("chat_glyph"));
-    const QImage icon = UiPicture("app_icon");
+    btChat->SetGlyph(UiPicture(pic::kChatGlyph));
+    const QImage icon = UiPicture(pic::kAppIcon);
     if (!icon.isNull()) setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 }
 
@@ -627,13 +629,13 @@ bool TfrmMain::FormKeyDown(int key) {
         case Qt::Key_F9:
             if (game_.FSoundVolume > 0) {
                 game_.FSoundVolume = uint8_t(std::max(0, game_.FSoundVolume - 10));
-                PlayClickSound(false);
+                PlayClick();
             }
             return true;
         case Qt::Key_F10:
             if (game_.FSoundVolume < 100)
                 game_.FSoundVolume = uint8_t(std::min(100, game_.FSoundVolume + 10));
-            PlayClickSound(false);
+            PlayClick();
             return true;
         default:
             return false;
@@ -643,8 +645,7 @@ bool TfrmMain::FormKeyDown(int key) {
 // ---- buttons -------------------------------------------------------------------------
 
 TfrmPopup* TfrmMain::ClickForPopup() {
-    ProcessPendingEvents();
-    PlayClickSound(false);
+    PlayClick();
     return popup_.get();
 }
 
@@ -686,10 +687,11 @@ void TfrmMain::btConfigClick() {
 }
 
 void TfrmMain::btCloseClick() {
-    ProcessPendingEvents();
-    PlayClickSound(true);
-    ProcessPendingEvents();
-    close();
+    // The click is heard to its end before the window closes; the window stays alive
+    // meanwhile (a timer, not a wait).
+    const int ms = PlayClick();
+    if (ms > 0) QTimer::singleShot(ms, this, &QWidget::close);
+    else close();
 }
 
 void TfrmMain::btChatClick() {
@@ -697,9 +699,9 @@ void TfrmMain::btChatClick() {
 }
 
 void TfrmMain::imKMBSoftwareLogoClick() {
-    PlayClickSound(false);
+    PlayClick();
     ShowAbout();
-    PlayClickSound(false);
+    PlayClick();
 }
 
 void TfrmMain::ShowAbout() {
@@ -785,7 +787,6 @@ void TfrmMain::OnAnimationPulse() {
 void TfrmMain::TimerTimer() {
     lastTick_.restart();
     display_.AnimationTick();
-    ProcessPendingEvents();
 }
 
 void TfrmMain::StopGameClock() { timer1_.stop(); }
@@ -887,12 +888,11 @@ int TfrmMain::SoundIndex(const char* name) const {
     return i;
 }
 
-void TfrmMain::PlayClickSound(bool wait) {
-    if (!SoundReady()) return;
+int TfrmMain::PlayClick() {
+    if (!SoundReady()) return 0;
     const int i = SoundIndex("Click");
-    if (i < 0) return;
-    ProcessPendingEvents();
-    sound_.Play(i, VolumeHundredthsDb(game_.FSoundVolume), 0, wait);
+    if (i < 0) return 0;
+    return sound_.Play(i, VolumeHundredthsDb(game_.FSoundVolume), 0) >= 0 ? sound_.LengthMs(i) : 0;
 }
 
 void TfrmMain::PlayDiskSound(int column) {

@@ -126,7 +126,8 @@ public:
     void Timer1Timer();
 
     // ---- sounds --------------------------------------------------------------------
-    void PlayClickSound(bool wait);
+    // Returns how long the click lasts (ms), 0 when none plays.
+    int PlayClick();
     void PlayDiskSound(int column) override;
     void PlayClapSound() override;
 
@@ -142,7 +143,7 @@ public:
     // ---- ITurnHost -----------------------------------------------------------------
     void ProcessPendingEvents() override;
     void SetGauge(int percent) override;
-    void PlayClickSound() override { PlayClickSound(false); }
+    void PlayClickSound() override { PlayClick(); }
     void SetNormalCursor() override;
     void ShowGameOver(uint8_t winner) override;
     void ShowHelpDocument(const std::string& name) override;

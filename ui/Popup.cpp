@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include "FlatControls.h"
 #include "LangText.h"
 #include "Shape.h"
+#include "PictureNames.h"
 #include "UiData.h"
 #include "pages/PageText.h"
 
@@ -109,12 +109,14 @@ TfrmPopup::TfrmPopup(IPopupHost& host, QWidget* parent)
     pal.setColor(QPalette::WindowText, WinColor(FFontColor));
     setPalette(pal);
     setWindowModality(Qt::ApplicationModal);
+    reshow_.setSingleShot(true);
+    connect(&reshow_, &QTimer::timeout, this, &TfrmPopup::Reshow);
 
     networkLogo_ = new QLabel(this);
     networkLogo_->setObjectName(QStringLiteral("imNetLogo"));
     networkLogo_->setTextFormat(Qt::PlainText);
     networkLogo_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const QImage logo = UiPicture("network_logo");
+    const QImage logo = UiPicture(pic::kNetworkLogo);
     if (!logo.isNull()) {
         networkLogo_->setPixmap(MagentaKeyed(logo));
         networkLogo_->setGeometry(50, 100, logo.width(), logo.height());
@@ -152,7 +154,7 @@ TfrmPopup::~TfrmPopup() {
 
 void TfrmPopup::LoadPageIcons() {
     for (int i = 0; i < ppPageCount; ++i) {
-        const QImage icon = UiPictureFrame("page_icons", i);
+        const QImage icon = UiPictureFrame(pic::kPageIcons, i);
         icons_[size_t(i)] = icon.isNull() ? QPixmap() : MagentaKeyed(icon);
     }
 }
@@ -168,14 +170,14 @@ void TfrmPopup::SetPage(int index) {
 }
 
 void TfrmPopup::PageChanged() {
-    // 1. Hide while switching; 2. let pending messages run.
-    const bool wasVisible = isVisible();
+    // Hidden while switching (a window waiting to show again counts as shown).
+    const bool wasVisible = isVisible() || reshow_.isActive();
+    reshow_.stop();
     if (wasVisible) hide();
-    QCoreApplication::processEvents();
-    // 3. Only the current page shows above the shared background.
+    // Only the current page shows above the shared background.
     for (int i = 0; i < ppPageCount; ++i) pages_[size_t(i)]->setVisible(i == current_);
     TPopupPage* page = pages_[size_t(current_)];
-    // 4. The network logo moves onto the host, join and lookup pages.
+    // The network logo moves onto the host, join and lookup pages.
     if (page->ShowsNetworkLogo()) {
         const QRect g = networkLogo_->geometry();
         networkLogo_->setParent(page);
@@ -185,22 +187,24 @@ void TfrmPopup::PageChanged() {
     } else {
         networkLogo_->hide();
     }
-    // 5. The window text is the page caption; 6. OK shows on all but host and join.
+    // The window text is the page caption; OK shows on all but host and join.
     setWindowTitle(QText(page->Caption()));
     btOK_->setVisible(page->OkVisible());
     page->Activated();
-    // 7. Redraw at once and wait before showing again (only a window that was on screen
-    // has anything to show for the pause).
+    // A window that was on screen shows again after a short pause, with the new page
+    // already laid out; the event loop goes on meanwhile.
     if (wasVisible) {
-        repaint();
-        if (pageChangeDelay_ > 0) QThread::msleep(ulong(pageChangeDelay_));
-        // 8. Show again.
-        show();
-        raise();
-        activateWindow();
+        if (pageChangeDelay_ > 0) reshow_.start(pageChangeDelay_);
+        else Reshow();
     } else {
         update();
     }
+}
+
+void TfrmPopup::Reshow() {
+    show();
+    raise();
+    activateWindow();
 }
 
 int TfrmPopup::ShowModal() {
@@ -218,6 +222,7 @@ int TfrmPopup::ShowModal() {
     if (modalResult_ == mrNone) result = loop.exec();
     else result = modalResult_;
     loop_ = nullptr;
+    reshow_.stop();
     hide();
     modalResult_ = result;
     return result;
@@ -229,7 +234,6 @@ void TfrmPopup::CloseModal(int result) {
 }
 
 void TfrmPopup::btOKClick() {
-    QCoreApplication::processEvents();
     host_.PlayClickSound();
     pages_[size_t(current_)]->OkClicked();
 }
@@ -249,7 +253,6 @@ int TfrmPopup::ShowWarning(const std::string& text) {
     SetPage(ppWarning);
     host_.PlayClickSound();
     if (!isVisible() && !loop_) ShowModal();
-    QCoreApplication::processEvents();
     return 0;
 }
 

@@ -6,6 +6,7 @@
 //
 // Texts handed in and out are Windows-1250 bytes, like every text inside the program.
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include "Bitmap32.h"
 #include "G32ImageList.h"
+#include "Palette.h"
 #include "TurnCtrl.h"  // TNewGameChoice
 #include "WindowDrag.h"
 
@@ -202,15 +204,16 @@ public:
     // The picture of the shared network logo, moved onto the host, join and lookup pages.
     QLabel* NetworkLogo() const { return networkLogo_; }
 
-    // Milliseconds the page change waits before showing the window again (100).
+    // Milliseconds the page change keeps the window hidden before showing it again (100);
+    // the event loop runs meanwhile.
     void SetPageChangeDelay(int ms) { pageChangeDelay_ = ms; }
 
     // Set during start-up when the help document exists and the viewer was created.
     bool FHelpAvailable = false;
     // Selection colour of the owner-drawn lists (0x00BBGGRR); the skin replaces it.
-    uint32_t FSelectColor = 13723749;
+    uint32_t FSelectColor = kSelectBlue;
     // Text colour of the frame and the pages (0x00BBGGRR); the skin replaces it.
-    uint32_t FFontColor = 0x484848;
+    uint32_t FFontColor = kInkGrey;
     // Start-action marker: 0 normally, 1 connect at once on the join page, 100 start the
     // LAN lookup at once on the lookup page.
     int Tag = 0;
@@ -229,6 +232,8 @@ private:
     // Selects the page and shows the window modally with it.
     int ShowPage(int index);
     void PageChanged();
+    // Shows the window again after a page change.
+    void Reshow();
     void LoadPageIcons();
 
     IPopupHost& host_;
@@ -240,5 +245,6 @@ private:
     int modalResult_ = mrNone;
     QEventLoop* loop_ = nullptr;
     int pageChangeDelay_ = 100;
+    QTimer reshow_;  // the pause of a page change, single shot
     TWindowDrag drag_;
 };

@@ -3,11 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 constexpr int kChannels = 16;
@@ -96,7 +94,7 @@ void TSoundOutput::Stop() {
     }
 }
 
-int TSoundOutput::Play(int index, int volumeHundredthsDb, int panHundredthsDb, bool wait) {
+int TSoundOutput::Play(int index, int volumeHundredthsDb, int panHundredthsDb) {
     if (!started_ || index < 0 || index >= int(chunks_.size()) || !chunks_[size_t(index)])
         return -1;
     Mix_Chunk* chunk = chunks_[size_t(index)];
@@ -120,15 +118,11 @@ int TSoundOutput::Play(int index, int volumeHundredthsDb, int panHundredthsDb, b
     const TPanGains g = PanGainsFromHundredthsDb(panHundredthsDb);
     Mix_SetPanning(channel, Uint8(g.Left), Uint8(g.Right));
     if (Mix_PlayChannel(channel, chunk, item.Looped ? -1 : 0) < 0) return -1;
-    if (wait && !item.Looped) {
-        // The chunk's length, with a second to spare should the device stall.
-        const qint64 limit = qint64(chunk->alen) * 1000 / (44100 * 4) + 1000;
-        QElapsedTimer clock;
-        clock.start();
-        while (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk && clock.elapsed() < limit) {
-            QCoreApplication::processEvents();
-            QThread::msleep(5);
-        }
-    }
     return channel;
+}
+
+int TSoundOutput::LengthMs(int index) const {
+    if (!started_ || index < 0 || index >= int(chunks_.size()) || !chunks_[size_t(index)]) return 0;
+    // The device plays 44.1 kHz stereo 16-bit: four bytes a sample.
+    return int(int64_t(chunks_[size_t(index)]->alen) * 1000 / (44100 * 4));
 }

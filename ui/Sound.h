@@ -47,9 +47,10 @@ public:
     bool Started() const { return started_; }
 
     // Plays sound `index` with the volume and pan in hundredths of a decibel; returns the
-    // mixer channel, or -1 when nothing plays. With `wait`, returns after the sound ended
-    // (pending window events keep running meanwhile).
-    int Play(int index, int volumeHundredthsDb, int panHundredthsDb, bool wait = false);
+    // mixer channel, or -1 when nothing plays.
+    int Play(int index, int volumeHundredthsDb, int panHundredthsDb);
+    // Milliseconds sound `index` lasts on the device; 0 when it can't play.
+    int LengthMs(int index) const;
 
 private:
     void FreeChunks();

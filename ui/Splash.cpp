@@ -15,6 +15,7 @@
 #include "LangCtrl.h"
 #include "LangText.h"
 #include "RegCtrl.h"
+#include "PictureNames.h"
 #include "UiData.h"
 
 #ifndef QUORVEL_VERSION_MAJOR
@@ -93,7 +94,7 @@ TfrmSplash::TfrmSplash(TProgram& program)
     imSplash->setObjectName(QStringLiteral("imSplash"));
     imSplash->setTextFormat(Qt::PlainText);
     imSplash->setGeometry(0, 0, 400, 80);
-    const QImage picture = UiPicture("splash");
+    const QImage picture = UiPicture(pic::kSplash);
     if (!picture.isNull()) {
         imSplash->setPixmap(QPixmap::fromImage(picture));
         imSplash->resize(picture.size());
@@ -138,7 +139,6 @@ TfrmSplash::TfrmSplash(TProgram& program)
 
     // 5.
     lbProgress->setText(QStringLiteral("Initialization..."));
-    QCoreApplication::processEvents();
 }
 
 TfrmSplash::~TfrmSplash() {
@@ -161,7 +161,13 @@ void TfrmSplash::Timer1Timer() {
 
 void TfrmSplash::Step(int position) {
     pbLoading->SetPosition(position);
-    QCoreApplication::processEvents();
+    ShowProgress();
+}
+
+void TfrmSplash::ShowProgress() {
+    // The loading steps run one after another on this thread: paint the splash now,
+    // without letting other events in between.
+    if (isVisible()) repaint();
 }
 
 void TfrmSplash::LoadGame() {
@@ -179,7 +185,7 @@ void TfrmSplash::LoadGame() {
     Step(2);
     // 3. Its data; without them the program ends.
     lbProgress->setText(QStringLiteral("Preparing graphics..."));
-    QCoreApplication::processEvents();
+    ShowProgress();
     if (!main.PrepareForm()) {
         QApplication::restoreOverrideCursor();
         QuorvelMessage(nullptr, kDataFailureText, true);
@@ -200,7 +206,7 @@ void TfrmSplash::LoadGame() {
     Step(5);
     // 6. Help: the document of the language must exist.
     lbProgress->setText(QStringLiteral("Preparing help..."));
-    QCoreApplication::processEvents();
+    ShowProgress();
     const std::string helpPath = HelpFramePath();
     popup.FHelpAvailable = !helpPath.empty() && QFileInfo::exists(QString::fromStdString(helpPath));
     main.ChangeMPage(0);
@@ -216,12 +222,12 @@ void TfrmSplash::LoadGame() {
     Step(7);
     // 8. The built-in skin.
     lbProgress->setText(QStringLiteral("Loading skin..."));
-    QCoreApplication::processEvents();
+    ShowProgress();
     main.LoadSkin("quorvel.dat");
     Step(8);
     // 9. Sound output; the program runs silent when it can't start.
     lbProgress->setText(QStringLiteral("Preparing sound..."));
-    QCoreApplication::processEvents();
+    ShowProgress();
     game.FSoundAvailable = main.Sound().Start();
     Step(9);
     // 10. The chosen skin; forgotten when its file is gone.
@@ -233,12 +239,12 @@ void TfrmSplash::LoadGame() {
     main.activateWindow();
     hide();
     QApplication::restoreOverrideCursor();
-    if (program_.ReportStartup) ReportStartup();
+    // The moment the game window is on screen, for the start-up benchmark: once the
+    // events that show it have run.
+    if (program_.ReportStartup) QTimer::singleShot(0, this, &TfrmSplash::ReportStartup);
 }
 
 void TfrmSplash::ReportStartup() {
-    // The moment the game window is on screen, for the start-up benchmark.
-    QCoreApplication::processEvents();
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     std::printf("QUORVEL_STARTUP shown_ns=%lld splash_wait_ns=%lld vmrss_kb=%ld\n",

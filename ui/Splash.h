@@ -73,6 +73,7 @@ protected:
 
 private:
     void Step(int position);
+    void ShowProgress();
     void Timer1Timer();
     void ReportStartup();
 

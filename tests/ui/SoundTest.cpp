@@ -90,7 +90,8 @@ TEST(SoundOutput, PlaysAndWaitsOnTheDummyDevice) {
     if (out.Waves().Count() > 0) {
         const int click = out.IndexOf("Click");
         ASSERT_GE(click, 0);
-        EXPECT_GE(out.Play(click, -200, 0, true), 0);
+        EXPECT_GE(out.Play(click, -200, 0), 0);
+        EXPECT_GT(out.LengthMs(click), 0);
         EXPECT_GE(out.Play(out.IndexOf("Down"), 0, DiskSoundPan(0)), 0);
     }
     EXPECT_EQ(out.Play(-1, 0, 0), -1);

@@ -12,6 +12,7 @@
 #include "PageText.h"
 #include "SavePage.h"
 #include "Shape.h"
+#include "PictureNames.h"
 #include "UiData.h"
 
 namespace {
@@ -77,11 +78,11 @@ TGameOverText BuildGameOverText(const TGame& game, uint8_t winner) {
         out.Headline = FormatText(LanguageText("WINNERIS"), {ShownPlayerName(p)});
         margin = FormatText(LanguageText(winner == kBlack ? "BLACKADV" : "WHITEADV"),
                             {d, PointsWord(d)});
-        out.Cup = winner == kBlack ? "cup_black" : "cup_white";
+        out.Cup = winner == kBlack ? pic::kCupBlack : pic::kCupWhite;
         out.Applause = p.Kind == kLocal;
     } else {
         out.Headline = LanguageText("DRAW") + "!";
-        out.Cup = "cup_draw";
+        out.Cup = pic::kCupDraw;
     }
     const std::string time = GameTimeText(uint32_t(std::max<int32_t>(game.FGameTime, 0)));
     out.Summary = FormatText(format, {b, PointsWord(b), w, PointsWord(w), margin, time});
@@ -113,7 +114,7 @@ TGameOverPage::TGameOverPage(TfrmPopup& popup, int index) : TGameOverPageBase(po
     cbSave->SetSelectColor([this] { return WinColor(Popup().FSelectColor); });
     cbSave->SetPictures(
         [](int i) {
-            const QImage pic = UiPictureFrame("save_modes", i);
+            const QImage pic = UiPictureFrame(pic::kSaveImages, i);
             return pic.isNull() ? DrawnSaveImage(i) : MagentaKeyed(pic);
         },
         1, 2);

@@ -112,5 +112,4 @@ void TLanguagePage::TakeChoice(int result) {
         game->FLanguage = ChosenLanguageName(entries_[size_t(i)].name);
     if (game) LoadLanguage(game->FLanguage.str(), false);
     if (LanguageChangedHandler()) LanguageChangedHandler()();
-    QCoreApplication::processEvents();
 }

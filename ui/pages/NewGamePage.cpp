@@ -8,12 +8,13 @@
 #include "LangText.h"
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
+#include "Palette.h"
 
 namespace {
 
-constexpr uint32_t kBlackBack = 0x676767;
-constexpr uint32_t kBlackText = 11465460;  // light cream
-constexpr uint32_t kWhiteBack = 11465460;
+constexpr uint32_t kBlackBack = kSlate;
+constexpr uint32_t kBlackText = kCream;
+constexpr uint32_t kWhiteBack = kCream;
 constexpr uint32_t kWhiteText = 0x363636;
 constexpr int kNameMax = 15;
 constexpr int kAnnouncedNameMax = 20;

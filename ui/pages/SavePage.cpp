@@ -10,6 +10,7 @@
 #include "GameCtrl.h"
 #include "GameTypes.h"
 #include "LangText.h"
+#include "Palette.h"
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
 
@@ -18,9 +19,8 @@ namespace {
 constexpr int kSaveNameMax = 30;
 constexpr int kCommentMax = 255;    // characters as stored, a line break counting two
 constexpr int kCategoryTyped = 40;  // the archive keeps the first 30
-constexpr uint32_t kBlackBack = 0x676767;
-constexpr uint32_t kCream = 11465460;
-constexpr uint32_t kDarkText = 0x484848;
+constexpr uint32_t kBlackBack = kSlate;
+constexpr uint32_t kDarkText = kInkGrey;
 
 // The system's error text in a message box with the program's caption, over the popup.
 void ShowErrorBox(QWidget& page, const std::string& error) {

@@ -4,6 +4,7 @@
 
 #include "FlatControls.h"
 #include "PageText.h"
+#include "PictureNames.h"
 #include "UiData.h"
 
 namespace {
@@ -29,7 +30,7 @@ QPixmap DrawnWarningSign() {
 
 TWarningPage::TWarningPage(TfrmPopup& popup, int index) : TWarningPageBase(popup, index) {
     imWarning = MakePlainLabel(this, "imWarning");
-    const QImage picture = UiPicture("warning");
+    const QImage picture = UiPicture(pic::kWarning);
     const QPixmap sign = picture.isNull() ? DrawnWarningSign() : MagentaKeyed(picture);
     imWarning->setPixmap(sign);
     // Centred on the message's left, beside its middle line.
