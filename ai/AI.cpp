@@ -122,20 +122,20 @@ std::string TAIUnit::MessageM3() { return Utf8ToCp1250(kTextM3); }
 bool TAIUnit::LoadModule() {
     // 1. A loaded module stays in use until it is released.
     if (libHandle_ != nullptr) return true;
-    // 2.
+    // Open the module by name (a bare name in the program folder only).
     void* handle = OpenModuleLibrary(FLibName);
     if (handle == nullptr) {
         view_.ShowWarning(MessageM2(FLibName));
         return false;
     }
-    // 3.
+    // It must export MakeMove.
     auto proc = reinterpret_cast<TMakeMoveProc>(dlsym(handle, "MakeMove"));
     if (proc == nullptr) {
         dlclose(handle);
         view_.ShowWarning(MessageM1(FLibName));
         return false;
     }
-    // 4.
+    // Keep it for the game.
     libHandle_ = handle;
     makeMoveProc_ = proc;
     return true;
@@ -172,7 +172,7 @@ std::optional<TSquare> TAIUnit::ComputerMove(uint8_t color) {
             const uint8_t c = game_.Cell(col, row).Color;
             board[row * 8 + col] = c == 0 ? 0 : (c == color ? 1 : 2);
         }
-    // 3, 4.
+    // Busy cursor during the guarded call into the module.
     view_.SetBusyCursor();
     TMakeMoveCall call{makeMoveProc_, board, game_.FTurn,
                        game_.FCurrentPlayer ? game_.FCurrentPlayer->Level : uint8_t{0}, 0};
@@ -181,7 +181,7 @@ std::optional<TSquare> TAIUnit::ComputerMove(uint8_t color) {
     // module is not loaded behind the game's back.
     const TCallOutcome outcome =
         makeMoveProc_ != nullptr ? GuardedCall(RunMakeMove, &call) : TCallOutcome::Fault;
-    // 7.
+    // Normal cursor again, whatever the call did.
     view_.SetNormalCursor();
     // 6. The module stays loaded; a later game may call it again.
     if (outcome != TCallOutcome::Ok) {

@@ -156,7 +156,7 @@ bool TGame::ApplyMove(int32_t col, int32_t row, uint8_t side) {
     placed.Color = side;
     placed.Flipping = false;
     placed.Frame = 0;
-    // 5, 6.
+    // Mark the placed disc as the last move and start the flip animation.
     if (display_) display_->SetLastMovePos(TSquare{col, row});
     if (window_) window_->StartAnimationTimer();
     // 7, 8. Hand the turn on; a side without a move passes silently.
@@ -166,7 +166,7 @@ bool TGame::ApplyMove(int32_t col, int32_t row, uint8_t side) {
         NextPlayer();
         if (!SideHasMove(FCurrentPlayer->Side)) over = true;
     }
-    // 9, 10.
+    // Draw the new position and the status, with the disc sound from its column.
     if (display_) {
         display_->DrawBoard();
         display_->UpdateStatus();

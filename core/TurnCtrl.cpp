@@ -7,14 +7,14 @@ void TTurnControl::LocalMove(int x, int y, bool leftButton) {
     TPlayer* p = game_.FCurrentPlayer;
     if (p == nullptr || !leftButton || p->Kind != kLocal) return;
     if (x < 0 || y < 0) return;  // a press outside the board is no square
-    // 2, 3.
+    // The square under the press and whether it is legal for the side to move.
     const int col = x / kSquareSize;
     const int row = y / kSquareSize;
     const bool legal = game_.FlipCounts(col, row, p->Side).Total > 0;
     const uint8_t side = p->Side;
     // 4. A false result leaves FGameEnded as it is.
     if (game_.ApplyMove(col, row, side)) game_.FGameEnded = true;
-    // 5.
+    // A legal move in a network game goes to the peer.
     if (legal && game_.RemotePlayer() != nullptr && net_) net_->SendMove(col, row);
 }
 
@@ -61,18 +61,18 @@ bool TTurnControl::StartFromNewGame(const TNewGameChoice& choice) {
         const int lvl = choice.LevelIndex[i];
         p.Level = lvl >= 0 && lvl <= 255 ? static_cast<uint8_t>(lvl) : 0;
     }
-    // 3, 4.
+    // The board of the start variant, players and clock.
     BeginGame();
-    // 5.
+    // Pending events run before black gets the turn.
     if (host_) host_->ProcessPendingEvents();
     game_.SetTurn(kBlack);
-    // 6.
+    // Draw the start position and the status.
     if (display_) {
         display_->DrawBoard();
         display_->UpdateStatus();
     }
     if (host_) host_->ClearHoverSquare();
-    // 7.
+    // The first game of the first run opens the rules.
     if (game_.FFirstRun) {
         game_.FFirstRun = false;
         if (host_) host_->ShowHelpDocument("rules");
@@ -108,7 +108,7 @@ void TTurnControl::StartHosted() {
 }
 
 void TTurnControl::LeaveGame() {
-    // 1.
+    // Pending events run, then the timers stop.
     if (host_) host_->ProcessPendingEvents();
     if (window_) {
         window_->StopAnimationTimer();
@@ -119,12 +119,12 @@ void TTurnControl::LeaveGame() {
         host_->PlayClickSound();
         host_->SetNormalCursor();
     }
-    // 2.
+    // An empty board.
     game_.ResetGame();
     if (display_) display_->DrawBoard();
-    // 3.
+    // Release the module and close the network session.
     if (computer_) computer_->UnloadModule();
     if (net_) net_->CloseConnection();
-    // 4.
+    // Back to the menu page.
     if (host_) host_->ChangeMPage(0);
 }

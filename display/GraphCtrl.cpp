@@ -115,7 +115,7 @@ void TDisplay::BuildBackgrounds() {
     back.CopyToBitmap32(scratch);
     scratch.DrawMode = TDrawMode::Opaque;
     scratch.DrawTo(FBackgrounds, 0, 0);
-    // 4.
+    // The custom-colour tile, then the disc tiles.
     BuildCustomBackground();
     BuildDiskImages();
 }
@@ -283,7 +283,7 @@ void TDisplay::AnimationTick() {
             UpdateHoverDisk();
         }
     }
-    // 4.
+    // Draw the board of this step.
     DrawBoard();
 }
 
@@ -294,7 +294,7 @@ void TDisplay::UpdateHoverDisk() {
 }
 
 void TDisplay::UpdateStatus() {
-    // 1.
+    // Fresh disc counts.
     game_.CountDiscs();
     // 2-3. Names and kind icons.
     for (const TPlayer* p : {&game_.FBlack, &game_.FWhite}) {
@@ -308,7 +308,7 @@ void TDisplay::UpdateStatus() {
             FBoardControl->SetPlayerKindIcon(side, p->Kind);
         }
     }
-    // 4.
+    // Points, gauge and active-player marker from the counts.
     const int black = game_.FBlack.DiskCount, white = game_.FWhite.DiskCount;
     if (black == 0 && white == 0) return;
     if (FBoardControl == nullptr) return;

@@ -6,8 +6,5 @@ cd "$(dirname "$0")/.."
 ./tools/setup.sh
 ./tools/build.sh
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy QTWEBENGINE_DISABLE_SANDBOX=1
-NETNS=""
-if [ -x ../shared/netns-run ]; then NETNS="$(cd ../shared && pwd)/netns-run"
-fi
 cd build
-$NETNS ctest --output-on-failure --timeout 300 -j "$(nproc)" "$@"
+../tools/netns-run ctest --output-on-failure --timeout 300 -j "$(nproc)" "$@"

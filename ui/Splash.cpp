@@ -137,7 +137,7 @@ TfrmSplash::TfrmSplash(TProgram& program)
         move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2);
     }
 
-    // 5.
+    // The first progress text.
     lbProgress->setText(QStringLiteral("Initialization..."));
 }
 
@@ -175,7 +175,7 @@ void TfrmSplash::LoadGame() {
     loaded_ = true;
     TGame& game = program_.Game;
 
-    // 1.
+    // The game window and its data.
     lbProgress->setText(QStringLiteral("Loading data..."));
     Step(1);
     // 2. The game window.

@@ -13,7 +13,7 @@
 #include "AI.h"
 #include "GameCtrl.h"
 #include "GraphCtrl.h"
-#include "Main.h"
+#include "MainWindow.h"
 #include "Popup.h"
 
 class TFlatProgressBar;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "FlatControls.h"
-#include "Main.h"
+#include "MainWindow.h"
 #include "RegCtrl.h"
 #include "Splash.h"
 

@@ -1,4 +1,4 @@
-#include "Main.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -650,7 +650,7 @@ TfrmPopup* TfrmMain::ClickForPopup() {
 }
 
 void TfrmMain::btNewGameClick() {
-    // 1.
+    // A click sound, and nothing more without the popup window.
     if (!ClickForPopup()) return;
     popup_->Tag = 0;
     // 2. The page's boxes from the players (index 0 white, 1 black).
@@ -736,7 +736,7 @@ void TfrmMain::Display32MouseMove(int x, int y) {
             FLastHoverSquare = TSquare{col, row};
         }
     }
-    // 3.
+    // Off the board: no hover square.
     if (x < 0 || y < 0) {
         display_.FHoverPos = TSquare{-1, -1};
         display_.DrawBoard();
