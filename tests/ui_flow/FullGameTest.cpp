@@ -19,7 +19,7 @@
 #include "Folders.h"
 #include "GameTypes.h"
 #include "LangText.h"
-#include "Main.h"
+#include "MainWindow.h"
 #include "RegCtrl.h"
 #include "Splash.h"
 #include "UiData.h"
