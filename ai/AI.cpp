@@ -1,11 +1,11 @@
 #include "AI.h"
 
-#include <dirent.h>
 #include <dlfcn.h>
 
 #include <cstring>
 #include <memory>
 
+#include "AddOnFiles.h"
 #include "CountedText.h"
 #include "Cp1250.h"
 #include "FaultGuard.h"
@@ -56,23 +56,15 @@ void RunGetModuleInfo(void* context) {
     call->proc(call->info);
 }
 
-bool EndsWithQai(const char* name) {
-    const std::size_t n = std::strlen(name);
-    if (n < 4) return false;
-    const char* ext = name + n - 4;
-    // Like the wildcard of the desktop this was made for, the extension ignores case.
-    return ext[0] == '.' && (ext[1] | 0x20) == 'q' && (ext[2] | 0x20) == 'a' &&
-           (ext[3] | 0x20) == 'i';
-}
-
 }  // namespace
 
 void* OpenModuleLibrary(const std::string& fileName) {
     if (fileName.empty()) return nullptr;
-    // A bare name is looked up in the program folder only, never on the library path.
-    const std::string path =
-        fileName.find('/') == std::string::npos ? ProgramFolder() + fileName : fileName;
-    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // A bare name is looked up in the module folders only, never on the library path.
+    if (fileName.find('/') != std::string::npos)
+        return dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const std::string path = ModuleFilePath(fileName);
+    return path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
 namespace {
@@ -195,14 +187,11 @@ std::optional<TSquare> TAIUnit::ComputerMove(uint8_t color) {
 
 std::vector<std::string> TAIUnit::ListModules() {
     std::vector<std::string> items{kDefaultModuleName};
-    if (DIR* dir = opendir(ProgramFolder().c_str())) {
-        while (const dirent* entry = readdir(dir)) {
-            const char* name = entry->d_name;
-            if (!EndsWithQai(name)) continue;
-            if (std::strcmp(name, kDefaultModuleName) == 0) continue;  // exact, case-sensitive
-            items.emplace_back(name);
-        }
-        closedir(dir);
+    // Every module folder, a name met twice listed once (the user's copy wins).
+    for (const std::string& path : ListFilesInFolders(ModuleFolders(), ".qai")) {
+        std::string name = path.substr(path.rfind('/') + 1);
+        if (name == kDefaultModuleName) continue;  // exact, case-sensitive
+        items.push_back(std::move(name));
     }
     view_.ClearModuleList();
     for (const auto& item : items) view_.AddModuleItem(item);

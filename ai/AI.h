@@ -54,13 +54,12 @@ struct TFieldsPos {
 
 class TAIUnit : public IComputerPlayer {
 public:
-
     TAIUnit(TGame& game, IAIView& view);
     ~TAIUnit() override;
     TAIUnit(const TAIUnit&) = delete;
     TAIUnit& operator=(const TAIUnit&) = delete;
 
-    // File name of the module to use; a name without '/' lies in the program folder.
+    // File name of the module to use; a name without '/' lies in a module folder.
     std::string FLibName = kDefaultModuleName;
 
     // True when a usable module is loaded. A loaded module stays in use until
@@ -76,8 +75,10 @@ public:
     std::optional<TSquare> ComputerMove(uint8_t color) override;
     TFieldsPos CollectCandidates(uint8_t color) const;
 
-    // Fills the module list: the default module first, then every *.qai of the program
-    // folder in the order the folder lists them. Returns the names as listed.
+    // Fills the module list: the default module first, then every *.qai of the module
+    // folders (ModuleFolders(): the user's, then the program's, when the program folder is
+    // not writable), each in the order its folder lists them; a name is listed once.
+    // Returns the names as listed.
     std::vector<std::string> ListModules();
     // Index of the list item equal to `name` regardless of letter case, else 0.
     static int ModuleItemIndex(const std::vector<std::string>& items, const std::string& name);
@@ -99,6 +100,6 @@ private:
     TMakeMoveProc makeMoveProc_ = nullptr;
 };
 
-// Loads a module file: a name without '/' from the program folder only, any other name
-// as given. Null when the file can't be loaded.
+// Loads a module file: a name without '/' from the module folders only (the first that
+// holds it), any other name as given. Null when the file can't be loaded.
 void* OpenModuleLibrary(const std::string& fileName);

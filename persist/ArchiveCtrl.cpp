@@ -120,7 +120,7 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-std::string ArchiveFilePath() { return ProgramFolder() + "quorvel.qdb"; }
+std::string ArchiveFilePath() { return AddOnFolder() + "quorvel.qdb"; }
 
 TArchiveRecord MakeArchiveRecord(const TGame& game, const std::string& category,
                                  const std::string& blackName, const std::string& whiteName,
@@ -231,6 +231,8 @@ TArchiveStatus AppendToArchive(const std::string& path, const TArchiveRecord& re
 TArchiveStatus SaveGameToArchive(const TGame& game, const std::string& category,
                                  const std::string& blackName, const std::string& whiteName,
                                  const std::string& comment) {
+    // The per-user data folder is made on the first save that needs it.
+    MakeFolders(AddOnFolder());
     return AppendToArchive(ArchiveFilePath(),
                            MakeArchiveRecord(game, category, blackName, whiteName, comment));
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The saved-game archive: "quorvel.qdb" in the program folder, a plain sequence of
+// The saved-game archive: "quorvel.qdb" in the program folder (in the per-user data
+// folder when the program folder is not writable, see Folders.h), a plain sequence of
 // 432-byte records without header or trailer. Trailing bytes that do not fill a record
 // (left by a crash of an older writer) are ignored on reading and dropped on the next
 // save.
@@ -49,7 +50,7 @@ struct TArchiveStatus {
     std::string Error;
 };
 
-// The archive of the running program: ProgramFolder() + "quorvel.qdb".
+// The archive of the running program: AddOnFolder() + "quorvel.qdb".
 std::string ArchiveFilePath();
 
 // A record of the finished game: the move order, start and duration from `game`, the

@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "AddOnFiles.h"
 #include "Cp1250.h"
 #include "Folders.h"
 #include "GameCtrl.h"
@@ -121,11 +122,6 @@ QString FromFileName(const std::string& s) {
 }
 std::string ToFileName(const QString& s) { return QFile::encodeName(s).toStdString(); }
 
-bool IsFile(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
-
 void SetBlockBDefaults(TGame& game, std::string& libName) {
     game.FWhite.Name = "Player 2";
     game.FBlack.Name = "Player 1";
@@ -195,7 +191,7 @@ void LoadSettings(TGame& game, std::string& libName) {
     // Block B: all of it, or the defaults for all of it. A skin chosen earlier in this
     // start (a skin file opened from the skins folder) survives the defaults as well.
     const std::string chosenSkin = game.FSkin;
-    const bool skinChosen = !chosenSkin.empty() && IsFile(SkinsFolder() + chosenSkin);
+    const bool skinChosen = !SkinFilePath(chosenSkin).empty();
     try {
         game.FWhite.Name = ToCp1250(key.ReadText("PW_Name"));
         game.FBlack.Name = ToCp1250(key.ReadText("PB_Name"));
@@ -219,9 +215,9 @@ void LoadSettings(TGame& game, std::string& libName) {
         game.FShowMarks = key.ReadBool("Show Marks");
         game.FLookupTimeout = key.ReadInteger("Lookup Timeout");
 
-        // The stored skin only when no skin file was chosen already: at a plain start
-        // FSkin is empty and the path names the skins folder itself, which is no file.
-        if (!IsFile(SkinsFolder() + game.FSkin)) game.FSkin = ToFileName(key.ReadText("Skin"));
+        // The stored skin only when no skin file was chosen already (at a plain start
+        // FSkin is empty, which names no file).
+        if (SkinFilePath(game.FSkin).empty()) game.FSkin = ToFileName(key.ReadText("Skin"));
 
         libName = ToFileName(key.ReadText("AILibName"));
         if (libName.empty()) libName = kDefaultModuleName;

@@ -22,6 +22,7 @@
 #include "Cp1250.h"
 #include "FlatControls.h"
 #include "GameTimeText.h"
+#include "AddOnFiles.h"
 #include "Folders.h"
 #include "G32ImageList.h"
 #include "LangCtrl.h"
@@ -460,9 +461,10 @@ void TfrmMain::ApplySkinColors(const std::array<uint32_t, 4>& m, const std::arra
 
 bool TfrmMain::LoadSkin(const std::string& name) {
     if (name.empty()) return false;
+    // Data/ first, then the skin folders (the user's copy wins a clash).
     std::string path = DataFolder() + name;
-    if (!QFileInfo::exists(QString::fromStdString(path))) path = SkinsFolder() + name;
-    if (!QFileInfo::exists(QString::fromStdString(path))) return false;
+    if (!QFileInfo::exists(QString::fromStdString(path))) path = SkinFilePath(name);
+    if (path.empty() || !QFileInfo::exists(QString::fromStdString(path))) return false;
     TPictureCollection list;
     try {
         list.LoadFile(path);

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "Cp1250.h"
+#include "FileTypes.h"
 #include "FlatControls.h"
 #include "LangText.h"
 #include "Shape.h"
@@ -292,6 +293,8 @@ int TfrmPopup::ShowLangSelect() {
     if (page) page->FillLanguageList();
     const int result = ShowModal();
     if (page) page->TakeChoice(result);
+    // After every showing: the add-on file types, the action in the chosen language.
+    SetupFilesExt();
     return result;
 }
 

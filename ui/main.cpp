@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "FlatControls.h"
+#include "InstallView.h"
 #include "MainWindow.h"
 #include "RegCtrl.h"
 #include "Splash.h"
@@ -25,9 +27,12 @@ int main(int argc, char** argv) {
         SelectLanguageOnly(program);
         runMain = false;
     } else if (std::strcmp(first, "/install_ai") == 0 || std::strcmp(first, "/install_skin") == 0) {
-        QuorvelMessage(nullptr, "Installing add-ons is not available in this version of Quorvel.",
-                       false);
-        runMain = false;
+        // Argument 2 names the add-on file; a missing one installs nothing.
+        const std::string file = argc > 2 ? argv[2] : "";
+        TInstallMessages messages;
+        runMain = std::strcmp(first, "/install_ai") == 0
+                      ? InstallAIModule(file, program.Game, program.AI.FLibName, messages)
+                      : InstallSkin(file, program.Game, program.AI.FLibName, messages);
     }
     if (!runMain) return 0;
 

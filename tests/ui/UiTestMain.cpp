@@ -1,6 +1,6 @@
 // Widget tests (tests/ui and tests/ui_flow) run with one QApplication on the offscreen
-// platform and the program's font; settings go to a temporary folder so that no test
-// touches the user's own.
+// platform and the program's font; settings and the desktop's file types go to temporary
+// folders so that no test touches the user's own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     QTemporaryDir config;
     setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
+    QTemporaryDir data;
+    setenv("XDG_DATA_HOME", data.path().toLocal8Bit().constData(), 1);
     QApplication app(argc, argv);
     QApplication::setFont(QuorvelFont());
     ::testing::InitGoogleTest(&argc, argv);

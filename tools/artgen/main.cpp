@@ -1,6 +1,8 @@
 // artgen: draws every picture and synthesises every sound of the game.
-//   artgen OUTDIR [FONTDIR] [part...]   parts: discs board skins ui sounds (default all)
+//   artgen OUTDIR [FONTDIR] [part...]   parts: discs board skins ui sounds (default all),
+//                                       icons (the desktop's icons, only when asked for)
 #include "Art.h"
+#include "DesktopIcons.h"
 #include "Text.h"
 
 #include <cstdio>
@@ -12,7 +14,7 @@
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
-                     "usage: artgen OUTDIR [FONTDIR] [discs|board|skins|ui|sounds|preview]...\n");
+                     "usage: artgen OUTDIR [FONTDIR] [discs|board|skins|ui|sounds|icons|preview]...\n");
         return 2;
     }
     std::string dir = argv[1];
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
         if (want("skins")) art::makeSkins(dir);
         if (want("ui")) art::makeUi(dir);
         if (want("sounds")) art::makeSounds(dir);
+        if (parts.count("icons")) art::makeDesktopIcons(dir);
         if (parts.count("preview")) art::makePreview(dir, dir + "/preview");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "artgen: %s\n", e.what());

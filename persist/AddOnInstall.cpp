@@ -1,0 +1,142 @@
+#include "AddOnInstall.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "AddOnFiles.h"
+#include "Cp1250.h"
+#include "Folders.h"
+#include "GameCtrl.h"
+#include "LangCtrl.h"
+#include "LangText.h"
+#include "RegCtrl.h"
+
+namespace {
+
+// One kind of add-on: its extension, the question's language key, where it goes and
+// where it is looked for.
+struct TAddOnKind {
+    const char* Extension;
+    const char* QuestionKey;
+    std::string TargetFolder;
+    std::vector<std::string> Folders;
+};
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {
+    }, sb{};
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// True when `path` is the add-on `name` in one of the add-on's folders already: the same
+// path, or the same file reached by another spelling of its path.
+bool AlreadyInPlace(const std::string& path, const std::string& name,
+                    const std::vector<std::string>& folders) {
+    if (!IsBareFileName(name)) return false;
+    for (const std::string& folder : folders)
+        if (path == folder + name || SameFile(path, folder + name)) return true;
+    return false;
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool CopyContents(int from, int to) {
+    char buf[64 * 1024];
+    for (;;) {
+        const ssize_t n = read(from, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!WriteAll(to, buf, static_cast<size_t>(n))) return false;
+    }
+}
+
+// Steps 5 and 6 of both installs: the question, the copy, the result.
+void AskAndCopy(const std::string& path, const std::string& name, const TAddOnKind& kind,
+                bool languageLoaded, IInstallView& view) {
+    bool answer = true;
+    if (languageLoaded)
+        answer = view.AskYesNo(FormatText(LanguageText(kind.QuestionKey), {Utf8ToCp1250(name)}));
+    if (!answer) return;
+    const bool copied = IsBareFileName(name) && HasExtension(name, kind.Extension) &&
+                        MakeFolders(kind.TargetFolder) &&
+                        CopyAddOnFile(path, kind.TargetFolder + name);
+    if (!languageLoaded) return;
+    if (copied) view.ShowSuccess(LanguageText("EXTINSTALLSUCCESS"));
+    else view.ShowFailure(LanguageText("EXTINSTALLFAILD"));
+}
+
+}  // namespace
+
+std::string FileNamePart(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool CopyAddOnFile(const std::string& source, const std::string& target) {
+    // O_NONBLOCK: a named pipe must not hang the open; it is refused below.
+    const int from = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (from < 0) return false;
+    struct stat st {};
+    if (fstat(from, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(from);
+        return false;
+    }
+    const auto slash = target.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string temp = folder + "." + FileNamePart(target) + ".XXXXXX";
+    const int to = mkostemp(temp.data(), O_CLOEXEC);
+    if (to < 0) {
+        close(from);
+        return false;
+    }
+    bool ok = fchmod(to, 0644) == 0 && CopyContents(from, to) && fsync(to) == 0;
+    close(from);
+    ok = close(to) == 0 && ok;
+    if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) unlink(temp.c_str());
+    return ok;
+}
+
+bool InstallAIModule(const std::string& path, TGame& game, std::string& libName,
+                     IInstallView& view) {
+    // 2. Settings and language (texts only, nothing applied).
+    LoadSettings(game, libName);
+    const bool languageLoaded = LoadLanguage(game.FLanguage.str(), false);
+    // 3.-4. A module already in place is left as it is.
+    const std::string name = FileNamePart(path);
+    const TAddOnKind kind{".qai", "EXTAIINSTALL", AddOnFolder(), ModuleFolders()};
+    if (!AlreadyInPlace(path, name, kind.Folders))
+        AskAndCopy(path, name, kind, languageLoaded, view);
+    // 1. The program ends after this step.
+    return false;
+}
+
+bool InstallSkin(const std::string& path, TGame& game, std::string& libName, IInstallView& view) {
+    LoadSettings(game, libName);
+    const bool languageLoaded = LoadLanguage(game.FLanguage.str(), false);
+    const std::string name = FileNamePart(path);
+    const TAddOnKind kind{".qsk", "EXTSKININSTALL", AddOnSkinsFolder(), SkinFolders()};
+    // A skin already in place: the program starts with it.
+    if (AlreadyInPlace(path, name, kind.Folders)) {
+        game.FSkin = name;
+        return true;
+    }
+    AskAndCopy(path, name, kind, languageLoaded, view);
+    return false;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Installing add-on files: the "/install_ai FILE" and "/install_skin FILE" steps of the
+// program's start, run before any window exists. The desktop starts the program with one
+// of them when the user opens an AI module (*.qai) or a skin (*.qsk).
+//
+// The file is copied into the folder where the program looks for such add-ons
+// (AddOnFolder() for modules, AddOnSkinsFolder() for skins; see Folders.h), under its own
+// file name, replacing a file of that name. Nothing but that file name comes from the
+// command line: no folder in it can steer where the copy goes, and only a file with the
+// add-on's extension is installed, so no other file of the program can be replaced.
+#include <string>
+
+class TGame;
+
+// The message boxes of the install steps (caption "Quorvel"); texts are Windows-1250.
+class IInstallView {
+public:
+    virtual ~IInstallView() = default;
+    // A question with a question icon and the buttons Yes and No; true for Yes.
+    virtual bool AskYesNo(const std::string& text) = 0;
+    // The result: an information icon on success, a warning icon on failure.
+    virtual void ShowSuccess(const std::string& text) = 0;
+    virtual void ShowFailure(const std::string& text) = 0;
+};
+
+// "/install_ai PATH": asks (when a language file loads), copies the module into the
+// module folder and reports the result. A module already in a module folder is left as
+// it is. Returns whether the program goes on to start: always false.
+bool InstallAIModule(const std::string& path, TGame& game, std::string& libName,
+                     IInstallView& view);
+
+// "/install_skin PATH": like InstallAIModule for a skin. A skin that already lies in a
+// skin folder becomes the chosen skin (FSkin) and the result is true: the program starts
+// with it. Otherwise the result is false.
+bool InstallSkin(const std::string& path, TGame& game, std::string& libName, IInstallView& view);
+
+// The file name part of a path: everything after the last '/'.
+std::string FileNamePart(const std::string& path);
+
+// Copies the regular file `source` to `target`, replacing a file there. The copy is
+// written beside the target and renamed over it once complete, so a failure leaves the
+// old target as it was and a source that is the target itself is never truncated.
+// False when the source is no regular file or anything fails.
+bool CopyAddOnFile(const std::string& source, const std::string& target);

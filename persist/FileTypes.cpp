@@ -1,0 +1,290 @@
+#include "FileTypes.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "Cp1250.h"
+#include "Folders.h"
+#include "LangText.h"
+
+extern char** environ;
+
+const std::array<TFileType, 2> kFileTypes{{
+    {"qai", "Quorvel AI Module", "application/x-quorvel-ai-module",
+     "Quorvel external Artificial Intelligence module", "/install_ai", 2,
+     "quorvel-install-ai.desktop"},
+    {"qsk", "Quorvel Skin File", "application/x-quorvel-skin", "Quorvel additional Skin File",
+     "/install_skin", 3, "quorvel-install-skin.desktop"},
+}};
+
+namespace {
+
+constexpr const char* kMimePackageName = "quorvel.xml";
+constexpr const char* kUndoKey = "X-Quorvel-UndoClass";
+constexpr const char* kDefaultsGroup = "[Default Applications]";
+
+bool ReadFile(const std::string& path, std::string& contents) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    contents.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return !f.bad();
+}
+
+// Writes `contents` to `path` unless the file holds exactly that already: through a
+// temporary file beside it and a rename, so a failure leaves the old file as it was.
+bool WriteFileIfChanged(const std::string& path, const std::string& contents) {
+    std::string old;
+    if (ReadFile(path, old) && old == contents) return true;
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos || !MakeFolders(path.substr(0, slash + 1))) return false;
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = fchmod(fd, 0644) == 0;
+    for (size_t done = 0; ok && done < contents.size();) {
+        const ssize_t n = write(fd, contents.data() + done, contents.size() - done);
+        if (n <= 0) ok = false;
+        else done += static_cast<size_t>(n);
+    }
+    ok = close(fd) == 0 && ok;
+    if (ok) ok = rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) unlink(temp.c_str());
+    return ok;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+bool IsGroupLine(const std::string& line) { return !line.empty() && line.front() == '['; }
+
+// The value of `key` in group `group` of a key file (desktop entry, mimeapps.list).
+std::string KeyFileValue(const std::string& path, const std::string& group,
+                         const std::string& key) {
+    std::string text;
+    if (!ReadFile(path, text)) return {};
+    bool inGroup = false;
+    for (const std::string& line : SplitLines(text)) {
+        if (IsGroupLine(line)) inGroup = line == group;
+        else if (inGroup && line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    }
+    return {};
+}
+
+// `text` with `key`=`value` set in `group`: the first line of that key replaced, else
+// the line added at the end of the group; the group added when missing. Every other line
+// stays as it was.
+std::string WithKeyFileValue(const std::string& text, const std::string& group,
+                             const std::string& key, const std::string& value) {
+    std::vector<std::string> lines = SplitLines(text);
+    const std::string entry = key + "=" + value;
+    int groupAt = -1, endAt = -1;
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        const std::string& line = lines[size_t(i)];
+        if (IsGroupLine(line)) {
+            if (groupAt >= 0 && endAt < 0) endAt = i;
+            if (line == group && groupAt < 0) groupAt = i;
+        } else if (groupAt >= 0 && endAt < 0 && line.rfind(key + "=", 0) == 0) {
+            lines[size_t(i)] = entry;
+            endAt = -2;  // replaced
+            break;
+        }
+    }
+    if (groupAt < 0) {
+        if (!lines.empty() && !lines.back().empty()) lines.emplace_back();
+        lines.push_back(group);
+        lines.push_back(entry);
+    } else if (endAt != -2) {
+        int at = endAt < 0 ? static_cast<int>(lines.size()) : endAt;
+        // Before the blank lines that end the group.
+        while (at > groupAt + 1 && lines[size_t(at - 1)].empty()) --at;
+        lines.insert(lines.begin() + at, entry);
+    }
+    std::string out;
+    for (const std::string& line : lines) out += line + "\n";
+    return out;
+}
+
+// A text as a desktop entry's string value: one line, backslash escaped.
+std::string DesktopString(const std::string& utf8) {
+    std::string out;
+    for (const char c : utf8) {
+        if (c == '\\') out += "\\\\";
+        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) out += ' ';
+        else out += c;
+    }
+    return out;
+}
+
+bool HasControlCharacter(const std::string& s) {
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+    return false;
+}
+
+std::string XmlText(const std::string& s) {
+    std::string out;
+    for (const char c : s) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else if (c == '"') out += "&quot;";
+        else out += c;
+    }
+    return out;
+}
+
+// Copies the type's icons of every size in the program folder's icon tree.
+void CopyIcons(const TFileType& type, const std::string& dataHome) {
+    const std::string from = ProgramFolder() + "icons/hicolor/";
+    const std::string file = "mimetypes/" + MimeIconName(type) + ".png";
+    DIR* dir = opendir(from.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string size = entry->d_name;
+        if (size.empty() || size[0] == '.') continue;
+        std::string contents;
+        if (ReadFile(from + size + "/" + file, contents))
+            WriteFileIfChanged(dataHome + "icons/hicolor/" + size + "/" + file, contents);
+    }
+    closedir(dir);
+}
+
+std::string SearchPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::istringstream in(path && path[0] ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(in, folder, ':');) {
+        if (folder.empty() || folder[0] != '/') continue;
+        const std::string candidate = folder + "/" + program;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return {};
+}
+
+}  // namespace
+
+void RunTool(const std::vector<std::string>& argv) {
+    if (argv.empty()) return;
+    const std::string program = SearchPath(argv[0]);
+    if (program.empty()) return;  // not installed: nothing to tell
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), environ) == 0) {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    }
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+std::string MimeIconName(const TFileType& type) {
+    std::string name = type.MimeType;
+    for (char& c : name)
+        if (c == '/') c = '-';
+    return name;
+}
+
+std::string MimePackageXml() {
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
+    for (const TFileType& type : kFileTypes) {
+        xml += std::string("  <mime-type type=\"") + type.MimeType + "\">\n";
+        xml += "    <comment>" + XmlText(type.Description) + "</comment>\n";
+        xml += "    <icon name=\"" + MimeIconName(type) + "\"/>\n";
+        xml += std::string("    <glob pattern=\"*.") + type.Extension + "\"/>\n";
+        xml += "  </mime-type>\n";
+    }
+    xml += "</mime-info>\n";
+    return xml;
+}
+
+std::string DesktopExecArgument(const std::string& argument) {
+    static const std::string reserved = " \t\n\"'\\><~|&;$*?#()`";
+    std::string out;
+    bool quote = argument.empty();
+    for (const char c : argument) {
+        if (reserved.find(c) != std::string::npos) quote = true;
+        if (c == '%') out += "%%";
+        else if (c == '"' || c == '`' || c == '$') out += std::string("\\") + c;
+        // A backslash: escaped for the quoting, then again for the string value.
+        else if (c == '\\') out += "\\\\\\\\";
+        else out += c;
+    }
+    return quote ? "\"" + out + "\"" : out;
+}
+
+std::string InstallActionEntry(const TFileType& type, const std::string& caption,
+                               const std::string& programPath, const std::string& undoClass) {
+    if (programPath.empty() || HasControlCharacter(programPath)) return {};
+    std::string e = "[Desktop Entry]\nType=Application\n";
+    e += "Name=" + DesktopString(caption.empty() ? type.TypeName : caption) + "\n";
+    e += "Comment=" + DesktopString(type.Description) + "\n";
+    e += "Icon=" + MimeIconName(type) + "\n";
+    e += "Exec=" + DesktopExecArgument(programPath) + " " + type.Switch + " %f\n";
+    e += std::string("MimeType=") + type.MimeType + ";\n";
+    e += "NoDisplay=true\nTerminal=false\n";
+    if (!undoClass.empty()) e += std::string(kUndoKey) + "=" + DesktopString(undoClass) + "\n";
+    return e;
+}
+
+std::string DesktopEntryValue(const std::string& path, const std::string& key) {
+    return KeyFileValue(path, "[Desktop Entry]", key);
+}
+
+std::string DefaultApplication(const std::string& mimeAppsPath, const std::string& mimeType) {
+    return KeyFileValue(mimeAppsPath, kDefaultsGroup, mimeType);
+}
+
+void RegisterFileType(const TFileType& type, const std::string& caption,
+                      const std::string& programPath, const TRunTool& run) {
+    // 1. Nothing without an extension and a type.
+    if (type.Extension == nullptr || type.Extension[0] == '\0' || type.TypeName == nullptr ||
+        type.TypeName[0] == '\0')
+        return;
+    const std::string home = XdgDataHome();
+    const std::string applications = home + "applications/";
+    const std::string mimeApps = applications + "mimeapps.list";
+    const std::string entryPath = applications + type.DesktopId;
+    // 2. The type's default application so far, when it is another program's; a value
+    // kept earlier stays.
+    std::string undo = DesktopEntryValue(entryPath, kUndoKey);
+    const std::string previous = DefaultApplication(mimeApps, type.MimeType);
+    if (!previous.empty() && previous != type.DesktopId) undo = previous;
+    // 3.-5. The MIME type with its glob, description and icon.
+    WriteFileIfChanged(home + "mime/packages/" + kMimePackageName, MimePackageXml());
+    CopyIcons(type, home);
+    // 6.-7. The install action.
+    const std::string entry = InstallActionEntry(type, Cp1250ToUtf8(caption), programPath, undo);
+    if (!entry.empty()) WriteFileIfChanged(entryPath, entry);
+    // The type opens with the install action.
+    std::string list;
+    ReadFile(mimeApps, list);
+    WriteFileIfChanged(mimeApps,
+                       WithKeyFileValue(list, kDefaultsGroup, type.MimeType, type.DesktopId));
+    // 8. Tell the desktop.
+    run({"update-mime-database", home + "mime"});
+    run({"update-desktop-database", applications});
+}
+
+void SetupFilesExt(const TRunTool& run) {
+    const std::string caption = LanguageText("EXTINSTALL");
+    for (const TFileType& type : kFileTypes) RegisterFileType(type, caption, ProgramFile(), run);
+}

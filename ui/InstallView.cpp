@@ -1,0 +1,28 @@
+#include "InstallView.h"
+
+#include <QMessageBox>
+
+#include "pages/PageText.h"
+
+namespace {
+
+int Show(QMessageBox::Icon icon, const std::string& text, QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, QStringLiteral("Quorvel"), QText(text), buttons);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec();
+}
+
+}  // namespace
+
+bool TInstallMessages::AskYesNo(const std::string& text) {
+    return Show(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+void TInstallMessages::ShowSuccess(const std::string& text) {
+    Show(QMessageBox::Information, text, QMessageBox::Ok);
+}
+
+void TInstallMessages::ShowFailure(const std::string& text) {
+    Show(QMessageBox::Warning, text, QMessageBox::Ok);
+}
