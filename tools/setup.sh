@@ -9,7 +9,8 @@ PKGS="build-essential cmake pkg-config ninja-build
  clang libclang-rt-14-dev
  xvfb xauth xdotool x11-utils imagemagick
  fonts-dejavu-core fonts-dejavu-extra
- iproute2 util-linux"
+ iproute2 util-linux
+ dpkg-dev fakeroot file lintian desktop-file-utils appstream shared-mime-info python3"
 missing=""
 for p in $PKGS; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

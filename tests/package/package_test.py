@@ -1,0 +1,239 @@
+#!/usr/bin/env python3
+"""The Debian package as a user gets it.
+
+Makes the package with `cpack -G DEB` from the build folder into a temporary folder,
+then checks what it holds: desktop-file-validate on its desktop entries, appstreamcli
+on its AppStream metadata, update-mime-database on its MIME package, lintian on the .deb
+(no errors). As root, on a machine where no quorvel package is installed yet, it then
+installs the package with apt-get, starts the installed /usr/bin/quorvel on a virtual X
+display until its game window shows, installs a skin with it (into the per-user folder,
+as the program folder belongs to the package), purges the package and checks that
+nothing of it is left. The machine is left as it was, also when a check fails.
+
+Usage: package_test.py BUILD_FOLDER         (exit code 77: cpack or dpkg-deb missing)
+"""
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+failures = []
+
+
+def check(cond, what):
+    print(("ok    " if cond else "FAIL  ") + what, flush=True)
+    if not cond:
+        failures.append(what)
+
+
+def have(tool):
+    return shutil.which(tool) is not None
+
+
+def run(argv, **kw):
+    return subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, **kw)
+
+
+def make_package(build, out):
+    r = run(["cpack", "-G", "DEB", "-B", out], cwd=build)
+    if r.returncode != 0:
+        print(r.stdout)
+    debs = glob.glob(os.path.join(out, "quorvel_*.deb"))
+    check(r.returncode == 0 and len(debs) == 1, "cpack -G DEB makes one quorvel_*.deb")
+    return debs[0] if debs else None
+
+
+def check_contents(deb, root):
+    name = os.path.basename(deb)
+    arch = run(["dpkg", "--print-architecture"]).stdout.strip()
+    check(name.endswith("_%s.deb" % arch) and name.startswith("quorvel_"),
+          "file name quorvel_<version>_%s.deb (%s)" % (arch, name))
+    run(["dpkg-deb", "-x", deb, root])
+    depends = run(["dpkg-deb", "-f", deb, "Depends"]).stdout
+    check("libc6" in depends and "libqt6widgets6" in depends and "qt6-qpa-plugins" in depends,
+          "dependencies found by dpkg-shlibdeps: " + depends.strip())
+    for path in ["usr/lib/quorvel/quorvel", "usr/lib/quorvel/quorvel.qai",
+                 "usr/lib/quorvel/Data/quorvel.dat", "usr/lib/quorvel/Data/English.qlg",
+                 "usr/lib/quorvel/Skins/Midnight.qsk",
+                 "usr/share/applications/quorvel.desktop",
+                 "usr/share/mime/packages/quorvel.xml",
+                 "usr/share/icons/hicolor/48x48/apps/quorvel.png",
+                 "usr/share/icons/hicolor/256x256/apps/quorvel.png",
+                 "usr/share/icons/hicolor/32x32/mimetypes/application-x-quorvel-skin.png",
+                 "usr/share/doc/quorvel/copyright"]:
+        check(os.path.isfile(os.path.join(root, path)), "package holds /" + path)
+    launcher = os.path.join(root, "usr/bin/quorvel")
+    check(os.path.islink(launcher) and
+          os.path.realpath(launcher) == os.path.join(os.path.realpath(root), "usr/lib/quorvel/quorvel"),
+          "/usr/bin/quorvel leads to the program folder")
+    desktop = open(os.path.join(root, "usr/share/applications/quorvel.desktop")).read()
+    check("Categories=Game;BoardGame;" in desktop, "desktop entry in Game;BoardGame;")
+
+    entries = sorted(glob.glob(os.path.join(root, "usr/share/applications/*.desktop")))
+    if have("desktop-file-validate"):
+        for e in entries:
+            r = run(["desktop-file-validate", e])
+            check(r.returncode == 0 and "error" not in r.stdout.lower(),
+                  "desktop-file-validate %s %s" % (os.path.basename(e), r.stdout.strip()))
+    else:
+        check(False, "desktop-file-validate is installed (tools/setup.sh)")
+    metainfo = glob.glob(os.path.join(root, "usr/share/metainfo/*.metainfo.xml"))
+    check(len(metainfo) == 1, "one AppStream metainfo file")
+    if metainfo and have("appstreamcli"):
+        r = run(["appstreamcli", "validate", "--no-net", "--explain", metainfo[0]])
+        check(r.returncode == 0, "appstreamcli validate --no-net\n" + r.stdout)
+    if have("update-mime-database"):
+        mime = tempfile.mkdtemp(prefix="quorvel-mime-")
+        try:
+            os.makedirs(os.path.join(mime, "packages"))
+            shutil.copy(os.path.join(root, "usr/share/mime/packages/quorvel.xml"),
+                        os.path.join(mime, "packages"))
+            r = run(["update-mime-database", mime])
+            globs = open(os.path.join(mime, "globs2")).read() if r.returncode == 0 else ""
+            check(r.returncode == 0 and "application/x-quorvel-skin:*.qsk" in globs and
+                  "application/x-quorvel-ai-module:*.qai" in globs,
+                  "update-mime-database reads the MIME package " + r.stdout.strip())
+        finally:
+            shutil.rmtree(mime, ignore_errors=True)
+
+
+def check_lintian(deb):
+    if not have("lintian"):
+        check(False, "lintian is installed (tools/setup.sh)")
+        return
+    r = run(["lintian", "--no-tag-display-limit", deb])
+    errors = [l for l in r.stdout.splitlines() if l.startswith("E:")]
+    print(r.stdout)
+    check(not errors, "lintian reports no errors")
+
+
+def start_xvfb():
+    if not have("Xvfb"):
+        return None, None
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
+                             "-nolisten", "tcp"], pass_fds=[write],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read)
+    return xvfb, ":" + number.decode().strip()
+
+
+def program_env(home, display):
+    env = dict(os.environ)
+    for k in ("QT_QPA_PLATFORM", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"):
+        env.pop(k, None)
+    env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+               XDG_DATA_HOME=os.path.join(home, "data"), SDL_AUDIODRIVER="dummy",
+               QTWEBENGINE_DISABLE_SANDBOX="1")
+    if display:
+        env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb")
+    else:
+        env["QT_QPA_PLATFORM"] = "offscreen"
+    return env
+
+
+def write_settings(home, language):
+    folder = os.path.join(home, "config", "Quorvel")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "quorvel.ini"), "w") as f:
+        f.write("[Quorvel]\nLanguage=sz:%s\n" % language)
+
+
+def check_installed(deb, build):
+    listing = run(["dpkg-deb", "-c", deb]).stdout.splitlines()
+    paths = []
+    for line in listing:
+        p = line.split(None, 5)[5].split(" -> ")[0]
+        p = "/" + p.lstrip("./")
+        if p != "/":
+            paths.append(p.rstrip("/"))
+    existed = {p for p in paths if os.path.lexists(p)}
+    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+    r = run(["apt-get", "install", "-y", "--no-install-recommends", os.path.abspath(deb)], env=env)
+    installed = run(["dpkg-query", "-W", "-f=${Status}", "quorvel"]).stdout
+    check(r.returncode == 0 and "install ok installed" in installed,
+          "apt-get install ./quorvel_*.deb" + ("" if r.returncode == 0 else "\n" + r.stdout))
+    try:
+        if "install ok installed" not in installed:
+            return
+        home = tempfile.mkdtemp(prefix="quorvel-home-")
+        xvfb, display = start_xvfb()
+        try:
+            check(os.path.realpath("/usr/bin/quorvel") == "/usr/lib/quorvel/quorvel",
+                  "installed launcher leads to /usr/lib/quorvel/quorvel")
+            # The game window on the virtual display.
+            write_settings(home, "English")
+            env = program_env(home, display)
+            env["QUORVEL_REPORT_STARTUP"] = "1"
+            try:
+                p = run(["/usr/bin/quorvel"], env=env, timeout=120, cwd=home)
+                shown = p.returncode == 0 and "QUORVEL_STARTUP" in p.stdout
+                out = p.stdout
+            except subprocess.TimeoutExpired as e:
+                shown, out = False, str(e.output)
+            check(shown, "installed quorvel reaches its game window on %s%s" %
+                  (display or "the offscreen platform", "" if shown else "\n" + out))
+            # A skin opened from the desktop goes to the user's folder: no language chosen,
+            # so it is installed without questions.
+            write_settings(home, "")
+            skin = os.path.join(home, "Opened.qsk")
+            shutil.copy("/usr/lib/quorvel/Skins/Midnight.qsk", skin)
+            p = run(["/usr/bin/quorvel", "/install_skin", skin], env=program_env(home, display),
+                    timeout=60, cwd=home)
+            check(p.returncode == 0 and
+                  os.path.isfile(os.path.join(home, "data/Quorvel/Skins/Opened.qsk")) and
+                  not os.path.exists("/usr/lib/quorvel/Skins/Opened.qsk"),
+                  "/install_skin copies into $XDG_DATA_HOME/Quorvel/Skins, not the program folder")
+        finally:
+            if xvfb:
+                xvfb.terminate()
+                xvfb.wait()
+            shutil.rmtree(home, ignore_errors=True)
+    finally:
+        r = run(["apt-get", "purge", "-y", "quorvel"], env=env)
+        check(r.returncode == 0, "apt-get purge quorvel")
+        left = [p for p in paths if p not in existed and os.path.lexists(p)]
+        check(not left, "nothing of the package is left behind " + " ".join(left[:10]))
+        check(not os.path.exists("/usr/lib/quorvel"), "/usr/lib/quorvel is gone")
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    build = os.path.abspath(sys.argv[1])
+    if not have("cpack") or not have("dpkg-deb"):
+        print("SKIP: cpack or dpkg-deb is not installed")
+        return SKIP
+    work = tempfile.mkdtemp(prefix="quorvel-package-")
+    try:
+        deb = make_package(build, work)
+        if deb:
+            check_contents(deb, os.path.join(work, "root"))
+            check_lintian(deb)
+            if os.geteuid() != 0 or not have("apt-get"):
+                print("SKIP: installing the package needs root and apt-get")
+            elif "install ok installed" in run(["dpkg-query", "-W", "-f=${Status}", "quorvel"]).stdout:
+                print("SKIP: a quorvel package is installed on this machine already; "
+                      "not touching it")
+            else:
+                check_installed(deb, build)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("%d failed" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
