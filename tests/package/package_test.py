@@ -105,7 +105,7 @@ def check_lintian(deb):
     if not have("lintian"):
         check(False, "lintian is installed (tools/setup.sh)")
         return
-    r = run(["lintian", "--no-tag-display-limit", deb])
+    r = run(["lintian", "--tag-display-limit", "0", deb])
     errors = [l for l in r.stdout.splitlines() if l.startswith("E:")]
     print(r.stdout)
     check(not errors, "lintian reports no errors")
@@ -143,11 +143,40 @@ def program_env(home, display):
     return env
 
 
+# Every value of the settings' main block: with one missing, all of it falls back to the
+# defaults, the language included.
+SETTINGS = """[Quorvel]
+PW_Name=sz:Player 2
+PB_Name=sz:Player 1
+Language=sz:{language}
+PW_Type=dword:00000001
+PB_Type=dword:00000000
+PW_AILevel=dword:00000000
+PB_AILevel=dword:00000000
+AILibName=sz:quorvel.qai
+Background%20Index=dword:00000000
+Disk%20Index=dword:00000000
+Background%20Custom%20Color=dword:00000000
+Startup%20Type=dword:00000000
+Animation%20Speed=dword:00000000
+Sound%20Volume=dword:00000000
+Custom%20TCP%20Port=dword:00000000
+First%20Run=dword:00000000
+TCP%20Port=dword:00007d96
+Save%20Game=dword:00000000
+BPP=dword:00000000
+Skin=sz:
+Auto%20Lookup=dword:00000000
+Show%20Marks=dword:00000000
+Lookup%20Timeout=dword:000003e8
+"""
+
+
 def write_settings(home, language):
     folder = os.path.join(home, "config", "Quorvel")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "quorvel.ini"), "w") as f:
-        f.write("[Quorvel]\nLanguage=sz:%s\n" % language)
+        f.write(SETTINGS.format(language=language))
 
 
 def check_installed(deb, build):
@@ -181,7 +210,7 @@ def check_installed(deb, build):
                 shown = p.returncode == 0 and "QUORVEL_STARTUP" in p.stdout
                 out = p.stdout
             except subprocess.TimeoutExpired as e:
-                shown, out = False, str(e.output)
+                shown, out = False, "no game window within 120 s: %s" % e.output
             check(shown, "installed quorvel reaches its game window on %s%s" %
                   (display or "the offscreen platform", "" if shown else "\n" + out))
             # A skin opened from the desktop goes to the user's folder: no language chosen,
