@@ -14,8 +14,8 @@
 #include "Cp1250.h"
 #include "FlatControls.h"
 #include "LangText.h"
-#include "Shape.h"
 #include "PictureNames.h"
+#include "Shape.h"
 #include "UiData.h"
 #include "pages/PageText.h"
 
@@ -269,8 +269,12 @@ int TfrmPopup::ShowPage(int index) {
 }
 
 int TfrmPopup::ShowConfig(bool inGame) {
-    (void)inGame;  // the configuration page reads it when it is built
-    return ShowPage(ppConfig);
+    auto* page = PageAs<TConfigPageBase>(ppConfig);
+    if (!page) return ShowPage(ppConfig);
+    page->Prepare(inGame);
+    const int result = ShowModal();
+    page->TakeOver();
+    return result;
 }
 
 int TfrmPopup::ShowHelp() { return ShowPage(ppHelp); }
