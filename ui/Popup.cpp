@@ -14,8 +14,8 @@
 #include "Cp1250.h"
 #include "FlatControls.h"
 #include "LangText.h"
-#include "PictureNames.h"
 #include "Shape.h"
+#include "PictureNames.h"
 #include "UiData.h"
 #include "pages/PageText.h"
 

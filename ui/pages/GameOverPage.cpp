@@ -5,15 +5,15 @@
 
 #include "CountForm.h"
 #include "FlatControls.h"
-#include "GameCtrl.h"
 #include "GameTimeText.h"
+#include "GameCtrl.h"
 #include "GameTypes.h"
 #include "LangText.h"
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
-#include "PictureNames.h"
 #include "SavePage.h"
 #include "Shape.h"
+#include "PictureNames.h"
 #include "UiData.h"
 
 namespace {
