@@ -263,7 +263,7 @@ TEST_F(SkinTest, PreviewScalesTheMainPictureWithTheBoardOntoMagenta) {
     for (int x = 0; x < 36; ++x) {
         EXPECT_EQ(preview.Pixel(x, 0), kMagenta);
         EXPECT_EQ(preview.Pixel(x, 4), kMagenta);
-        EXPECT_EQ(preview.Pixel(x, 6), kMagenta) << "the band: magenta stays magenta";
+        EXPECT_EQ(preview.Pixel(x, 5), kMagenta) << "the band: magenta stays magenta";
         EXPECT_EQ(preview.Pixel(x, 35), kMagenta);
     }
     EXPECT_EQ(preview.Pixel(35, 20) & 0xFFFFFFu, 0x0000C8u) << "the picture";

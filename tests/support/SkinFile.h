@@ -43,9 +43,14 @@ inline std::vector<uint8_t> SkinFileBytes(const TTestSkin& skin) {
         }
         // An empty bitmap gives an item without a picture.
         if (!picture.Empty()) {
+            // The picture kind as a counted text, then the PNG file.
+            const std::string kind = "TPNGObject";
             const std::vector<uint8_t> png = PngEncode(picture);
-            std::vector<uint8_t> block{10, 'T', 'P', 'N', 'G', 'O', 'b', 'j', 'e', 'c', 't'};
-            block.insert(block.end(), png.begin(), png.end());
+            std::vector<uint8_t> block;
+            block.reserve(1 + kind.size() + png.size());
+            block.push_back(uint8_t(kind.size()));
+            for (char c : kind) block.push_back(uint8_t(c));
+            for (uint8_t b : png) block.push_back(b);
             w.PropertyName("Picture.Data");
             w.Binary(block);
         }
