@@ -492,6 +492,18 @@ TEST_F(ConfigPageTest, ModuleTextsAreShownAsPlainText) {
     EXPECT_EQ(ai->lbAIAuthor->text(), QStringLiteral("A &amp; B"));
     EXPECT_EQ(ai->lbAICopyrights->text(), QStringLiteral("Line 1\nLine 2"));
     EXPECT_EQ(ai->lbAIComment->text(), QString::fromUtf8("<i>zażółć</i>"));
+    // A description longer than its place is cut at a word, and says so.
+    std::string longText;
+    for (int i = 0; i < 40; ++i) longText += "word" + std::to_string(i) + " ";
+    ai->SetModuleLabels("", "", "", "", longText.substr(0, 255));
+    const QString shown = ai->lbAIComment->text();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("..."))) << shown.toStdString();
+    EXPECT_TRUE(QString::fromStdString(longText).startsWith(shown.chopped(3)));
+    EXPECT_LE(
+        QFontMetrics(ai->lbAIComment->font())
+            .boundingRect(QRect(0, 0, ai->lbAIComment->width(), 1000), Qt::TextWordWrap, shown)
+            .height(),
+        ai->lbAIComment->height());
     // An empty address hides its button.
     ai->SetEmailButton("", false);
     EXPECT_FALSE(ai->btEmail->isVisibleTo(ai));

@@ -10,7 +10,6 @@
 #include "PageText.h"
 #include "Palette.h"
 #include "PictureNames.h"
-#include "TextCase.h"
 #include "UiData.h"
 
 namespace {
@@ -24,6 +23,24 @@ QString ModuleText(const std::string& cp1250) {
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return s;
+}
+
+// A word-wrapped text cut at a word and ended with "..." when it is taller than the label.
+QString FitToLabel(const QLabel& label, const QString& text) {
+    const QFontMetrics fm(label.font());
+    auto fits = [&](const QString& t) {
+        return fm.boundingRect(QRect(0, 0, label.width(), 100000), Qt::TextWordWrap, t).height() <=
+               label.height();
+    };
+    if (fits(text)) return text;
+    QString cut = text;
+    while (!cut.isEmpty()) {
+        const qsizetype space = cut.lastIndexOf(QLatin1Char(' '));
+        cut.truncate(space > 0 ? space : cut.size() - 1);
+        const QString candidate = cut + QStringLiteral("...");
+        if (fits(candidate)) return candidate;
+    }
+    return {};
 }
 
 }  // namespace
@@ -179,7 +196,7 @@ void TConfigAIPage::SetModuleLabels(const std::string& name, const std::string& 
     lbAIAuthor->setText(ModuleText(author));
     lbAIVersion->setText(ModuleText(version));
     lbAICopyrights->setText(ModuleText(copyrights));
-    lbAIComment->setText(ModuleText(comment));
+    lbAIComment->setText(FitToLabel(*lbAIComment, ModuleText(comment)));
 }
 
 void TConfigAIPage::SetEmailButton(const std::string& hint, bool visible) {
