@@ -3,10 +3,12 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
 #include "Folders.h"
+#include "TextCase.h"
 
 namespace {
 
@@ -14,8 +16,6 @@ bool IsRegularFile(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c | 0x20) : c; }
 
 }  // namespace
 
@@ -26,10 +26,8 @@ bool IsBareFileName(const std::string& name) {
 
 bool HasExtension(const std::string& name, const char* ext) {
     const std::size_t n = std::strlen(ext);
-    if (name.size() < n) return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (Lower(name[name.size() - n + i]) != Lower(ext[i])) return false;
-    return true;
+    return name.size() > n &&
+           SameTextIgnoringCase(std::string_view(name).substr(name.size() - n), ext);
 }
 
 std::string FindInFolders(const std::vector<std::string>& folders, const std::string& name) {
@@ -46,13 +44,17 @@ std::vector<std::string> ListFilesInFolders(const std::vector<std::string>& fold
     for (const std::string& folder : folders) {
         DIR* dir = opendir(folder.c_str());
         if (dir == nullptr) continue;
+        std::vector<std::string> names;
         while (const dirent* entry = readdir(dir)) {
             const std::string name = entry->d_name;
-            if (!IsBareFileName(name) || !HasExtension(name, ext)) continue;
-            if (!seen.insert(name).second) continue;
-            paths.push_back(folder + name);
+            if (IsBareFileName(name) && HasExtension(name, ext)) names.push_back(name);
         }
         closedir(dir);
+        std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+            return LessIgnoringCase(a, b);
+        });
+        for (const std::string& name : names)
+            if (seen.insert(name).second) paths.push_back(folder + name);
     }
     return paths;
 }

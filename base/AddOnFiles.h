@@ -10,7 +10,8 @@
 
 // True for a plain file name of an add-on: not empty, no '/', not "." or "..".
 bool IsBareFileName(const std::string& name);
-// True when `name` ends with `ext` (".qai", ".qsk"), the extension in any letter case.
+// True when `name` ends with `ext` (".qai", ".qsk"), the extension in any letter case,
+// and has more than the extension.
 bool HasExtension(const std::string& name, const char* ext);
 
 // Full path of the file `name` in the first folder of `folders` that holds it as a
@@ -18,8 +19,8 @@ bool HasExtension(const std::string& name, const char* ext);
 std::string FindInFolders(const std::vector<std::string>& folders, const std::string& name);
 
 // Every file with the extension `ext` in `folders`: full paths, folder by folder in the
-// order the folders are given, each folder in the order it lists its files; a name met
-// in an earlier folder is left out later.
+// order the folders are given, each folder's files by name ignoring letter case; a name
+// met in an earlier folder is left out later.
 std::vector<std::string> ListFilesInFolders(const std::vector<std::string>& folders,
                                             const char* ext);
 

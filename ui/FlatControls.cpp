@@ -157,8 +157,10 @@ void TFlatButton::paintEvent(QPaintEvent*) {
     const int shift = isDown() ? 1 : 0;
     QRect textRect = r.adjusted(2 + shift, shift, -2 + shift, shift);
     if (!glyph_.isNull()) {
+        // Left of the caption, or in the middle of a button without one.
         const int gy = (r.height() - glyph_.height()) / 2 + shift;
-        p.drawPixmap(6 + shift, gy, glyph_);
+        const int gx = text().isEmpty() ? (r.width() - glyph_.width()) / 2 : 6;
+        p.drawPixmap(gx + shift, gy, glyph_);
         textRect.setLeft(6 + glyph_.width() + 4 + shift);
     }
     p.setFont(font());

@@ -21,6 +21,7 @@
 #include "Sound.h"
 #include "TurnCtrl.h"
 #include "WindowDrag.h"
+#include "pages/ConfigHost.h"
 
 class TFlatButton;
 class TFlatProgressBar;
@@ -77,7 +78,8 @@ class TfrmMain : public QWidget,
                  public ITurnHost,
                  public IStatusView,
                  public IAIView,
-                 public IPopupHost {
+                 public IPopupHost,
+                 public IConfigHost {
     Q_OBJECT
 public:
     // The single instances live for the whole run and outlive the window.
@@ -197,15 +199,18 @@ public:
     QLabel* imQuorvelLogo = nullptr;
     QLabel* imKMBSoftwareLogo = nullptr;
 
-    // The text colour of the window and of its status labels (0x00BBGGRR); skins set it.
-    void SetTextColor(uint32_t color);
-    // The eight skin colours (0x00BBGGRR) on the controls of this window and the frame of
-    // the popup: M0 button face, M1 button border/highlight/shadow/text, M2 button down,
-    // M3 button focus and list selection, P0 text, P1 window background.
-    void ApplySkinColors(const std::array<uint32_t, 4>& m, const std::array<uint32_t, 4>& p);
-    // Loads a skin file (Data/ first, then Skins/): both backgrounds and the colours.
-    // False when the file is missing or unreadable (nothing changes then).
-    bool LoadSkin(const std::string& name);
+    // ---- IConfigHost (MainWindowConfig.cpp) -----------------------------------------
+    TDisplay& Display() override { return display_; }
+    TAIUnit& AI() override { return ai_; }
+    IAIView* RouteAIView(IAIView* view) override;
+    const TBitmap32& BoardPicture() override;
+    // Loads a skin file (Data/ first, then the skin folders): both backgrounds and the
+    // eight colours on both windows. False when the file is missing or unreadable
+    // (nothing changes then).
+    bool LoadSkin(const std::string& name) override;
+    // Both windows take the shapes of their new backgrounds and repaint; the board is
+    // drawn again.
+    void SkinChanged() override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -16,14 +16,15 @@ inline constexpr std::string_view kPlayerKinds = "player_kinds";  // strip of 3
 inline constexpr std::string_view kChatGlyph = "chat_glyph";
 inline constexpr std::string_view kAppIcon = "app_icon";
 inline constexpr std::string_view kNetworkLogo = "network_logo";
-inline constexpr std::string_view kPageIcons = "page_icons";    // strip, one per page
-inline constexpr std::string_view kSaveImages = "save_images";  // strip of 3 save modes
+inline constexpr std::string_view kPageIcons = "page_icons";      // strip, one per page
+inline constexpr std::string_view kSaveImages = "save_images";    // strip of 3 save modes
+inline constexpr std::string_view kVolumeIcons = "volume_icons";  // strip: 0 mute, 1 loudest
 inline constexpr std::string_view kWarning = "warning";
 inline constexpr std::string_view kSplash = "splash";
 
-inline constexpr std::array kUiData = {kScoreBack, kActivePlayer, kLogoQuorvel, kLogoMaker,
-                                       kPlayerKinds, kChatGlyph,  kAppIcon,      kNetworkLogo,
-                                       kPageIcons,  kSaveImages,  kWarning,      kSplash};
+inline constexpr std::array kUiData = {
+    kScoreBack,   kActivePlayer, kLogoQuorvel, kLogoMaker, kPlayerKinds, kChatGlyph,  kAppIcon,
+    kNetworkLogo, kPageIcons,    kSaveImages,  kWarning,   kSplash,      kVolumeIcons};
 
 // Data/graphics.dat
 inline constexpr std::string_view kCupBlack = "cup_black";

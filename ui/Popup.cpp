@@ -270,8 +270,12 @@ int TfrmPopup::ShowPage(int index) {
 }
 
 int TfrmPopup::ShowConfig(bool inGame) {
-    (void)inGame;  // the configuration page reads it when it is built
-    return ShowPage(ppConfig);
+    auto* page = PageAs<TConfigPageBase>(ppConfig);
+    if (!page) return ShowPage(ppConfig);
+    page->Prepare(inGame);
+    const int result = ShowModal();
+    page->TakeOver();
+    return result;
 }
 
 int TfrmPopup::ShowHelp() { return ShowPage(ppHelp); }

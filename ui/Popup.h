@@ -147,6 +147,17 @@ public:
     virtual void TakeChoice(int result) = 0;
 };
 
+// The configuration page: filled from the game before it shows, its values taken over
+// when it closes (with OK or Escape alike).
+class TConfigPageBase : public TPopupPage {
+    Q_OBJECT
+public:
+    using TPopupPage::TPopupPage;
+    // Makes the page current and fills it; `inGame` locks the AI module box.
+    virtual void Prepare(bool inGame) = 0;
+    virtual void TakeOver() = 0;
+};
+
 // The pages of the popup, made by pages/: one per index (an index with no page of its
 // own yet gets a plain TPopupPage).
 TPopupPage* CreatePopupPage(TfrmPopup& popup, int index);

@@ -14,6 +14,7 @@
 #include "Folders.h"
 #include "LangCtrl.h"
 #include "LangText.h"
+#include "TextCase.h"
 
 namespace {
 
@@ -130,28 +131,38 @@ TEST_F(ShippedLanguages, FilesAreWindows1250TextWithCrLf) {
     }
 }
 
-// The Polish file says what the windows show before any language is applied.
+// The Polish file says what the windows show before any language is applied, in Polish
+// sentence case where the built-in texts copy English title capitals.
 TEST_F(ShippedLanguages, PolishFileKeepsTheBuiltInTexts) {
     ASSERT_TRUE(LoadLanguage("Polski", false));
-    const std::pair<const char*, const char*> builtIn[] = {
-        {"BTNEWGAMEHINT", "Rozpoczęcie nowej partii Quorvel"},
-        {"BTJOINGAMEHINT", "Dołączenie do istniejącej gry poprzez sieć LAN lub Internet"},
-        {"BTHELPHINT", "Wyświetlenie systemu Pomocy"},
-        {"BTCONFIGHINT", "Konfiguracja Gry"},
-        {"BTCLOSEHINT", "Zamknij program"},
-        {"BTMENUHINT", "Powrót do Menu"},
-        {"BTCHATHINT", "Rozmowa z przeciwnikiem"},
-        {"BTCANCEL", "&Anuluj"},
-        {"PLAYERLOCAL", "Gracz Lokalny"},
-        {"PLAYERCOMP", "Komputer"},
-        {"PLAYERREMOTE", "Gracz Zdalny"},
-        {"POPUPNEWGAME", "Nowa partia Quorvel"},
-        {"POPUPJOINGAME", "Dołącz do Rozgrywki"},
-        {"STARTUPTYPE", "Początkowe ustawienie pionków"},
-        {"PORTTCP", "Port TCP/IP"},
-        {"HELPPREFIX", "pl"},
+    const struct {
+        const char* key;
+        const char* builtIn;  // the window's own text
+        const char* file;     // the same in sentence case (null: word for word)
+    } rows[] = {
+        {"BTNEWGAMEHINT", "Rozpoczęcie nowej partii Quorvel", nullptr},
+        {"BTJOINGAMEHINT", "Dołączenie do istniejącej gry poprzez sieć LAN lub Internet", nullptr},
+        {"BTHELPHINT", "Wyświetlenie systemu Pomocy", "Wyświetlenie systemu pomocy"},
+        {"BTCONFIGHINT", "Konfiguracja Gry", "Konfiguracja gry"},
+        {"BTCLOSEHINT", "Zamknij program", nullptr},
+        {"BTMENUHINT", "Powrót do Menu", "Powrót do menu"},
+        {"BTCHATHINT", "Rozmowa z przeciwnikiem", nullptr},
+        {"BTCANCEL", "&Anuluj", nullptr},
+        {"PLAYERLOCAL", "Gracz Lokalny", "Gracz lokalny"},
+        {"PLAYERCOMP", "Komputer", nullptr},
+        {"PLAYERREMOTE", "Gracz Zdalny", "Gracz zdalny"},
+        {"POPUPNEWGAME", "Nowa partia Quorvel", nullptr},
+        {"POPUPHOST", "Nowa Rozgrywka - Host", "Nowa rozgrywka - host"},
+        {"POPUPJOINGAME", "Dołącz do Rozgrywki", "Dołącz do rozgrywki"},
+        {"STARTUPTYPE", "Początkowe ustawienie pionków", nullptr},
+        {"PORTTCP", "Port TCP/IP", nullptr},
+        {"HELPPREFIX", "pl", nullptr},
     };
-    for (const auto& [key, utf8] : builtIn) EXPECT_EQ(LanguageText(key), Utf8ToCp1250(utf8)) << key;
+    for (const auto& row : rows) {
+        const std::string text = LanguageText(row.key);
+        EXPECT_EQ(text, Utf8ToCp1250(row.file ? row.file : row.builtIn)) << row.key;
+        EXPECT_TRUE(SameTextIgnoringCase(text, Utf8ToCp1250(row.builtIn))) << row.key;
+    }
     EXPECT_EQ(FormatText("%s %d (%s)", {LanguageText("VARIANT"), 1, LanguageText("DEFAULT")}),
               Utf8ToCp1250("Wariant 1 (domyślny)"));
 }

@@ -75,15 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
     Results, GameOverText,
     ::testing::Values(
         TResultRow{"BlackWinsAll", 64, 0, kLocal, kComputer, kBlack, "Winner: Ala",
-                   "Summary:\r\n  Black 64 many\r\n  White 0 zero\r\n  Black by 64 many\r\n\r\n  "
+                   "Summary:\r\n  Black 64 few\r\n  White 0 zero\r\n  Black by 64 few\r\n\r\n  "
                    "Time:  01:02:03",
                    "cup_black", true},
         TResultRow{"NarrowWhiteWin", 31, 33, kComputer, kLocal, kWhite, "Winner: Ola",
-                   "Summary:\r\n  Black 31 many\r\n  White 33 many\r\n  White by 2 few\r\n\r\n  "
+                   "Summary:\r\n  Black 31 many\r\n  White 33 few\r\n  White by 2 few\r\n\r\n  "
                    "Time:  01:02:03",
                    "cup_white", true},
         TResultRow{"DrawHasNoMargin", 32, 32, kLocal, kLocal, 0, "Draw!",
-                   "Summary:\r\n  Black 32 many\r\n  White 32 many\r\n  \r\n\r\n  Time:  01:02:03",
+                   "Summary:\r\n  Black 32 few\r\n  White 32 few\r\n  \r\n\r\n  Time:  01:02:03",
                    "cup_draw", false},
         TResultRow{"ComputerBeatsPerson", 40, 1, kComputer, kLocal, kBlack, "Winner: Computer",
                    "Summary:\r\n  Black 40 many\r\n  White 1 one\r\n  Black by 39 many\r\n\r\n  "

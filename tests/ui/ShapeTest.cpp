@@ -57,9 +57,15 @@ TEST(WindowShape, MagentaRowIsCutOutAndPlainPictureIsRectangular) {
     QImage img(20, 10, QImage::Format_RGB32);
     img.fill(qRgb(10, 20, 30));
     EXPECT_TRUE(RegionFromImage(img).xored(QRegion(0, 0, 20, 10)).isEmpty());
+    EXPECT_TRUE(RegionFromBitmap(ToBitmap(img)).xored(QRegion(0, 0, 20, 10)).isEmpty())
+        << "no magenta: the whole rectangle";
     for (int x = 0; x < 20; ++x) img.setPixel(x, 4, kMagenta);
     const QRegion r = RegionFromImage(img);
     EXPECT_TRUE(r.xored(QRegion(0, 0, 20, 10).subtracted(QRegion(0, 4, 20, 1))).isEmpty());
+    // The same from the window's bitmap; the row lies outside the window.
+    const QRegion b = RegionFromBitmap(ToBitmap(img));
+    EXPECT_TRUE(b.xored(QRegion(0, 0, 20, 10).subtracted(QRegion(0, 4, 20, 1))).isEmpty());
+    EXPECT_FALSE(b.contains(QPoint(10, 4)));
 }
 
 TEST(WindowShape, EmptyPictureGivesNoShape) {

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <cstdlib>
 
+#include "CountForm.h"
 #include "FlatControls.h"
 #include "GameTimeText.h"
 #include "GameCtrl.h"
@@ -48,10 +49,16 @@ QPixmap DrawnSaveImage(int mode) {
 }  // namespace
 
 std::string PointsWord(int count) {
-    if (count == 0) return LanguageText("POINTS0");
-    if (count == 1) return LanguageText("POINTS1");
-    if (count >= 2 && count <= 4) return LanguageText("POINTS2-4");
-    return LanguageText("POINTSELSE");
+    switch (CountForm(count)) {
+        case TCountForm::Zero:
+            return LanguageText("POINTS0");
+        case TCountForm::One:
+            return LanguageText("POINTS1");
+        case TCountForm::Few:
+            return LanguageText("POINTS2-4");
+        default:
+            return LanguageText("POINTSELSE");
+    }
 }
 
 std::string ShownPlayerName(const TPlayer& player) {

@@ -14,7 +14,8 @@ struct TPlayer;
 class TOwnerDrawnCombo;
 
 // The language text for a count of discs: "POINTS0" (0), "POINTS1" (1), "POINTS2-4"
-// (2 to 4), "POINTSELSE" (any other count).
+// (the few counts of CountForm: 2-4, 22-24, 32-34, ..., not 12-14), "POINTSELSE" (any
+// other count).
 std::string PointsWord(int count);
 // A side's name as the main window shows it: a computer's text, "@" before a remote
 // person's name, a local person's name as it stands.

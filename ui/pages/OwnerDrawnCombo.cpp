@@ -16,8 +16,8 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         const bool selected = option.state & (QStyle::State_Selected | QStyle::State_MouseOver);
-        box_.DrawItem(*p, option.rect, index.row(), selected,
-                      option.state & QStyle::State_HasFocus);
+        box_.PaintItem(*p, option.rect, index.row(), selected,
+                       option.state & QStyle::State_HasFocus, true);
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
         return {option.rect.width(), box_.ItemHeight()};
@@ -104,6 +104,11 @@ void TOwnerDrawnCombo::DrawItem(QPainter& p, const QRect& rect, int index, bool 
     p.restore();
 }
 
+void TOwnerDrawnCombo::PaintItem(QPainter& p, const QRect& rect, int index, bool selected,
+                                 bool focused, bool /*inList*/) const {
+    DrawItem(p, rect, index, selected, focused);
+}
+
 void TOwnerDrawnCombo::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect r = rect();
@@ -117,7 +122,7 @@ void TOwnerDrawnCombo::paintEvent(QPaintEvent*) {
         const int h = std::min(itemHeight_, itemRect.height());
         const QRect inner(itemRect.left(), itemRect.top() + (itemRect.height() - h) / 2,
                           itemRect.width(), h);
-        DrawItem(p, inner, currentIndex(), false, hasFocus());
+        PaintItem(p, inner, currentIndex(), false, hasFocus(), false);
     }
     // Flat frame and drop-down arrow.
     QColor frame = text_;

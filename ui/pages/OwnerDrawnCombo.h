@@ -28,6 +28,10 @@ public:
 
     // Draws item `index` into `rect` as the list (selected) or the closed box does.
     void DrawItem(QPainter& p, const QRect& rect, int index, bool selected, bool focused) const;
+    // The drawing of one item in the open list (inList) or in the closed box; a box with
+    // a drawing of its own overrides it. Default: DrawItem.
+    virtual void PaintItem(QPainter& p, const QRect& rect, int index, bool selected, bool focused,
+                           bool inList) const;
 
     // Playing the click sound on a user's choice is the page's business: activated().
 

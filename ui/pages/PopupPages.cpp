@@ -1,5 +1,6 @@
 // The pages of the popup window by index. A page that this version does not offer yet
 // (its button or command is not there) stays a plain page with its caption.
+#include "ConfigPage.h"
 #include "GameOverPage.h"
 #include "LanguagePage.h"
 #include "NewGamePage.h"
@@ -13,6 +14,8 @@ TPopupPage* CreatePopupPage(TfrmPopup& popup, int index) {
             return new TNewGamePage(popup, index);
         case ppGameOver:
             return new TGameOverPage(popup, index);
+        case ppConfig:
+            return new TConfigPage(popup, index);
         case ppLangSelect:
             return new TLanguagePage(popup, index);
         case ppWarning:

@@ -1,0 +1,236 @@
+#!/usr/bin/env python3
+"""The configuration pages and the shipped skins through the real program on a virtual display.
+
+The program folder is copied to a temporary folder; the settings choose English, no flip
+animation, silence, black a local person against the computer, and the built-in skin.
+The script opens the configuration with its button, shows each of the five sub-pages,
+raises the volume by one step and marks the last disc, then puts on every shipped skin
+from the skin list (each must recolour both windows) and leaves the last one on with OK.
+It then starts a game and plays some moves for black, leaves the game, closes the
+program and checks the settings written at exit.
+
+Usage: config_skins.py PROGRAM_FOLDER      (exit code 77: Xvfb or xdotool missing)
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from full_game import (BLACK, BOARD_X, BOARD_Y, BT_MENU_CLOSE, BT_NEW_GAME, EMPTY, POPUP_OK, SKIP,
+                       SQUARE, WHITE, Display, Failure, check, flips, keep_shot, legal,
+                       read_board)
+
+BT_CONFIG = (395 + 68, 180 + 12)
+PANEL = (15 + 1, 15 + 1)                  # the panel's inside, in the popup
+SECTION_ITEM = 22                         # height of a section list item
+SUBPAGE = (PANEL[0] + 90, PANEL[1] + 26)  # the sub-pages, 277 x 191
+SKIN_ENTRY = 42                           # height of a skin list entry
+VOLUME_UP = (182 + 6, 158 + 6)            # in the multimedia sub-page
+MARK_BOX = (10 + 5, 70 + 10)              # in the rules sub-page
+
+# Where each skin shows: its panel colour (P2) and whether the main window's column is
+# light or dark. Entry 0 is the built-in skin, then the skin files by name.
+SKINS = [("default", (0x3A, 0x8A, 0x00), "light"),
+         ("Midnight.qsk", (0x16, 0x24, 0x3A), "dark"),
+         ("Parchment.qsk", (0x6B, 0x42, 0x26), "light")]
+
+SETTINGS = """[Quorvel]
+PW_Name=sz:Player 2
+PB_Name=sz:Tester
+Language=sz:English
+PW_Type=dword:00000001
+PB_Type=dword:00000000
+PW_AILevel=dword:00000000
+PB_AILevel=dword:00000000
+AILibName=sz:quorvel.qai
+Background%20Index=dword:00000000
+Disk%20Index=dword:00000000
+Background%20Custom%20Color=dword:00000000
+Startup%20Type=dword:00000000
+Animation%20Speed=dword:00000000
+Sound%20Volume=dword:00000000
+Custom%20TCP%20Port=dword:00000000
+First%20Run=dword:00000000
+TCP%20Port=dword:00007d96
+Save%20Game=dword:00000000
+BPP=dword:00000000
+Skin=sz:
+Auto%20Lookup=dword:00000000
+Show%20Marks=dword:00000000
+Lookup%20Timeout=dword:000003e8
+"""
+
+
+def near(colour, wanted, tolerance=24):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, wanted))
+
+
+def region_signature(picture, x0, y0, w, h, step=6):
+    """A coarse fingerprint of an area, to tell the sub-pages apart."""
+    return tuple(tuple(int(c) // 16 for c in picture.mean(x, y, 1))
+                 for y in range(y0 + 3, y0 + h - 3, step) for x in range(x0 + 3, x0 + w - 3, step))
+
+
+def configure(display, origin):
+    """Opens the configuration, visits every sub-page and every skin, closes with OK."""
+    display.click(origin[0] + BT_CONFIG[0], origin[1] + BT_CONFIG[1])
+    popup = display.wait_window(400, 287, 10)
+    check(display.title(popup[0]) == "Quorvel settings", "configuration: " + display.title(popup[0]))
+    px, py = popup[1], popup[2]
+    time.sleep(0.5)
+
+    signatures = []
+    for section in range(5):
+        display.click(px + PANEL[0] + 43, py + PANEL[1] + section * SECTION_ITEM + 11)
+        time.sleep(0.6)
+        shot = display.screenshot()
+        keep_shot(display, "config_%d" % section)
+        # The chosen section is marked in the selection colour of the built-in skin.
+        mark = shot.mean(px + PANEL[0] + 6, py + PANEL[1] + section * SECTION_ITEM + 11, 1)
+        check(near(mark, (0x65, 0x68, 0xD1), 40), "section %d not marked: %s" % (section, mark))
+        signatures.append(region_signature(shot, px + SUBPAGE[0], py + SUBPAGE[1], 277, 191))
+        if section == 0:
+            # One step up of the volume: it takes effect at once.
+            display.click(px + SUBPAGE[0] + VOLUME_UP[0], py + SUBPAGE[1] + VOLUME_UP[1])
+            time.sleep(0.3)
+        if section == 2:
+            display.click(px + SUBPAGE[0] + MARK_BOX[0], py + SUBPAGE[1] + MARK_BOX[1])
+            time.sleep(0.3)
+    check(len(set(signatures)) == 5, "the five sub-pages do not all differ")
+
+    # Every shipped skin from the list, each put on at once; the built-in one first.
+    order = [1, 2, 0, 2]
+    for entry in order:
+        name, panel, column = SKINS[entry]
+        list_x = px + SUBPAGE[0] + 10 + 120
+        list_y = py + SUBPAGE[1] + 5 + 1 + entry * SKIN_ENTRY + SKIN_ENTRY // 2
+        display.click(list_x, list_y)
+        time.sleep(1.0)
+        display.park_mouse()
+        time.sleep(0.3)
+        shot = display.screenshot()
+        keep_shot(display, "skin_%s" % name.split(".")[0].lower())
+        seen = shot.mean(px + PANEL[0] + 40, py + PANEL[1] + 160, 2)
+        check(near(seen, panel), "%s: panel %s, wanted %s" % (name, seen, panel))
+        # The main window's hint plate, beside the popup.
+        plate = shot.mean(origin[0] + 540, origin[1] + 330, 2)
+        light = sum(plate) / 3 > 128
+        check(light == (column == "light"), "%s: main window column %s" % (name, plate))
+    display.click(px + POPUP_OK[0], py + POPUP_OK[1])
+    display.wait_window(400, 287, 10, present=False)
+    display.park_mouse()
+    time.sleep(0.3)
+
+
+def play_some(display, origin, wanted_moves=4):
+    """Starts a game against the computer and plays a few moves for black."""
+    display.click(origin[0] + BT_NEW_GAME[0], origin[1] + BT_NEW_GAME[1])
+    popup = display.wait_window(400, 287, 10)
+    check(display.title(popup[0]) == "New game of Quorvel", "new-game page: " + display.title(popup[0]))
+    display.click(popup[1] + POPUP_OK[0], popup[2] + POPUP_OK[1])
+    display.wait_window(400, 287, 10, present=False)
+    display.park_mouse()
+    time.sleep(0.6)
+    shot = display.screenshot()
+    keep_shot(display, "game_start")
+
+    def at(col, row):
+        return shot.mean(origin[0] + BOARD_X + col * SQUARE + SQUARE // 2,
+                         origin[1] + BOARD_Y + row * SQUARE + SQUARE // 2)
+    palette = {EMPTY: at(0, 0), BLACK: at(4, 3), WHITE: at(3, 3)}
+    board = read_board(shot, origin, palette)
+    check(sum(v != EMPTY for line in board for v in line) == 4, "start position not found")
+    moves = 0
+    deadline = time.time() + 60
+    while moves < wanted_moves and time.time() < deadline:
+        check(display.window_of_size(400, 287) is None, "a page opened during the game")
+        board = read_board(display.screenshot(), origin, palette)
+        squares = legal(board, BLACK)
+        if not squares:
+            time.sleep(0.3)
+            continue
+        before = sum(v != EMPTY for line in board for v in line)
+        col, row = max(squares, key=lambda s: flips(board, s[0], s[1], BLACK))
+        display.click(origin[0] + BOARD_X + col * SQUARE + SQUARE // 2,
+                      origin[1] + BOARD_Y + row * SQUARE + SQUARE // 2)
+        display.park_mouse()
+        time.sleep(0.5)
+        after = read_board(display.screenshot(), origin, palette)
+        check(sum(v != EMPTY for line in after for v in line) > before, "the move did not land")
+        check(after[row][col] == BLACK or after[row][col] == WHITE, "no disc on the square")
+        moves += 1
+    check(moves == wanted_moves, "black played %d moves" % moves)
+    keep_shot(display, "game_played")
+
+
+def run(display, program_dir, config_dir):
+    log = open(os.path.join(config_dir, "program.log"), "w")
+    program = subprocess.Popen([os.path.join(program_dir, "quorvel")], cwd=program_dir, env=dict(
+        display.env(), XDG_CONFIG_HOME=config_dir, SDL_AUDIODRIVER="dummy"),
+        stdout=log, stderr=subprocess.STDOUT)
+    try:
+        main = display.wait_window(566, 410, 30)
+        origin = (main[1], main[2])
+        time.sleep(0.5)
+        configure(display, origin)
+        play_some(display, origin)
+        # Menu, then Exit: the settings are written at exit.
+        display.click(origin[0] + BT_MENU_CLOSE[0], origin[1] + BT_MENU_CLOSE[1])
+        time.sleep(0.5)
+        display.click(origin[0] + BT_MENU_CLOSE[0], origin[1] + BT_MENU_CLOSE[1])
+        program.wait(timeout=20)
+        check(program.returncode == 0, "program ended with %s" % program.returncode)
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+
+
+def check_settings(path):
+    lines = open(path, encoding="utf-8").read().splitlines()
+    for line in ("Skin=sz:Parchment.qsk", "Sound%20Volume=dword:0000000a",
+                 "Show%20Marks=dword:00000001", "Language=sz:English"):
+        check(line in lines, "settings lack " + line)
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    for tool in ("Xvfb", "xdotool", "import"):
+        if shutil.which(tool) is None:
+            print("skipped: %s is not installed" % tool)
+            return SKIP
+    source = sys.argv[1]
+    if not os.path.exists(os.path.join(source, "quorvel")):
+        print("no program in " + source)
+        return 1
+    with tempfile.TemporaryDirectory(prefix="quorvel-e2e-") as tmp:
+        program_dir = os.path.join(tmp, "quorvel")
+        shutil.copytree(source, program_dir, symlinks=True)
+        config_dir = os.path.join(tmp, "config")
+        os.makedirs(os.path.join(config_dir, "Quorvel"))
+        settings = os.path.join(config_dir, "Quorvel", "quorvel.ini")
+        with open(settings, "w", encoding="utf-8") as f:
+            f.write(SETTINGS)
+        display = Display()
+        try:
+            run(display, program_dir, config_dir)
+            check_settings(settings)
+        except Failure as e:
+            print("FAILED: %s" % e)
+            print("windows then: %s" % display.windows())
+            with open(os.path.join(config_dir, "program.log"), errors="replace") as f:
+                print("program output:\n" + f.read()[-3000:])
+            return 1
+        finally:
+            display.close()
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,585 @@
+// The configuration page inside the popup's modal loop: what it takes over on OK and on
+// Escape, what takes effect at once, the volume controls, the colour dialog, the module
+// list and the skin list. The page works on a program folder of its own with the built
+// data files, the standard AI module and a few skin files.
+#include <QApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStackedWidget>
+#include <filesystem>
+
+#include "FlatControls.h"
+#include "GraphCtrl.h"
+#include "MainWindow.h"
+#include "PagesFixture.h"
+#include "SkinCtrl.h"
+#include "SkinFile.h"
+#include "pages/ConfigAIPage.h"
+#include "pages/ConfigMultimediaPage.h"
+#include "pages/ConfigNetPage.h"
+#include "pages/ConfigPage.h"
+#include "pages/ConfigRulesPage.h"
+#include "pages/ConfigSkinPage.h"
+#include "pages/ConfigValues.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The main window's place: the warnings and the desktop of the AI host.
+class TOuterView : public IAIView {
+public:
+    void ShowWarning(const std::string& text) override { Warnings.push_back(text); }
+    void SetBusyCursor() override {}
+    void SetNormalCursor() override {}
+    void PlayClickSound() override {}
+    void OpenDocument(const std::string& address) override { Opened.push_back(address); }
+    std::vector<std::string> Warnings, Opened;
+};
+
+class TFakeConfigHost : public TFakePopupHost, public IConfigHost {
+public:
+    TFakeConfigHost() : display(game), ai(game, relay) {
+        relay.SetTarget(&outer);
+        board.Clear(Color32(0, 90, 0));
+    }
+    TDisplay& Display() override { return display; }
+    TAIUnit& AI() override { return ai; }
+    IAIView* RouteAIView(IAIView* view) override {
+        IAIView* before = relay.Target();
+        relay.SetTarget(view ? view : &outer);
+        return before;
+    }
+    const TBitmap32& BoardPicture() override { return board; }
+    bool LoadSkin(const std::string& name) override {
+        Loaded.push_back(name);
+        return ::LoadSkin(name, display, [](const TSkinColors&) {});
+    }
+    void SkinChanged() override { ++SkinChanges; }
+
+    TDisplay display;
+    TOuterView outer;
+    TAIViewRelay relay;
+    TAIUnit ai;
+    TBitmap32 board{344, 344};
+    std::vector<std::string> Loaded;
+    int SkinChanges = 0;
+};
+
+class ConfigPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        const fs::path dir = folder.path().toStdString();
+        fs::create_directories(dir / "Data");
+        fs::create_directories(dir / "Skins");
+        const fs::path built = QUORVEL_DIR;
+        for (const char* f : {"Data/quorvel.dat", "Data/graphics.dat", "Data/ui.dat", "quorvel.qai",
+                              "Skins/Midnight.qsk"})
+            fs::copy_file(built / f, dir / f);
+        SetProgramFolder(dir.string() + "/");
+        ResetUiPictures();
+        ClearLanguageTexts();
+        ASSERT_TRUE(host.display.LoadData());
+        host.graphics = &host.display.Graphics();
+        TGame& g = host.game;
+        g.FSoundAvailable = true;
+        g.FSoundVolume = 50;
+        g.FTcpPort = 32150;
+        g.FLookupTimeout = 1000;
+        popup = std::make_unique<TfrmPopup>(host);
+        popup->SetPageChangeDelay(0);
+        page = popup->PageAs<TConfigPage>(ppConfig);
+        ASSERT_NE(page, nullptr);
+    }
+    void TearDown() override {
+        popup.reset();
+        ClearLanguageTexts();
+        SetProgramFolder("");
+        ResetUiPictures();
+    }
+
+    // Runs `step` once the modal loop that the caller starts next shows the page.
+    void WhenShown(std::function<void()> step) {
+        auto* timer = new QTimer(popup.get());
+        timer->setInterval(1);
+        QObject::connect(timer, &QTimer::timeout, popup.get(), [this, timer, step] {
+            if (!popup->IsModal() || !popup->isVisible()) return;
+            timer->stop();
+            timer->deleteLater();
+            step();
+        });
+        timer->start();
+    }
+    void Press(int key) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target || target->window() != popup.get()) target = popup->Page(ppConfig);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+    }
+    // Opens the dialog, runs `step` while it shows, then closes it with `key`.
+    int Run(std::function<void()> step, int key = Qt::Key_Escape, bool inGame = false) {
+        WhenShown([this, step, key] {
+            step();
+            Press(key);
+        });
+        return popup->ShowConfig(inGame);
+    }
+
+    QTemporaryDir folder;
+    TFakeConfigHost host;
+    std::unique_ptr<TfrmPopup> popup;
+    TConfigPage* page = nullptr;
+};
+
+// The colour of a pixel of the renderer's tile strip, 0x00RRGGBB.
+uint32_t TileColor(const TBitmap32& strip, int tile) {
+    return strip.Pixel(43 * tile + 1, 1) & 0xFFFFFFu;
+}
+
+}  // namespace
+
+// ---- what is taken over when ------------------------------------------------------
+
+TEST_F(ConfigPageTest, EscapeKeepsTheBoardLookOkTakesItAndBothTakeTheRest) {
+    const struct {
+        const char* name;
+        int key;
+        int result;
+        bool boardLook;  // the background and the disc set are taken over
+    } rows[] = {{"Escape", Qt::Key_Escape, mrCancel, false}, {"OK", Qt::Key_Return, mrOk, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TGame& g = host.game;
+        g.FBackgroundIndex = 0;
+        g.FDiskIndex = 0;
+        g.FStartupType = 0;
+        g.FAnimationSpeed = 0;
+        g.FShowMarks = false;
+        g.FCustomTcpPort = false;
+        g.FTcpPort = 32150;
+        g.FAutoLookup = false;
+        g.FLookupTimeout = 1000;
+        g.FSoundVolume = 50;
+        host.display.BuildBackgrounds();
+        const uint32_t tile0 = TileColor(host.display.FBackgrounds, 0);
+        const uint32_t tile2 = TileColor(host.display.FBackgrounds, 2);
+        ASSERT_NE(tile0, tile2);
+        int volumeWhileOpen = -1;
+        const int result = Run(
+            [&] {
+                page->Multimedia->cbBackColor->setCurrentIndex(2);
+                page->Multimedia->cbDiskType->setCurrentIndex(1);
+                page->Rules->cbStartupType->setCurrentIndex(3);
+                page->Multimedia->cbAnimSpeed->setCurrentIndex(2);
+                page->Rules->cbMarkNewDisks->setChecked(true);
+                page->Net->cbPortType->setCurrentIndex(1);
+                page->Net->cbPortTypeClick();
+                page->Net->edTCPPort->setText(QStringLiteral("8080"));
+                page->Net->cbDoLookup->setChecked(true);
+                page->Net->edLookupTimeout->setText(QStringLiteral("250"));
+                page->Multimedia->btVolUpClick();
+                volumeWhileOpen = g.FSoundVolume;
+            },
+            row.key);
+        EXPECT_EQ(result, row.result);
+        // At once: the volume.
+        EXPECT_EQ(volumeWhileOpen, 60);
+        EXPECT_EQ(g.FSoundVolume, 60);
+        // On OK only: the background and the disc set, with the tiles rebuilt.
+        EXPECT_EQ(g.FBackgroundIndex, row.boardLook ? 2 : 0);
+        EXPECT_EQ(g.FDiskIndex, row.boardLook ? 1 : 0);
+        EXPECT_EQ(host.display.FEmptyTiles.Pixel(1, 1) & 0xFFFFFFu, row.boardLook ? tile2 : tile0)
+            << "the board's empty square";
+        // When the dialog closes, with OK or Escape alike: everything else.
+        EXPECT_EQ(g.FStartupType, 3);
+        EXPECT_EQ(g.FAnimationSpeed, 2);
+        EXPECT_TRUE(g.FShowMarks);
+        EXPECT_TRUE(g.FCustomTcpPort);
+        EXPECT_EQ(g.FTcpPort, 8080);
+        EXPECT_TRUE(g.FAutoLookup);
+        EXPECT_EQ(g.FLookupTimeout, 250);
+    }
+}
+
+TEST_F(ConfigPageTest, OpeningFillsEveryBoxFromTheGame) {
+    TGame& g = host.game;
+    g.FBackgroundIndex = 99;  // out of range: the first item
+    g.FDiskIndex = 2;
+    g.FStartupType = 1;
+    g.FAnimationSpeed = 3;
+    g.FShowMarks = true;
+    g.FCustomTcpPort = true;
+    g.FTcpPort = 4000;
+    g.FAutoLookup = true;
+    g.FLookupTimeout = 700;
+    Run([&] {
+        // The first section shows, with its caption.
+        EXPECT_EQ(page->CurrentSection(), csMultimedia);
+        EXPECT_EQ(page->lbConfigTitle->text(), QStringLiteral("Multimedia"));
+        // One item per background tile, the custom colour last; three disc sets.
+        EXPECT_EQ(page->Multimedia->cbBackColor->count(), host.display.BackgroundCount());
+        EXPECT_EQ(page->Multimedia->cbBackColor->currentIndex(), 0);
+        EXPECT_EQ(page->Multimedia->cbDiskType->count(), 3);
+        EXPECT_EQ(page->Multimedia->cbDiskType->currentIndex(), 2);
+        EXPECT_EQ(page->Rules->cbStartupType->currentIndex(), 1);
+        EXPECT_EQ(page->Multimedia->cbAnimSpeed->currentIndex(), 3);
+        EXPECT_TRUE(page->Rules->cbMarkNewDisks->isChecked());
+        EXPECT_EQ(page->Net->cbPortType->currentIndex(), 1);
+        EXPECT_EQ(page->Net->edTCPPort->text(), QStringLiteral("4000"));
+        EXPECT_TRUE(page->Net->edTCPPort->isVisibleTo(page->Net));
+        EXPECT_TRUE(page->Net->cbDoLookup->isChecked());
+        EXPECT_EQ(page->Net->edLookupTimeout->text(), QStringLiteral("700"));
+        // The port box only for a port of one's own.
+        page->Net->cbPortType->setCurrentIndex(0);
+        page->Net->cbPortTypeClick();
+        EXPECT_FALSE(page->Net->edTCPPort->isVisibleTo(page->Net));
+    });
+    EXPECT_FALSE(g.FCustomTcpPort);
+    EXPECT_EQ(g.FBackgroundIndex, 99) << "Escape leaves it";
+}
+
+TEST_F(ConfigPageTest, SectionListShowsTheSubPageWithItsCaption) {
+    const struct {
+        bool soundAvailable;
+        bool fromUser;
+        int clicks;
+    } rows[] = {{true, true, 1}, {true, false, 0}, {false, true, 0}};
+    for (const auto& row : rows) {
+        host.game.FSoundAvailable = row.soundAvailable;
+        host.Clicks = 0;
+        page->flbConfigClick(csNet, row.fromUser);
+        EXPECT_EQ(page->CurrentSection(), csNet);
+        EXPECT_EQ(page->lbConfigTitle->text(), QStringLiteral("Lan"));
+        EXPECT_EQ(host.Clicks, row.clicks);
+    }
+    // Language texts replace the items and the captions.
+    SetLanguageLines({"CMNET=Network", "NETSETUP=Network game", "CMSKIN=Skins"});
+    popup->ApplyTexts();
+    EXPECT_EQ(page->flbConfig->item(csNet)->text(), QStringLiteral("Network"));
+    EXPECT_EQ(page->lbConfigTitle->text(), QStringLiteral("Network game"));
+    page->flbConfigClick(csSkin, false);
+    EXPECT_EQ(page->pcConfig->currentWidget(), page->Skin);
+}
+
+// ---- the number boxes --------------------------------------------------------------
+
+TEST(ConfigValues, PortAndTimeOutFromTheirBoxes) {
+    const struct {
+        const char* text;
+        int32_t port, timeout;
+    } rows[] = {
+        {"32150", 32150, 1000}, {"1", 1, 1000},          {"65535", 65535, 1000},
+        {"0", 12345, 1000},     {"65536", 12345, 1000},  {"99999", 12345, 1000},
+        {"-5", 12345, 1000},    {"5", 5, 1000},          {"9", 9, 1000},
+        {"10", 10, 10},         {"10000", 10000, 10000}, {"10001", 10001, 1000},
+        {"250", 250, 250},      {"+250", 250, 250},      {"", 12345, 1000},
+        {"abc", 12345, 1000},   {"12a", 12345, 1000},    {" 80", 12345, 1000},
+        {"80 ", 12345, 1000},   {"0x1F", 12345, 1000},   {"-", 12345, 1000},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(PortFromText(row.text), row.port) << "'" << row.text << "'";
+        EXPECT_EQ(LookupTimeoutFromText(row.text), row.timeout) << "'" << row.text << "'";
+    }
+    EXPECT_EQ(ReadDecimal("2147483647"), 2147483647);
+    EXPECT_EQ(ReadDecimal("-2147483648"), INT32_MIN);
+    EXPECT_EQ(ReadDecimal("2147483648"), std::nullopt);
+    EXPECT_EQ(ReadDecimal("99999999999999999999"), std::nullopt);
+}
+
+TEST_F(ConfigPageTest, PortAndTimeOutThatAreNoNumbersFallBack) {
+    host.game.FCustomTcpPort = true;
+    Run([&] {
+        page->Net->edTCPPort->setText(QStringLiteral("70000"));
+        page->Net->edLookupTimeout->setText(QStringLiteral("5"));
+    });
+    EXPECT_EQ(host.game.FTcpPort, 12345);
+    EXPECT_EQ(host.game.FLookupTimeout, 1000);
+}
+
+// ---- the volume --------------------------------------------------------------------
+
+TEST(ConfigValues, VolumeStepsAndBarClicks) {
+    EXPECT_EQ(VolumeStepUp(95), 100);
+    EXPECT_EQ(VolumeStepUp(100), 100);
+    EXPECT_EQ(VolumeStepUp(40), 50);
+    EXPECT_EQ(VolumeStepDown(5), 0);
+    EXPECT_EQ(VolumeStepDown(0), 0);
+    EXPECT_EQ(VolumeStepDown(40), 30);
+    const struct {
+        int x, volume;
+    } clicks[] = {{0, 0}, {4, 0}, {5, 10}, {46, 50}, {47, 50}, {88, 90}, {89, 100}, {92, 100}};
+    for (const auto& c : clicks) EXPECT_EQ(VolumeAtBarClick(c.x, 93), c.volume) << "x " << c.x;
+    EXPECT_EQ(VolumeForBar(100), 100);
+    EXPECT_EQ(VolumeForBar(101), 80);
+}
+
+TEST_F(ConfigPageTest, EveryVolumeControlSetsTheVolumeAtOnceAndThenClicks) {
+    auto* mm = page->Multimedia;
+    const struct {
+        const char* name;
+        int start;
+        std::function<void()> action;
+        int volume;
+    } rows[] = {
+        {"step up", 95, [mm] { mm->btVolUp->click(); }, 100},
+        {"step down", 5, [mm] { mm->btVolDown->click(); }, 0},
+        {"bar middle", 20, [mm] { mm->pbVolumeClick(46); }, 50},
+        {"mute icon", 30, [mm] { mm->imVolDownClick(); }, 0},
+        {"loudest icon", 30, [mm] { mm->imVolMaxClick(); }, 100},
+        {"bar pressed", 20,
+         [mm] {
+             const QPointF at(46, 5);
+             QMouseEvent press(QEvent::MouseButtonPress, at, mm->pbVolume->mapToGlobal(at),
+                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(mm->pbVolume, &press);
+         },
+         50},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        host.game.FSoundVolume = uint8_t(row.start);
+        int during = -1, clicks = -1, bar = -1;
+        Run([&] {
+            host.Clicks = 0;
+            row.action();
+            during = host.game.FSoundVolume;
+            bar = mm->pbVolume->Position();
+            clicks = host.Clicks;
+        });
+        EXPECT_EQ(during, row.volume);
+        EXPECT_EQ(bar, row.volume);
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(host.game.FSoundVolume, row.volume);
+    }
+}
+
+TEST_F(ConfigPageTest, WithoutSoundTheVolumeControlsHideAndTheVolumePassesThrough) {
+    host.game.FSoundAvailable = false;
+    host.game.FSoundVolume = 250;
+    bool anyShown = true;
+    Run([&] {
+        auto* mm = page->Multimedia;
+        anyShown = false;
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{mm->btVolDown, mm->btVolUp, mm->pbVolume,
+                                             mm->imVolDown, mm->imVolMax, mm->lbSoundVolume})
+            anyShown = anyShown || w->isVisibleTo(mm);
+    });
+    EXPECT_FALSE(anyShown);
+    EXPECT_EQ(host.game.FSoundVolume, 80) << "a stored volume above 100 comes back as 80";
+}
+
+// ---- the custom colour -------------------------------------------------------------
+
+TEST_F(ConfigPageTest, TheCustomColourTakesEffectAtOnceAndStaysAfterEscape) {
+    host.game.FBackgroundColor = 0xFF102030;
+    auto* mm = page->Multimedia;
+    std::vector<uint32_t> asked;
+    std::optional<uint32_t> answer = 0x00C00000;  // red
+    mm->SetColorChooser([&](uint32_t initial) {
+        asked.push_back(initial);
+        return answer;
+    });
+    const int custom = host.display.BackgroundCount() - 1;
+    uint32_t tileWhileOpen = 0;
+    Run([&] {
+        // Another item: no dialog.
+        mm->cbBackColor->setCurrentIndex(1);
+        mm->cbBackColorClick();
+        EXPECT_TRUE(asked.empty());
+        // The last item: the dialog, starting from the colour in use.
+        mm->cbBackColor->setCurrentIndex(custom);
+        mm->cbBackColorClick();
+        tileWhileOpen = TileColor(host.display.FBackgrounds, custom);
+    });
+    EXPECT_EQ(asked, std::vector<uint32_t>{0x102030});
+    EXPECT_EQ(host.game.FBackgroundColor, 0xFFC00000u) << "alpha 255, kept after Escape";
+    // The custom tile is rebuilt in the new hue at once: red leads.
+    const QColor tile = QColor::fromRgb(tileWhileOpen);
+    EXPECT_GT(tile.red(), tile.green());
+    EXPECT_GT(tile.red(), tile.blue());
+    EXPECT_TRUE(popup->isEnabled());
+    // Cancelled: nothing changes.
+    answer.reset();
+    Run([&] {
+        mm->cbBackColor->setCurrentIndex(custom);
+        mm->cbBackColorClick();
+    });
+    EXPECT_EQ(host.game.FBackgroundColor, 0xFFC00000u);
+}
+
+TEST_F(ConfigPageTest, TileBoxesDrawTheTileOnItsOwnColourNeverTheHighlight) {
+    auto* mm = page->Multimedia;
+    page->Prepare(false);
+    popup->FSelectColor = 0x00FF00FF;  // a colour no tile has
+    QImage img(141, 45, QImage::Format_ARGB32);
+    for (bool selected : {false, true}) {
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        mm->cbBackColor->PaintItem(p, img.rect(), 1, selected, selected, true);
+        p.end();
+        TBitmap32 tile;
+        host.display.GetBackgroundTile(1, tile);
+        const QRgb own = tile.Pixel(1, 1) | 0xFF000000u;
+        EXPECT_EQ(img.pixel(130, 3) & 0xFFFFFFu, own & 0xFFFFFFu) << "fill, selected " << selected;
+        EXPECT_EQ(img.pixel(10, 10) & 0xFFFFFFu, tile.Pixel(9, 9) & 0xFFFFFFu) << "the tile";
+        // The text box: black with a white border from x = 48.
+        EXPECT_EQ(img.pixel(48, 22) & 0xFFFFFFu, 0xFFFFFFu);
+        EXPECT_EQ(img.pixel(50, 22 - 5) & 0xFFFFFFu, 0u);
+    }
+}
+
+// ---- the computer player -----------------------------------------------------------
+
+TEST_F(ConfigPageTest, ModuleListIsLockedDuringAGameAndTheNameIsTakenOver) {
+    const struct {
+        const char* libName;
+        bool inGame;
+        const char* takenOver;
+    } rows[] = {
+        {"quorvel.qai", false, "quorvel.qai"},
+        {"QUORVEL.QAI", true, "quorvel.qai"},  // matched without regard to case
+        {"gone.qai", true, "quorvel.qai"},     // not listed: the first item
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.libName);
+        host.ai.FLibName = row.libName;
+        bool enabled = !row.inGame;
+        QString name, version, routedTo;
+        bool email = false, www = false;
+        Run(
+            [&] {
+                auto* ai = page->AIPage;
+                enabled = ai->cbAIModule->isEnabled();
+                name = ai->lbAIName->text();
+                version = ai->lbAIVersion->text();
+                email = ai->btEmail->isVisibleTo(ai);
+                www = ai->btWWW->isVisibleTo(ai);
+                EXPECT_EQ(host.relay.Target(), static_cast<IAIView*>(ai));
+            },
+            Qt::Key_Escape, row.inGame);
+        EXPECT_EQ(enabled, !row.inGame);
+        EXPECT_EQ(name, QStringLiteral("Quorvel"));
+        EXPECT_EQ(version, QStringLiteral("1.0"));
+        EXPECT_TRUE(email);
+        EXPECT_TRUE(www);
+        EXPECT_EQ(host.ai.FLibName, row.takenOver);
+        EXPECT_EQ(host.relay.Target(), &host.outer) << "the host shows on the main window again";
+    }
+    EXPECT_TRUE(host.outer.Warnings.empty());
+}
+
+TEST_F(ConfigPageTest, ModuleButtonsOpenTheAddressesThroughTheDesktop) {
+    Run([&] {
+        page->AIPage->btEmail->click();
+        page->AIPage->btWWW->click();
+    });
+    EXPECT_EQ(host.outer.Opened, (std::vector<std::string>{"mailto:quorvel@example.org",
+                                                           "https://quorvel.example.org/"}));
+}
+
+TEST_F(ConfigPageTest, ModuleTextsAreShownAsPlainText) {
+    auto* ai = page->AIPage;
+    ai->SetModuleLabels("<b>Bold</b>", "A &amp; B", "1.5", "Line 1\r\nLine 2",
+                        Utf8ToCp1250("<i>zażółć</i>"));
+    for (QLabel* l :
+         {ai->lbAIName, ai->lbAIAuthor, ai->lbAIVersion, ai->lbAICopyrights, ai->lbAIComment})
+        EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString();
+    EXPECT_EQ(ai->lbAIName->text(), QStringLiteral("<b>Bold</b>"));
+    EXPECT_EQ(ai->lbAIAuthor->text(), QStringLiteral("A &amp; B"));
+    EXPECT_EQ(ai->lbAICopyrights->text(), QStringLiteral("Line 1\nLine 2"));
+    EXPECT_EQ(ai->lbAIComment->text(), QString::fromUtf8("<i>zażółć</i>"));
+    // A description longer than its place is cut at a word, and says so.
+    std::string longText;
+    for (int i = 0; i < 40; ++i) longText += "word" + std::to_string(i) + " ";
+    ai->SetModuleLabels("", "", "", "", longText.substr(0, 255));
+    const QString shown = ai->lbAIComment->text();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("..."))) << shown.toStdString();
+    EXPECT_TRUE(QString::fromStdString(longText).startsWith(shown.chopped(3)));
+    EXPECT_LE(
+        QFontMetrics(ai->lbAIComment->font())
+            .boundingRect(QRect(0, 0, ai->lbAIComment->width(), 1000), Qt::TextWordWrap, shown)
+            .height(),
+        ai->lbAIComment->height());
+    // An empty address hides its button.
+    ai->SetEmailButton("", false);
+    EXPECT_FALSE(ai->btEmail->isVisibleTo(ai));
+}
+
+// ---- skins -------------------------------------------------------------------------
+
+TEST_F(ConfigPageTest, SkinListLeavesOutBadFilesAndSelectsTheSkinInUse) {
+    const fs::path skins = folder.path().toStdString() + "/Skins";
+    {
+        TTestSkin noMain;
+        noMain.Popup = PlainPicture(400, 287, Color32(1, 2, 3));
+        const auto bytes = SkinFileBytes(noMain);
+        QFile f(QString::fromStdString((skins / "NoMain.qsk").string()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        QFile broken(QString::fromStdString((skins / "Broken.qsk").string()));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("not a skin");
+    }
+    host.game.FSkin = "Midnight.qsk";
+    int selected = -1;
+    std::vector<std::string> entries;
+    std::size_t previews = 0;
+    const int result = Run([&] {
+        entries = page->Skin->Entries();
+        previews = page->Skin->Previews().size();
+        selected = page->Skin->lbSkinSelect->currentRow();
+        // The entries draw (previews included) without trouble.
+        EXPECT_FALSE(page->Skin->lbSkinSelect->grab().isNull());
+    });
+    EXPECT_EQ(result, mrCancel) << "the page opened and closed";
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0], "default");
+    EXPECT_EQ(DecodeSkinEntry(entries[1]).FileName, "Midnight.qsk");
+    EXPECT_EQ(previews, entries.size());
+    EXPECT_EQ(selected, 1);
+    EXPECT_TRUE(host.Loaded.empty()) << "opening the page loads no skin";
+}
+
+TEST_F(ConfigPageTest, ClickingASkinPutsItOnAtOnce) {
+    host.game.FSkin = "";
+    const TBitmap32 defaultMain = host.display.MainBackground();
+    int clicks = -1;
+    Run([&] {
+        host.Clicks = 0;
+        auto* list = page->Skin->lbSkinSelect;
+        // The rows are chosen here without the list's own signal; the click follows.
+        const QSignalBlocker quiet(list);
+        // Midnight: loaded, both windows reshaped.
+        list->setCurrentRow(1);
+        page->Skin->lbSkinSelectClick();
+        EXPECT_EQ(host.game.FSkin, "Midnight.qsk");
+        EXPECT_NE(host.display.MainBackground().Pixel(200, 5), defaultMain.Pixel(200, 5));
+        // The entry in use again: not loaded again, still reshaped.
+        page->Skin->lbSkinSelectClick();
+        // The default: the empty name finds no file, then Data/quorvel.dat.
+        list->setCurrentRow(0);
+        page->Skin->lbSkinSelectClick();
+        EXPECT_EQ(host.game.FSkin, "");
+        EXPECT_EQ(host.display.MainBackground().Pixel(200, 5), defaultMain.Pixel(200, 5));
+        clicks = host.Clicks;
+    });
+    EXPECT_EQ(host.Loaded, (std::vector<std::string>{"Midnight.qsk", "", "quorvel.dat"}));
+    EXPECT_EQ(host.SkinChanges, 3);
+    EXPECT_EQ(clicks, 3) << "one click sound each";
+}
+
+TEST_F(ConfigPageTest, ASkinFileGoneSinceTheListWasFilledGivesTheDefault) {
+    host.game.FSkin = "";
+    Run([&] {
+        fs::remove(folder.path().toStdString() + "/Skins/Midnight.qsk");
+        const QSignalBlocker quiet(page->Skin->lbSkinSelect);
+        page->Skin->lbSkinSelect->setCurrentRow(1);
+        page->Skin->lbSkinSelectClick();
+    });
+    EXPECT_EQ(host.Loaded, (std::vector<std::string>{"Midnight.qsk", "quorvel.dat"}));
+    EXPECT_EQ(host.game.FSkin, "Midnight.qsk") << "cleared at the next start";
+}

@@ -1,0 +1,95 @@
+#include "ConfigNetPage.h"
+
+#include "ConfigValues.h"
+#include "FlatControls.h"
+#include "GameCtrl.h"
+#include "LangText.h"
+#include "OwnerDrawnCombo.h"
+#include "PageText.h"
+
+namespace {
+
+constexpr int kNumberBoxMax = 5;  // characters
+
+}  // namespace
+
+TConfigNetPage::TConfigNetPage(QWidget* parent, TfrmPopup& popup)
+    : TConfigSubPage(parent, popup, "tsNet") {
+    lbPort = Label("lbPort", 10, 10, QStringLiteral("Port TCP/IP:"));
+
+    cbPortType = new TOwnerDrawnCombo(this);
+    cbPortType->setObjectName(QStringLiteral("cbPortType"));
+    cbPortType->setGeometry(25, 28, 121, 21);
+    cbPortType->SetItemHeight(15);
+    cbPortType->SetColors(WinColor(kPanelInputBack), WinColor(kPanelText));
+    cbPortType->SetSelectColor([this] { return WinColor(Popup().FSelectColor); });
+    cbPortType->SetTextPlace(2, -1);
+    cbPortType->addItem(QString());
+    cbPortType->addItem(QStringLiteral(":"));
+    connect(cbPortType, &QComboBox::activated, this, &TConfigNetPage::cbPortTypeClick);
+
+    auto makeNumber = [this](const char* name, int x, int y) {
+        auto* ed = new TFlatEdit(this);
+        ed->setObjectName(QString::fromLatin1(name));
+        ed->setGeometry(x, y, 71, 21);
+        ed->setMaxLength(kNumberBoxMax);
+        ed->SetColorFlat(WinColor(kPanelInputBack));
+        ed->SetColorFocused(WinColor(kPanelInputBack));
+        ed->SetColorBorder(WinColor(kPanelText));
+        ed->SetFontColor(WinColor(kPanelText));
+        connect(ed, &QLineEdit::textChanged, this, [this] { Click(); });
+        return ed;
+    };
+    edTCPPort = makeNumber("edTCPPort", 155, 28);
+
+    cbDoLookup = new TFlatCheckBox(this);
+    cbDoLookup->setObjectName(QStringLiteral("cbDoLookup"));
+    cbDoLookup->setGeometry(10, 80, 261, 17);
+    cbDoLookup->SetColor(WinColor(kPanelInputBack));
+    cbDoLookup->SetColorFocused(WinColor(kPanelInputBack));
+    cbDoLookup->SetColorDown(WinColor(kPanelInputBack));
+    cbDoLookup->SetColorCheck(WinColor(kPanelText));
+    cbDoLookup->SetColorBorder(WinColor(kPanelText));
+    cbDoLookup->SetFontColor(WinColor(kPanelText));
+
+    lbLookupTimeout = Label("lbLookupTimeout", 10, 100);
+    edLookupTimeout = makeNumber("edLookupTimeout", 25, 118);
+    lbTimeUnit = Label("lbTimeUnit", 102, 121, QStringLiteral("ms"));
+    ShowPortBox();
+}
+
+void TConfigNetPage::ApplyTexts() {
+    SetLabelText(lbPort, LanguageText("PORTTCP"));
+    cbPortType->setItemText(0, QText(LanguageText("DEFAULT")));
+    cbPortType->setItemText(1, QText(LanguageText("CUSTOM") + ":"));
+    cbDoLookup->setText(QText(LanguageText("DOLOOKUP")));
+    SetLabelText(lbLookupTimeout, LanguageText("LOOKUPTIMEOUT"));
+}
+
+void TConfigNetPage::ShowPortBox() { edTCPPort->setVisible(cbPortType->currentIndex() == 1); }
+
+void TConfigNetPage::cbPortTypeClick() {
+    ShowPortBox();
+    Click();
+}
+
+void TConfigNetPage::Fill(bool) {
+    TGame* game = Game();
+    if (!game) return;
+    // 11. The port; 13. the lookup and its time-out (the filling itself makes no sound).
+    const QSignalBlocker b1(edTCPPort), b2(edLookupTimeout);
+    cbPortType->setCurrentIndex(game->FCustomTcpPort ? 1 : 0);
+    edTCPPort->setText(QString::number(game->FTcpPort));
+    ShowPortBox();
+    cbDoLookup->setChecked(game->FAutoLookup);
+    edLookupTimeout->setText(QString::number(game->FLookupTimeout));
+}
+
+void TConfigNetPage::TakeOver() {
+    TGame* game = Game();
+    if (!game) return;
+    game->FCustomTcpPort = cbPortType->currentIndex() == 1;
+    game->FTcpPort = PortFromText(edTCPPort->text().toStdString());
+    game->FAutoLookup = cbDoLookup->isChecked();
+    game->FLookupTimeout = LookupTimeoutFromText(edLookupTimeout->text().toStdString());
+}
