@@ -16,14 +16,9 @@
 #include "LangText.h"
 #include "RegCtrl.h"
 #include "PictureNames.h"
+#include "ProgramVersion.h"
 #include "UiData.h"
-
-#ifndef QUORVEL_VERSION_MAJOR
-#define QUORVEL_VERSION_MAJOR 0
-#endif
-#ifndef QUORVEL_VERSION_MINOR
-#define QUORVEL_VERSION_MINOR 0
-#endif
+#include "pages/HelpPage.h"
 
 namespace {
 
@@ -42,7 +37,8 @@ long VmRssKb() {
 }  // namespace
 
 QString VersionText() {
-    return QStringLiteral("v %1.%2").arg(QUORVEL_VERSION_MAJOR).arg(QUORVEL_VERSION_MINOR);
+    const TFileVersion v = ProgramFileVersion();
+    return QStringLiteral("v %1.%2").arg(v.Major).arg(v.Minor);
 }
 
 void PreparePopupBackground(TProgram& program) {
@@ -204,11 +200,11 @@ void TfrmSplash::LoadGame() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     Step(5);
-    // 6. Help: the document of the language must exist.
+    // 6. Help: the document of the language and the viewer's runtime must exist (the
+    // viewer itself starts when help is first shown).
     lbProgress->setText(QStringLiteral("Preparing help..."));
     ShowProgress();
-    const std::string helpPath = HelpFramePath();
-    popup.FHelpAvailable = !helpPath.empty() && QFileInfo::exists(QString::fromStdString(helpPath));
+    SetUpHelp(popup);
     main.ChangeMPage(0);
     Step(6);
     // 7. Colour depth: warn once about fewer than 16 bits per pixel.

@@ -1,6 +1,7 @@
 // The pages of the popup window by index. A page that this version does not offer yet
 // (its button or command is not there) stays a plain page with its caption.
 #include "GameOverPage.h"
+#include "HelpPage.h"
 #include "LanguagePage.h"
 #include "NewGamePage.h"
 #include "Popup.h"
@@ -13,6 +14,8 @@ TPopupPage* CreatePopupPage(TfrmPopup& popup, int index) {
             return new TNewGamePage(popup, index);
         case ppGameOver:
             return new TGameOverPage(popup, index);
+        case ppHelp:
+            return new THelpPage(popup, index);
         case ppLangSelect:
             return new TLanguagePage(popup, index);
         case ppWarning:
