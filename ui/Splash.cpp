@@ -12,6 +12,7 @@
 #include "FlatControls.h"
 #include "Folders.h"
 #include "G32ImageList.h"
+#include "HelpReport.h"
 #include "LangCtrl.h"
 #include "LangText.h"
 #include "RegCtrl.h"
@@ -247,5 +248,10 @@ void TfrmSplash::ReportStartup() {
                 (long long)now.tv_sec * 1000000000LL + now.tv_nsec, (long long)waitedNs_,
                 VmRssKb());
     std::fflush(stdout);
+    // "help": go on to open help and report that too.
+    if (qgetenv("QUORVEL_REPORT_STARTUP") == "help" && program_.Main) {
+        ReportHelpOpening(*program_.Main);
+        return;
+    }
     QCoreApplication::exit(0);
 }
