@@ -117,8 +117,8 @@ namespace {
 
 // A part of a help document's name: it names a document, never a folder.
 bool SafeHelpNamePart(const std::string& part) {
-    return part.find_first_of("/\\") == std::string::npos &&
-           part.find('\0') == std::string::npos && part != "." && part != "..";
+    return part.find_first_of("/\\") == std::string::npos && part.find('\0') == std::string::npos &&
+           part != "." && part != "..";
 }
 
 }  // namespace

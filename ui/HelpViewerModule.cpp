@@ -6,6 +6,7 @@
 #include <QLibrary>
 #include <QLibraryInfo>
 #include <QString>
+#include <cstdio>
 #include <cstdlib>
 
 #include "Folders.h"
@@ -59,7 +60,7 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
         qstrcmp(context.category, "qt.webenginecontext") == 0)
         return;
     if (QtMessageHandler previous = PreviousHandler()) previous(type, context, text);
-    else qt_message_output(type, context, text);
+    else std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
 }
 
 TCreateHelpViewerProc LoadFactory() {
