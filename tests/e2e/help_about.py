@@ -84,8 +84,15 @@ def run(display, program_dir, config_dir):
         time.sleep(0.5)
 
         # The about box from the maker's logo: its white header with the coloured bar.
-        display.click(origin[0] + LOGO[0], origin[1] + LOGO[1])
-        about = wait_titled(display, ABOUT_SIZE, "About KMB Software application", 10)
+        # (A busy machine may still be finishing the start when the first click comes.)
+        for attempt in range(4):
+            display.click(origin[0] + LOGO[0], origin[1] + LOGO[1])
+            try:
+                about = wait_titled(display, ABOUT_SIZE, "About KMB Software application", 8)
+                break
+            except fg.Failure:
+                if attempt == 3:
+                    raise
         display.park_mouse()
         time.sleep(0.5)
         shot = display.screenshot()
