@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QEnterEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -207,6 +209,58 @@ TEST_F(AboutBoxTest, EnterAndEscapeCloseLikeOk) {
     }
 }
 
+// The addresses the desktop was asked to open.
+class TDesktopCatcher : public QObject {
+    Q_OBJECT
+public:
+    TDesktopCatcher() {
+        for (const char* scheme : {"https", "mailto", "file"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
+    }
+    ~TDesktopCatcher() override {
+        for (const char* scheme : {"https", "mailto", "file"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QList<QUrl> Opened;
+public slots:
+    void Open(const QUrl& url) { Opened.push_back(url); }
+};
+
+void Click(QWidget* w) {
+    const QPointF at(2, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
+
+TEST_F(AboutBoxTest, LinksOpenThroughTheDesktop) {
+    WriteLicence("license.htm");
+    about.License = QStringLiteral("license.htm");
+    about.WWW = QStringLiteral("https://www.example.org/quorvel/");
+    about.Email = QStringLiteral("mailto:author@example.org?subject=Quorvel 1.0");
+    TfrmAbout form(about);
+    form.show();
+    TDesktopCatcher desktop;
+    Click(form.lbLink);
+    Click(form.lbAuthorMail);
+    Click(form.lbLicense);
+    ASSERT_EQ(desktop.Opened.size(), 3);
+    EXPECT_EQ(desktop.Opened[0], QUrl(QStringLiteral("https://www.example.org/quorvel/")));
+    EXPECT_EQ(desktop.Opened[1].scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(desktop.Opened[1].path(), QStringLiteral("author@example.org"));
+    EXPECT_EQ(desktop.Opened[1].query(QUrl::FullyDecoded), QStringLiteral("subject=Quorvel 1.0"));
+    EXPECT_EQ(desktop.Opened[2], QUrl::fromLocalFile(folder.path() + "/license.htm"));
+    // The plain licence text of a box without the document opens nothing.
+    about.License = QStringLiteral("missing.htm");
+    TfrmAbout plain(about);
+    plain.show();
+    Click(plain.lbLicense);
+    EXPECT_EQ(desktop.Opened.size(), 3);
+}
+
 TEST(URLLabel, HotWhileHoveredAndTheUnderlineComesBack) {
     for (bool underlinedBefore : {false, true}) {
         for (bool underlineHot : {true, false}) {
@@ -270,3 +324,5 @@ TEST(AboutFromTheMainWindow, LogoSetsLanguageAndLicenceFromTheHelpPrefix) {
 }
 
 }  // namespace
+
+#include "AboutTest.moc"
