@@ -113,11 +113,25 @@ std::string ChosenLanguageName(std::string_view entryText) {
     return std::string(entryText.substr(0, kLanguageNameMax));
 }
 
+namespace {
+
+// A part of a help document's name: it names a document, never a folder.
+bool SafeHelpNamePart(const std::string& part) {
+    return part.find_first_of("/\\") == std::string::npos && part.find('\0') == std::string::npos &&
+           part != "." && part != "..";
+}
+
+}  // namespace
+
 std::string HelpFramePath() {
+    // The prefix comes from a language file.
     const std::string prefix = LanguageText("HELPPREFIX");
-    // The prefix comes from a language file: it names a document, never a folder.
-    if (prefix.find_first_of("/\\") != std::string::npos ||
-        prefix.find('\0') != std::string::npos || prefix == "." || prefix == "..")
-        return {};
+    if (!SafeHelpNamePart(prefix)) return {};
     return ProgramFolder() + "help/" + prefix + "_help.htm";
+}
+
+std::string HelpTopicPath(const std::string& topic) {
+    const std::string prefix = LanguageText("HELPPREFIX");
+    if (!SafeHelpNamePart(prefix) || !SafeHelpNamePart(topic)) return {};
+    return ProgramFolder() + "help/" + prefix + "_" + topic + ".htm";
 }

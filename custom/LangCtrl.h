@@ -48,3 +48,6 @@ std::string ChosenLanguageName(std::string_view entryText);
 // The help frame document of the language in use: the program folder's
 // "help/<HELPPREFIX>_help.htm". Empty when the prefix could lead out of the help folder.
 std::string HelpFramePath();
+// A topic document of the language in use: "help/<HELPPREFIX>_<topic>.htm" in the program
+// folder. Empty when the prefix or the topic could lead out of the help folder.
+std::string HelpTopicPath(const std::string& topic);

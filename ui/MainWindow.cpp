@@ -30,6 +30,7 @@
 #include "RegCtrl.h"
 #include "Palette.h"
 #include "PictureNames.h"
+#include "ProgramVersion.h"
 #include "Shape.h"
 #include "UiData.h"
 #include "pages/PageText.h"
@@ -214,6 +215,15 @@ TfrmMain::TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& ai
 
     CreateControls();
     LoadWindowPictures();
+    // The about box: this program's name, picture and years.
+    KMBAbout1.AppName = QString::fromUtf8("Quorvel™");
+    KMBAbout1.AppLogo = UiPicture(pic::kAboutAppLogo);
+    KMBAbout1.CopyYears = QStringLiteral("2026");
+    {
+        const TFileVersion v = ProgramFileVersion();
+        KMBAbout1.Email = TKMBAbout::BuiltInEmail() +
+                          QStringLiteral("?subject=Quorvel %1.%2").arg(v.Major).arg(v.Minor);
+    }
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect sg = screen->geometry();
         move(sg.left() + (sg.width() - width()) / 2, sg.top() + (sg.height() - height()) / 2);
@@ -633,13 +643,15 @@ void TfrmMain::btChatClick() {
 
 void TfrmMain::imKMBSoftwareLogoClick() {
     PlayClick();
+    // The box's language and licence follow the help's language.
+    const bool polish = LanguageText("HELPPREFIX") == "pl";
+    KMBAbout1.Lang = polish ? 1 : 0;
+    KMBAbout1.License = QString::fromLatin1(polish ? "licencja.htm" : "license.htm");
     ShowAbout();
     PlayClick();
 }
 
-void TfrmMain::ShowAbout() {
-    // The about box is not part of this version of the program.
-}
+void TfrmMain::ShowAbout() { KMBAbout1.Execute(this); }
 
 // ---- board mouse ---------------------------------------------------------------------
 
@@ -758,6 +770,10 @@ void TfrmMain::ShowHelpDocument(const std::string& name) {
 }
 
 void TfrmMain::FlashTaskbar() { QApplication::alert(this, 0); }
+
+void TfrmMain::HelpAvailabilityChanged() {
+    btHelp->setVisible(FPage == 0 && popup_ && popup_->FHelpAvailable);
+}
 
 // ---- IStatusView ---------------------------------------------------------------------
 

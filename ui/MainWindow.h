@@ -17,6 +17,7 @@
 #include "AI.h"
 #include "GameCtrl.h"
 #include "GraphCtrl.h"
+#include "KMBAbout.h"
 #include "Popup.h"
 #include "Sound.h"
 #include "TurnCtrl.h"
@@ -173,6 +174,7 @@ public:
     TGame* Game() override { return &game_; }
     const TG32ImageList* Graphics() const override;
     QWidget* MainWindow() override { return this; }
+    void HelpAvailabilityChanged() override;
 
     // ---- controls (object names as the game calls them) ----------------------------
     TDisplay32* Display32 = nullptr;
@@ -198,6 +200,8 @@ public:
     QLabel* lbCurPos = nullptr;
     QLabel* imQuorvelLogo = nullptr;
     QLabel* imKMBSoftwareLogo = nullptr;
+    // The about box's data (the logo click sets its language and licence).
+    TKMBAbout KMBAbout1;
 
     // ---- IConfigHost (MainWindowConfig.cpp) -----------------------------------------
     TDisplay& Display() override { return display_; }

@@ -21,10 +21,15 @@ inline constexpr std::string_view kSaveImages = "save_images";    // strip of 3 
 inline constexpr std::string_view kVolumeIcons = "volume_icons";  // strip: 0 mute, 1 loudest
 inline constexpr std::string_view kWarning = "warning";
 inline constexpr std::string_view kSplash = "splash";
+inline constexpr std::string_view kAboutAppLogo = "about_applogo";       // 41 x 41
+inline constexpr std::string_view kAboutMakerLogo = "about_maker_logo";  // 132 x 48
+inline constexpr std::string_view kAboutHeaderBar = "about_header_bar";  // 339 x 8
+inline constexpr std::string_view kAboutSignature = "about_signature";   // 56 x 23, alpha
 
 inline constexpr std::array kUiData = {
-    kScoreBack,   kActivePlayer, kLogoQuorvel, kLogoMaker, kPlayerKinds, kChatGlyph,  kAppIcon,
-    kNetworkLogo, kPageIcons,    kSaveImages,  kWarning,   kSplash,      kVolumeIcons};
+    kScoreBack,    kActivePlayer,   kLogoQuorvel,    kLogoMaker,      kPlayerKinds, kChatGlyph,
+    kAppIcon,      kNetworkLogo,    kPageIcons,      kSaveImages,     kWarning,     kSplash,
+    kAboutAppLogo, kAboutMakerLogo, kAboutHeaderBar, kAboutSignature, kVolumeIcons};
 
 // Data/graphics.dat
 inline constexpr std::string_view kCupBlack = "cup_black";

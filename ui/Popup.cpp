@@ -14,6 +14,7 @@
 #include "Cp1250.h"
 #include "FileTypes.h"
 #include "FlatControls.h"
+#include "LangCtrl.h"
 #include "LangText.h"
 #include "Shape.h"
 #include "PictureNames.h"
@@ -278,11 +279,28 @@ int TfrmPopup::ShowConfig(bool inGame) {
     return result;
 }
 
-int TfrmPopup::ShowHelp() { return ShowPage(ppHelp); }
+int TfrmPopup::ShowHelp() {
+    // The viewer is made when help first shows; when it can not be, there is no help.
+    auto* page = PageAs<THelpPageBase>(ppHelp);
+    if (page && !page->PrepareViewer()) {
+        HelpUnavailable();
+        return mrCancel;
+    }
+    return ShowPage(ppHelp);
+}
 
 int TfrmPopup::ShowHelpDocument(const std::string& name) {
-    (void)name;
-    return ShowPage(ppHelp);
+    // 1.-4. The topic into the content frame, as the program's own load (no click).
+    auto* page = PageAs<THelpPageBase>(ppHelp);
+    if (FHelpAvailable && page && !page->LoadTopic(HelpTopicPath(name))) HelpUnavailable();
+    // 5. The help page, unless the popup shows already.
+    if (FHelpAvailable && !isVisible()) return ShowHelp();
+    return mrNone;
+}
+
+void TfrmPopup::HelpUnavailable() {
+    FHelpAvailable = false;
+    host_.HelpAvailabilityChanged();
 }
 
 int TfrmPopup::ShowJoin() { return ShowPage(ppJoin); }

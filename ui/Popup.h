@@ -62,6 +62,9 @@ public:
     // The board graphics ("graphics.dat": the cups of the result page); null when the
     // renderer is not there (only the language page shows then).
     virtual const TG32ImageList* Graphics() const { return nullptr; }
+    // Help turned out not to be available after all (its viewer could not be created
+    // when first needed): the main window hides its help button.
+    virtual void HelpAvailabilityChanged() {}
 };
 
 // One page of the popup. A page is a transparent 400 x 241 widget on top of the frame
@@ -158,6 +161,22 @@ public:
     virtual void TakeOver() = 0;
 };
 
+// The help page: the HTML viewer of the help documents, created the first time it is
+// needed (the web engine starts then, not with the program).
+class THelpPageBase : public TPopupPage {
+    Q_OBJECT
+public:
+    using TPopupPage::TPopupPage;
+    // The frame document of the language, set at start-up; the viewer loads it first.
+    virtual void SetFrameDocument(const std::string& path) = 0;
+    // Creates the viewer (once) and lets it load the frame document. False when the viewer
+    // can not be created.
+    virtual bool PrepareViewer() = 0;
+    // Loads a topic document into the frame document's content frame, silently (the
+    // program's own load plays no click). False when the viewer can not be created.
+    virtual bool LoadTopic(const std::string& path) = 0;
+};
+
 // The pages of the popup, made by pages/: one per index (an index with no page of its
 // own yet gets a plain TPopupPage).
 TPopupPage* CreatePopupPage(TfrmPopup& popup, int index);
@@ -242,6 +261,8 @@ protected:
 private:
     // Selects the page and shows the window modally with it.
     int ShowPage(int index);
+    // The help viewer could not be made: no help for the rest of the run.
+    void HelpUnavailable();
     void PageChanged();
     // Shows the window again after a page change.
     void Reshow();

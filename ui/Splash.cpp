@@ -12,18 +12,14 @@
 #include "FlatControls.h"
 #include "Folders.h"
 #include "G32ImageList.h"
+#include "HelpReport.h"
 #include "LangCtrl.h"
 #include "LangText.h"
 #include "RegCtrl.h"
 #include "PictureNames.h"
+#include "ProgramVersion.h"
 #include "UiData.h"
-
-#ifndef QUORVEL_VERSION_MAJOR
-#define QUORVEL_VERSION_MAJOR 0
-#endif
-#ifndef QUORVEL_VERSION_MINOR
-#define QUORVEL_VERSION_MINOR 0
-#endif
+#include "pages/HelpPage.h"
 
 namespace {
 
@@ -42,7 +38,8 @@ long VmRssKb() {
 }  // namespace
 
 QString VersionText() {
-    return QStringLiteral("v %1.%2").arg(QUORVEL_VERSION_MAJOR).arg(QUORVEL_VERSION_MINOR);
+    const TFileVersion v = ProgramFileVersion();
+    return QStringLiteral("v %1.%2").arg(v.Major).arg(v.Minor);
 }
 
 void PreparePopupBackground(TProgram& program) {
@@ -204,11 +201,11 @@ void TfrmSplash::LoadGame() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     Step(5);
-    // 6. Help: the document of the language must exist.
+    // 6. Help: the document of the language and the viewer's runtime must exist (the
+    // viewer itself starts when help is first shown).
     lbProgress->setText(QStringLiteral("Preparing help..."));
     ShowProgress();
-    const std::string helpPath = HelpFramePath();
-    popup.FHelpAvailable = !helpPath.empty() && QFileInfo::exists(QString::fromStdString(helpPath));
+    SetUpHelp(popup);
     main.ChangeMPage(0);
     Step(6);
     // 7. Colour depth: warn once about fewer than 16 bits per pixel.
@@ -251,5 +248,10 @@ void TfrmSplash::ReportStartup() {
                 (long long)now.tv_sec * 1000000000LL + now.tv_nsec, (long long)waitedNs_,
                 VmRssKb());
     std::fflush(stdout);
+    // "help": go on to open help and report that too.
+    if (qgetenv("QUORVEL_REPORT_STARTUP") == "help" && program_.Main) {
+        ReportHelpOpening(*program_.Main);
+        return;
+    }
     QCoreApplication::exit(0);
 }

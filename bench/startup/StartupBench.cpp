@@ -1,6 +1,9 @@
 // Starts the program several times on the offscreen platform with a language already
 // chosen, and prints the time from launch to the game window being shown (less the
-// splash's one-second wait) and the program's resident memory at that moment.
+// splash's one-second wait) and the program's resident memory at that moment, on the
+// menu. Then, as often, it starts the program and opens help as F1 does, and prints the
+// time from that request to the first painted help page and the memory then: the
+// program's, the web engine's processes' and the proportional sum of all.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,9 +34,14 @@ struct Run {
     double ms = 0;
     long rssKb = 0;
     bool ok = false;
+    // With help opened:
+    double helpMs = 0;
+    long helpRssKb = 0, engineRssKb = 0, pssKb = 0;
+    bool helpOk = false;
 };
 
-Run StartOnce(const std::string& program) {
+Run StartOnce(const std::string& program, bool help) {
+    setenv("QUORVEL_REPORT_STARTUP", help ? "help" : "1", 1);
     int out[2];
     if (pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -67,6 +75,15 @@ Run StartOnce(const std::string& program) {
         run.ms = double(shown - launched - waited) / 1e6;
         run.ok = true;
     }
+    long long painted = 0;
+    const size_t h = text.find("QUORVEL_HELP painted_ns=");
+    if (help && h != std::string::npos &&
+        std::sscanf(text.c_str() + h,
+                    "QUORVEL_HELP painted_ns=%lld vmrss_kb=%ld engine_rss_kb=%ld pss_kb=%ld",
+                    &painted, &run.helpRssKb, &run.engineRssKb, &run.pssKb) == 4) {
+        run.helpMs = double(painted) / 1e6;
+        run.helpOk = true;
+    }
     return run;
 }
 
@@ -90,27 +107,52 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    setenv("QUORVEL_REPORT_STARTUP", "1", 1);
     if (!std::getenv("DISPLAY") || !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     std::vector<Run> results;
     for (int i = 0; i < runs; ++i) {
-        const Run r = StartOnce(program);
+        const Run r = StartOnce(program, false);
         if (!r.ok) {
             std::fprintf(stderr, "run %d: the program reported no start-up figures\n", i + 1);
             std::filesystem::remove_all(dir);
             return 1;
         }
-        std::printf("run %d: %.1f ms to the game window, VmRSS %ld kB\n", i + 1, r.ms, r.rssKb);
+        std::printf("run %d: %.1f ms to the game window, VmRSS %ld kB at the menu\n", i + 1, r.ms,
+                    r.rssKb);
         results.push_back(r);
     }
     std::sort(results.begin(), results.end(),
               [](const Run& a, const Run& b) { return a.ms < b.ms; });
     const Run& median = results[results.size() / 2];
-    std::printf("start-up (median of %d, splash wait excluded): %.1f ms, VmRSS %ld kB\n", runs,
-                median.ms, median.rssKb);
+    std::printf(
+        "start-up (median of %d, splash wait excluded): %.1f ms, VmRSS %ld kB at the menu\n", runs,
+        median.ms, median.rssKb);
+
+    // Help, opened from the menu.
+    std::vector<Run> helpRuns;
+    for (int i = 0; i < runs; ++i) {
+        const Run r = StartOnce(program, true);
+        if (!r.helpOk) {
+            std::printf("help: the program painted no help page (no help in this build?)\n");
+            break;
+        }
+        std::printf(
+            "help run %d: %.1f ms to the first painted help page; VmRSS %ld kB, "
+            "web engine processes %ld kB, PSS of all %ld kB\n",
+            i + 1, r.helpMs, r.helpRssKb, r.engineRssKb, r.pssKb);
+        helpRuns.push_back(r);
+    }
+    if (!helpRuns.empty()) {
+        std::sort(helpRuns.begin(), helpRuns.end(),
+                  [](const Run& a, const Run& b) { return a.helpMs < b.helpMs; });
+        const Run& m = helpRuns[helpRuns.size() / 2];
+        std::printf(
+            "help (median of %zu): %.1f ms to the first painted page; VmRSS %ld kB, "
+            "web engine processes %ld kB, PSS of all %ld kB\n",
+            helpRuns.size(), m.helpMs, m.helpRssKb, m.engineRssKb, m.pssKb);
+    }
     std::filesystem::remove_all(dir);
     return 0;
 }

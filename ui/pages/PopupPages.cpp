@@ -2,6 +2,7 @@
 // (its button or command is not there) stays a plain page with its caption.
 #include "ConfigPage.h"
 #include "GameOverPage.h"
+#include "HelpPage.h"
 #include "LanguagePage.h"
 #include "NewGamePage.h"
 #include "Popup.h"
@@ -16,6 +17,8 @@ TPopupPage* CreatePopupPage(TfrmPopup& popup, int index) {
             return new TGameOverPage(popup, index);
         case ppConfig:
             return new TConfigPage(popup, index);
+        case ppHelp:
+            return new THelpPage(popup, index);
         case ppLangSelect:
             return new TLanguagePage(popup, index);
         case ppWarning:

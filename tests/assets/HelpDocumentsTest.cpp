@@ -1,0 +1,211 @@
+// The help documents as shipped: both languages hold the same topics, the frame documents
+// name their content frame as the program expects, every link leads to a document that
+// exists, and the board diagrams of the rules agree with the game's own rules.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameCtrl.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kHelp = HELP_SOURCE_DIR;
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Documents(const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(kHelp)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind(prefix + "_", 0) == 0 && e.path().extension() == ".htm") names.push_back(n);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(HelpDocuments, BothLanguagesHoldTheSameTopicsWithTheRulesAmongThem) {
+    std::set<std::string> en, pl;
+    for (const std::string& n : Documents("en")) en.insert(n.substr(3));
+    for (const std::string& n : Documents("pl")) pl.insert(n.substr(3));
+    EXPECT_EQ(en, pl);
+    EXPECT_TRUE(en.count("help.htm")) << "the frame document";
+    EXPECT_TRUE(en.count("rules.htm")) << "the topic the first game opens";
+}
+
+TEST(HelpDocuments, FrameDocumentsNameTheirContentFrameForTheProgram) {
+    const std::regex frame(R"re(<i?frame\b[^>]*\bname="Quorvel - Main")re");
+    for (const char* doc : {"en_help.htm", "pl_help.htm"}) {
+        SCOPED_TRACE(doc);
+        const std::string text = ReadFile(kHelp / doc);
+        EXPECT_TRUE(std::regex_search(text, frame));
+        // Their navigation loads topics into that frame.
+        const std::regex nav(R"re(<a href="[^"]+" target="([^"]*)")re");
+        int links = 0;
+        for (std::sregex_iterator it(text.begin(), text.end(), nav), end; it != end; ++it, ++links)
+            EXPECT_EQ((*it)[1].str(), "Quorvel - Main");
+        EXPECT_GE(links, 8);
+    }
+}
+
+TEST(HelpDocuments, EveryLinkLeadsToAShippedDocument) {
+    const std::regex ref(R"re((?:href|src)="([^"#:]+)(#[^"]*)?")re");
+    std::vector<fs::path> docs;
+    for (const auto& e : fs::directory_iterator(kHelp))
+        if (e.path().extension() == ".htm") docs.push_back(e.path());
+    for (const fs::path& doc : docs) {
+        const std::string text = ReadFile(doc);
+        for (std::sregex_iterator it(text.begin(), text.end(), ref), end; it != end; ++it) {
+            const std::string target = (*it)[1].str();
+            SCOPED_TRACE(doc.filename().string() + " -> " + target);
+            EXPECT_TRUE(fs::exists(kHelp / target));
+        }
+    }
+}
+
+// ---- the board diagrams of the rules --------------------------------------------------
+
+// One diagram: the classes of its squares by (column, row); empty when not drawn.
+struct TDiagram {
+    std::string Title;
+    std::array<std::array<std::string, 8>, 8> Cell;  // [row][col]
+    int Squares = 0;
+    bool ArrowBefore = false;  // "before -> after": this one is the after
+};
+
+std::vector<TDiagram> Diagrams(const std::string& text) {
+    std::vector<TDiagram> out;
+    const std::regex item(
+        R"re(<table class="board" title="([^"]*)"[^>]*>([\s\S]*?)</table>|<span class="arrow">)re");
+    const std::regex header(R"re(<th>([A-H])</th>)re");
+    const std::regex row(R"re(<tr><th>([1-8])</th>([\s\S]*?)</tr>)re");
+    const std::regex cell(R"re(<td(?: class="([^"]*)")?></td>)re");
+    bool arrow = false;
+    for (std::sregex_iterator it(text.begin(), text.end(), item), end; it != end; ++it) {
+        if ((*it)[1].length() == 0 && (*it)[2].length() == 0) {
+            arrow = true;
+            continue;
+        }
+        TDiagram d;
+        d.Title = (*it)[1].str();
+        d.ArrowBefore = arrow;
+        arrow = false;
+        const std::string body = (*it)[2].str();
+        std::vector<int> cols;
+        for (std::sregex_iterator h(body.begin(), body.end(), header); h != end; ++h)
+            cols.push_back((*h)[1].str()[0] - 'A');
+        for (std::sregex_iterator r(body.begin(), body.end(), row); r != end; ++r) {
+            const int rowIndex = (*r)[1].str()[0] - '1';
+            const std::string cells = (*r)[2].str();
+            size_t i = 0;
+            for (std::sregex_iterator c(cells.begin(), cells.end(), cell); c != end; ++c, ++i) {
+                if (i < cols.size())
+                    d.Cell[size_t(rowIndex)][size_t(cols[i])] = " " + (*c)[1].str() + " ";
+                ++d.Squares;
+            }
+        }
+        out.push_back(d);
+    }
+    return out;
+}
+
+bool Has(const std::string& classes, const char* c) {
+    return classes.find(std::string(" ") + c + " ") != std::string::npos;
+}
+
+// The discs of a diagram on a game board (hints and marks left out).
+void PutDiscs(const TDiagram& d, TGame& game) {
+    for (auto& c : game.FBoard) c = TBoardCell{};
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) {
+            const std::string& k = d.Cell[size_t(r)][size_t(c)];
+            game.Cell(c, r).Color = Has(k, "b") ? kBlack : Has(k, "w") ? kWhite : 0;
+        }
+}
+
+TEST(HelpRulesDiagrams, AgreeWithTheGamesRules) {
+    for (const char* doc : {"en_rules.htm", "pl_rules.htm"}) {
+        SCOPED_TRACE(doc);
+        const std::vector<TDiagram> diagrams = Diagrams(ReadFile(kHelp / doc));
+        ASSERT_GE(diagrams.size(), 8u);
+        int moves = 0, hints = 0, variants = 0;
+        for (size_t i = 0; i < diagrams.size(); ++i) {
+            const TDiagram& d = diagrams[i];
+            SCOPED_TRACE(d.Title);
+            TGame game;
+            game.FBlack.Side = kBlack;
+            game.FWhite.Side = kWhite;
+            if (d.Squares == 64) {
+                PutDiscs(d, game);
+                // Faint discs: exactly the squares where that colour may move.
+                for (const auto& [hint, side] :
+                     {std::pair{"hb", kBlack}, std::pair{"hw", kWhite}}) {
+                    bool any = false;
+                    for (int r = 0; r < 8; ++r)
+                        for (int c = 0; c < 8; ++c) any |= Has(d.Cell[size_t(r)][size_t(c)], hint);
+                    if (!any) continue;
+                    ++hints;
+                    for (int r = 0; r < 8; ++r)
+                        for (int c = 0; c < 8; ++c)
+                            EXPECT_EQ(Has(d.Cell[size_t(r)][size_t(c)], hint),
+                                      game.FlipCounts(c, r, side).Total > 0)
+                                << char('A' + c) << r + 1;
+                }
+            }
+            // Before -> after: the new disc turns exactly the discs marked as turned.
+            if (d.ArrowBefore && i > 0) {
+                ++moves;
+                TGame after;
+                PutDiscs(d, after);
+                PutDiscs(diagrams[i - 1], game);
+                int col = -1, row = -1;
+                for (int r = 0; r < 8; ++r)
+                    for (int c = 0; c < 8; ++c)
+                        if (Has(d.Cell[size_t(r)][size_t(c)], "n")) col = c, row = r;
+                ASSERT_GE(col, 0) << "no new disc";
+                const uint8_t side = after.Cell(col, row).Color;
+                game.SetTurn(side);
+                game.ApplyMove(col, row, side);
+                for (int r = 0; r < 8; ++r)
+                    for (int c = 0; c < 8; ++c) {
+                        EXPECT_EQ(game.Cell(c, r).Color, after.Cell(c, r).Color)
+                            << char('A' + c) << r + 1;
+                        EXPECT_EQ(Has(d.Cell[size_t(r)][size_t(c)], "f"), game.Cell(c, r).Flipping)
+                            << char('A' + c) << r + 1;
+                    }
+            }
+            // The start variants: the centre as the game sets it up.
+            if (d.Squares == 16) {
+                game.FStartupType = uint8_t(variants++);
+                game.NewBoard();
+                for (int r = 3; r <= 4; ++r)
+                    for (int c = 3; c <= 4; ++c) {
+                        const std::string& k = d.Cell[size_t(r)][size_t(c)];
+                        EXPECT_EQ(Has(k, "b")   ? kBlack
+                                  : Has(k, "w") ? kWhite
+                                                : 0,
+                                  game.Cell(c, r).Color)
+                            << char('A' + c) << r + 1;
+                    }
+            }
+        }
+        EXPECT_EQ(moves, 1);
+        EXPECT_GE(hints, 2);
+        EXPECT_EQ(variants, 4);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+#!/usr/bin/env python3
+"""Help and the about box through the real program on a virtual X display.
+
+The program folder is copied to a temporary folder and the settings say this is the
+first run. The script opens the about box from the maker's logo and closes it with
+Escape, starts a game (black a local person against the computer), sees the help page
+open by itself on the rules topic (read off a screenshot: the rules' board diagram in the
+content frame beside the navigation), closes it with Enter, plays a move, opens help
+again with F1 during the game and closes it with Escape, and leaves with Escape. Then
+the settings must say the first run is over.
+
+Usage: help_about.py PROGRAM_FOLDER      (exit code 77: Xvfb or xdotool missing)
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import full_game as fg  # noqa: E402  the display, screenshots and the rules of the game
+
+LOGO = (410 + 70, 360 + 18)          # the maker's logo in the game window
+VIEWER = (16, 15, 368, 221)          # the help viewer in the popup
+BOARD_GREEN = (0x3A, 0x7A, 0x35)     # a square of the help's board diagrams
+NAV_GREEN = (0x1E, 0x3A, 0x20)       # the help's navigation column
+ABOUT_SIZE = (339, 251)
+
+
+def near(colour, wanted, tolerance=8):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, wanted))
+
+
+def count_colour(picture, left, top, width, height, wanted):
+    n = 0
+    for y in range(top, top + height):
+        for x in range(left, left + width):
+            i = (y * picture.width + x) * 3
+            if near(picture.pixels[i:i + 3], wanted):
+                n += 1
+    return n
+
+
+def key(display, window, name):
+    display.xdotool("windowfocus", "--sync", window)
+    time.sleep(0.1)
+    display.xdotool("key", name)
+
+
+def wait_titled(display, size, title, seconds):
+    end = time.time() + seconds
+    while time.time() < end:
+        win = display.window_of_size(*size)
+        if win is not None and display.title(win[0]) == title:
+            return win
+        time.sleep(0.1)
+    win = display.window_of_size(*size)
+    raise fg.Failure("no window %r (%s)" % (title, win and display.title(win[0])))
+
+
+def wait_rules(display, popup, seconds):
+    """Waits until the viewer shows the rules: its board diagram right of the navigation."""
+    x, y, w, h = popup[1] + VIEWER[0], popup[2] + VIEWER[1], VIEWER[2], VIEWER[3]
+    end = time.time() + seconds
+    while time.time() < end:
+        shot = display.screenshot()
+        nav = count_colour(shot, x, y, 80, h, NAV_GREEN)
+        board = count_colour(shot, x + 90, y, w - 90, h, BOARD_GREEN)
+        if nav > 2000 and board > 300:
+            return
+        time.sleep(0.3)
+    raise fg.Failure("the help page shows no rules (navigation %d, board %d pixels)" % (nav, board))
+
+
+def run(display, program_dir, config_dir):
+    log = open(os.path.join(config_dir, "program.log"), "w")
+    program = subprocess.Popen([os.path.join(program_dir, "quorvel")], cwd=program_dir, env=dict(
+        display.env(), XDG_CONFIG_HOME=config_dir, XDG_DATA_HOME=os.path.join(config_dir, "data"),
+        SDL_AUDIODRIVER="dummy"), stdout=log, stderr=subprocess.STDOUT)
+    try:
+        main = display.wait_window(566, 410, 30)
+        origin = (main[1], main[2])
+        time.sleep(0.5)
+
+        # The about box from the maker's logo: its white header with the coloured bar.
+        # (A busy machine may still be finishing the start when the first click comes.)
+        for attempt in range(4):
+            display.click(origin[0] + LOGO[0], origin[1] + LOGO[1])
+            try:
+                about = wait_titled(display, ABOUT_SIZE, "About KMB Software application", 8)
+                break
+            except fg.Failure:
+                if attempt == 3:
+                    raise
+        display.park_mouse()
+        time.sleep(0.5)
+        shot = display.screenshot()
+        fg.check(near(shot.mean(about[1] + 150, about[2] + 42, 2), (255, 255, 255)),
+                 "about box: no white header")
+        fg.check(not near(shot.mean(about[1] + 20, about[2] + 52, 1), (255, 255, 255), 40),
+                 "about box: no header bar")
+        fg.keep_shot(display, "about")
+        key(display, about[0], "Escape")
+        display.wait_window(*ABOUT_SIZE, 10, present=False)
+
+        # The first game of the first run: help opens on the rules.
+        display.click(origin[0] + fg.BT_NEW_GAME[0], origin[1] + fg.BT_NEW_GAME[1])
+        popup = wait_titled(display, (400, 287), "New game of Quorvel", 10)
+        display.click(popup[1] + fg.POPUP_OK[0], popup[2] + fg.POPUP_OK[1])
+        display.park_mouse()
+        helppage = wait_titled(display, (400, 287), "Quorvel help", 30)
+        wait_rules(display, helppage, 60)
+        fg.keep_shot(display, "help_rules")
+        key(display, helppage[0], "Return")
+        display.wait_window(400, 287, 10, present=False)
+
+        # The game goes on: black places a disc.
+        time.sleep(0.5)
+        shot = display.screenshot()
+        def at(col, row):
+            return shot.mean(origin[0] + fg.BOARD_X + col * fg.SQUARE + fg.SQUARE // 2,
+                             origin[1] + fg.BOARD_Y + row * fg.SQUARE + fg.SQUARE // 2)
+        palette = {fg.EMPTY: at(0, 0), fg.BLACK: at(4, 3), fg.WHITE: at(3, 3)}
+        board = fg.read_board(shot, origin, palette)
+        fg.check(sum(v != fg.EMPTY for line in board for v in line) == 4, "start position not found")
+        col, row = fg.legal(board, fg.BLACK)[0]
+        display.click(origin[0] + fg.BOARD_X + col * fg.SQUARE + fg.SQUARE // 2,
+                      origin[1] + fg.BOARD_Y + row * fg.SQUARE + fg.SQUARE // 2)
+        display.park_mouse()
+        time.sleep(1.5)
+        board = fg.read_board(display.screenshot(), origin, palette)
+        fg.check(sum(v != fg.EMPTY for line in board for v in line) >= 5, "black's move is not on the board")
+
+        # F1 during the game: help again, on the last topic; Escape closes it.
+        key(display, main[0], "F1")
+        helppage = wait_titled(display, (400, 287), "Quorvel help", 10)
+        wait_rules(display, helppage, 20)
+        key(display, helppage[0], "Escape")
+        display.wait_window(400, 287, 10, present=False)
+
+        # Escape during the game leaves it and ends the program.
+        key(display, main[0], "Escape")
+        program.wait(timeout=20)
+        fg.check(program.returncode == 0, "program ended with %s" % program.returncode)
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    for tool in ("Xvfb", "xdotool", "import"):
+        if shutil.which(tool) is None:
+            print("skipped: %s is not installed" % tool)
+            return fg.SKIP
+    source = sys.argv[1]
+    if not os.path.exists(os.path.join(source, "quorvel_help.so")):
+        print("skipped: no help viewer in " + source)
+        return fg.SKIP
+    with tempfile.TemporaryDirectory(prefix="quorvel-e2e-help-") as tmp:
+        program_dir = os.path.join(tmp, "quorvel")
+        shutil.copytree(source, program_dir, symlinks=True)
+        config_dir = os.path.join(tmp, "config")
+        os.makedirs(os.path.join(config_dir, "Quorvel"))
+        settings = os.path.join(config_dir, "Quorvel", "quorvel.ini")
+        with open(settings, "w", encoding="utf-8") as f:
+            f.write(fg.SETTINGS.replace("First%20Run=dword:00000000", "First%20Run=dword:00000001"))
+        display = fg.Display()
+        try:
+            run(display, program_dir, config_dir)
+            text = open(settings, encoding="utf-8").read().splitlines()
+            fg.check("First%20Run=dword:00000000" in text, "the first run is not over")
+        except fg.Failure as e:
+            print("FAILED: %s" % e)
+            print("windows then: %s" % display.windows())
+            with open(os.path.join(config_dir, "program.log"), errors="replace") as f:
+                print("program output:\n" + f.read()[-3000:])
+            return 1
+        finally:
+            display.close()
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

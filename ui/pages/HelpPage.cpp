@@ -1,0 +1,64 @@
+#include "HelpPage.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QWidget>
+
+#include "HelpNavigation.h"
+#include "HelpViewerModule.h"
+#include "LangCtrl.h"
+
+namespace {
+
+QUrl DocumentUrl(const std::string& path) {
+    return QUrl::fromLocalFile(QString::fromStdString(path));
+}
+
+}  // namespace
+
+THelpPage::THelpPage(TfrmPopup& popup, int index) : THelpPageBase(popup, index) {}
+
+// The viewer before the page's own widgets go.
+THelpPage::~THelpPage() { viewer_.reset(); }
+
+void THelpPage::SetFrameDocument(const std::string& path) { frameDocument_ = path; }
+
+bool THelpPage::PrepareViewer() {
+    if (viewer_) return true;
+    if (viewerFailed_ || frameDocument_.empty()) return false;
+    viewer_ = CreateHelpViewer(this, *this);
+    if (!viewer_ || !viewer_->Widget()) {
+        viewer_.reset();
+        viewerFailed_ = true;
+        return false;
+    }
+    QWidget* view = viewer_->Widget();
+    view->setGeometry(16, 15, 368, 221);
+    view->show();
+    viewer_->Load(DocumentUrl(frameDocument_));
+    return true;
+}
+
+bool THelpPage::LoadTopic(const std::string& path) {
+    if (!PrepareViewer()) return false;
+    // An empty path (a name that would leave the help folder) loads nothing.
+    if (!path.empty())
+        viewer_->LoadIntoFrame(DocumentUrl(path), QString::fromLatin1(kHelpTargetFrame));
+    return true;
+}
+
+bool THelpPage::BeforeNavigate(const QUrl& url, THelpNavigationKind kind, bool mainFrame) {
+    const THelpNavigation n = DecideHelpNavigation(url, kind);
+    if (n.ClickSound) Popup().Host().PlayClickSound();
+    if (n.OpenOutside) QDesktopServices::openUrl(url);
+    if (n.FollowInside && !mainFrame) lastFrameDocument_ = url;
+    return n.FollowInside;
+}
+
+void SetUpHelp(TfrmPopup& popup) {
+    const std::string path = HelpFramePath();
+    popup.FHelpAvailable = !path.empty() && QFileInfo(QString::fromStdString(path)).isFile() &&
+                           HelpViewerRuntimePresent();
+    if (auto* page = popup.PageAs<THelpPageBase>(ppHelp))
+        page->SetFrameDocument(popup.FHelpAvailable ? path : std::string());
+}
