@@ -145,7 +145,9 @@ void TNetControl::SendChat(const std::string& message) {
 }
 
 void TNetControl::SendMove(int col, int row) {
-    if (state_ == TNetState::Playing) transport_.Send(MovePacket(col, row));
+    // Starting too: a computer that opens the game moves while the game is being started.
+    if (state_ == TNetState::Playing || state_ == TNetState::Starting)
+        transport_.Send(MovePacket(col, row));
 }
 
 void TNetControl::CloseConnection() { Close(); }

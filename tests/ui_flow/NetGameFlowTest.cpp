@@ -33,11 +33,12 @@
 
 namespace {
 
-// Black local, white `whiteKind`, English, no animation, the game connection on `port`.
-QString Settings(int whiteKind, uint16_t port) {
+// Black `blackKind`, white `whiteKind`, English, no animation, the game connection on
+// `port`.
+QString Settings(int whiteKind, uint16_t port, int blackKind = 0) {
     return QStringLiteral(
                "[Quorvel]\nPW_Name=sz:White\nPB_Name=sz:Ala\nLanguage=sz:English\n"
-               "PW_Type=dword:%1\nPB_Type=dword:00000000\nPW_AILevel=dword:00000000\n"
+               "PW_Type=dword:%1\nPB_Type=dword:%3\nPW_AILevel=dword:00000000\n"
                "PB_AILevel=dword:00000000\nAILibName=sz:quorvel.qai\n"
                "Background%20Index=dword:00000000\nDisk%20Index=dword:00000000\n"
                "Background%20Custom%20Color=dword:00000000\nStartup%20Type=dword:00000000\n"
@@ -47,7 +48,8 @@ QString Settings(int whiteKind, uint16_t port) {
                "Auto%20Lookup=dword:00000000\nShow%20Marks=dword:00000000\n"
                "Lookup%20Timeout=dword:000003e8\n")
         .arg(whiteKind, 8, 16, QLatin1Char('0'))
-        .arg(port, 8, 16, QLatin1Char('0'));
+        .arg(port, 8, 16, QLatin1Char('0'))
+        .arg(blackKind, 8, 16, QLatin1Char('0'));
 }
 
 // Steps run in order from the event loop, also inside the modal loops of the pages: each
@@ -97,10 +99,10 @@ protected:
         SetProgramFolder("");
         ResetUiPictures();
     }
-    void Start(int whiteKind) {
+    void Start(int whiteKind, int blackKind = kLocal) {
         QFile f(QString::fromStdString(SettingsFilePath()));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(Settings(whiteKind, port).toUtf8());
+        f.write(Settings(whiteKind, port, blackKind).toUtf8());
         f.close();
         program = std::make_unique<TProgram>();
         LoadSettings(program->Game, program->AI.FLibName);
@@ -338,4 +340,36 @@ TEST_F(NetGameFlow, JoinedGameRepliesWithTheOwnNameAndRemembersTheHost) {
     const auto move = host.NextPacket();
     ASSERT_TRUE(move);
     EXPECT_EQ(move->Kind, nkMove);
+}
+
+TEST_F(NetGameFlow, AComputerHostingAgainstAPeerSendsItsMoves) {
+    Start(kRemote, kComputer);
+    TGame& game = program->Game;
+    TScriptedPeer peer;
+    std::string announced;
+    TScript script;
+    script.Then([&] { return Showing(ppNewGame); }, [&] { popup->btOKClick(); });
+    script.Then([&] { return Showing(ppHost); }, [&] { ASSERT_TRUE(peer.ConnectTo(port)); });
+    script.Then([&] { return peer.PendingBytes() >= kNetPacketSize; },
+                [&] {
+                    announced = peer.NextPacket()->Text.str();
+                    peer.Send(PacketBytes(0, "Peer", 0, 0));
+                });
+    main->btNewGameClick();
+    ASSERT_TRUE(script.Done());
+    ASSERT_EQ(main->FPage, 1);
+    EXPECT_EQ(announced, LanguageText("PLAYERCOMP"));
+    // The computer opens (black): its square reaches the peer and is on the board.
+    const auto first = peer.NextPacket();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Kind, nkMove);
+    EXPECT_EQ(game.Cell(first->Arg1, first->Arg2).Color, kBlack);
+    // The peer answers; the computer's next move follows at the end of the animation.
+    ASSERT_TRUE(WaitUntil([&] { return game.FCurrentPlayer == &game.FWhite; }));
+    const auto white = FirstLegal(kWhite);
+    peer.Send(PacketBytes(1, "", white->Col, white->Row));
+    const auto second = peer.NextPacket();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->Kind, nkMove);
+    EXPECT_EQ(game.Cell(second->Arg1, second->Arg2).Color, kBlack);
 }
