@@ -28,10 +28,10 @@
 #include "LangText.h"
 #include "NetUi.h"
 #include "RegCtrl.h"
-#include "UDPServer.h"
 #include "Palette.h"
 #include "PictureNames.h"
 #include "Shape.h"
+#include "UDPServer.h"
 #include "UiData.h"
 #include "pages/PageText.h"
 
