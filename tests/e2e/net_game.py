@@ -34,6 +34,7 @@ BT_JOIN = (395 + 68, 70 + 12)
 BT_MENU_CLOSE = (395 + 68, 270 + 12)
 BT_CHAT = (395 + 67, 230 + 12)
 LOOKUP_FIRST_ITEM = (110 + 60, 75 + 10)
+LOOKUP_LIST_BOTTOM = (110 + 90, 75 + 110)   # below the answers: the list's own colour
 CHAT_FIELD = (15 + 146, 210 + 9)
 CHAT_LOG = (15, 15)          # the log inside the popup
 SELECT_BLUE = (0x65, 0x68, 0xD1)
@@ -193,6 +194,19 @@ def apply(board, col, row, side):
     return b
 
 
+def wait_search_over(display, win, seconds=15):
+    """The result list is grey while the search waits for answers (1.5 s here)."""
+    grey = (173, 173, 175)
+    end = time.time() + seconds
+    while time.time() < end:
+        px = display.screenshot().mean(win[1] + LOOKUP_LIST_BOTTOM[0], win[2] + LOOKUP_LIST_BOTTOM[1], 2)
+        if sum((a - b) ** 2 for a, b in zip(px, grey)) > 300:
+            time.sleep(0.2)
+            return
+        time.sleep(0.2)
+    raise Failure("the search did not end")
+
+
 def log_rows(display, win):
     """Per line of the chat log (18 pixels each): (filled with the selection colour,
     something drawn on it), for the first four lines."""
@@ -229,8 +243,7 @@ def play(nets, displays, program_dir, tmp):
         # Bob searches, picks Alice's game and confirms the proposal.
         bob.click(BT_JOIN)
         lookup = bob.wait_title("Searching for games")
-        time.sleep(2.0)  # the search waits 1.5 s for answers
-        lookup = bob.wait_title("Searching for games")
+        wait_search_over(displays[1], lookup)
         bob.click_popup(lookup, LOOKUP_FIRST_ITEM)
         time.sleep(0.3)
         keep_shot(displays[1], "bob-lookup")

@@ -120,7 +120,10 @@ void TLookupPage::SetBusyCursor(bool on) {
     else QApplication::restoreOverrideCursor();
 }
 
-bool TLookupPage::OkVisible() const { return done_ && lbLookupResult->currentRow() >= 0; }
+bool TLookupPage::OkVisible() const {
+    // During a search only for a chosen answer; outside one as on every page.
+    return !active_ || (done_ && lbLookupResult->currentRow() >= 0);
+}
 
 void TLookupPage::UpdateOk() {
     if (Popup().CurrentPage() == Index()) Popup().OkButton()->setVisible(OkVisible());
@@ -129,13 +132,15 @@ void TLookupPage::UpdateOk() {
 bool TLookupPage::Prepare() {
     // 1. The page, OK hidden until an answer is chosen, Skip, the busy cursor.
     done_ = false;
-    lbLookupResult->clear();
+    active_ = true;
+    ShowSearching();
     Popup().SetPage(Index());
     btSkip->setVisible(true);
     SetBusyCursor(true);
     // 2. Listening; without it there is no search.
     std::string error;
     if (!discovery_ || !discovery_->Listen(true, &error)) {
+        active_ = false;
         SetBusyCursor(false);
         Popup().ShowWarning(FormatText(LanguageText("NETERROR"), {error}));
         return false;
@@ -149,12 +154,16 @@ void TLookupPage::Shown(int tag) {
     if (tag == 100) StartSearch();
 }
 
-void TLookupPage::StartSearch() {
+void TLookupPage::ShowSearching() {
     lbLookupResult->clear();
     lbLookupResult->setEnabled(false);
     QPalette pal = lbLookupResult->palette();
     pal.setColor(QPalette::Base, kSearchingGrey);
     lbLookupResult->setPalette(pal);
+}
+
+void TLookupPage::StartSearch() {
+    ShowSearching();
     if (discovery_) discovery_->Broadcast();
     const TGame* game = Popup().Host().Game();
     lookupTimer_.start(std::max(0, game ? int(game->FLookupTimeout) : 1000));
@@ -208,6 +217,7 @@ void TLookupPage::btSkipClick() {
 
 void TLookupPage::Finish() {
     // 8. Whenever the dialog closes.
+    active_ = false;
     Popup().OkButton()->setVisible(true);
     if (discovery_) discovery_->Listen(false);
     lookupTimer_.stop();

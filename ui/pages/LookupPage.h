@@ -42,6 +42,8 @@ public:
     TFlatButton* btSkip = nullptr;
 
 private:
+    // The list empty, disabled and grey.
+    void ShowSearching();
     void StartSearch();
     void AddResult(int index);
     void UpdateOk();
@@ -49,7 +51,8 @@ private:
 
     TUDPServer* discovery_ = nullptr;
     QTimer lookupTimer_;
-    bool done_ = false;  // the waiting time is over: answers may be chosen
+    bool active_ = false;  // between Prepare() and Finish()
+    bool done_ = false;    // the waiting time is over: answers may be chosen
     bool busyCursor_ = false;
     QColor listColor_{0x88, 0x88, 0xAA};
 };
