@@ -422,3 +422,12 @@ TEST_F(SessionFlow, ConnectWithoutAnswerTimesOut) {
     ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::Idle; }));
     EXPECT_EQ(events.statuses.back(), "failed. [#10060 - Connection timed out]");
 }
+
+TEST_F(SessionFlow, JoinResolvesAHostName) {
+    TScriptedPeer host;
+    ASSERT_TRUE(host.Listen(port));
+    control.Join("localhost");  // from the hosts file: no name server is asked
+    ASSERT_TRUE(host.Accept());
+    ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::WaitingHello; }));
+    EXPECT_EQ(events.statuses, std::vector<std::string>{"connecting to localhost"});
+}
