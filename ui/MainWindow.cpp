@@ -27,11 +27,13 @@
 #include "G32ImageList.h"
 #include "LangCtrl.h"
 #include "LangText.h"
+#include "NetUi.h"
 #include "RegCtrl.h"
 #include "Palette.h"
 #include "PictureNames.h"
 #include "ProgramVersion.h"
 #include "Shape.h"
+#include "UDPServer.h"
 #include "UiData.h"
 #include "pages/PageText.h"
 
@@ -259,6 +261,7 @@ TfrmMain::~TfrmMain() {
     display_.SetAnimationListener(nullptr);
     display_.SetBoardControl(nullptr);
     game_.SetWindow(nullptr);
+    net_.reset();
     popup_.reset();
     while (busyDepth_ > 0) {
         QApplication::restoreOverrideCursor();
@@ -407,7 +410,14 @@ bool TfrmMain::PrepareForm() {
     return true;
 }
 
-void TfrmMain::CreatePopup() { popup_ = std::make_unique<TfrmPopup>(*this, this); }
+void TfrmMain::CreatePopup() {
+    popup_ = std::make_unique<TfrmPopup>(*this, this);
+    if (!discovery_) {
+        ownDiscovery_ = std::make_unique<TUDPServer>(game_);
+        discovery_ = ownDiscovery_.get();
+    }
+    net_ = std::make_unique<TNetUi>(*this, *popup_, game_, *turn_, ai_, *discovery_);
+}
 
 void TfrmMain::ApplyTexts() {
     static const TButtonText kButtons[] = {
@@ -496,6 +506,16 @@ void TfrmMain::changeEvent(QEvent* e) {
 void TfrmMain::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     UpdateShape();
+    // "/host" and "/join" once the window is on screen (their pages run modal loops).
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        QTimer::singleShot(0, this, [this] {
+            std::vector<std::string> args;
+            const QStringList all = QCoreApplication::arguments();
+            for (int i = 1; i < all.size(); ++i) args.push_back(all[i].toStdString());
+            if (net_) net_->RunCommandLine(args);
+        });
+    }
 }
 
 void TfrmMain::closeEvent(QCloseEvent* e) {
@@ -607,16 +627,17 @@ void TfrmMain::btNewGameClick() {
     if (auto* page = popup_->PageAs<TNewGamePageBase>(ppNewGame)) {
         page->SetKindsEnabled(true);
         page->SetNamesEnabled(true);
+        page->SetLevelsVisible(true);  // a joined game's form hid them
     }
-    // 3. Start the game when the page is confirmed.
-    if (popup_->ShowNewGame(choice) == mrOk) turn_->StartFromNewGame(choice);
+    // 3. Start the game when the page is confirmed (a hosted game once the peer joined).
+    const int result = popup_->ShowNewGame(choice);
+    const bool started = result == mrOk && turn_->StartFromNewGame(choice);
+    if (net_) net_->NewGameFinished(result, started);
 }
 
 void TfrmMain::btJoinGameClick() {
     if (!ClickForPopup()) return;
-    popup_->Tag = 0;
-    if (game_.FAutoLookup) popup_->ShowLookup();
-    popup_->ShowJoin();
+    if (net_) net_->JoinGame();
 }
 
 void TfrmMain::btMenuClick() { turn_->LeaveGame(); }

@@ -27,6 +27,8 @@
 class TFlatButton;
 class TFlatProgressBar;
 class TfrmMain;
+class TNetUi;
+class TUDPServer;
 
 // The board control: paints the renderer's 344 x 344 buffer and passes the mouse on.
 class TDisplay32 : public QWidget {
@@ -94,6 +96,10 @@ public:
     // The popup window, created after the main window.
     void CreatePopup();
     TfrmPopup* Popup() const { return popup_.get(); }
+    // The LAN search object of the run (set before CreatePopup; without it the window
+    // makes its own) and network play, which exists with the popup.
+    void SetDiscovery(TUDPServer* discovery) { discovery_ = discovery; }
+    TNetUi* Net() const { return net_.get(); }
     TSoundOutput& Sound() { return sound_; }
     TTurnControl& Turn() { return *turn_; }
     // The language texts on the window's controls (and the popup's).
@@ -250,6 +256,10 @@ private:
     TAIViewRelay& aiView_;
     std::unique_ptr<TTurnControl> turn_;
     std::unique_ptr<TfrmPopup> popup_;
+    TUDPServer* discovery_ = nullptr;
+    std::unique_ptr<TUDPServer> ownDiscovery_;
+    std::unique_ptr<TNetUi> net_;
+    bool shownOnce_ = false;  // "/host" and "/join" act on the first showing only
     TSoundOutput sound_;
     std::array<QPixmap, 3> playerTypeIcons_;  // imPlayerType: 0 local, 1 computer, 2 remote
 

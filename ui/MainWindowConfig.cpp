@@ -2,6 +2,7 @@
 // and the skins of both windows.
 #include "MainWindow.h"
 
+#include "NetUi.h"
 #include "SkinColors.h"
 #include "SkinCtrl.h"
 
@@ -16,6 +17,7 @@ const TBitmap32& TfrmMain::BoardPicture() { return Display32->Buffer(); }
 bool TfrmMain::LoadSkin(const std::string& name) {
     return ::LoadSkin(name, display_, [this](const TSkinColors& colors) {
         ApplySkinColors(*this, popup_.get(), colors);
+        if (net_) net_->ApplySkinColors(colors.M, colors.P);
     });
 }
 

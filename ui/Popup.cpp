@@ -227,6 +227,7 @@ int TfrmPopup::ShowModal() {
     reshow_.stop();
     hide();
     modalResult_ = result;
+    emit modalFinished(result);
     return result;
 }
 

@@ -234,6 +234,11 @@ public:
     // The picture of the shared network logo, moved onto the host, join and lookup pages.
     QLabel* NetworkLogo() const { return networkLogo_; }
 
+signals:
+    // A modal showing has ended (after the window was hidden).
+    void modalFinished(int result);
+
+public:
     // Milliseconds the page change keeps the window hidden before showing it again (100);
     // the event loop runs meanwhile.
     void SetPageChangeDelay(int ms) { pageChangeDelay_ = ms; }

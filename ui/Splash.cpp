@@ -190,6 +190,7 @@ void TfrmSplash::LoadGame() {
     }
     Step(3);
     // 4. The popup window.
+    main.SetDiscovery(&program_.UDPServer);
     main.CreatePopup();
     TfrmPopup& popup = *main.Popup();
     Step(4);

@@ -15,6 +15,7 @@
 #include "GraphCtrl.h"
 #include "MainWindow.h"
 #include "Popup.h"
+#include "UDPServer.h"
 
 class TFlatProgressBar;
 
@@ -24,6 +25,7 @@ struct TProgram {
     TDisplay Display{Game};
     TAIViewRelay AIView;
     TAIUnit AI{Game, AIView};
+    TUDPServer UDPServer{Game};      // the LAN search
     std::unique_ptr<TfrmMain> Main;  // created by the splash's loading
     // Set by the start-up benchmark: print the start-up figures when the game window
     // shows, then end the program.

@@ -64,9 +64,9 @@ def check(cond, what):
 class Display:
     """Xvfb on a free display number, with xdotool and ImageMagick's import."""
 
-    def __init__(self):
+    def __init__(self, first=91):
         self.proc = None
-        for n in range(91, 140):
+        for n in range(first, first + 49):
             if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
                 continue
             proc = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],

@@ -2,10 +2,10 @@
 #include <QLineEdit>
 
 #include "FlatControls.h"
+#include "PagesFixture.h"
 #include "pages/NewGamePage.h"
 #include "pages/OwnerDrawnCombo.h"
 #include "pages/WarningPage.h"
-#include "PagesFixture.h"
 
 namespace {
 
@@ -22,6 +22,7 @@ struct TKindPair {
     const char* name;
     int black, white;
     bool okShown;
+    bool bothRemote() const { return black == 2 && white == 2; }
 };
 
 // Test listings name the row rather than dumping its bytes.
@@ -31,10 +32,13 @@ class NewGamePairs : public PopupPagesTest, public ::testing::WithParamInterface
 
 }  // namespace
 
-TEST_P(NewGamePairs, OkShowsOnlyForPlayablePairsAndEnterFollowsIt) {
+TEST_P(NewGamePairs, OkShowsForEveryPairAndEnterConfirmsHostsOrRefuses) {
     const TKindPair& row = GetParam();
     auto* page = popup->PageAs<TNewGamePage>(ppNewGame);
     ASSERT_NE(page, nullptr);
+    std::vector<bool> hostRequests;
+    QObject::connect(page, &TNewGamePage::hostRequested,
+                     [&](bool blackRemote) { hostRequests.push_back(blackRemote); });
     TNewGameChoice choice = Kinds(row.black, row.white);
     bool okVisible = false;
     WhenShown([&] {
@@ -47,17 +51,19 @@ TEST_P(NewGamePairs, OkShowsOnlyForPlayablePairsAndEnterFollowsIt) {
         EXPECT_EQ(page->cbPlayerWhiteLevel->isVisible(), row.white == 1);
         Press(Qt::Key_Return);
         if (popup->ModalResult() == mrNone) {
-            // Enter with OK hidden does nothing: the page stays and no hosting starts.
-            // A playable pair with a remote side says that network play is missing.
-            EXPECT_EQ(popup->CurrentPage(), row.okShown ? ppWarning : ppNewGame);
+            // One remote side asks for hosting (the session would show the host page);
+            // two are refused with a warning.
+            EXPECT_EQ(popup->CurrentPage(), row.bothRemote() ? ppWarning : ppNewGame);
             Press(Qt::Key_Escape);
         }
     });
     const int result = popup->ShowNewGame(choice);
     EXPECT_EQ(okVisible, row.okShown);
     const bool remote = row.black == 2 || row.white == 2;
-    // A playable pair without a remote side is confirmed by Enter.
-    EXPECT_EQ(result, row.okShown && !remote ? mrOk : mrCancel);
+    // A pair without a remote side is confirmed by Enter.
+    EXPECT_EQ(result, !remote ? mrOk : mrCancel);
+    if (remote && !row.bothRemote()) EXPECT_EQ(hostRequests, std::vector<bool>{row.black == 2});
+    else EXPECT_TRUE(hostRequests.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,9 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TKindPair{"ComputerComputer", 1, 1, true},
                       TKindPair{"LocalComputer", 0, 1, true},
                       TKindPair{"ComputerLocal", 1, 0, true}, TKindPair{"LocalRemote", 0, 2, true},
-                      TKindPair{"RemoteLocal", 2, 0, true}, TKindPair{"RemoteRemote", 2, 2, false},
-                      TKindPair{"ComputerRemote", 1, 2, false},
-                      TKindPair{"RemoteComputer", 2, 1, false}),
+                      TKindPair{"RemoteLocal", 2, 0, true}, TKindPair{"RemoteRemote", 2, 2, true},
+                      TKindPair{"ComputerRemote", 1, 2, true},
+                      TKindPair{"RemoteComputer", 2, 1, true}),
     [](const ::testing::TestParamInfo<TKindPair>& info) { return std::string(info.param.name); });
 
 TEST_F(PopupPagesTest, NewGameHandsTheBoxesBackOnOk) {
@@ -108,23 +114,42 @@ TEST_F(PopupPagesTest, NameBoxesTakeFifteenCharacters) {
     EXPECT_EQ(page->Choice().Name[0], "0123456789abcde");
 }
 
-TEST_F(PopupPagesTest, RemoteSideWarnsAndEndsWithCancel) {
-    SetLanguageText("NETPLAYUNAVAILABLE", "no network play");
+TEST_F(PopupPagesTest, RemoteSideAsksForHostingAndAnnouncesTheLocalName) {
+    auto* page = popup->PageAs<TNewGamePage>(ppNewGame);
+    std::vector<bool> hostRequests;
+    QObject::connect(page, &TNewGamePage::hostRequested,
+                     [&](bool blackRemote) { hostRequests.push_back(blackRemote); });
     TNewGameChoice choice = Kinds(0, 2);
     choice.Name[1] = "Host player with a long name";
     int pageAfterOk = -1;
-    std::string message;
     WhenShown([&] {
         popup->btOKClick();
         pageAfterOk = popup->CurrentPage();
+        popup->CloseModal(mrCancel);
+    });
+    EXPECT_EQ(popup->ShowNewGame(choice), mrCancel);
+    // The dialog stays open for the host page; nothing closed it with OK.
+    EXPECT_EQ(pageAfterOk, ppNewGame);
+    EXPECT_EQ(hostRequests, std::vector<bool>{false});
+    // The local side's name is the one lookup replies announce.
+    EXPECT_EQ(host.game.FAnnouncedName.str(), "Host player wit");
+}
+
+TEST_F(PopupPagesTest, TwoRemoteSidesAreRefusedWithAWarning) {
+    SetLanguageText("BOTHREMOTE", "one side must play here");
+    auto* page = popup->PageAs<TNewGamePage>(ppNewGame);
+    int hostRequests = 0;
+    QObject::connect(page, &TNewGamePage::hostRequested, [&] { ++hostRequests; });
+    TNewGameChoice choice = Kinds(2, 2);
+    std::string message;
+    WhenShown([&] {
+        popup->btOKClick();
         message = popup->PageAs<TWarningPage>(ppWarning)->Message();
         popup->btOKClick();
     });
     EXPECT_EQ(popup->ShowNewGame(choice), mrCancel);
-    EXPECT_EQ(pageAfterOk, ppWarning);
-    EXPECT_EQ(message, "no network play");
-    // The local side's name is the one lookup replies would announce.
-    EXPECT_EQ(host.game.FAnnouncedName.str(), "Host player wit");
+    EXPECT_EQ(message, "one side must play here");
+    EXPECT_EQ(hostRequests, 0);
 }
 
 TEST_F(PopupPagesTest, WarningReplacesAShowingPageAndItsOkCancels) {

@@ -46,5 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TKeyRow{"WarningEscape", ppWarning, Qt::Key_Escape, mrCancel, false},
                       TKeyRow{"SaveEnterStores", ppSaveGame, Qt::Key_Return, mrOk, true},
                       TKeyRow{"SaveEscapeStoresNothing", ppSaveGame, Qt::Key_Escape, mrCancel,
-                              false}),
+                              false},
+                      TKeyRow{"HostEnterCancels", ppHost, Qt::Key_Return, mrCancel, false},
+                      TKeyRow{"HostEscapeCancels", ppHost, Qt::Key_Escape, mrCancel, false},
+                      TKeyRow{"JoinEscape", ppJoin, Qt::Key_Escape, mrCancel, false},
+                      TKeyRow{"ChatEscape", ppChat, Qt::Key_Escape, mrCancel, false},
+                      TKeyRow{"LookupEscape", ppLookup, Qt::Key_Escape, mrCancel, false}),
     [](const ::testing::TestParamInfo<TKeyRow>& info) { return std::string(info.param.name); });

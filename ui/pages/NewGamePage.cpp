@@ -142,10 +142,9 @@ void TNewGamePage::ApplyTexts() {
 bool TNewGamePage::PopupShowing() const { return Popup().isVisible(); }
 
 bool TNewGamePage::KindsAllowed(int black, int white) {
-    // Everything but two remote persons and a computer against a remote person.
-    if (black == 2) return white == 0;
-    if (white == 2) return black == 0;
-    return black >= 0 && black <= 1 && white >= 0 && white <= 1;
+    // Every pair of kinds; two remote persons are refused with a warning when OK is
+    // pressed (there would be nobody at this computer to play).
+    return black >= 0 && black <= 2 && white >= 0 && white <= 2;
 }
 
 bool TNewGamePage::OkVisible() const {
@@ -223,15 +222,22 @@ void TNewGamePage::SetLevelsVisible(bool on) {
 void TNewGamePage::OkClicked() {
     if (!OkVisible()) return;
     if (RemotePlayerChosen()) {
-        // The name that lookup replies announce: the local side's.
         const bool blackRemote =
             cbPlayerBlackType->isEnabled() && cbPlayerBlackType->currentIndex() == 2;
+        const bool whiteRemote =
+            cbPlayerWhiteType->isEnabled() && cbPlayerWhiteType->currentIndex() == 2;
+        if (blackRemote && whiteRemote) {
+            // The warning's OK ends the dialog with Cancel: no hosting starts.
+            Popup().ShowWarning(LanguageText("BOTHREMOTE"));
+            return;
+        }
+        // The name that lookup replies announce: the local side's.
         const QString local = (blackRemote ? edPlayerWhiteName : edPlayerBlackName)->text();
         if (TGame* game = Popup().Host().Game())
             game->FAnnouncedName = CpText(local.left(kAnnouncedNameMax));
-        // Hosting a network game is not part of this version: say so instead of waiting
-        // for a peer that can never connect. The warning's OK ends the dialog with Cancel.
-        Popup().ShowWarning(LanguageText("NETPLAYUNAVAILABLE"));
+        // The session listens and shows the host page; the dialog stays open until a
+        // peer has joined (OK) or the host page is cancelled.
+        emit hostRequested(blackRemote);
         return;
     }
     Popup().CloseModal(mrOk);

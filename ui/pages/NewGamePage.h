@@ -1,7 +1,8 @@
 #pragma once
 // Page 0, the new game: per side a kind box (local person, computer, remote person) and,
 // in the same place below it, the name box of a local person or the level box of the
-// computer. OK shows only for pairs of kinds that can be played.
+// computer. With a remote person on one side, OK hosts a network game (hostRequested);
+// with remote persons on both sides it is refused with a warning.
 #include "Popup.h"
 
 class TFlatEdit;
@@ -22,8 +23,9 @@ public:
     void OkClicked() override;
     void ApplyTexts() override;
 
-    // Whether the kinds (black, white) may be confirmed.
+    // Whether OK shows for the kinds (black, white).
     static bool KindsAllowed(int black, int white);
+    bool LevelsVisible() const { return levelsVisible_; }
     // An enabled kind box shows the remote person.
     bool RemotePlayerChosen() const;
 
@@ -36,6 +38,11 @@ public:
     TOwnerDrawnCombo* cbPlayerWhiteType = nullptr;
     TFlatEdit* edPlayerWhiteName = nullptr;
     TOwnerDrawnCombo* cbPlayerWhiteLevel = nullptr;
+
+signals:
+    // OK with a remote person on one side: host the game. `blackRemote`: the joiner plays
+    // black. FAnnouncedName holds the local side's name by now.
+    void hostRequested(bool blackRemote);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

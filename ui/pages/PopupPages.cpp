@@ -1,9 +1,13 @@
 // The pages of the popup window by index. A page that this version does not offer yet
 // (its button or command is not there) stays a plain page with its caption.
+#include "ChatPage.h"
 #include "ConfigPage.h"
 #include "GameOverPage.h"
 #include "HelpPage.h"
+#include "HostPage.h"
+#include "JoinPage.h"
 #include "LanguagePage.h"
+#include "LookupPage.h"
 #include "NewGamePage.h"
 #include "Popup.h"
 #include "SavePage.h"
@@ -25,6 +29,14 @@ TPopupPage* CreatePopupPage(TfrmPopup& popup, int index) {
             return new TWarningPage(popup, index);
         case ppSaveGame:
             return new TSavePage(popup, index);
+        case ppHost:
+            return new THostPage(popup, index);
+        case ppJoin:
+            return new TJoinPage(popup, index);
+        case ppChat:
+            return new TChatPage(popup, index);
+        case ppLookup:
+            return new TLookupPage(popup, index);
         default:
             return new TPopupPage(popup, index);
     }

@@ -1,0 +1,138 @@
+// libFuzzer target: one input is what a peer sends on the game connection. Byte 0 picks
+// this copy's part (even: host, odd: joiner), byte 1 the size of the reads the stream
+// arrives in; the rest is the stream. It is reassembled into packets, each one read and
+// handed to the session rules, which start a game when the handshake completes; the
+// local player answers every peer move with its first legal square. The target stops
+// with a message (a crash for the fuzzer) when a packet changes the board while the
+// remote player is not to move, or leaves a text that is too long or not printable.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "GameCtrl.h"
+#include "NetCtrl.h"
+#include "PacketReader.h"
+#include "SessionPacket.h"
+#include "TurnCtrl.h"
+
+namespace {
+
+class TNoTransport : public INetTransport {
+public:
+    void SetEvents(INetTransportEvents*) override {}
+    bool Listen(uint16_t, std::string&) override { return true; }
+    void StopListening() override {}
+    void Resolve(const std::string&) override {}
+    void Connect(const std::string&, uint16_t) override {}
+    void Send(const TNetPacket& p) override { sent.push_back(p); }
+    void HoldPackets(bool h) override { held = h; }
+    void Close() override {}
+    bool Connected() const override { return true; }
+    std::vector<TNetPacket> sent;
+    bool held = false;
+};
+
+class TEvents : public INetEvents {
+public:
+    void NetWarning(const std::string&) override {}
+    void PeerAccepted() override {}
+    void PeerLeft() override {}
+    void HelloReplyReceived() override {}
+    void SetJoinState(int) override {}
+    void SetJoinStatus(const std::string&) override {}
+    void HelloReceived() override {}
+    void ChatReceived(const std::string& m) override { Printable(m, 255, "chat line"); }
+    void ConnectionLost(TNetState) override {}
+
+    static void Printable(const std::string& s, size_t max, const char* what) {
+        if (s.size() > max) Fail(what, "too long");
+        for (unsigned char c : s)
+            if (c < 0x20 || c == 0x7F) Fail(what, "control character");
+    }
+    [[noreturn]] static void Fail(const char* what, const char* why) {
+        std::fprintf(stderr, "%s: %s\n", what, why);
+        std::abort();
+    }
+};
+
+bool SameBoard(const TGame& a, const std::array<TBoardCell, 64>& b) {
+    for (int i = 0; i < 64; ++i)
+        if (a.FBoard[size_t(i)].Color != b[size_t(i)].Color) return false;
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) return 0;
+    const bool host = (data[0] & 1) == 0;
+    const size_t readSize = size_t(data[1]) * 3 + 1;
+    data += 2;
+    size -= 2;
+
+    TGame game;
+    game.FBlack.Name = "Black";
+    game.FWhite.Name = "White";
+    TTurnControl turn(game, nullptr, nullptr, nullptr, nullptr, nullptr);
+    TNoTransport transport;
+    TEvents events;
+    TNetControl control(game, turn, transport, events, nullptr);
+    turn.SetNetLink(&control);
+
+    if (host) {
+        std::string warning;
+        control.StartHosting(false, "Host", false, warning);
+        control.TransportAccepted();
+    } else {
+        control.Join("peer");
+        control.TransportResolved("192.0.2.1");
+        control.TransportConnectDone(0);
+    }
+
+    TPacketReader reader;
+    for (size_t at = 0; at < size; at += readSize) {
+        reader.Append(data + at, std::min(readSize, size - at));
+        while (auto p = reader.Next()) {
+            (void)ReadSessionPacket(*p);
+            const auto board = game.FBoard;
+            const TPlayer* mover = game.FCurrentPlayer;
+            const bool remoteToMove = mover && mover->Kind == kRemote;
+            const bool playing = control.State() == TNetState::Playing;
+            control.TransportPacket(*p);
+            if (!SameBoard(game, board) && !(playing && remoteToMove))
+                TEvents::Fail("move", "applied out of turn");
+            if (game.FStartupType > 3) TEvents::Fail("hello", "start variant out of range");
+            TEvents::Printable(game.FBlack.Name.str(), 20, "black's name");
+            TEvents::Printable(game.FWhite.Name.str(), 20, "white's name");
+            // The handshake done, the game starts as the window would start it.
+            if (control.State() == TNetState::Starting) {
+                if (host) {
+                    game.FBlack.Kind = kLocal;
+                    game.FWhite.Kind = kRemote;
+                    turn.StartHosted();
+                } else {
+                    turn.StartJoined("Me", "Me");
+                }
+                control.GameStarted(true);
+            } else if (control.State() == TNetState::Confirming) {
+                control.ConfirmJoin("Me");
+            }
+            // The local player answers at once.
+            if (control.State() == TNetState::Playing && game.FCurrentPlayer &&
+                game.FCurrentPlayer->Kind == kLocal) {
+                for (int k = 0; k < 64; ++k) {
+                    if (game.FlipCounts(k % 8, k / 8, game.FCurrentPlayer->Side).Total > 0) {
+                        turn.LocalMove((k % 8) * kSquareSize, (k / 8) * kSquareSize, true);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    control.TransportClosed();
+    return 0;
+}

@@ -1,0 +1,202 @@
+#include "NetCtrl.h"
+
+#include "ConnectErrors.h"
+#include "LangText.h"
+#include "SessionPacket.h"
+#include "UDPServer.h"
+
+TNetControl::TNetControl(TGame& game, TTurnControl& turn, INetTransport& transport,
+                         INetEvents& events, TUDPServer* discovery)
+    : game_(game), turn_(turn), transport_(transport), events_(events), discovery_(discovery) {
+    transport_.SetEvents(this);
+}
+
+TNetControl::~TNetControl() {
+    transport_.SetEvents(nullptr);
+    transport_.Close();
+    AnswerLookups(false);
+}
+
+uint16_t TNetControl::Port() const {
+    if (game_.FCustomTcpPort && game_.FTcpPort > 0 && game_.FTcpPort <= 65535)
+        return static_cast<uint16_t>(game_.FTcpPort);
+    return kSessionPort;
+}
+
+void TNetControl::Close() {
+    transport_.Close();
+    AnswerLookups(false);
+    state_ = TNetState::Idle;
+}
+
+void TNetControl::AnswerLookups(bool on) {
+    if (!discovery_) return;
+    if (on) {
+        std::string error;
+        answering_ = discovery_->Listen(true, &error);
+        if (!answering_) events_.NetWarning(FormatText(LanguageText("NETERROR"), {error}));
+    } else if (answering_) {
+        discovery_->Listen(false);
+        answering_ = false;
+    }
+}
+
+// ---- host ------------------------------------------------------------------------------
+
+bool TNetControl::StartHosting(bool blackRemote, const std::string& ownName, bool answerLookups,
+                               std::string& warning) {
+    Close();
+    std::string error;
+    if (!transport_.Listen(Port(), error)) {
+        warning = FormatText(LanguageText("NETERROR"), {error});
+        return false;
+    }
+    blackRemote_ = blackRemote;
+    ownName_ = ownName;
+    answerLookups_ = answerLookups;
+    state_ = TNetState::Listening;
+    if (answerLookups_) AnswerLookups(true);  // hosting goes on without it when it fails
+    return true;
+}
+
+void TNetControl::StopHosting() {
+    if (state_ == TNetState::Listening || state_ == TNetState::HelloSent) Close();
+}
+
+void TNetControl::TransportAccepted() {
+    if (state_ != TNetState::Listening) return;
+    // Listening has stopped with this connection; so do the lookup answers.
+    AnswerLookups(false);
+    state_ = TNetState::HelloSent;
+    transport_.Send(HelloPacket(blackRemote_, game_.FStartupType, ownName_));
+    events_.PeerAccepted();
+}
+
+// ---- joiner ----------------------------------------------------------------------------
+
+void TNetControl::Join(const std::string& host) {
+    Close();
+    host_ = host;
+    state_ = TNetState::Resolving;
+    events_.SetJoinState(1);
+    transport_.Resolve(host);
+}
+
+void TNetControl::CancelJoin() {
+    switch (state_) {
+        case TNetState::Resolving:
+        case TNetState::Connecting:
+        case TNetState::WaitingHello:
+        case TNetState::Confirming:
+            Close();
+            break;
+        default:
+            break;
+    }
+}
+
+void TNetControl::TransportResolved(const std::string& address) {
+    if (state_ != TNetState::Resolving) return;
+    if (address.empty()) {
+        state_ = TNetState::Idle;
+        events_.SetJoinState(0);
+        events_.SetJoinStatus(FormatText(LanguageText("DNSERROR"), {host_}));
+        return;
+    }
+    events_.SetJoinStatus(FormatText(LanguageText("DNSSUCCESS"), {host_}));
+    state_ = TNetState::Connecting;
+    transport_.Connect(address, Port());
+}
+
+void TNetControl::TransportConnectDone(int error) {
+    if (state_ != TNetState::Connecting) return;
+    if (error == 0) {
+        state_ = TNetState::WaitingHello;
+        events_.SetJoinState(2);
+        return;
+    }
+    Close();
+    events_.SetJoinState(0);
+    events_.SetJoinStatus(
+        FormatText(LanguageText("CONNECTIONFAILD") + ". [%s]", {ConnectErrorText(error)}));
+}
+
+void TNetControl::ConfirmJoin(const std::string& localName) {
+    if (state_ != TNetState::Confirming) return;
+    transport_.Send(HelloReplyPacket(localName));
+    state_ = TNetState::Starting;
+    transport_.HoldPackets(true);
+}
+
+// ---- both ------------------------------------------------------------------------------
+
+void TNetControl::GameStarted(bool started) {
+    if (state_ != TNetState::Starting) return;
+    if (!started) {
+        Close();
+        return;
+    }
+    state_ = TNetState::Playing;
+    transport_.HoldPackets(false);
+}
+
+void TNetControl::SendChat(const std::string& message) {
+    if (state_ == TNetState::Playing) transport_.Send(ChatPacket(message));
+}
+
+void TNetControl::SendMove(int col, int row) {
+    // Starting too: a computer that opens the game moves while the game is being started.
+    if (state_ == TNetState::Playing || state_ == TNetState::Starting)
+        transport_.Send(MovePacket(col, row));
+}
+
+void TNetControl::CloseConnection() { Close(); }
+
+void TNetControl::TransportPacket(const TNetPacket& p) {
+    const TSessionPacket s = ReadSessionPacket(p);
+    switch (s.What) {
+        case TSessionMessage::Hello:
+            if (state_ != TNetState::WaitingHello) return;
+            // The host's proposal replaces this copy's start variant, for later games too.
+            game_.FStartupType = s.StartupType;
+            game_.FBlack.Kind = s.JoinerBlack ? kLocal : kRemote;
+            game_.FWhite.Kind = s.JoinerBlack ? kRemote : kLocal;
+            (s.JoinerBlack ? game_.FWhite : game_.FBlack).Name = s.Text;
+            state_ = TNetState::Confirming;
+            events_.HelloReceived();
+            return;
+        case TSessionMessage::HelloReply:
+            if (state_ != TNetState::HelloSent) return;
+            (blackRemote_ ? game_.FBlack : game_.FWhite).Name = s.Text;
+            state_ = TNetState::Starting;
+            transport_.HoldPackets(true);
+            events_.HelloReplyReceived();
+            return;
+        case TSessionMessage::Move:
+            if (state_ == TNetState::Playing) turn_.RemoteMove(s.Col, s.Row);
+            return;
+        case TSessionMessage::Chat:
+            if (state_ == TNetState::Playing) events_.ChatReceived(s.Text);
+            return;
+        case TSessionMessage::Ignored:
+            return;
+    }
+}
+
+void TNetControl::TransportClosed() {
+    const TNetState before = state_;
+    if (before == TNetState::Idle) return;
+    if (before == TNetState::HelloSent) {
+        // The peer went away before it confirmed: wait for the next one.
+        transport_.Close();
+        std::string error;
+        if (transport_.Listen(Port(), error)) {
+            state_ = TNetState::Listening;
+            if (answerLookups_) AnswerLookups(true);
+            events_.PeerLeft();
+            return;
+        }
+    }
+    Close();
+    events_.ConnectionLost(before);
+}

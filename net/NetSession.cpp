@@ -1,0 +1,255 @@
+#include "NetSession.h"
+
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include "ConnectErrors.h"
+
+namespace {
+
+constexpr int kConnectTimeoutMs = 10000;
+// Unread bytes the socket keeps before it stops reading (the peer then waits): packets
+// held back while a game starts can't pile up without end.
+constexpr qint64 kReadBufferSize = 64 * 1024;
+// How long a closed connection may take to hand over what is still to be sent.
+constexpr int kLingerMs = 5000;
+
+}  // namespace
+
+TNetSession::TNetSession(QObject* parent) : QObject(parent) {
+    connectTimer_.setSingleShot(true);
+    connectTimer_.setInterval(kConnectTimeoutMs);
+    connect(&connectTimer_, &QTimer::timeout, this, &TNetSession::OnConnectTimeout);
+}
+
+TNetSession::~TNetSession() {
+    events_ = nullptr;
+    Close();
+}
+
+template <typename F>
+void TNetSession::Post(F call) {
+    const uint64_t generation = generation_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, call] {
+            if (generation == generation_ && events_) call();
+        },
+        Qt::QueuedConnection);
+}
+
+uint16_t TNetSession::ListeningPort() const {
+    return server_ && server_->isListening() ? server_->serverPort() : 0;
+}
+
+bool TNetSession::Listen(uint16_t port, std::string& error) {
+    StopListening();
+    server_ = new QTcpServer(this);
+    if (!server_->listen(QHostAddress::AnyIPv4, port)) {
+        error = server_->errorString().toStdString();
+        StopListening();
+        return false;
+    }
+    connect(server_, &QTcpServer::newConnection, this, &TNetSession::OnNewConnection);
+    return true;
+}
+
+void TNetSession::StopListening() {
+    if (!server_) return;
+    server_->disconnect(this);
+    server_->close();
+    server_->deleteLater();
+    server_ = nullptr;
+}
+
+void TNetSession::OnNewConnection() {
+    if (!server_) return;
+    QTcpSocket* accepted = server_->nextPendingConnection();
+    // Exactly one peer: the listening socket closes, and anyone else who got in before
+    // it did is sent away.
+    while (server_->hasPendingConnections()) {
+        QTcpSocket* extra = server_->nextPendingConnection();
+        extra->abort();
+        extra->deleteLater();
+    }
+    StopListening();
+    if (!accepted) return;
+    if (socket_) {  // a connection exists already: never a second one
+        accepted->abort();
+        accepted->deleteLater();
+        return;
+    }
+    accepted->setParent(this);
+    AttachSocket(accepted);
+    Post([this] { events_->TransportAccepted(); });
+}
+
+void TNetSession::AttachSocket(QTcpSocket* socket) {
+    socket_ = socket;
+    reader_.Clear();
+    peerGone_ = goneReported_ = false;
+    socket->setReadBufferSize(kReadBufferSize);
+    connect(socket, &QTcpSocket::readyRead, this, &TNetSession::ScheduleDrain);
+    connect(socket, &QTcpSocket::disconnected, this, &TNetSession::OnPeerGone);
+    connect(socket, &QTcpSocket::errorOccurred, this, &TNetSession::OnSocketError);
+    connect(socket, &QTcpSocket::connected, this, &TNetSession::OnConnected);
+}
+
+void TNetSession::Resolve(const std::string& host) {
+    if (lookupId_ >= 0) QHostInfo::abortHostLookup(lookupId_);
+    lookupId_ =
+        QHostInfo::lookupHost(QString::fromStdString(host), this, [this](const QHostInfo& info) {
+            if (info.lookupId() != lookupId_) return;  // an older, abandoned lookup
+            lookupId_ = -1;
+            std::string address;
+            if (info.error() == QHostInfo::NoError) {
+                // The listening side takes IPv4 connections only.
+                for (const QHostAddress& a : info.addresses()) {
+                    bool v4 = false;
+                    const quint32 ip = a.toIPv4Address(&v4);
+                    if (v4) {
+                        address = QHostAddress(ip).toString().toStdString();
+                        break;
+                    }
+                }
+            }
+            Post([this, address] { events_->TransportResolved(address); });
+        });
+}
+
+void TNetSession::Connect(const std::string& address, uint16_t port) {
+    DropSocket();
+    auto* socket = new QTcpSocket(this);
+    AttachSocket(socket);
+    connecting_ = true;
+    connectTimer_.start();
+    socket->connectToHost(QHostAddress(QString::fromStdString(address)), port);
+}
+
+void TNetSession::OnConnected() {
+    if (!connecting_) return;
+    connecting_ = false;
+    connectTimer_.stop();
+    Post([this] { events_->TransportConnectDone(0); });
+}
+
+void TNetSession::OnSocketError() {
+    if (!socket_) return;
+    if (connecting_) {
+        connecting_ = false;
+        connectTimer_.stop();
+        const int number = ConnectErrorNumber(socket_->error(), socket_->errorString());
+        DropSocket();
+        Post([this, number] { events_->TransportConnectDone(number); });
+        return;
+    }
+    OnPeerGone();
+}
+
+void TNetSession::OnPeerGone() {
+    if (connecting_ || !socket_) return;
+    peerGone_ = true;
+    ScheduleDrain();
+}
+
+void TNetSession::OnConnectTimeout() {
+    if (!connecting_) return;
+    connecting_ = false;
+    DropSocket();
+    Post([this] { events_->TransportConnectDone(kErrTimedOut); });
+}
+
+void TNetSession::DropSocket() {
+    // A connect that failed or was given up: nothing is left to send.
+    if (!socket_) return;
+    QTcpSocket* s = socket_;
+    socket_ = nullptr;
+    s->disconnect(this);
+    s->abort();
+    s->deleteLater();
+    reader_.Clear();
+}
+
+void TNetSession::Send(const TNetPacket& p) {
+    if (!Connected()) return;  // a failed send is not noticed
+    const TNetPacketBytes bytes = EncodePacket(p);
+    socket_->write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+}
+
+void TNetSession::HoldPackets(bool hold) {
+    hold_ = hold;
+    if (!hold) ScheduleDrain();
+}
+
+void TNetSession::ScheduleDrain() {
+    if (drainPosted_) return;
+    drainPosted_ = true;
+    const uint64_t generation = generation_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            drainPosted_ = false;
+            if (generation == generation_) Drain();
+        },
+        Qt::QueuedConnection);
+}
+
+void TNetSession::Drain() {
+    if (hold_ || !events_) return;
+    if (socket_) {
+        const QByteArray bytes = socket_->readAll();
+        reader_.Append(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    }
+    const uint64_t generation = generation_;
+    QPointer<TNetSession> self(this);
+    while (!hold_) {
+        const std::optional<TNetPacket> p = reader_.Next();
+        if (!p) break;
+        events_->TransportPacket(*p);
+        // The handler may have closed the session, or ended the program.
+        if (!self || generation != generation_ || !events_) return;
+    }
+    if (hold_ || !peerGone_ || goneReported_) return;
+    // Everything complete has been handed out: the rest of a packet is dropped.
+    goneReported_ = true;
+    reader_.Clear();
+    events_->TransportClosed();
+}
+
+void TNetSession::Close() {
+    ++generation_;
+    StopListening();
+    if (lookupId_ >= 0) {
+        QHostInfo::abortHostLookup(lookupId_);
+        lookupId_ = -1;
+    }
+    connectTimer_.stop();
+    connecting_ = false;
+    if (socket_) {
+        QTcpSocket* s = socket_;
+        socket_ = nullptr;
+        s->disconnect(this);
+        if (s->state() == QAbstractSocket::ConnectedState) {
+            // Packets sent just before still reach the peer; then the socket goes.
+            s->disconnectFromHost();
+        }
+        if (s->state() == QAbstractSocket::UnconnectedState) {
+            s->deleteLater();
+        } else {
+            connect(s, &QAbstractSocket::disconnected, s, &QObject::deleteLater);
+            QTimer::singleShot(kLingerMs, s, [s] {
+                s->abort();
+                s->deleteLater();
+            });
+        }
+    }
+    reader_.Clear();
+    hold_ = false;
+    peerGone_ = goneReported_ = false;
+}
+
+bool TNetSession::Connected() const {
+    return socket_ && !connecting_ && socket_->state() == QAbstractSocket::ConnectedState;
+}

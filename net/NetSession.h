@@ -1,0 +1,72 @@
+#pragma once
+// The game connection on Qt's sockets, driven by the event loop: the listening socket of
+// the host (SrvSocket), which takes exactly one connection and then closes, and the
+// session socket (WSocket) that connects on the joiner or holds the accepted connection
+// on the host.
+//
+// Every result is handed to INetTransportEvents from a posted call, not from inside a
+// socket's signal: a handler may run a modal page (its own event loop), and the socket
+// must go on reporting data meanwhile, which it does not do for a signal still running.
+// Packets are delivered one at a time in arrival order; a handler that runs an event
+// loop sees the next packets handled inside that loop.
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <cstdint>
+#include <string>
+
+#include "NetTransport.h"
+#include "PacketReader.h"
+
+class QTcpServer;
+class QTcpSocket;
+
+class TNetSession : public QObject, public INetTransport {
+    Q_OBJECT
+public:
+    explicit TNetSession(QObject* parent = nullptr);
+    ~TNetSession() override;
+
+    // A connect that gets no answer counts as timed out (10060) after this many
+    // milliseconds: 10 000 unless a test sets another.
+    void SetConnectTimeout(int ms) { connectTimer_.setInterval(ms); }
+    // The port the listening socket holds (a test may listen on port 0).
+    uint16_t ListeningPort() const;
+
+    void SetEvents(INetTransportEvents* events) override { events_ = events; }
+    bool Listen(uint16_t port, std::string& error) override;
+    void StopListening() override;
+    void Resolve(const std::string& host) override;
+    void Connect(const std::string& address, uint16_t port) override;
+    void Send(const TNetPacket& p) override;
+    void HoldPackets(bool hold) override;
+    void Close() override;
+    bool Connected() const override;
+
+private:
+    void OnNewConnection();
+    void AttachSocket(QTcpSocket* socket);
+    void OnConnected();
+    void OnSocketError();
+    void OnPeerGone();
+    void OnConnectTimeout();
+    void DropSocket();
+    // Runs `call` from the event loop unless the session was closed meanwhile.
+    template <typename F>
+    void Post(F call);
+    void ScheduleDrain();
+    void Drain();
+
+    INetTransportEvents* events_ = nullptr;
+    QTcpServer* server_ = nullptr;
+    QPointer<QTcpSocket> socket_;
+    bool connecting_ = false;
+    QTimer connectTimer_;
+    int lookupId_ = -1;
+    TPacketReader reader_;
+    bool hold_ = false;
+    bool drainPosted_ = false;
+    bool peerGone_ = false;
+    bool goneReported_ = false;
+    uint64_t generation_ = 0;  // a Close() makes every posted call of before void
+};

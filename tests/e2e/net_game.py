@@ -1,0 +1,390 @@
+#!/usr/bin/env python3
+"""A network game between two copies of the real program, each on a virtual X display of
+its own and in a network namespace of its own, the two namespaces joined by a veth pair
+(192.0.2.1 and 192.0.2.2, addresses of the documentation range).
+
+Alice hosts from the new-game page (black local, white remote). Bob presses Join: the
+LAN search finds Alice by broadcast, Bob picks her game, the join page connects, Bob
+confirms the proposal. Both boards are played by mouse clicks, a few moves each, every
+move checked on the other board; Alice and Bob chat both ways; Alice leaves the game and
+closes her program, Bob is told that the connection was lost and returns to the menu.
+
+Runs inside tools/netns-run (QUORVEL_PRIVATE_NET=1): the namespaces it makes are inside
+that private one, so nothing reaches the machine's own network.
+
+Usage: net_game.py PROGRAM_FOLDER
+Exit code 77: a tool is missing, not inside tools/netns-run, or no namespace or veth
+pair can be made here.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from full_game import (Display, Failure, check, read_board, legal, flips, EMPTY, BLACK,  # noqa: E402
+                       WHITE, SQUARE, BOARD_X, BOARD_Y, POPUP_OK)
+
+SKIP = 77
+ADDRESS = {"alice": "192.0.2.1", "bob": "192.0.2.2"}
+BT_NEW_GAME = (395 + 68, 35 + 12)
+BT_JOIN = (395 + 68, 70 + 12)
+BT_MENU_CLOSE = (395 + 68, 270 + 12)
+BT_CHAT = (395 + 67, 230 + 12)
+LOOKUP_FIRST_ITEM = (110 + 60, 75 + 10)
+LOOKUP_LIST_BOTTOM = (110 + 90, 75 + 110)   # below the answers: the list's own colour
+CHAT_FIELD = (15 + 146, 210 + 9)
+CHAT_LOG = (15, 15)          # the log inside the popup
+SELECT_BLUE = (0x65, 0x68, 0xD1)
+
+SETTINGS = """[Quorvel]
+PW_Name=sz:{white}
+PB_Name=sz:{black}
+Language=sz:English
+PW_Type=dword:0000000{white_kind}
+PB_Type=dword:00000000
+PW_AILevel=dword:00000000
+PB_AILevel=dword:00000000
+AILibName=sz:quorvel.qai
+Background%20Index=dword:00000000
+Disk%20Index=dword:00000000
+Background%20Custom%20Color=dword:00000000
+Startup%20Type=dword:00000000
+Animation%20Speed=dword:00000000
+Sound%20Volume=dword:00000000
+Custom%20TCP%20Port=dword:00000000
+First%20Run=dword:00000000
+TCP%20Port=dword:00007d96
+Save%20Game=dword:00000000
+BPP=dword:00000000
+Skin=sz:
+Auto%20Lookup=dword:0000000{lookup}
+Show%20Marks=dword:00000000
+Lookup%20Timeout=dword:000005dc
+"""
+
+
+def run(*args, **kw):
+    return subprocess.run([str(a) for a in args], capture_output=True, text=True, **kw)
+
+
+class Namespaces:
+    """Two network namespaces, each held open by a sleeping process, joined by a veth pair."""
+
+    def __init__(self):
+        self.holders = {}
+        for side in ("alice", "bob"):
+            self.holders[side] = subprocess.Popen(["unshare", "--net", "sleep", "3600"])
+        time.sleep(0.3)
+        for side, proc in self.holders.items():
+            if proc.poll() is not None:
+                raise OSError("unshare --net failed")
+        if run("ip", "link", "add", "qv-alice", "type", "veth", "peer", "name", "qv-bob").returncode:
+            raise OSError("no veth pair")
+        for side in ("alice", "bob"):
+            dev = "qv-" + side
+            if run("ip", "link", "set", dev, "netns", self.holders[side].pid).returncode:
+                raise OSError("cannot move " + dev)
+            for cmd in (["ip", "link", "set", "lo", "up"],
+                        ["ip", "addr", "add", ADDRESS[side] + "/24", "dev", dev],
+                        ["ip", "link", "set", dev, "up"],
+                        # The limited broadcast leaves through the veth (no default route).
+                        ["ip", "route", "add", "broadcast", "255.255.255.255", "dev", dev,
+                         "table", "local", "src", ADDRESS[side]]):
+                out = run(*self.enter(side), *cmd)
+                if out.returncode:
+                    raise OSError("%s: %s" % (" ".join(cmd), out.stderr.strip()))
+
+    def enter(self, side):
+        return ["nsenter", "--net=/proc/%d/ns/net" % self.holders[side].pid, "--"]
+
+    def close(self):
+        for proc in self.holders.values():
+            proc.kill()
+            proc.wait()
+
+
+class Copy:
+    """One copy of the program: its namespace, display, settings and window."""
+
+    def __init__(self, name, nets, display, program_dir, tmp, white, black, white_kind, lookup):
+        self.name, self.display = name, display
+        self.config = os.path.join(tmp, name)
+        os.makedirs(os.path.join(self.config, "Quorvel"))
+        self.settings = os.path.join(self.config, "Quorvel", "quorvel.ini")
+        with open(self.settings, "w", encoding="utf-8") as f:
+            f.write(SETTINGS.format(white=white, black=black, white_kind=white_kind, lookup=lookup))
+        self.log = open(os.path.join(tmp, name + ".log"), "w")
+        env = dict(display.env(), XDG_CONFIG_HOME=self.config, SDL_AUDIODRIVER="dummy")
+        self.proc = subprocess.Popen(nets.enter(name) + [os.path.join(program_dir, "quorvel")],
+                                     cwd=program_dir, env=env, stdout=self.log,
+                                     stderr=subprocess.STDOUT)
+        main = display.wait_window(566, 410, 30)
+        self.origin = (main[1], main[2])
+        time.sleep(0.5)
+
+    def click(self, pos):
+        self.display.click(self.origin[0] + pos[0], self.origin[1] + pos[1])
+        self.display.park_mouse()
+
+    def popup(self, seconds=10):
+        return self.display.wait_window(400, 287, seconds)
+
+    def popup_title(self, seconds=10):
+        return self.display.title(self.popup(seconds)[0])
+
+    def wait_title(self, title, seconds=10):
+        end = time.time() + seconds
+        seen = None
+        while time.time() < end:
+            win = self.display.window_of_size(400, 287)
+            if win is not None:
+                seen = self.display.title(win[0])
+                if seen == title:
+                    return win
+            time.sleep(0.1)
+        raise Failure("%s: popup %r never showed (last %r)" % (self.name, title, seen))
+
+    def click_popup(self, win, pos):
+        self.display.click(win[1] + pos[0], win[2] + pos[1])
+        self.display.park_mouse()
+
+    def type_line(self, text):
+        win = self.display.window_of_size(400, 287)
+        self.display.xdotool("windowfocus", "--sync", win[0])
+        self.display.xdotool("type", "--delay", "30", text)
+        self.display.xdotool("key", "Return")
+
+    def board(self, palette):
+        return read_board(self.display.screenshot(), self.origin, palette)
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        self.log.close()
+
+
+def wait_board(copy, palette, want, seconds=10):
+    end = time.time() + seconds
+    board = None
+    while time.time() < end:
+        board = copy.board(palette)
+        if board == want:
+            return board
+        time.sleep(0.2)
+    raise Failure("%s's board differs:\n%s\nexpected\n%s" % (copy.name, board, want))
+
+
+def apply(board, col, row, side):
+    """The move on a copy of the board (the rules of full_game's reader)."""
+    other = WHITE if side == BLACK else BLACK
+    b = [line[:] for line in board]
+    b[row][col] = side
+    for dc, dr in ((-1, -1), (0, -1), (1, -1), (-1, 0), (1, 0), (-1, 1), (0, 1), (1, 1)):
+        c, r, run_ = col + dc, row + dr, []
+        while 0 <= c < 8 and 0 <= r < 8 and b[r][c] == other:
+            run_.append((c, r))
+            c, r = c + dc, r + dr
+        if run_ and 0 <= c < 8 and 0 <= r < 8 and b[r][c] == side:
+            for cc, rr in run_:
+                b[rr][cc] = side
+    return b
+
+
+def wait_search_over(display, win, seconds=15):
+    """The result list is grey while the search waits for answers (1.5 s here)."""
+    grey = (173, 173, 175)
+    end = time.time() + seconds
+    while time.time() < end:
+        px = display.screenshot().mean(win[1] + LOOKUP_LIST_BOTTOM[0], win[2] + LOOKUP_LIST_BOTTOM[1], 2)
+        if sum((a - b) ** 2 for a, b in zip(px, grey)) > 300:
+            time.sleep(0.2)
+            return
+        time.sleep(0.2)
+    raise Failure("the search did not end")
+
+
+def log_rows(display, win):
+    """Per line of the chat log (18 pixels each): (filled with the selection colour,
+    something drawn on it), for the first four lines."""
+    shot = display.screenshot()
+    rows = []
+    for i in range(4):
+        y = win[2] + CHAT_LOG[1] + 1 + i * 18 + 9
+        left = shot.mean(win[1] + CHAT_LOG[0] + 300, y, 2)  # right end: background only
+        selected = sum((a - b) ** 2 for a, b in zip(left, SELECT_BLUE)) < 600
+        # Text from x = 20 on: some pixels far from the background.
+        drawn = 0
+        for x in range(win[1] + CHAT_LOG[0] + 22, win[1] + CHAT_LOG[0] + 120, 2):
+            for dy in (-3, 0, 3):
+                px = shot.mean(x, y + dy, 0)
+                if sum((a - b) ** 2 for a, b in zip(px, left)) > 3000:
+                    drawn += 1
+        rows.append((selected, drawn > 5))
+    return rows
+
+
+def play(nets, displays, program_dir, tmp):
+    alice = Copy("alice", nets, displays[0], program_dir, tmp, white="Somebody", black="Alice",
+                 white_kind=2, lookup=0)
+    bob = Copy("bob", nets, displays[1], program_dir, tmp, white="Bob", black="Nobody",
+               white_kind=1, lookup=1)
+    copies = (alice, bob)
+    try:
+        # Alice hosts: the new-game page already shows white as a remote player.
+        alice.click(BT_NEW_GAME)
+        check(alice.popup_title() == "New game of Quorvel", "alice: new-game page")
+        alice.click_popup(alice.popup(), POPUP_OK)
+        alice.wait_title("New game - Host")
+
+        # Bob searches, picks Alice's game and confirms the proposal.
+        bob.click(BT_JOIN)
+        lookup = bob.wait_title("Searching for games")
+        wait_search_over(displays[1], lookup)
+        bob.click_popup(lookup, LOOKUP_FIRST_ITEM)
+        time.sleep(0.3)
+        keep_shot(displays[1], "bob-lookup")
+        bob.click_popup(lookup, POPUP_OK)
+        proposal = bob.wait_title("New game of Quorvel", 15)
+        keep_shot(displays[1], "bob-proposal")
+        keep_shot(displays[0], "alice-host-connected")
+        bob.click_popup(proposal, POPUP_OK)
+        displays[0].wait_window(400, 287, 10, present=False)
+        displays[1].wait_window(400, 287, 10, present=False)
+        time.sleep(0.5)
+
+        # The start position teaches the colours; both boards show it.
+        shot = displays[0].screenshot()
+
+        def at(col, row):
+            return shot.mean(alice.origin[0] + BOARD_X + col * SQUARE + SQUARE // 2,
+                             alice.origin[1] + BOARD_Y + row * SQUARE + SQUARE // 2)
+        palette = {EMPTY: at(0, 0), BLACK: at(4, 3), WHITE: at(3, 3)}
+        board = alice.board(palette)
+        check(sum(v != EMPTY for line in board for v in line) == 4, "start position not found")
+        wait_board(bob, palette, board)
+
+        # Three moves each: Alice plays black on her board, Bob white on his.
+        for turn in range(6):
+            mover, side = (alice, BLACK) if turn % 2 == 0 else (bob, WHITE)
+            squares = legal(board, side)
+            check(squares, "no legal move for %s" % mover.name)
+            col, row = max(squares, key=lambda s: flips(board, s[0], s[1], side))
+            mover.click((BOARD_X + col * SQUARE + SQUARE // 2, BOARD_Y + row * SQUARE + SQUARE // 2))
+            board = apply(board, col, row, side)
+            for c in copies:
+                wait_board(c, palette, board)
+        keep_shot(displays[0], "alice-after-moves")
+        keep_shot(displays[1], "bob-after-moves")
+
+        # Chat: Alice writes first; Bob's chat page opens by itself with her line.
+        alice.click(BT_CHAT)
+        chat_a = alice.wait_title("Chat")
+        alice.click_popup(chat_a, CHAT_FIELD)
+        alice.type_line("Hello Bob")
+        chat_b = bob.wait_title("Chat", 10)
+        time.sleep(0.5)
+        rows_b = log_rows(displays[1], chat_b)
+        check(rows_b[0] == (True, True) and rows_b[1] == (False, False),
+              "bob's log after one line: %s" % rows_b)
+        bob.click_popup(chat_b, CHAT_FIELD)
+        bob.type_line("Hi Alice")
+        end = time.time() + 10
+        while time.time() < end:
+            rows_a = log_rows(displays[0], chat_a)
+            if rows_a[:3] == [(False, True), (True, True), (False, False)]:
+                break
+            time.sleep(0.2)
+        else:
+            raise Failure("alice's log after the answer: %s" % rows_a)
+        rows_b = log_rows(displays[1], chat_b)
+        check(rows_b[:3] == [(False, True), (True, True), (False, False)],
+              "bob's log after his answer: %s" % rows_b)
+        keep_shot(displays[0], "alice-chat")
+        keep_shot(displays[1], "bob-chat")
+        for c, win in ((alice, chat_a), (bob, chat_b)):
+            c.click_popup(win, POPUP_OK)
+            c.display.wait_window(400, 287, 10, present=False)
+
+        # Alice leaves and closes her program; Bob is warned and returns to the menu.
+        alice.click(BT_MENU_CLOSE)
+        time.sleep(0.5)
+        alice.click(BT_MENU_CLOSE)
+        alice.proc.wait(timeout=20)
+        check(alice.proc.returncode == 0, "alice ended with %s" % alice.proc.returncode)
+        warning = bob.wait_title("Warning", 10)
+        keep_shot(displays[1], "bob-warning")
+        bob.click_popup(warning, POPUP_OK)
+        displays[1].wait_window(400, 287, 10, present=False)
+        time.sleep(0.5)
+        # On the menu page the same place holds Close: one click ends the program.
+        bob.click(BT_MENU_CLOSE)
+        bob.proc.wait(timeout=20)
+        check(bob.proc.returncode == 0, "bob ended with %s" % bob.proc.returncode)
+        # Bob's host list remembers Alice's address.
+        with open(bob.settings, encoding="utf-8") as f:
+            check("Hosts\\host00=sz:192.0.2.1" in f.read().splitlines(), "bob's host list")
+    finally:
+        for c in copies:
+            c.close()
+
+
+def keep_shot(display, name):
+    folder = os.environ.get("QUORVEL_E2E_SHOTS")
+    if folder:
+        os.makedirs(folder, exist_ok=True)
+        subprocess.run(["import", "-window", "root", os.path.join(folder, name + ".png")],
+                       env=display.env())
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    for tool in ("Xvfb", "xdotool", "import", "ip", "unshare", "nsenter"):
+        if shutil.which(tool) is None:
+            print("skipped: %s is not installed" % tool)
+            return SKIP
+    if os.environ.get("QUORVEL_PRIVATE_NET") != "1":
+        print("skipped: run inside tools/netns-run (QUORVEL_PRIVATE_NET=1)")
+        return SKIP
+    source = sys.argv[1]
+    if not os.path.exists(os.path.join(source, "quorvel")):
+        print("no program in " + source)
+        return 1
+    try:
+        nets = Namespaces()
+    except OSError as e:
+        print("skipped: %s" % e)
+        return SKIP
+    displays = []
+    with tempfile.TemporaryDirectory(prefix="quorvel-net-e2e-") as tmp:
+        program_dir = os.path.join(tmp, "quorvel")
+        shutil.copytree(source, program_dir, symlinks=True)
+        try:
+            first = int(os.environ.get("QUORVEL_E2E_DISPLAY", "160"))
+            displays = [Display(first), Display(first + 10)]
+            play(nets, displays, program_dir, tmp)
+        except Failure as e:
+            print("FAILED: %s" % e)
+            for d in displays:
+                print("windows on %s: %s" % (d.name, d.windows()))
+            for name in ("alice", "bob"):
+                path = os.path.join(tmp, name + ".log")
+                if os.path.exists(path):
+                    with open(path, errors="replace") as f:
+                        print("%s's output:\n%s" % (name, f.read()[-2000:]))
+            return 1
+        finally:
+            for d in displays:
+                d.close()
+            nets.close()
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

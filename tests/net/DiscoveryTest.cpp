@@ -1,0 +1,149 @@
+// The LAN search: requests answered with the announced name, the own broadcast ignored,
+// replies listed as they come, answers to others and other kinds ignored. The private
+// namespace routes 255.255.255.255 to its loopback interface.
+#include <gtest/gtest.h>
+
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+
+#include "GameCtrl.h"
+#include "NetTestSupport.h"
+#include "UDPServer.h"
+
+namespace {
+
+class Discovery : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_PRIVATE_NET();
+        ASSERT_TRUE(peer.bind(QHostAddress::AnyIPv4, 0));
+        game.FAnnouncedName = "Announced";
+    }
+    // A server that listens on a port of its own and sends to the peer's port.
+    std::unique_ptr<TUDPServer> MakeServer(int32_t id) {
+        auto s = std::make_unique<TUDPServer>(game, 0, peer.localPort());
+        s->SetLookupId(id);
+        return s;
+    }
+    void SendTo(const TUDPServer& s, const Bytes& b,
+                const QHostAddress& to = QHostAddress::LocalHost) {
+        peer.writeDatagram(reinterpret_cast<const char*>(b.data()), qint64(b.size()), to,
+                           s.LocalPort());
+    }
+    std::vector<QNetworkDatagram> Received(int ms = 300) {
+        std::vector<QNetworkDatagram> out;
+        Settle(ms);
+        while (peer.hasPendingDatagrams()) out.push_back(peer.receiveDatagram());
+        return out;
+    }
+
+    TGame game;
+    QUdpSocket peer;  // the other copies on the network
+};
+
+Bytes Datagram(const QNetworkDatagram& d) {
+    const QByteArray a = d.data();
+    return Bytes(a.begin(), a.end());
+}
+
+}  // namespace
+
+TEST_F(Discovery, RequestIsAnsweredToItsSenderWithTheAnnouncedName) {
+    auto server = MakeServer(111);
+    ASSERT_TRUE(server->Listen(true));
+    SendTo(*server, PacketBytes(3, "", 0, 424242));
+    const auto got = Received();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(Datagram(got[0]), PacketBytes(4, "Announced", 0, 424242));
+    EXPECT_TRUE(server->Results().empty());
+}
+
+TEST_F(Discovery, OwnBroadcastIsIgnored) {
+    // Listening and sending on one port: the request comes back to its sender.
+    auto port = FreePort();
+    TUDPServer server(game, port, port);
+    server.SetLookupId(5);
+    ASSERT_TRUE(server.Listen(true));
+    server.Broadcast();
+    Settle(300);
+    // Had it answered itself, its own answer would now be listed.
+    EXPECT_TRUE(server.Results().empty());
+}
+
+TEST_F(Discovery, BroadcastSendsOneRequestWithTheLookupId) {
+    auto server = MakeServer(777);
+    server->Broadcast();
+    const auto got = Received();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(Datagram(got[0]), PacketBytes(3, "", 0, 777));
+}
+
+TEST_F(Discovery, RepliesAreListedUnmergedAndForeignOnesIgnored) {
+    auto server = MakeServer(31337);
+    ASSERT_TRUE(server->Listen(true));
+    std::vector<int> told;
+    server->OnResult = [&](int i) { told.push_back(i); };
+    SendTo(*server, PacketBytes(4, "First", 0, 31337));
+    SendTo(*server, PacketBytes(4, "First", 0, 31337));  // the same copy answers twice
+    SendTo(*server, PacketBytes(4, "Other", 0, 31338));  // somebody else's search
+    SendTo(*server, PacketBytes(4, "ABCDEFGHIJKLMNOPQRSTUVWXYZ\r", 0, 31337));
+    SendTo(*server, PacketBytes(5, "Odd", 0, 31337));
+    SendTo(*server, PacketBytes(2, "Chat", 0, 31337));
+    ASSERT_TRUE(WaitUntil([&] { return server->Results().size() == 3; }));
+    Settle();
+    ASSERT_EQ(server->Results().size(), 3u);
+    EXPECT_EQ(told, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(server->GetName(0), "First");
+    EXPECT_EQ(server->GetName(1), "First");
+    EXPECT_EQ(server->GetName(2), "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(server->GetAddress(0), "127.0.0.1");
+    EXPECT_EQ(server->GetName(3), "");
+    EXPECT_EQ(server->GetAddress(-1), "");
+    // Nothing was answered: replies and other kinds get no answer.
+    EXPECT_TRUE(Received(100).empty());
+    // The next search starts empty.
+    server->Broadcast();
+    EXPECT_TRUE(server->Results().empty());
+}
+
+TEST_F(Discovery, ShortLongAndStrayDatagramsAreHarmless) {
+    auto server = MakeServer(9);
+    ASSERT_TRUE(server->Listen(true));
+    // A request cut short reads as padded with zeros: kind 3 with id 0 is answered.
+    const Bytes request = PacketBytes(3, "", 0, 0);
+    SendTo(*server, Bytes(request.begin(), request.begin() + 10));
+    // An oversized reply for this copy: only its first 265 bytes count.
+    Bytes big = PacketBytes(4, "Big", 0, 9);
+    big.resize(4000, 0xAB);
+    SendTo(*server, big);
+    // Empty and one-byte datagrams.
+    SendTo(*server, Bytes{});
+    SendTo(*server, Bytes{3});
+    const auto got = Received();
+    ASSERT_TRUE(WaitUntil([&] { return server->Results().size() == 1; }));
+    EXPECT_EQ(server->GetName(0), "Big");
+    // Two requests (the short one and the single byte) got their answers, with id 0.
+    ASSERT_EQ(got.size(), 2u);
+    for (const auto& d : got) EXPECT_EQ(Datagram(d), PacketBytes(4, "Announced", 0, 0));
+}
+
+TEST_F(Discovery, ASecondListenerOnThePortIsRefusedWithAMessage) {
+    auto port = FreePort();
+    TUDPServer first(game, port, port), second(game, port, port);
+    ASSERT_TRUE(first.Listen(true));
+    std::string error;
+    EXPECT_FALSE(second.Listen(true, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(second.Listening());
+    // Once the first stops, the port is free again.
+    EXPECT_TRUE(first.Listen(false));
+    EXPECT_TRUE(second.Listen(true, &error)) << error;
+}
+
+TEST_F(Discovery, LookupIdIsAtMostSixDigits) {
+    for (int i = 0; i < 20; ++i) {
+        TUDPServer s(game);
+        EXPECT_GE(s.LookupId(), 0);
+        EXPECT_LE(s.LookupId(), 999999);
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Records what the session tells the window.
+#include <string>
+#include <vector>
+
+#include "NetCtrl.h"
+
+struct FakeNetEvents : INetEvents {
+    std::vector<std::string> warnings, statuses, chats;
+    std::vector<int> joinStates;
+    std::vector<TNetState> lost;
+    int accepted = 0, left = 0, replies = 0, hellos = 0;
+
+    void NetWarning(const std::string& t) override { warnings.push_back(t); }
+    void PeerAccepted() override { ++accepted; }
+    void PeerLeft() override { ++left; }
+    void HelloReplyReceived() override { ++replies; }
+    void SetJoinState(int s) override { joinStates.push_back(s); }
+    void SetJoinStatus(const std::string& t) override { statuses.push_back(t); }
+    void HelloReceived() override { ++hellos; }
+    void ChatReceived(const std::string& m) override { chats.push_back(m); }
+    void ConnectionLost(TNetState before) override { lost.push_back(before); }
+};

@@ -1,0 +1,433 @@
+// The host and join sequences of the game session against a scripted peer over the
+// loopback interface of a private network namespace, and what a hostile peer can and
+// can not do.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "FakeNetEvents.h"
+#include "GameCtrl.h"
+#include "LangText.h"
+#include "NetCtrl.h"
+#include "NetSession.h"
+#include "ScriptedPeer.h"
+#include "SessionPacket.h"
+#include "TurnCtrl.h"
+
+namespace {
+
+std::optional<TSquare> FirstLegal(const TGame& game, uint8_t side) {
+    for (int k = 0; k < 64; ++k)
+        if (game.FlipCounts(k % 8, k / 8, side).Total > 0) return TSquare{k % 8, k / 8};
+    return std::nullopt;
+}
+
+int Discs(const TGame& game) {
+    int n = 0;
+    for (const TBoardCell& c : game.FBoard) n += c.Color != 0;
+    return n;
+}
+
+class SessionFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_PRIVATE_NET();
+        ClearLanguageTexts();
+        SetLanguageText("NETERROR", "net error: %s");
+        SetLanguageText("DNSLOOKUP", "looking up %s");
+        SetLanguageText("DNSERROR", "no such host %s");
+        SetLanguageText("DNSSUCCESS", "connecting to %s");
+        SetLanguageText("CONNECTIONFAILD", "failed");
+        port = FreePort();
+        game.FCustomTcpPort = true;
+        game.FTcpPort = port;
+        game.FBlack.Name = "Black";
+        game.FWhite.Name = "White";
+        turn.SetNetLink(&control);
+        session.SetConnectTimeout(10000);
+    }
+    void TearDown() override { ClearLanguageTexts(); }
+
+    // Host side up to a running game: black local here, the peer plays white.
+    void HostUntilPlaying(TScriptedPeer& peer) {
+        std::string warning;
+        ASSERT_TRUE(control.StartHosting(false, "Hosty", false, warning)) << warning;
+        ASSERT_TRUE(peer.ConnectTo(port));
+        ASSERT_TRUE(WaitUntil([&] { return events.accepted == 1; }));
+        ASSERT_TRUE(peer.NextPacket());  // the hello
+        peer.Send(PacketBytes(0, "Peer", 0, 0));
+        ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::Starting; }));
+        game.FBlack.Kind = kLocal;
+        game.FWhite.Kind = kRemote;
+        turn.StartHosted();
+        control.GameStarted(true);
+        ASSERT_EQ(control.State(), TNetState::Playing);
+    }
+
+    uint16_t port = 0;
+    TGame game;
+    TTurnControl turn{game, nullptr, nullptr, nullptr, nullptr, nullptr};
+    TNetSession session;
+    FakeNetEvents events;
+    TNetControl control{game, turn, session, events, nullptr};
+};
+
+}  // namespace
+
+TEST_F(SessionFlow, HostSendsHelloTakesOneConnectionAndReadsTheReply) {
+    game.FStartupType = 2;
+    std::string warning;
+    ASSERT_TRUE(control.StartHosting(true, "Hosty", false, warning));
+    EXPECT_EQ(control.State(), TNetState::Listening);
+
+    TScriptedPeer peer;
+    ASSERT_TRUE(peer.ConnectTo(port));
+    const auto hello = peer.NextPacket();
+    ASSERT_TRUE(hello);
+    // The joiner plays black; the start variant and the host's name.
+    const TNetPacketBytes b = EncodePacket(*hello);
+    EXPECT_EQ(Bytes(b.begin(), b.end()), PacketBytes(0, "Hosty", 1, 2));
+    EXPECT_EQ(events.accepted, 1);
+    EXPECT_EQ(control.State(), TNetState::HelloSent);
+
+    // Listening stopped with the first connection: nobody else gets in.
+    TScriptedPeer second;
+    EXPECT_FALSE(second.ConnectTo(port));
+
+    // Before the reply, a move is no move and a chat no chat.
+    peer.Send(PacketBytes(1, "", 2, 3));
+    peer.Send(PacketBytes(2, "early", 0, 0));
+    // The reply, split over two writes.
+    const Bytes reply = PacketBytes(0, "Peer\x01name", 0, 0);
+    peer.Send(Bytes(reply.begin(), reply.begin() + 100));
+    Settle();
+    EXPECT_EQ(control.State(), TNetState::HelloSent);
+    peer.Send(Bytes(reply.begin() + 100, reply.end()));
+    ASSERT_TRUE(WaitUntil([&] { return events.replies == 1; }));
+    EXPECT_EQ(control.State(), TNetState::Starting);
+    // The announced side (black) takes the peer's name, printable.
+    EXPECT_EQ(game.FBlack.Name.str(), "Peer name");
+    EXPECT_TRUE(events.chats.empty());
+}
+
+TEST_F(SessionFlow, PacketsWaitWhileTheGameStarts) {
+    std::string warning;
+    ASSERT_TRUE(control.StartHosting(false, "Hosty", false, warning));
+    TScriptedPeer peer;
+    ASSERT_TRUE(peer.ConnectTo(port));
+    ASSERT_TRUE(peer.NextPacket());
+    // The reply and, at once behind it, the joiner's chat line.
+    Bytes both = PacketBytes(0, "Peer", 0, 0);
+    const Bytes chat = PacketBytes(2, "hi", 0, 0);
+    both.insert(both.end(), chat.begin(), chat.end());
+    peer.Send(both);
+    ASSERT_TRUE(WaitUntil([&] { return events.replies == 1; }));
+    Settle();
+    EXPECT_TRUE(events.chats.empty());  // held until the game has started
+    game.FBlack.Kind = kLocal;
+    game.FWhite.Kind = kRemote;
+    turn.StartHosted();
+    control.GameStarted(true);
+    ASSERT_TRUE(WaitUntil([&] { return events.chats.size() == 1; }));
+    EXPECT_EQ(events.chats[0], "hi");
+}
+
+TEST_F(SessionFlow, MovesBothWaysOnlyInTurnAndOnlyLegal) {
+    TScriptedPeer peer;
+    HostUntilPlaying(peer);
+    // The peer moves out of turn (black, local here, is to move): nothing changes.
+    const auto whiteSquare = FirstLegal(game, kWhite);
+    ASSERT_TRUE(whiteSquare);
+    peer.Send(PacketBytes(1, "", whiteSquare->Col, whiteSquare->Row));
+    Settle();
+    EXPECT_EQ(Discs(game), 4);
+    EXPECT_EQ(game.FCurrentPlayer, &game.FBlack);
+
+    // A local click on a legal square goes to the peer as a move packet.
+    const auto blackSquare = FirstLegal(game, kBlack);
+    ASSERT_TRUE(blackSquare);
+    turn.LocalMove(blackSquare->Col * kSquareSize + 5, blackSquare->Row * kSquareSize + 5, true);
+    const auto sent = peer.NextPacket();
+    ASSERT_TRUE(sent);
+    const TNetPacketBytes b = EncodePacket(*sent);
+    EXPECT_EQ(Bytes(b.begin(), b.end()), PacketBytes(1, "", blackSquare->Col, blackSquare->Row));
+    // A click on an illegal square sends nothing.
+    turn.LocalMove(0, 0, true);
+    EXPECT_FALSE(peer.NextPacket(200));
+    ASSERT_EQ(game.FCurrentPlayer, &game.FWhite);
+
+    // Off the board, then an empty square that flips nothing, then occupied: ignored.
+    const int before = Discs(game);
+    peer.Send(PacketBytes(1, "", 9, 2));
+    peer.Send(PacketBytes(1, "", 0, 0));
+    peer.Send(PacketBytes(1, "", 3, 3));
+    Settle();
+    EXPECT_EQ(Discs(game), before);
+    EXPECT_EQ(game.FCurrentPlayer, &game.FWhite);
+    // The legal one is played, once.
+    const auto reply = FirstLegal(game, kWhite);
+    ASSERT_TRUE(reply);
+    peer.Send(PacketBytes(1, "", reply->Col, reply->Row));
+    ASSERT_TRUE(WaitUntil([&] { return Discs(game) == before + 1; }));
+    EXPECT_EQ(game.Cell(reply->Col, reply->Row).Color, kWhite);
+    EXPECT_EQ(game.FCurrentPlayer, &game.FBlack);
+}
+
+TEST_F(SessionFlow, ChatBothWaysAndAHelloDuringTheGameChangesNothing) {
+    TScriptedPeer peer;
+    HostUntilPlaying(peer);
+    const std::string line(254, 'q');
+    control.SendChat(line);
+    const auto sent = peer.NextPacket();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->Kind, nkChat);
+    EXPECT_EQ(sent->Text.str(), line);
+
+    peer.Send(PacketBytes(2, "<i>\tplain</i>", 0, 0));
+    peer.Send(PacketBytes(0, "Intruder", 1, 3));
+    peer.Send(PacketBytes(0, "Renamed", 0, 0));
+    ASSERT_TRUE(WaitUntil([&] { return events.chats.size() == 1; }));
+    Settle();
+    EXPECT_EQ(events.chats[0], "<i> plain</i>");
+    EXPECT_EQ(game.FStartupType, 0);
+    EXPECT_EQ(game.FWhite.Name.str(), "Peer");
+    EXPECT_EQ(game.FBlack.Kind, kLocal);
+}
+
+TEST_F(SessionFlow, PeerLeavingMidPacketEndsTheGameWithoutPlayingTheRest) {
+    TScriptedPeer peer;
+    HostUntilPlaying(peer);
+    const Bytes move = PacketBytes(1, "", 2, 3);
+    peer.Send(Bytes(move.begin(), move.begin() + 200));
+    peer.Close();
+    ASSERT_TRUE(WaitUntil([&] { return !events.lost.empty(); }));
+    EXPECT_EQ(events.lost, (std::vector<TNetState>{TNetState::Playing}));
+    EXPECT_EQ(control.State(), TNetState::Idle);
+    EXPECT_EQ(Discs(game), 4);
+}
+
+TEST_F(SessionFlow, LastPacketsBeforeTheCloseAreStillHandled) {
+    TScriptedPeer peer;
+    HostUntilPlaying(peer);
+    peer.Send(PacketBytes(2, "bye", 0, 0));
+    peer.Close();
+    ASSERT_TRUE(WaitUntil([&] { return !events.lost.empty(); }));
+    EXPECT_EQ(events.chats, std::vector<std::string>{"bye"});
+}
+
+TEST_F(SessionFlow, AMegabyteOfGarbageNeverPlaysOutOfTurn) {
+    TScriptedPeer peer;
+    HostUntilPlaying(peer);
+    std::mt19937 rng(5);
+    Bytes garbage(1 << 20);
+    for (auto& v : garbage) v = uint8_t(rng());
+    // Garbage that happens to be a legal move for the peer may be played; nothing else
+    // may change the board, and the local player keeps the turn it has.
+    peer.Send(garbage);
+    ASSERT_TRUE(WaitUntil([&] { return peer.Connected() && session.Connected(); }));
+    Settle(500);
+    EXPECT_EQ(Discs(game), 4);  // black (local) was to move throughout
+    EXPECT_EQ(game.FCurrentPlayer, &game.FBlack);
+    for (const std::string& c : events.chats) {
+        EXPECT_LE(c.size(), 255u);
+        EXPECT_EQ(c.find_first_of(std::string("\0\r\n", 3)), std::string::npos);
+    }
+    // The session still works: a local move goes out (after whatever bytes are left of
+    // a last partial packet, the peer reads whole packets).
+    const auto square = FirstLegal(game, kBlack);
+    turn.LocalMove(square->Col * kSquareSize, square->Row * kSquareSize, true);
+    const auto sent = peer.NextPacket();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->Kind, nkMove);
+}
+
+TEST_F(SessionFlow, PeerLeavingBeforeTheReplyLetsTheHostWaitAgain) {
+    std::string warning;
+    ASSERT_TRUE(control.StartHosting(false, "Hosty", false, warning));
+    {
+        TScriptedPeer peer;
+        ASSERT_TRUE(peer.ConnectTo(port));
+        ASSERT_TRUE(peer.NextPacket());
+        peer.Abort();
+    }
+    ASSERT_TRUE(WaitUntil([&] { return events.left == 1; }));
+    EXPECT_EQ(control.State(), TNetState::Listening);
+    TScriptedPeer next;
+    ASSERT_TRUE(next.ConnectTo(port));
+    EXPECT_TRUE(next.NextPacket());
+    EXPECT_TRUE(events.lost.empty());
+}
+
+TEST_F(SessionFlow, StopHostingSendsAnUnconfirmedPeerAwayAndFreesThePort) {
+    std::string warning;
+    ASSERT_TRUE(control.StartHosting(false, "Hosty", false, warning));
+    TScriptedPeer peer;
+    ASSERT_TRUE(peer.ConnectTo(port));
+    ASSERT_TRUE(peer.NextPacket());
+    control.StopHosting();
+    EXPECT_EQ(control.State(), TNetState::Idle);
+    EXPECT_TRUE(peer.WaitClosed());
+    // A second attempt to host on the same port works.
+    ASSERT_TRUE(control.StartHosting(false, "Hosty", false, warning)) << warning;
+    control.StopHosting();
+}
+
+TEST_F(SessionFlow, HostingOnATakenPortGivesTheNetErrorText) {
+    QTcpServer squatter;
+    ASSERT_TRUE(squatter.listen(QHostAddress::AnyIPv4, port));
+    std::string warning;
+    EXPECT_FALSE(control.StartHosting(false, "Hosty", false, warning));
+    EXPECT_EQ(warning.rfind("net error: ", 0), 0u) << warning;
+    EXPECT_GT(warning.size(), std::string("net error: ").size());
+    EXPECT_EQ(control.State(), TNetState::Idle);
+}
+
+// ---- joining -----------------------------------------------------------------------------
+
+TEST_F(SessionFlow, JoinResolvesConnectsTakesTheHelloAndReplies) {
+    TScriptedPeer host;
+    ASSERT_TRUE(host.Listen(port));
+    game.FStartupType = 0;
+    control.Join("127.0.0.1");
+    EXPECT_EQ(events.joinStates, std::vector<int>{1});
+    ASSERT_TRUE(host.Accept());
+    ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::WaitingHello; }));
+    EXPECT_EQ(events.joinStates, (std::vector<int>{1, 2}));
+    EXPECT_EQ(events.statuses, std::vector<std::string>{"connecting to 127.0.0.1"});
+
+    // A reply or a move is no hello; then the hello, in two pieces: the joiner plays
+    // black, variant 3, a long name with a line break.
+    host.Send(PacketBytes(0, "x", 0, 0));
+    host.Send(PacketBytes(1, "", 2, 3));
+    const Bytes hello = PacketBytes(0, "Host\nwith a very long name", 1, 3);
+    host.Send(Bytes(hello.begin(), hello.begin() + 264));
+    Settle();
+    EXPECT_EQ(events.hellos, 0);
+    host.Send(Bytes(hello.begin() + 264, hello.end()));
+    ASSERT_TRUE(WaitUntil([&] { return events.hellos == 1; }));
+    EXPECT_EQ(control.State(), TNetState::Confirming);
+    EXPECT_EQ(game.FStartupType, 3);
+    EXPECT_EQ(game.FBlack.Kind, kLocal);
+    EXPECT_EQ(game.FWhite.Kind, kRemote);
+    EXPECT_EQ(game.FWhite.Name.str(), "Host with a very lon");
+    // A second hello changes nothing.
+    host.Send(PacketBytes(0, "Other", 2, 1));
+    Settle();
+    EXPECT_EQ(events.hellos, 1);
+    EXPECT_EQ(game.FStartupType, 3);
+
+    control.ConfirmJoin("Joiner");
+    const auto reply = host.NextPacket();
+    ASSERT_TRUE(reply);
+    const TNetPacketBytes b = EncodePacket(*reply);
+    EXPECT_EQ(Bytes(b.begin(), b.end()), PacketBytes(0, "Joiner", 0, 0));
+    turn.StartJoined("", "Joiner");
+    control.GameStarted(true);
+    EXPECT_EQ(control.State(), TNetState::Playing);
+    // Black (local, the joiner) moves first: the host's move now is out of turn.
+    const auto white = FirstLegal(game, kWhite);
+    host.Send(PacketBytes(1, "", white->Col, white->Row));
+    Settle();
+    EXPECT_EQ(Discs(game), 4);
+}
+
+TEST_F(SessionFlow, HelloWithAnUnknownStartVariantIsIgnored) {
+    TScriptedPeer host;
+    ASSERT_TRUE(host.Listen(port));
+    game.FStartupType = 1;
+    control.Join("127.0.0.1");
+    ASSERT_TRUE(host.Accept());
+    ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::WaitingHello; }));
+    host.Send(PacketBytes(0, "Host", 2, 7));
+    Settle();
+    EXPECT_EQ(events.hellos, 0);
+    EXPECT_EQ(game.FStartupType, 1);
+}
+
+TEST_F(SessionFlow, CancellingTheJoinClosesTheConnection) {
+    TScriptedPeer host;
+    ASSERT_TRUE(host.Listen(port));
+    control.Join("127.0.0.1");
+    ASSERT_TRUE(host.Accept());
+    ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::WaitingHello; }));
+    control.CancelJoin();
+    EXPECT_EQ(control.State(), TNetState::Idle);
+    EXPECT_TRUE(host.WaitClosed());
+    // A hello sent now reaches nobody and changes nothing.
+    const uint8_t variant = game.FStartupType;
+    Settle();
+    EXPECT_EQ(events.hellos, 0);
+    EXPECT_EQ(game.FStartupType, variant);
+}
+
+TEST_F(SessionFlow, HostLeavingBeforeTheHelloReturnsTheJoinPageToIdle) {
+    TScriptedPeer host;
+    ASSERT_TRUE(host.Listen(port));
+    control.Join("127.0.0.1");
+    ASSERT_TRUE(host.Accept());
+    ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::WaitingHello; }));
+    host.Close();
+    ASSERT_TRUE(WaitUntil([&] { return !events.lost.empty(); }));
+    EXPECT_EQ(events.lost, std::vector<TNetState>{TNetState::WaitingHello});
+    EXPECT_EQ(control.State(), TNetState::Idle);
+}
+
+struct TConnectFailure {
+    const char* name;
+    std::string host;
+    bool usePort;  // connect to the test's (closed) port
+    std::string status;
+};
+
+void PrintTo(const TConnectFailure& c, std::ostream* os) { *os << c.name; }
+
+class ConnectFailures : public SessionFlow,
+                        public ::testing::WithParamInterface<TConnectFailure> {};
+
+TEST_P(ConnectFailures, EndOnTheIdleJoinPageWithTheirText) {
+    const TConnectFailure& c = GetParam();
+    control.Join(c.host);
+    ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::Idle; }));
+    EXPECT_EQ(events.joinStates.back(), 0);
+    EXPECT_EQ(events.statuses.back(), c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConnectFailures,
+    ::testing::Values(
+        // Nobody listens on the port of this computer.
+        TConnectFailure{"Refused", "127.0.0.1", true, "failed. [No Quorvel server launched]"},
+        // Only the loopback exists in the private namespace: no route to a test address.
+        TConnectFailure{"NetworkUnreachable", "192.0.2.1", true,
+                        "failed. [#10051 - Network is unreachable]"},
+        // A name that can't be a host name is not looked up anywhere.
+        TConnectFailure{"BadName", "no..such..host", true, "no such host no..such..host"}),
+    [](const ::testing::TestParamInfo<TConnectFailure>& i) { return std::string(i.param.name); });
+
+TEST_F(SessionFlow, ConnectWithoutAnswerTimesOut) {
+    // A listener whose queue is full drops further connection requests unanswered.
+    QTcpServer full;
+    full.setListenBacklogSize(1);
+    ASSERT_TRUE(full.listen(QHostAddress::LocalHost, port));
+    full.pauseAccepting();
+    std::vector<std::unique_ptr<QTcpSocket>> fillers;
+    for (int i = 0; i < 4; ++i) {
+        auto s = std::make_unique<QTcpSocket>();
+        s->connectToHost(QHostAddress::LocalHost, port);
+        fillers.push_back(std::move(s));
+    }
+    Settle(300);
+    session.SetConnectTimeout(400);
+    control.Join("127.0.0.1");
+    ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::Idle; }));
+    EXPECT_EQ(events.statuses.back(), "failed. [#10060 - Connection timed out]");
+}
+
+TEST_F(SessionFlow, JoinResolvesAHostName) {
+    TScriptedPeer host;
+    ASSERT_TRUE(host.Listen(port));
+    control.Join("localhost");  // from the hosts file: no name server is asked
+    ASSERT_TRUE(host.Accept());
+    ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::WaitingHello; }));
+    EXPECT_EQ(events.statuses, std::vector<std::string>{"connecting to localhost"});
+}

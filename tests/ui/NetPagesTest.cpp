@@ -1,0 +1,278 @@
+// The pages of network play: host, join, chat and the LAN search, as views of the
+// session (which tests/net drives on its own).
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+#include <cstdlib>
+#include <cstring>
+
+#include "FlatControls.h"
+#include "PagesFixture.h"
+#include "UDPServer.h"
+#include "pages/ChatPage.h"
+#include "pages/HostPage.h"
+#include "pages/JoinPage.h"
+#include "pages/LookupPage.h"
+#include "pages/PageText.h"
+#include "pages/WarningPage.h"
+
+using Bytes = std::vector<uint8_t>;
+
+TEST_F(PopupPagesTest, JoinPageStates) {
+    SetLanguageText("CONNECTION", "type a host");
+    SetLanguageText("DNSLOOKUP", "looking up %s");
+    auto* page = popup->PageAs<TJoinPage>(ppJoin);
+    page->SetHostText("example");
+    page->SetJoinState(1);
+    EXPECT_FALSE(page->edHostName->isEnabled());
+    EXPECT_TRUE(page->edHostName->styleSheet().contains(QStringLiteral("#adadaf")));
+    EXPECT_TRUE(page->btClientConnect->isHidden());
+    EXPECT_EQ(page->Status(), "looking up example");
+    // Connected: nothing changes.
+    page->SetJoinState(2);
+    EXPECT_FALSE(page->edHostName->isEnabled());
+    EXPECT_EQ(page->Status(), "looking up example");
+    page->SetJoinState(0);
+    EXPECT_TRUE(page->edHostName->isEnabled());
+    EXPECT_TRUE(page->edHostName->styleSheet().contains(popup->OkButton()->ColorDown().name()));
+    EXPECT_FALSE(page->btClientConnect->isHidden());
+    EXPECT_EQ(page->Status(), "type a host");
+}
+
+TEST_F(PopupPagesTest, JoinPageConnectsOnlyWithAHostAndOnlyWhenConnectShows) {
+    auto* page = popup->PageAs<TJoinPage>(ppJoin);
+    std::vector<std::string> requests;
+    QObject::connect(page, &TJoinPage::connectRequested,
+                     [&](const std::string& h) { requests.push_back(h); });
+    page->SetHostText("");
+    WhenShown([&] {
+        Press(Qt::Key_Return);  // empty host: a beep, nothing else
+        page->SetHostText("192.0.2.9");
+        Press(Qt::Key_Return);
+        page->SetJoinState(1);  // Connect hidden: Enter does nothing
+        Press(Qt::Key_Return);
+        EXPECT_EQ(popup->ModalResult(), mrNone);
+        page->btClientCancelClick();
+    });
+    EXPECT_EQ(popup->ShowJoin(), mrCancel);
+    EXPECT_EQ(requests, std::vector<std::string>{"192.0.2.9"});
+}
+
+TEST_F(PopupPagesTest, JoinPageAskedToConnectAtOnceDoesSoOnce) {
+    auto* page = popup->PageAs<TJoinPage>(ppJoin);
+    int requests = 0;
+    QObject::connect(page, &TJoinPage::connectRequested, [&] { ++requests; });
+    page->SetJoinState(0);
+    page->SetHostText("peer");
+    popup->Tag = 1;
+    WhenShown([&] {
+        // Showing again (a page change hides and shows the window) connects no more.
+        popup->SetPage(ppJoin);
+        QTimer::singleShot(50, [&] { popup->CloseModal(mrCancel); });
+    });
+    popup->ShowJoin();
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(popup->Tag, 0);
+}
+
+TEST_F(PopupPagesTest, JoinPageHostListKeepsTheTypedHost) {
+    auto* page = popup->PageAs<TJoinPage>(ppJoin);
+    page->SetHostText("");
+    page->SetHosts({"first", "second"});
+    EXPECT_EQ(page->HostText(), "first");
+    page->SetHostText("typed");
+    page->SetHosts({"a", "b", "c"});
+    EXPECT_EQ(page->HostText(), "typed");
+    EXPECT_EQ(page->edHostName->count(), 3);
+}
+
+TEST_F(PopupPagesTest, HostPageShowsAddressesAsPlainLinesAndCancelStopsHosting) {
+    auto* page = popup->PageAs<THostPage>(ppHost);
+    page->SetAddresses("192.0.2.1\r\n<b>192.0.2.2</b>\r\n");
+    EXPECT_EQ(page->lbIPAddress->text(), QStringLiteral("192.0.2.1\n<b>192.0.2.2</b>"));
+    EXPECT_EQ(page->lbIPAddress->textFormat(), Qt::PlainText);
+    EXPECT_EQ(page->lbServerStatus->textFormat(), Qt::PlainText);
+    int cancelled = 0;
+    QObject::connect(page, &THostPage::cancelled, [&] { ++cancelled; });
+    popup->SetPage(ppHost);
+    bool okHidden = false;
+    WhenShown([&] {
+        okHidden = !popup->OkButton()->isVisible();
+        page->btCancel->click();
+    });
+    EXPECT_EQ(popup->ShowModal(), mrCancel);
+    EXPECT_TRUE(okHidden);
+    EXPECT_EQ(cancelled, 1);
+}
+
+TEST_F(PopupPagesTest, ChatLogKeepsTheLastLinesOnly) {
+    auto* page = popup->PageAs<TChatPage>(ppChat);
+    for (int i = 0; i < kMaxChatLines + 700; ++i)
+        page->AddLine("line " + std::to_string(i), i % 2, false);
+    EXPECT_EQ(page->LineCount(), kMaxChatLines);
+    EXPECT_EQ(page->Line(0), "line 700");
+    EXPECT_EQ(page->Line(kMaxChatLines - 1), "line " + std::to_string(kMaxChatLines + 699));
+}
+
+TEST_F(PopupPagesTest, ChatSendsWholeLinesOnEnterAndNothingWhenEmpty) {
+    SetLanguageText("CHATDEFTEXT", "say something");
+    auto* page = popup->PageAs<TChatPage>(ppChat);
+    page->ApplyTexts();
+    std::vector<std::string> sent;
+    QObject::connect(page, &TChatPage::sendRequested,
+                     [&](const std::string& m) { sent.push_back(m); });
+    popup->SetPage(ppChat);
+    const std::string longest(254, 'w');
+    WhenShown([&] {
+        // The invitation goes when the field gets the focus.
+        page->edMsgText->setFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(page->edMsgText->text().isEmpty());
+        Press(Qt::Key_Return);  // empty: nothing
+        page->edMsgText->setText(QString::fromStdString(longest + "cut"));
+        Press(Qt::Key_Return);
+        EXPECT_TRUE(page->edMsgText->text().isEmpty());
+        EXPECT_EQ(popup->ModalResult(), mrNone);  // Enter never closes the chat
+        popup->CloseModal(mrOk);
+    });
+    popup->ShowModal();
+    EXPECT_EQ(sent, std::vector<std::string>{longest});
+}
+
+TEST_F(PopupPagesTest, ChatLinesAreDrawnAsTextWithTheLastOneSelected) {
+    auto* page = popup->PageAs<TChatPage>(ppChat);
+    page->SetLogColor(QColor(0x20, 0x80, 0x20));
+    page->AddLine("Ala> <b>not bold</b>", true, false);
+    page->AddLine("Ola> &lt;", false, true);
+    popup->SetPage(ppChat);
+    QImage shot;
+    WhenShown([&] {
+        shot = page->lbChatLog->viewport()->grab().toImage();
+        popup->CloseModal(mrOk);
+    });
+    popup->ShowModal();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(page->Line(0), "Ala> <b>not bold</b>");
+    EXPECT_EQ(shot.pixelColor(340, 9), QColor(0x20, 0x80, 0x20));
+    EXPECT_EQ(shot.pixelColor(340, 18 + 9), WinColor(popup->FSelectColor));
+}
+
+// ---- the LAN search page (opens sockets) ---------------------------------------------
+
+namespace {
+
+class LookupPageTest : public PopupPagesTest {
+protected:
+    void SetUp() override {
+        const char* v = std::getenv("QUORVEL_PRIVATE_NET");
+        if (!v || std::strcmp(v, "1") != 0)
+            GTEST_SKIP() << "opens sockets: run inside tools/netns-run (QUORVEL_PRIVATE_NET=1)";
+        PopupPagesTest::SetUp();
+        ASSERT_TRUE(peer.bind(QHostAddress::AnyIPv4, 0));
+        discovery = std::make_unique<TUDPServer>(host.game, 0, peer.localPort());
+        discovery->SetLookupId(4711);
+        page = popup->PageAs<TLookupPage>(ppLookup);
+        page->SetDiscovery(discovery.get());
+        host.game.FLookupTimeout = 400;
+        SetLanguageText("SEARCHGAMES", "searching");
+        SetLanguageText("SEARCHRESULT", "found");
+        QObject::connect(&peer, &QUdpSocket::readyRead, [this] {
+            while (peer.hasPendingDatagrams()) {
+                const QNetworkDatagram d = peer.receiveDatagram();
+                ++requests;
+                // Two hosts answer; one of them twice.
+                for (const char* name : {"Ala", "Ola", "Ala"}) {
+                    const Bytes reply = PacketReply(name);
+                    peer.writeDatagram(reinterpret_cast<const char*>(reply.data()),
+                                       qint64(reply.size()), QHostAddress::LocalHost,
+                                       discovery->LocalPort());
+                }
+            }
+        });
+    }
+    void TearDown() override {
+        if (page) page->SetDiscovery(nullptr);
+        discovery.reset();
+        PopupPagesTest::TearDown();
+    }
+    static Bytes PacketReply(const char* name) {
+        Bytes b(265, 0);
+        b[0] = 4;
+        b[1] = uint8_t(std::strlen(name));
+        std::memcpy(&b[2], name, std::strlen(name));
+        const uint32_t id = 4711;
+        for (int i = 0; i < 4; ++i) b[261 + size_t(i)] = uint8_t(id >> (8 * i));
+        return b;
+    }
+
+    QUdpSocket peer;
+    std::unique_ptr<TUDPServer> discovery;
+    TLookupPage* page = nullptr;
+    int requests = 0;
+    bool answer = true;
+};
+
+}  // namespace
+
+TEST_F(LookupPageTest, AnswersAreListedAndTheChosenOneIsJoinedAtOnce) {
+    ASSERT_TRUE(page->Prepare());
+    EXPECT_FALSE(popup->OkButton()->isVisible());
+    popup->Tag = 100;
+    bool okBeforeChoice = true, skipAfter = true;
+    std::string status;
+    int rows = 0;
+    WhenShown([&] {
+        QTimer* poll = new QTimer(popup.get());
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            if (page->Searching()) return;
+            poll->stop();
+            poll->deleteLater();
+            rows = page->lbLookupResult->count();
+            status = CpText(page->lbLookupStatus->text());
+            okBeforeChoice = popup->OkButton()->isVisible();
+            skipAfter = page->btSkip->isVisible();
+            page->lbLookupResult->setCurrentRow(1);
+            popup->btOKClick();
+        });
+        poll->start(10);
+    });
+    EXPECT_EQ(popup->ShowModal(), mrOk);
+    page->Finish();
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(rows, 3);  // not merged
+    EXPECT_EQ(discovery->GetName(1), "Ola");
+    EXPECT_EQ(status, "found:");
+    EXPECT_FALSE(okBeforeChoice);
+    EXPECT_FALSE(skipAfter);
+    EXPECT_EQ(popup->Tag, 1);
+    EXPECT_EQ(popup->PageAs<TJoinPage>(ppJoin)->HostText(), "127.0.0.1");
+    EXPECT_FALSE(discovery->Listening());
+    EXPECT_FALSE(popup->OkButton()->isHidden());
+}
+
+TEST_F(LookupPageTest, NoAnswerClosesThePageAsCancelled) {
+    QObject::disconnect(&peer, &QUdpSocket::readyRead, nullptr, nullptr);
+    ASSERT_TRUE(page->Prepare());
+    popup->Tag = 100;
+    const int clicks = host.Clicks;
+    EXPECT_EQ(popup->ShowModal(), mrCancel);
+    page->Finish();
+    EXPECT_GT(host.Clicks, clicks);
+    EXPECT_EQ(popup->Tag, 0);
+}
+
+TEST_F(LookupPageTest, ATakenPortWarnsAndShowsNoSearch) {
+    SetLanguageText("NETERROR", "net error: %s");
+    TUDPServer squatter(host.game, 0, 0);
+    ASSERT_TRUE(squatter.Listen(true));
+    TUDPServer blocked(host.game, squatter.LocalPort(), squatter.LocalPort());
+    page->SetDiscovery(&blocked);
+    std::string message;
+    WhenShown([&] {
+        message = popup->PageAs<TWarningPage>(ppWarning)->Message();
+        popup->btOKClick();
+    });
+    EXPECT_FALSE(page->Prepare());
+    EXPECT_EQ(message.rfind("net error: ", 0), 0u) << message;
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    page->SetDiscovery(discovery.get());
+}

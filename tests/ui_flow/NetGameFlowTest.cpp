@@ -1,0 +1,375 @@
+// Network play through the real windows against a scripted peer on the loopback
+// interface of a private namespace: hosting from the new-game page, a move each way, a
+// chat line, the peer leaving during and after the game; joining and cancelling the
+// proposal; the new-game page whole again afterwards.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+#include "FlatControls.h"
+#include "Folders.h"
+#include "LangCtrl.h"
+#include "LangText.h"
+#include "MainWindow.h"
+#include "NetCtrl.h"
+#include "NetUi.h"
+#include "RegCtrl.h"
+#include "ScriptedPeer.h"
+#include "Splash.h"
+#include "UiData.h"
+#include "pages/ChatPage.h"
+#include "pages/HostPage.h"
+#include "pages/JoinPage.h"
+#include "pages/NewGamePage.h"
+#include "pages/OwnerDrawnCombo.h"
+#include "pages/WarningPage.h"
+
+namespace {
+
+// Black `blackKind`, white `whiteKind`, English, no animation, the game connection on
+// `port`.
+QString Settings(int whiteKind, uint16_t port, int blackKind = 0) {
+    return QStringLiteral(
+               "[Quorvel]\nPW_Name=sz:White\nPB_Name=sz:Ala\nLanguage=sz:English\n"
+               "PW_Type=dword:%1\nPB_Type=dword:%3\nPW_AILevel=dword:00000000\n"
+               "PB_AILevel=dword:00000000\nAILibName=sz:quorvel.qai\n"
+               "Background%20Index=dword:00000000\nDisk%20Index=dword:00000000\n"
+               "Background%20Custom%20Color=dword:00000000\nStartup%20Type=dword:00000000\n"
+               "Animation%20Speed=dword:00000000\nSound%20Volume=dword:00000000\n"
+               "Custom%20TCP%20Port=dword:00000001\nFirst%20Run=dword:00000000\n"
+               "TCP%20Port=dword:%2\nSave%20Game=dword:00000000\nBPP=dword:00000000\nSkin=sz:\n"
+               "Auto%20Lookup=dword:00000000\nShow%20Marks=dword:00000000\n"
+               "Lookup%20Timeout=dword:000003e8\n")
+        .arg(whiteKind, 8, 16, QLatin1Char('0'))
+        .arg(port, 8, 16, QLatin1Char('0'))
+        .arg(blackKind, 8, 16, QLatin1Char('0'));
+}
+
+// Steps run in order from the event loop, also inside the modal loops of the pages: each
+// waits for its condition, then acts once.
+class TScript {
+public:
+    TScript() {
+        timer_.setInterval(2);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (next_ < steps_.size() && steps_[next_].first()) steps_[next_++].second();
+        });
+        timer_.start();
+    }
+    void Then(std::function<bool()> when, std::function<void()> act) {
+        steps_.emplace_back(std::move(when), std::move(act));
+    }
+    bool Done() const { return next_ == steps_.size(); }
+
+private:
+    QTimer timer_;
+    std::vector<std::pair<std::function<bool()>, std::function<void()>>> steps_;
+    size_t next_ = 0;
+};
+
+class NetGameFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* v = std::getenv("QUORVEL_PRIVATE_NET");
+        if (!v || std::strcmp(v, "1") != 0)
+            GTEST_SKIP() << "opens sockets: run inside tools/netns-run (QUORVEL_PRIVATE_NET=1)";
+        ASSERT_TRUE(folder.isValid());
+        const QString dir = folder.path();
+        ASSERT_TRUE(QFile::link(QStringLiteral(QUORVEL_DIR "Data"), dir + QStringLiteral("/Data")));
+        ASSERT_TRUE(QFile::link(QStringLiteral(QUORVEL_DIR "quorvel.qai"),
+                                dir + QStringLiteral("/quorvel.qai")));
+        QDir(dir).mkpath(QStringLiteral("Skins"));
+        SetProgramFolder(dir.toStdString() + "/");
+        ResetUiPictures();
+        ClearLanguageTexts();
+        QDir().mkpath(QString::fromStdString(SettingsFilePath()).section(QLatin1Char('/'), 0, -2));
+        port = FreePort();
+    }
+    void TearDown() override {
+        program.reset();
+        ClearLanguageTexts();
+        SetApplyTexts({});
+        SetProgramFolder("");
+        ResetUiPictures();
+    }
+    void Start(int whiteKind, int blackKind = kLocal) {
+        QFile f(QString::fromStdString(SettingsFilePath()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(Settings(whiteKind, port, blackKind).toUtf8());
+        f.close();
+        program = std::make_unique<TProgram>();
+        LoadSettings(program->Game, program->AI.FLibName);
+        TfrmSplash splash(*program);
+        splash.LoadGame();
+        ASSERT_NE(program->Main, nullptr);
+        main = program->Main.get();
+        popup = main->Popup();
+        popup->SetPageChangeDelay(0);
+    }
+    bool Showing(int page) const {
+        return popup->IsModal() && popup->isVisible() && popup->CurrentPage() == page &&
+               popup->ModalResult() == mrNone;
+    }
+    int Discs() const {
+        int n = 0;
+        for (const auto& c : program->Game.FBoard) n += c.Color != 0;
+        return n;
+    }
+    std::optional<TSquare> FirstLegal(uint8_t side) const {
+        for (int k = 0; k < 64; ++k)
+            if (program->Game.FlipCounts(k % 8, k / 8, side).Total > 0)
+                return TSquare{k % 8, k / 8};
+        return std::nullopt;
+    }
+    // Hosts from the new-game page until the game runs: the peer joins and confirms.
+    void HostUntilPlaying(TScriptedPeer& peer) {
+        TScript script;
+        script.Then([&] { return Showing(ppNewGame); }, [&] { popup->btOKClick(); });
+        script.Then([&] { return Showing(ppHost); }, [&] { ASSERT_TRUE(peer.ConnectTo(port)); });
+        script.Then([&] { return peer.PendingBytes() >= kNetPacketSize; },
+                    [&] {
+                        const auto hello = peer.NextPacket();
+                        EXPECT_EQ(hello->Arg1, 2);  // the peer plays white
+                        EXPECT_EQ(hello->Text.str(), "Ala");
+                        peer.Send(PacketBytes(0, "Peer", 0, 0));
+                    });
+        main->btNewGameClick();
+        ASSERT_TRUE(script.Done());
+        ASSERT_EQ(main->FPage, 1);
+        ASSERT_EQ(main->Net()->Control().State(), TNetState::Playing);
+    }
+
+    QTemporaryDir folder;
+    uint16_t port = 0;
+    std::unique_ptr<TProgram> program;
+    TfrmMain* main = nullptr;
+    TfrmPopup* popup = nullptr;
+};
+
+}  // namespace
+
+TEST_F(NetGameFlow, HostedGameMovesChatsAndEndsWithAWarningWhenThePeerLeaves) {
+    Start(kRemote);
+    TGame& game = program->Game;
+    TScriptedPeer peer;
+    HostUntilPlaying(peer);
+    EXPECT_EQ(game.FWhite.Name.str(), "Peer");
+    EXPECT_TRUE(main->btChat->isVisible());
+
+    // A local click goes out; the peer's answer is played.
+    const auto black = FirstLegal(kBlack);
+    main->Display32MouseDown(black->Col * 43 + 20, black->Row * 43 + 20, true);
+    const auto sent = peer.NextPacket();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->Kind, nkMove);
+    EXPECT_EQ(sent->Arg1, black->Col);
+    ASSERT_TRUE(WaitUntil([&] { return !main->AnimationTimerRunning(); }));
+    const auto white = FirstLegal(kWhite);
+    peer.Send(PacketBytes(1, "", white->Col, white->Row));
+    ASSERT_TRUE(WaitUntil([&] { return Discs() == 6; }));
+
+    // A chat line opens the chat page with the speaker's name; the answer goes back.
+    std::string line;
+    {
+        TScript script;
+        script.Then([&] { return Showing(ppChat); },
+                    [&] {
+                        auto* chat = popup->PageAs<TChatPage>(ppChat);
+                        line = chat->Line(chat->LineCount() - 1);
+                        chat->edMsgText->setText(QStringLiteral("fine"));
+                        chat->btSendClick();
+                        popup->btOKClick();
+                    });
+        peer.Send(PacketBytes(2, "<b>hi</b>\r\n", 0, 0));
+        ASSERT_TRUE(WaitUntil([&] { return script.Done() && !popup->IsModal(); }));
+    }
+    EXPECT_EQ(line, "Peer> <b>hi</b>  ");
+    const auto answer = peer.NextPacket();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Kind, nkChat);
+    EXPECT_EQ(answer->Text.str(), "fine");
+
+    // The peer leaves during the game: the warning, then the menu.
+    std::string warning;
+    TScript script;
+    script.Then([&] { return Showing(ppWarning); },
+                [&] {
+                    warning = popup->PageAs<TWarningPage>(ppWarning)->Message();
+                    popup->btOKClick();
+                });
+    peer.Close();
+    ASSERT_TRUE(WaitUntil([&] { return main->FPage == 0 && script.Done(); }));
+    EXPECT_EQ(warning, LanguageText("CONNECTIONLOST"));
+    EXPECT_EQ(main->Net()->Control().State(), TNetState::Idle);
+}
+
+TEST_F(NetGameFlow, PeerLeavingAfterTheGameWaitsForTheOpenPageThenReturnsToTheMenu) {
+    Start(kRemote);
+    TScriptedPeer peer;
+    HostUntilPlaying(peer);
+    // The game is over (its clock stopped) and its result page is open.
+    main->StopGameClock();
+    bool warned = false, stillOnGamePage = false;
+    TScript script;
+    script.Then([&] { return Showing(ppGameOver); }, [&] { peer.Close(); });
+    script.Then([&] { return main->Net()->Control().State() == TNetState::Idle; },
+                [&] {
+                    warned = popup->CurrentPage() == ppWarning;
+                    stillOnGamePage = main->FPage == 1;
+                    popup->CloseModal(mrCancel);
+                });
+    popup->ShowGameOver(1);
+    EXPECT_FALSE(warned);
+    EXPECT_TRUE(stillOnGamePage);
+    ASSERT_TRUE(WaitUntil([&] { return main->FPage == 0; }));
+}
+
+TEST_F(NetGameFlow, CancellingTheHostPageAfterAPeerConnectedSendsItAway) {
+    Start(kRemote);
+    TScriptedPeer peer;
+    TScript script;
+    script.Then([&] { return Showing(ppNewGame); }, [&] { popup->btOKClick(); });
+    script.Then([&] { return Showing(ppHost); }, [&] { ASSERT_TRUE(peer.ConnectTo(port)); });
+    script.Then([&] { return peer.PendingBytes() >= kNetPacketSize; },
+                [&] { popup->PageAs<THostPage>(ppHost)->btCancelClick(); });
+    main->btNewGameClick();
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(main->FPage, 0);
+    EXPECT_TRUE(peer.WaitClosed());
+    // Nothing listens any more.
+    TScriptedPeer late;
+    EXPECT_FALSE(late.ConnectTo(port));
+}
+
+TEST_F(NetGameFlow, JoinShowsTheProposalAndCancellingItClosesTheConnection) {
+    Start(kComputer);
+    TGame& game = program->Game;
+    TScriptedPeer host;
+    ASSERT_TRUE(host.Listen(port));
+    bool kindsDisabled = false, levelsHidden = false, onlyOwnName = false;
+    TScript script;
+    script.Then([&] { return Showing(ppJoin); },
+                [&] {
+                    auto* join = popup->PageAs<TJoinPage>(ppJoin);
+                    join->SetHostText("127.0.0.1");
+                    join->btClientConnectClick();
+                });
+    script.Then([&] { return host.Accept(); },
+                [&] { host.Send(PacketBytes(0, "Host", 2, 3)); });  // the joiner plays white
+    script.Then([&] { return Showing(ppNewGame); },
+                [&] {
+                    auto* page = popup->PageAs<TNewGamePage>(ppNewGame);
+                    kindsDisabled = !page->cbPlayerBlackType->isEnabled() &&
+                                    !page->cbPlayerWhiteType->isEnabled();
+                    levelsHidden = !page->cbPlayerBlackLevel->isVisible() &&
+                                   !page->cbPlayerWhiteLevel->isVisible();
+                    onlyOwnName = page->edPlayerWhiteName->isEnabled() &&
+                                  !page->edPlayerBlackName->isVisible();
+                    popup->CloseModal(mrCancel);
+                });
+    main->btJoinGameClick();
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(kindsDisabled);
+    EXPECT_TRUE(levelsHidden);
+    EXPECT_TRUE(onlyOwnName);
+    EXPECT_EQ(game.FStartupType, 3);
+    EXPECT_TRUE(host.WaitClosed());
+    EXPECT_EQ(main->FPage, 0);
+
+    // The next local game: kinds and names editable again, and the computer's level box
+    // back.
+    game.FBlack.Kind = kLocal;
+    game.FWhite.Kind = kComputer;
+    bool levelBack = false, kindsBack = false;
+    TScript again;
+    again.Then([&] { return Showing(ppNewGame); },
+               [&] {
+                   auto* page = popup->PageAs<TNewGamePage>(ppNewGame);
+                   levelBack = page->cbPlayerWhiteLevel->isVisible();
+                   kindsBack =
+                       page->cbPlayerWhiteType->isEnabled() && page->edPlayerBlackName->isEnabled();
+                   popup->CloseModal(mrCancel);
+               });
+    main->btNewGameClick();
+    EXPECT_TRUE(levelBack);
+    EXPECT_TRUE(kindsBack);
+}
+
+TEST_F(NetGameFlow, JoinedGameRepliesWithTheOwnNameAndRemembersTheHost) {
+    Start(kComputer);
+    TGame& game = program->Game;
+    TScriptedPeer host;
+    ASSERT_TRUE(host.Listen(port));
+    TScript script;
+    script.Then([&] { return Showing(ppJoin); },
+                [&] {
+                    auto* join = popup->PageAs<TJoinPage>(ppJoin);
+                    join->SetHostText("127.0.0.1");
+                    join->btClientConnectClick();
+                });
+    script.Then([&] { return host.Accept(); }, [&] { host.Send(PacketBytes(0, "Host", 1, 0)); });
+    script.Then([&] { return Showing(ppNewGame); },
+                [&] {
+                    auto* page = popup->PageAs<TNewGamePage>(ppNewGame);
+                    page->edPlayerBlackName->setText(QStringLiteral("Ola"));
+                    popup->btOKClick();
+                });
+    main->btJoinGameClick();
+    ASSERT_TRUE(script.Done());
+    const auto reply = host.NextPacket();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Kind, nkHello);
+    EXPECT_EQ(reply->Arg1, 0);
+    EXPECT_EQ(reply->Text.str(), "Ola");
+    EXPECT_EQ(main->FPage, 1);
+    EXPECT_EQ(game.FBlack.Kind, kLocal);
+    EXPECT_EQ(game.FWhite.Kind, kRemote);
+    EXPECT_EQ(game.FWhite.Name.str(), "Host");
+    ASSERT_FALSE(main->FHosts.empty());
+    EXPECT_EQ(main->FHosts.front(), "127.0.0.1");
+    // The joiner (black) moves first.
+    const auto black = FirstLegal(kBlack);
+    main->Display32MouseDown(black->Col * 43 + 20, black->Row * 43 + 20, true);
+    const auto move = host.NextPacket();
+    ASSERT_TRUE(move);
+    EXPECT_EQ(move->Kind, nkMove);
+}
+
+TEST_F(NetGameFlow, AComputerHostingAgainstAPeerSendsItsMoves) {
+    Start(kRemote, kComputer);
+    TGame& game = program->Game;
+    TScriptedPeer peer;
+    std::string announced;
+    TScript script;
+    script.Then([&] { return Showing(ppNewGame); }, [&] { popup->btOKClick(); });
+    script.Then([&] { return Showing(ppHost); }, [&] { ASSERT_TRUE(peer.ConnectTo(port)); });
+    script.Then([&] { return peer.PendingBytes() >= kNetPacketSize; },
+                [&] {
+                    announced = peer.NextPacket()->Text.str();
+                    peer.Send(PacketBytes(0, "Peer", 0, 0));
+                });
+    main->btNewGameClick();
+    ASSERT_TRUE(script.Done());
+    ASSERT_EQ(main->FPage, 1);
+    EXPECT_EQ(announced, LanguageText("PLAYERCOMP"));
+    // The computer opens (black): its square reaches the peer and is on the board.
+    const auto first = peer.NextPacket();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Kind, nkMove);
+    EXPECT_EQ(game.Cell(first->Arg1, first->Arg2).Color, kBlack);
+    // The peer answers; the computer's next move follows at the end of the animation.
+    ASSERT_TRUE(WaitUntil([&] { return game.FCurrentPlayer == &game.FWhite; }));
+    const auto white = FirstLegal(kWhite);
+    peer.Send(PacketBytes(1, "", white->Col, white->Row));
+    const auto second = peer.NextPacket();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->Kind, nkMove);
+    EXPECT_EQ(game.Cell(second->Arg1, second->Arg2).Color, kBlack);
+}

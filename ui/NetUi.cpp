@@ -1,0 +1,318 @@
+#include "NetUi.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <algorithm>
+
+#include "Cp1250.h"
+#include "FlatControls.h"
+#include "HostJoinArgs.h"
+#include "LangText.h"
+#include "LocalAddresses.h"
+#include "MainWindow.h"
+#include "RegCtrl.h"
+#include "UDPServer.h"
+#include "pages/ChatPage.h"
+#include "pages/HostPage.h"
+#include "pages/JoinPage.h"
+#include "pages/LookupPage.h"
+#include "pages/NewGamePage.h"
+#include "pages/OwnerDrawnCombo.h"
+#include "pages/PageText.h"
+
+namespace {
+
+constexpr std::size_t kNameMax = 20;
+
+std::string BoxName(const TFlatEdit* box) { return CpText(box->text()).substr(0, kNameMax); }
+
+TNewGameChoice ChoiceFromGame(const TGame& game) {
+    TNewGameChoice c;
+    const TPlayer* players[2] = {&game.FWhite, &game.FBlack};
+    for (int i = 0; i < 2; ++i) {
+        c.KindIndex[i] = players[i]->Kind;
+        c.Name[i] = players[i]->Name.str();
+        c.LevelIndex[i] = players[i]->Level;
+    }
+    return c;
+}
+
+}  // namespace
+
+TNetUi::TNetUi(TfrmMain& main, TfrmPopup& popup, TGame& game, TTurnControl& turn,
+               IComputerPlayer& ai, TUDPServer& discovery)
+    : main_(main),
+      popup_(popup),
+      game_(game),
+      turn_(turn),
+      ai_(ai),
+      discovery_(discovery),
+      relay_(game, ai),
+      hostPage_(popup.PageAs<THostPage>(ppHost)),
+      joinPage_(popup.PageAs<TJoinPage>(ppJoin)),
+      chatPage_(popup.PageAs<TChatPage>(ppChat)),
+      lookupPage_(popup.PageAs<TLookupPage>(ppLookup)),
+      newGamePage_(popup.PageAs<TNewGamePage>(ppNewGame)) {
+    control_ = std::make_unique<TNetControl>(game_, turn_, session_, *this, &discovery_);
+    // The computer's squares reach the peer too; local moves go out through the turn
+    // control.
+    relay_.SetNetLink(control_.get());
+    game_.SetComputer(&relay_);
+    turn_.SetNetLink(control_.get());
+
+    connect(newGamePage_, &TNewGamePage::hostRequested, this, &TNetUi::HostRequested);
+    connect(hostPage_, &THostPage::cancelled, this, [this] { control_->StopHosting(); });
+    connect(joinPage_, &TJoinPage::connectRequested, this,
+            [this](const std::string& host) { control_->Join(host); });
+    connect(chatPage_, &TChatPage::sendRequested, this, &TNetUi::SendChatLine);
+    lookupPage_->SetDiscovery(&discovery_);
+    connect(&popup_, &TfrmPopup::modalFinished, this, [this] {
+        if (menuPending_) QTimer::singleShot(0, this, &TNetUi::MenuActionAfterModal);
+    });
+}
+
+TNetUi::~TNetUi() {
+    lookupPage_->SetDiscovery(nullptr);
+    turn_.SetNetLink(nullptr);
+    game_.SetComputer(&ai_);
+    control_.reset();
+}
+
+// ---- hosting -----------------------------------------------------------------------------
+
+std::string TNetUi::OwnSideName(bool blackRemote) const {
+    // The hello announces the host's own side as its page shows it: the name typed for a
+    // person, the computer's name for the computer.
+    const int kind =
+        (blackRemote ? newGamePage_->cbPlayerWhiteType : newGamePage_->cbPlayerBlackType)
+            ->currentIndex();
+    if (kind == kComputer) return LanguageText("PLAYERCOMP");
+    return game_.FAnnouncedName.str();
+}
+
+void TNetUi::HostRequested(bool blackRemote) {
+    std::string warning;
+    if (!control_->StartHosting(blackRemote, OwnSideName(blackRemote), true, warning)) {
+        // The warning replaces the new-game page; its OK ends the dialog with Cancel.
+        popup_.ShowWarning(warning);
+        return;
+    }
+    ShowHostPage();
+}
+
+void TNetUi::ShowHostPage() {
+    hostPage_->SetStatus(LanguageText("WAITFORCONNECTION"));
+    hostPage_->SetAddresses(FormatText(LanguageText("LOCALIP"), {LocalAddresses()}));
+    popup_.SetPage(ppHost);
+}
+
+void TNetUi::NewGameFinished(int result, bool started) {
+    if (control_->State() == TNetState::Starting) control_->GameStarted(result == mrOk && started);
+    else if (result != mrOk) control_->StopHosting();  // also when the window was closed
+}
+
+void TNetUi::PeerAccepted() { hostPage_->SetStatus(LanguageText("PEERCONNECTED")); }
+
+void TNetUi::PeerLeft() { hostPage_->SetStatus(LanguageText("WAITFORCONNECTION")); }
+
+void TNetUi::HelloReplyReceived() { popup_.CloseModal(mrOk); }
+
+void TNetUi::HostFromCommandLine(const std::vector<std::string>& args) {
+    main_.ProcessPendingEvents();
+    ParseHostJoinArguments(args, game_);
+    const bool blackRemote = SettleHostedKinds(game_);
+    newGamePage_->SetChoice(ChoiceFromGame(game_));
+    const TPlayer& own = blackRemote ? game_.FWhite : game_.FBlack;
+    const std::string ownName = own.Kind == kComputer ? LanguageText("PLAYERCOMP") : own.Name.str();
+    std::string warning;
+    // Without a listening socket the host page still shows; Cancel ends the program.
+    if (!control_->StartHosting(blackRemote, ownName, false, warning)) popup_.ShowWarning(warning);
+    popup_.Tag = 0;
+    ShowHostPage();
+    const int result = popup_.ShowModal();
+    if (result == mrOk && control_->State() == TNetState::Starting) {
+        const bool computer = game_.FBlack.Kind == kComputer || game_.FWhite.Kind == kComputer;
+        const bool ready = !computer || ai_.LoadModule();
+        if (ready) turn_.StartHosted();
+        control_->GameStarted(ready);
+        if (ready) return;
+    }
+    control_->StopHosting();
+    EndProgram();
+}
+
+// ---- joining -----------------------------------------------------------------------------
+
+void TNetUi::JoinGame() {
+    joinPage_->SetJoinState(0);
+    popup_.Tag = 0;
+    if (game_.FAutoLookup) RunLookup();
+    FinishJoin(ShowJoinPage());
+}
+
+bool TNetUi::RunLookup() {
+    if (!lookupPage_->Prepare()) return false;
+    popup_.Tag = 100;  // the search starts once the page is on screen
+    const int result = popup_.ShowModal();
+    lookupPage_->Finish();
+    return result == mrOk;
+}
+
+int TNetUi::ShowJoinPage() {
+    // The remembered hosts, every time the page opens.
+    main_.FHosts = LoadHosts();
+    joinPage_->SetHosts(main_.FHosts);
+    joinPage_->SetStatus(LanguageText("CONNECTION"));
+    return popup_.ShowJoin();
+}
+
+void TNetUi::SetJoinState(int state) { joinPage_->SetJoinState(state); }
+
+void TNetUi::SetJoinStatus(const std::string& text) { joinPage_->SetStatus(text); }
+
+void TNetUi::HelloReceived() {
+    // The new-game page in its network form: the proposal, only the own name editable.
+    newGamePage_->SetChoice(ChoiceFromGame(game_));
+    newGamePage_->SetKindsEnabled(false);
+    newGamePage_->edPlayerBlackName->setEnabled(game_.FBlack.Kind == kLocal);
+    newGamePage_->edPlayerWhiteName->setEnabled(game_.FWhite.Kind == kLocal);
+    newGamePage_->SetLevelsVisible(false);
+    popup_.Tag = 0;
+    popup_.SetPage(ppNewGame);
+}
+
+bool TNetUi::FinishJoin(int result) {
+    if (result != mrOk || control_->State() != TNetState::Confirming) {
+        // Cancelled: whatever was under way ends here, so that no later hello changes
+        // the settings behind the user's back.
+        control_->CancelJoin();
+        return false;
+    }
+    const std::string blackName = BoxName(newGamePage_->edPlayerBlackName);
+    const std::string whiteName = BoxName(newGamePage_->edPlayerWhiteName);
+    game_.FWhite.Side = kWhite;
+    game_.FBlack.Side = kBlack;
+    std::string localName;
+    if (newGamePage_->cbPlayerBlackType->currentIndex() == kLocal) localName = blackName;
+    if (newGamePage_->cbPlayerWhiteType->currentIndex() == kLocal) localName = whiteName;
+    control_->ConfirmJoin(localName);
+    // The host typed here goes to the top of the remembered hosts.
+    const std::string host = joinPage_->HostText();
+    if (!host.empty() &&
+        std::find(main_.FHosts.begin(), main_.FHosts.end(), host) == main_.FHosts.end()) {
+        main_.FHosts.insert(main_.FHosts.begin(), host);
+        joinPage_->SetHosts(main_.FHosts);
+    }
+    turn_.StartJoined(whiteName, blackName);
+    control_->GameStarted(true);
+    return true;
+}
+
+bool TNetUi::JoinFromCommandLine(const std::vector<std::string>& args) {
+    const std::string host = ParseHostJoinArguments(args, game_);
+    if (host.empty()) return true;  // the program starts normally
+    main_.ProcessPendingEvents();
+    joinPage_->SetJoinState(0);
+    joinPage_->SetHostText(Utf8ToCp1250(host));
+    popup_.Tag = 1;  // connect as soon as the page shows
+    return FinishJoin(ShowJoinPage());
+}
+
+void TNetUi::RunCommandLine(const std::vector<std::string>& args) {
+    if (args.empty()) return;
+    if (args[0] == "/host") {
+        HostFromCommandLine(args);
+    } else if (args[0] == "/join") {
+        if (!JoinFromCommandLine(args)) EndProgram();
+    }
+}
+
+void TNetUi::EndProgram() {
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+}
+
+// ---- the game ----------------------------------------------------------------------------
+
+void TNetUi::AddChatLine(const std::string* speaker, const std::string& message, bool remote) {
+    // A page change hides and shows the window: only when another page is up.
+    if (popup_.CurrentPage() != ppChat) popup_.SetPage(ppChat);
+    if (speaker) {
+        const bool blackRemote = game_.RemotePlayer() == &game_.FBlack;
+        const bool white = remote ? !blackRemote : blackRemote;
+        chatPage_->AddLine(FormatText("%s> %s", {*speaker, message}), remote, white);
+    }
+    if (!popup_.isVisible() && !popup_.IsModal()) popup_.ShowModal();
+}
+
+void TNetUi::SendChatLine(const std::string& message) {
+    control_->SendChat(message);
+    const TPlayer& local = game_.RemotePlayer() == &game_.FBlack ? game_.FWhite : game_.FBlack;
+    const std::string name = local.Name.str();
+    AddChatLine(&name, message, false);
+}
+
+void TNetUi::ChatReceived(const std::string& message) {
+    main_.FlashTaskbar();
+    const TPlayer* remote = game_.RemotePlayer();
+    const std::string name = remote ? remote->Name.str() : std::string();
+    AddChatLine(&name, message, true);
+}
+
+void TNetUi::NetWarning(const std::string& text) { popup_.ShowWarning(text); }
+
+void TNetUi::ConnectionLost(TNetState before) {
+    switch (before) {
+        case TNetState::Playing:
+        case TNetState::Starting:
+            if (main_.GameClockRunning()) {
+                popup_.ShowWarning(LanguageText("CONNECTIONLOST"));
+                main_.btMenuClick();
+            } else if (popup_.IsModal()) {
+                // The game is over and its result (or save) page is open: back to the
+                // menu once it closes, so that the finished game can still be saved.
+                menuPending_ = true;
+            } else {
+                main_.btMenuClick();
+            }
+            break;
+        case TNetState::WaitingHello:
+            joinPage_->SetJoinState(0);
+            joinPage_->SetStatus(LanguageText("CONNECTIONLOST"));
+            break;
+        case TNetState::Confirming:
+        case TNetState::HelloSent:
+            popup_.ShowWarning(LanguageText("CONNECTIONLOST"));
+            break;
+        default:
+            break;
+    }
+}
+
+void TNetUi::MenuActionAfterModal() {
+    if (!menuPending_ || popup_.IsModal()) return;
+    menuPending_ = false;
+    if (main_.FPage == 1 && control_->State() == TNetState::Idle) main_.btMenuClick();
+}
+
+// ---- skin --------------------------------------------------------------------------------
+
+void TNetUi::ApplySkinColors(const std::array<uint32_t, 4>& m, const std::array<uint32_t, 4>& p) {
+    for (TFlatButton* b : {hostPage_->btCancel, joinPage_->btClientConnect,
+                           joinPage_->btClientCancel, lookupPage_->btSkip, chatPage_->btSend}) {
+        b->SetColor(WinColor(m[0]));
+        b->SetColorBorder(WinColor(m[1]));
+        b->SetColorHighLight(WinColor(m[1]));
+        b->SetColorShadow(WinColor(m[1]));
+        b->SetFontColor(WinColor(m[1]));
+        b->SetColorDown(WinColor(m[2]));
+        b->SetColorFocused(WinColor(m[3]));
+        b->SetFade(15, 10);
+    }
+    joinPage_->SetBoxColor(WinColor(m[2]));
+    lookupPage_->SetListColor(WinColor(m[2]));
+    chatPage_->SetLogColor(WinColor(p[2]));
+    chatPage_->edMsgText->SetColorFlat(WinColor(p[2]));
+    chatPage_->edMsgText->SetColorFocused(WinColor(p[2]));
+    chatPage_->edMsgText->SetColorBorder(WinColor(m[1]));
+    chatPage_->edMsgText->SetFontColor(WinColor(p[3]));
+}

@@ -1,0 +1,95 @@
+#pragma once
+// Network play as the windows show it: hosting from the new-game page and from "/host",
+// the host page, joining from the join button and from "/join", the join page, the LAN
+// search page, the network form of the new-game page, the chat page, and what the game
+// window does when the connection ends. The session rules live in net/ (TNetControl);
+// this class turns their events into pages and the pages' buttons into session calls.
+#include <QObject>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ComputerRelay.h"
+#include "NetCtrl.h"
+#include "NetSession.h"
+
+class TfrmMain;
+class TfrmPopup;
+class TUDPServer;
+class THostPage;
+class TJoinPage;
+class TChatPage;
+class TLookupPage;
+class TNewGamePage;
+
+class TNetUi : public QObject, public INetEvents {
+    Q_OBJECT
+public:
+    // `ai` is the AI host, `discovery` the one LAN search object of the run; both
+    // outlive this object.
+    TNetUi(TfrmMain& main, TfrmPopup& popup, TGame& game, TTurnControl& turn, IComputerPlayer& ai,
+           TUDPServer& discovery);
+    ~TNetUi() override;
+
+    TNetControl& Control() { return *control_; }
+    TNetSession& Session() { return session_; }
+
+    // The join button, after its click sound: the LAN search when the settings ask
+    // for it, the join page, and the game once the host's proposal was confirmed.
+    void JoinGame();
+    // The new-game page closed with `result`; after OK the game was started or not.
+    void NewGameFinished(int result, bool started);
+    // "/host" and "/join" (the arguments after the program name), when the game window
+    // is first shown. Cancelling their page ends the program.
+    void RunCommandLine(const std::vector<std::string>& args);
+    // The skin's colours on the network pages' buttons, host box, result list, chat log
+    // and message field (roles as in TfrmMain::ApplySkinColors).
+    void ApplySkinColors(const std::array<uint32_t, 4>& m, const std::array<uint32_t, 4>& p);
+
+    // The chat page: switch to it, add "%s> %s" when there is a speaker, and show the
+    // dialog modally when it is not on screen (returns when the user closes it).
+    void AddChatLine(const std::string* speaker, const std::string& message, bool remote);
+
+    // INetEvents
+    void NetWarning(const std::string& text) override;
+    void PeerAccepted() override;
+    void PeerLeft() override;
+    void HelloReplyReceived() override;
+    void SetJoinState(int state) override;
+    void SetJoinStatus(const std::string& text) override;
+    void HelloReceived() override;
+    void ChatReceived(const std::string& message) override;
+    void ConnectionLost(TNetState before) override;
+
+private:
+    void HostRequested(bool blackRemote);
+    void ShowHostPage();
+    void HostFromCommandLine(const std::vector<std::string>& args);
+    bool JoinFromCommandLine(const std::vector<std::string>& args);
+    bool RunLookup();
+    int ShowJoinPage();
+    // Steps after the join page returned: the game, or the connection ends.
+    bool FinishJoin(int result);
+    // The name the hello announces for the host's own side.
+    std::string OwnSideName(bool blackRemote) const;
+    void SendChatLine(const std::string& message);
+    void MenuActionAfterModal();
+    void EndProgram();
+
+    TfrmMain& main_;
+    TfrmPopup& popup_;
+    TGame& game_;
+    TTurnControl& turn_;
+    IComputerPlayer& ai_;
+    TUDPServer& discovery_;
+    TNetSession session_;
+    TComputerRelay relay_;
+    std::unique_ptr<TNetControl> control_;
+    THostPage* hostPage_;
+    TJoinPage* joinPage_;
+    TChatPage* chatPage_;
+    TLookupPage* lookupPage_;
+    TNewGamePage* newGamePage_;
+    bool menuPending_ = false;  // the peer left after the game while a page was open
+};

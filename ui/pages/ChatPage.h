@@ -1,0 +1,51 @@
+#pragma once
+// Page 7, the chat: the log of lines (owner-drawn, 18 pixels each), the message field
+// and Send. The log keeps the last kMaxChatLines lines. Everything in it is drawn as
+// plain text.
+//
+// A line's picture is the remote person's icon for lines the peer sent and the local
+// person's for this copy's own; its text is light cream when its speaker plays white,
+// else dark grey. The last line is filled with the popup's selection colour, the others
+// with the log's colour.
+#include <QListWidget>
+
+#include "Popup.h"
+
+class TFlatButton;
+class TFlatEdit;
+
+constexpr int kMaxChatLines = 500;
+
+class TChatPage : public TPopupPage {
+    Q_OBJECT
+public:
+    TChatPage(TfrmPopup& popup, int index);
+
+    // Appends a line (Windows-1250); `remote`: the peer said it; `white`: its speaker
+    // plays white.
+    void AddLine(const std::string& text, bool remote, bool white);
+    int LineCount() const { return lbChatLog->count(); }
+    std::string Line(int i) const;
+    void ClearLog() { lbChatLog->clear(); }
+
+    // Send: nothing for an empty field; otherwise sendRequested(message), the field is
+    // emptied and the click sounds.
+    void btSendClick();
+
+    void EnterPressed() override;
+    void ApplyTexts() override;
+    void SetLogColor(const QColor& c);
+
+    QListWidget* lbChatLog = nullptr;
+    TFlatEdit* edMsgText = nullptr;
+    TFlatButton* btSend = nullptr;
+
+signals:
+    void sendRequested(const std::string& message);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QColor logColor_{0xE6, 0xE6, 0xE0};
+};

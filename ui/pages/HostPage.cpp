@@ -1,0 +1,49 @@
+#include "HostPage.h"
+
+#include <QCoreApplication>
+
+#include "FlatControls.h"
+#include "LangText.h"
+#include "PageText.h"
+
+THostPage::THostPage(TfrmPopup& popup, int index) : TPopupPage(popup, index) {
+    lbServerStatus = MakePlainLabel(this, "lbServerStatus");
+    lbServerStatus->setGeometry(20, 75, 360, 13);
+    lbServerStatus->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    lbIPAddress = MakePlainLabel(this, "lbIPAddress");
+    lbIPAddress->setGeometry(20, 105, 360, 56);
+    lbIPAddress->setAlignment(Qt::AlignCenter);
+    lbIPAddress->setWordWrap(true);
+    lbIPAddress->setFont(QuorvelFont(11, false));
+
+    btCancel = new TFlatButton(this);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    btCancel->setGeometry(145, 180, 110, 25);
+    btCancel->setText(QStringLiteral("&Anuluj"));
+    connect(btCancel, &QAbstractButton::clicked, this, &THostPage::btCancelClick);
+}
+
+void THostPage::SetStatus(const std::string& text) { lbServerStatus->setText(QText(text)); }
+
+std::string THostPage::Status() const { return CpText(lbServerStatus->text()); }
+
+void THostPage::SetAddresses(const std::string& text) {
+    QString s = QText(text);
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lbIPAddress->setText(s.trimmed());
+}
+
+void THostPage::btCancelClick() {
+    QCoreApplication::processEvents();
+    Popup().Host().PlayClickSound();
+    QCoreApplication::processEvents();
+    emit cancelled();
+    Popup().CloseModal(mrCancel);
+}
+
+void THostPage::ApplyTexts() {
+    btCancel->setText(QText(LanguageText("BTCANCEL")));
+    SetStatus(LanguageText("WAITFORCONNECTION"));
+    SetAddresses(LanguageText("LOCALIP"));
+}

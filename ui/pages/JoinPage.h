@@ -1,0 +1,53 @@
+#pragma once
+// Page 5, joining a game: the host's name or address in an editable box whose list is
+// the remembered hosts, a status line, Connect and Cancel. The page shows the states
+// the session gives it; connecting itself is the session's (connectRequested).
+//
+// Join state: 0 idle (host box enabled in the OK button's pressed colour, Connect shown,
+// status "CONNECTION"), 1 resolving (host box disabled and grey, Connect hidden, status
+// "DNSLOOKUP" with the host), 2 connected (nothing changes).
+#include <QComboBox>
+#include <vector>
+
+#include "Popup.h"
+
+class TFlatButton;
+
+class TJoinPage : public TPopupPage {
+    Q_OBJECT
+public:
+    TJoinPage(TfrmPopup& popup, int index);
+
+    void SetJoinState(int state);
+    void SetStatus(const std::string& text);
+    std::string Status() const;
+
+    // The host box (Windows-1250).
+    std::string HostText() const;
+    void SetHostText(const std::string& text);
+    // The list of the host box; the typed text stays, and when it is empty the first
+    // host is chosen.
+    void SetHosts(const std::vector<std::string>& hosts);
+
+    // Connect: an empty host box only beeps; otherwise the click, then
+    // connectRequested(host).
+    void btClientConnectClick();
+    void btClientCancelClick();
+
+    void EnterPressed() override;
+    void Shown(int tag) override;
+    void ApplyTexts() override;
+    void SetBoxColor(const QColor& c);
+
+    QLabel* lbFindStatus = nullptr;
+    QComboBox* edHostName = nullptr;
+    TFlatButton* btClientConnect = nullptr;
+    TFlatButton* btClientCancel = nullptr;
+
+signals:
+    void connectRequested(const std::string& host);
+
+private:
+    void PaintBox(const QColor& c);
+    bool filling_ = false;  // the list is being replaced: no click sounds
+};
