@@ -60,3 +60,17 @@ TReplay::TReplay(const TMoveList& list) : variant_(list.Variant) {
         positions_.push_back(pos);
     }
 }
+
+std::optional<TMoveList> MovesOfGame(const TGame& game) {
+    const TMoveOrderRead read = ReadMoveOrder(game.FMoveOrder);
+    if (read.Fault != TMoveOrderFault::None) return std::nullopt;
+    // The marks follow the setting of the last reset, the discs that of the game's start.
+    const uint8_t variants[] = {read.List.Variant, game.FStartupType, 0, 1, 2, 3};
+    const TGamePosition now = CapturePosition(game);
+    for (uint8_t variant : variants) {
+        TMoveList list{variant, read.List.Moves};
+        const TReplay replay(list);
+        if (replay.Complete() && replay.Final().Colors == now.Colors) return list;
+    }
+    return std::nullopt;
+}

@@ -4,6 +4,7 @@
 // the snapshot of a position that a running game can be set back to (undo, replay).
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "GameCtrl.h"
@@ -30,6 +31,13 @@ TGamePosition CapturePosition(const TGame& game);
 // Sets `game` to `pos`: board at rest, move order, counters, the player to move and the
 // disc counts. FGameEnded := pos.Over. Players, settings and the renderer are left alone.
 void RestorePosition(TGame& game, const TGamePosition& pos);
+
+class TReplay;
+
+// The moves of the game `game` holds, read from its move order, with the start variant its
+// board grew from (the variant of the marks, else the game's setting, else any other whose
+// replay gives the board as it stands); nothing when the move order explains no board.
+std::optional<TMoveList> MovesOfGame(const TGame& game);
 
 class TReplay {
 public:

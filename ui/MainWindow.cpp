@@ -21,12 +21,14 @@
 
 #include "Cp1250.h"
 #include "FlatControls.h"
+#include "GameAssist.h"
 #include "GameTimeText.h"
 #include "Folders.h"
 #include "G32ImageList.h"
 #include "LangCtrl.h"
 #include "LangText.h"
 #include "RegCtrl.h"
+#include "ReplayPanel.h"
 #include "Palette.h"
 #include "PictureNames.h"
 #include "Shape.h"
@@ -213,6 +215,8 @@ TfrmMain::TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& ai
 
     CreateControls();
     LoadWindowPictures();
+    assist_ = new TGameAssist(*this, game_, display_, ai_);
+    replay_ = new TReplayPanel(*this, game_, display_);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect sg = screen->geometry();
         move(sg.left() + (sg.width() - width()) / 2, sg.top() + (sg.height() - height()) / 2);
@@ -317,6 +321,9 @@ void TfrmMain::CreateControls() {
     btClose = MakeButton("btClose", 395, 270, 136, 25, "Zamknij", "Zamknij program");
     btMenu = MakeButton("btMenu", 395, 270, 136, 25, "Menu", "Powrót do Menu");
     btChat = MakeButton("btChat", 395, 230, 135, 25, "Rozmowa", "Rozmowa z przeciwnikiem");
+    btSavedGames = MakeButton("btSavedGames", 395, 105, 136, 25, "Zapisane gry",
+                              "Odtwarzanie, eksport i usuwanie gier zapisanych w archiwum (F3)");
+    connect(btSavedGames, &QAbstractButton::clicked, this, &TfrmMain::btSavedGamesClick);
     connect(btNewGame, &QAbstractButton::clicked, this, &TfrmMain::btNewGameClick);
     connect(btJoinGame, &QAbstractButton::clicked, this, &TfrmMain::btJoinGameClick);
     connect(btHelp, &QAbstractButton::clicked, this, &TfrmMain::btHelpClick);
@@ -404,6 +411,7 @@ void TfrmMain::ApplyTexts() {
         {"btHelp", "BTHELP", "BTHELPHINT"},          {"btConfig", "BTCONFIG", "BTCONFIGHINT"},
         {"btClose", "BTCLOSE", "BTCLOSEHINT"},       {"btMenu", "BTMENU", "BTMENUHINT"},
         {"btChat", "BTCHAT", "BTCHATHINT"},
+        {"btSavedGames", "BTSAVEDGAMES", "BTSAVEDGAMESHINT"},
     };
     for (const TButtonText& t : kButtons) {
         auto* b = findChild<TFlatButton*>(QString::fromLatin1(t.name));
@@ -414,6 +422,8 @@ void TfrmMain::ApplyTexts() {
     const std::string helpPath = HelpFramePath();
     const bool helpFile = !helpPath.empty() && QFileInfo::exists(QString::fromStdString(helpPath));
     btHelp->setVisible(FPage == 0 && helpFile && popup_ && popup_->FHelpAvailable);
+    assist_->ApplyTexts();
+    replay_->ApplyTexts();
     if (popup_) popup_->ApplyTexts();
 }
 
@@ -430,7 +440,9 @@ void TfrmMain::SetTextColor(uint32_t color) {
 
 void TfrmMain::ApplySkinColors(const std::array<uint32_t, 4>& m, const std::array<uint32_t, 4>& p) {
     std::vector<TFlatButton*> buttons{btNewGame, btJoinGame, btHelp, btConfig,
-                                      btClose,   btMenu,     btChat};
+                                      btClose,   btMenu,     btChat, btSavedGames};
+    for (TFlatButton* b : assist_->Buttons()) buttons.push_back(b);
+    for (TFlatButton* b : replay_->Buttons()) buttons.push_back(b);
     if (popup_) buttons.push_back(popup_->OkButton());
     for (TFlatButton* b : buttons) {
         b->SetColor(WinColor(m[0]));
@@ -491,16 +503,20 @@ void TfrmMain::ChangeMPage(int page) {
     FPage = page;
     const bool menu = page == 0;
     const bool gamePage = page == 1;
-    for (QWidget* w : std::initializer_list<QWidget*>{btClose, btNewGame, btJoinGame, btConfig})
+    const bool replayPage = page == 2;  // a saved game replayed: the game's status controls
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{btClose, btNewGame, btJoinGame, btConfig, btSavedGames})
         w->setVisible(menu);
     btHelp->setVisible(menu && popup_ && popup_->FHelpAvailable);
     for (QWidget* w :
          std::initializer_list<QWidget*>{btMenu, Gauge, imResult, imActivePlayer, lbPointsBlack,
                                          lbPointsWhite, lbPlayerBlackName, lbPlayerWhiteName,
                                          imPlayerWhite, imPlayerBlack, lbGameTime, lbGameTurn})
-        w->setVisible(gamePage);
+        w->setVisible(gamePage || replayPage);
     lbGameTime->setText(QText(GameTimeText(0)));
     btChat->setVisible(gamePage && game_.IsNetworkGame());
+    assist_->ShowFor(gamePage && !game_.IsNetworkGame());
+    replay_->ShowFor(replayPage);
     if (gamePage) {
         timer1Tag_ = TickCount();
         timer1_.start();
@@ -524,7 +540,7 @@ void TfrmMain::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QImage back = BitmapView(display_.MainBackground());
     if (!back.isNull()) p.drawImage(0, 0, back);
-    if (FPage == 1) PaintNamePlate(p);
+    if (FPage >= 1) PaintNamePlate(p);
 }
 
 void TfrmMain::mousePressEvent(QMouseEvent* e) { drag_.Press(*this, e); }
@@ -559,6 +575,8 @@ void TfrmMain::closeEvent(QCloseEvent* e) {
     timer_.stop();
     timer1_.stop();
     timerOn_ = false;
+    // A replay gives the players it borrowed back before they are stored.
+    if (replay_->Active()) replay_->Leave();
     // Settings reach the store only at normal exit.
     SaveSettings(game_, ai_.FLibName, FHosts);
     sound_.Stop();
@@ -595,7 +613,8 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
             // Key preview: the shortcuts act whenever the game window has the keyboard.
             auto* w = qobject_cast<QWidget*>(watched);
             if (!w || w->window() != this) break;
-            if (FormKeyDown(static_cast<QKeyEvent*>(event)->key())) return true;
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (FormKeyDown(key->key(), key->modifiers())) return true;
             break;
         }
         default:
@@ -606,7 +625,12 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- keyboard ------------------------------------------------------------------------
 
-bool TfrmMain::FormKeyDown(int key) {
+bool TfrmMain::FormKeyDown(int key) { return FormKeyDown(key, Qt::NoModifier); }
+
+bool TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    // The replay's keys and the game page's own (undo, hint, keyboard play) come first.
+    if (FPage == 2 && replay_->KeyDown(key, modifiers)) return true;
+    if (FPage == 1 && assist_->KeyDown(key, modifiers)) return true;
     switch (key) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -619,6 +643,9 @@ bool TfrmMain::FormKeyDown(int key) {
             return true;
         case Qt::Key_F1:
             if (popup_ && popup_->FHelpAvailable && !popup_->isVisible()) btHelpClick();
+            return true;
+        case Qt::Key_F3:
+            if (!btSavedGames->isHidden()) btSavedGamesClick();
             return true;
         case Qt::Key_F4:
             btConfigClick();
@@ -676,7 +703,16 @@ void TfrmMain::btJoinGameClick() {
     popup_->ShowJoin();
 }
 
-void TfrmMain::btMenuClick() { turn_->LeaveGame(); }
+void TfrmMain::btMenuClick() {
+    if (FPage == 2) {
+        PlayClick();
+        replay_->Leave();
+        return;
+    }
+    turn_->LeaveGame();
+}
+
+void TfrmMain::btSavedGamesClick() { replay_->OpenSavedGames(); }
 
 void TfrmMain::btHelpClick() {
     if (TfrmPopup* popup = ClickForPopup()) popup->ShowHelp();
@@ -726,8 +762,10 @@ void TfrmMain::Display32MouseMove(int x, int y) {
         const int col = x / kSquareSize, row = y / kSquareSize;
         if (col != FLastHoverSquare.Col || row != FLastHoverSquare.Row) {
             lbCurPos->setText(QStringLiteral("%1%2").arg(QChar(char16_t('A' + col))).arg(row + 1));
+            assist_->MouseOnBoard();  // the mouse takes over from the keyboard cursor
             if (AnimationTimerRunning()) return;
-            if (TPlayer* p = game_.FCurrentPlayer) {
+            TPlayer* p = game_.FCurrentPlayer;
+            if (p && FPage != 2) {  // a replay shows no square to play
                 const bool legal = p->Kind == kLocal && TGame::OnBoard(col, row) &&
                                    game_.FlipCounts(col, row, p->Side).Total > 0;
                 display_.FHoverPos = legal ? TSquare{col, row} : TSquare{-1, -1};
@@ -749,6 +787,8 @@ void TfrmMain::Display32MouseMove(int x, int y) {
 }
 
 void TfrmMain::Display32MouseDown(int x, int y, bool leftButton) {
+    if (FPage == 2) return;  // a replayed game is watched, not played
+    assist_->MouseOnBoard();
     turn_->LocalMove(x, y, leftButton);
 }
 

@@ -201,3 +201,29 @@ TEST(Undo, BoardThatTheMovesDoNotExplainIsLeftAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The start marks follow the variant of the last reset; a game begun after the variant
+// changed grew from other discs. Its moves are still found, and undone.
+TEST(Undo, GameWhoseMarksAreOfAnotherVariant) {
+    GameRig rig;
+    rig.game.FStartupType = 0;
+    rig.game.ResetGame();
+    rig.game.FStartupType = 2;
+    rig.turn.StartFromNewGame(Choice(kLocal, kLocal));
+    std::vector<TGamePosition> positions{CapturePosition(rig.game)};
+    for (int i = 0; i < 5; ++i) {
+        const TSquare sq = FirstLegal(rig.game, rig.game.FCurrentPlayer->Side).value();
+        rig.turn.LocalMove(Px(sq.Col), Px(sq.Row), true);
+        rig.FinishAnimation();
+        positions.push_back(CapturePosition(rig.game));
+    }
+    const auto moves = MovesOfGame(rig.game);
+    ASSERT_TRUE(moves.has_value());
+    EXPECT_EQ(moves->Variant, 2);
+    ASSERT_TRUE(UndoLastLocalMove(rig.game));
+    ExpectSamePosition(CapturePosition(rig.game), positions[4]);
+}
+
+}  // namespace

@@ -5,6 +5,8 @@
 #include "NewGamePage.h"
 #include "Popup.h"
 #include "SavePage.h"
+#include "SavedGamesPage.h"
+#include "TranscriptPage.h"
 #include "WarningPage.h"
 
 TPopupPage* CreatePopupPage(TfrmPopup& popup, int index) {
@@ -19,6 +21,10 @@ TPopupPage* CreatePopupPage(TfrmPopup& popup, int index) {
             return new TWarningPage(popup, index);
         case ppSaveGame:
             return new TSavePage(popup, index);
+        case ppSavedGames:
+            return new TSavedGamesPage(popup, index);
+        case ppTranscript:
+            return new TTranscriptPage(popup, index);
         default:
             return new TPopupPage(popup, index);
     }
