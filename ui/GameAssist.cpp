@@ -60,6 +60,7 @@ void TGameAssist::ShowFor(bool on) {
         return;
     }
     poll_.stop();
+    if (shown_) main_.lbCurPos->clear();
     shown_ = false;
     hintTimer_.stop();
     display_.FCursorPos = TSquare{};
