@@ -411,7 +411,6 @@ void TfrmMain::ApplyTexts() {
         {"btHelp", "BTHELP", "BTHELPHINT"},          {"btConfig", "BTCONFIG", "BTCONFIGHINT"},
         {"btClose", "BTCLOSE", "BTCLOSEHINT"},       {"btMenu", "BTMENU", "BTMENUHINT"},
         {"btChat", "BTCHAT", "BTCHATHINT"},
-        {"btSavedGames", "BTSAVEDGAMES", "BTSAVEDGAMESHINT"},
     };
     for (const TButtonText& t : kButtons) {
         auto* b = findChild<TFlatButton*>(QString::fromLatin1(t.name));
@@ -422,6 +421,8 @@ void TfrmMain::ApplyTexts() {
     const std::string helpPath = HelpFramePath();
     const bool helpFile = !helpPath.empty() && QFileInfo::exists(QString::fromStdString(helpPath));
     btHelp->setVisible(FPage == 0 && helpFile && popup_ && popup_->FHelpAvailable);
+    btSavedGames->setText(QText(LanguageText("BTSAVEDGAMES")));
+    btSavedGames->setToolTip(QText(LanguageText("BTSAVEDGAMESHINT")));
     assist_->ApplyTexts();
     replay_->ApplyTexts();
     if (popup_) popup_->ApplyTexts();

@@ -254,7 +254,7 @@ private:
     TAIViewRelay& aiView_;
     std::unique_ptr<TTurnControl> turn_;
     std::unique_ptr<TfrmPopup> popup_;
-    TGameAssist* assist_ = nullptr;   // children of the window
+    TGameAssist* assist_ = nullptr;  // children of the window
     TReplayPanel* replay_ = nullptr;
     TSoundOutput sound_;
     std::array<QPixmap, 3> playerTypeIcons_;  // imPlayerType: 0 local, 1 computer, 2 remote
