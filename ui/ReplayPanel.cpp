@@ -34,6 +34,17 @@ constexpr TReplayButton kButtons[5] = {
 constexpr int kPauseGlyph = 3;
 constexpr int kPollMs = 40;
 
+// The glyph in the button's text colour, so that it reads on every skin's buttons.
+QImage Glyph(int index, const QColor& ink) {
+    QImage img = UiPictureFrame(pic::kReplayGlyphs, index).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            line[x] = qRgba(ink.red(), ink.green(), ink.blue(), qAlpha(line[x]));
+    }
+    return img;
+}
+
 int Distance(TSquare a, int col, int row) {
     return std::max(std::abs(a.Col - col), std::abs(a.Row - row));
 }
@@ -46,7 +57,6 @@ TReplayPanel::TReplayPanel(TfrmMain& main, TGame& game, TDisplay& display)
         const TReplayButton& b = kButtons[i];
         TFlatButton* button =
             main_.MakeButton(b.name, 395 + 28 * i, 230, 24, 25, "", b.builtInHint);
-        button->SetGlyph(UiPictureFrame(pic::kReplayGlyphs, b.glyph));
         button->hide();
         buttons_[size_t(i)] = button;
     }
@@ -74,6 +84,7 @@ void TReplayPanel::ApplyTexts() {
 
 void TReplayPanel::ShowFor(bool on) {
     for (TFlatButton* b : buttons_) b->setVisible(on);
+    if (on) UpdateButtons();
 }
 
 // ---- starting and leaving ------------------------------------------------------------
@@ -256,8 +267,10 @@ void TReplayPanel::UpdateButtons() {
     buttons_[2]->setEnabled(Steps() > 0);
     buttons_[3]->setEnabled(!atEnd);
     buttons_[4]->setEnabled(!atEnd);
-    buttons_[2]->SetGlyph(UiPictureFrame(pic::kReplayGlyphs,
-                                         playTimer_.isActive() ? kPauseGlyph : kButtons[2].glyph));
+    for (int i = 0; i < 5; ++i) {
+        const int glyph = i == 2 && playTimer_.isActive() ? kPauseGlyph : kButtons[i].glyph;
+        buttons_[size_t(i)]->SetGlyph(Glyph(glyph, buttons_[size_t(i)]->FontColor()));
+    }
 }
 
 // ---- keys ----------------------------------------------------------------------------
