@@ -3,6 +3,7 @@
 // several runs:
 //   - opening the list: reading the file and the list fields of every record, ordering
 //     them newest first, and replaying the games of the first screen (their scores);
+//   - the saved-games page opened on it and drawn (Qt's offscreen platform);
 //   - filtering by a name and by a category;
 //   - replaying every game (what `quorvel-archive list` does);
 //   - deleting one game (the whole file written anew and renamed over the old one);
@@ -19,6 +20,9 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QPixmap>
+
 #include "ArchiveCtrl.h"
 #include "ArchiveDelete.h"
 #include "ArchiveList.h"
@@ -26,6 +30,8 @@
 #include "GameCtrl.h"
 #include "GameImport.h"
 #include "MoveList.h"
+#include "Popup.h"
+#include "pages/SavedGamesPage.h"
 
 namespace {
 
@@ -53,6 +59,21 @@ std::array<uint8_t, 64> RandomGame(std::mt19937& rng) {
     return game.FMoveOrder;
 }
 
+// The popup's needs, without a main window.
+class TBenchPopupHost : public IPopupHost {
+public:
+    TBenchPopupHost() : background_(400, 287) { background_.Clear(Color32(0x80, 0x80, 0x80)); }
+    void PlayClickSound() override {}
+    const TBitmap32& PopupBackground() const override { return background_; }
+    QPixmap PlayerKindIcon(int) const override { return {}; }
+    TGame* Game() override { return &game_; }
+    QWidget* MainWindow() override { return nullptr; }
+
+private:
+    TBitmap32 background_;
+    TGame game_;
+};
+
 // Median milliseconds of `runs` runs of `step`.
 double MedianMs(int runs, const std::function<void()>& step) {
     std::vector<double> ms;
@@ -68,6 +89,8 @@ double MedianMs(int runs, const std::function<void()>& step) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
     const std::size_t games = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 10000;
     const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                       ("quorvel-bench-archive-" + std::to_string(getpid()));
@@ -113,6 +136,21 @@ int main(int argc, char** argv) {
                 kFirstScreen, screen);
     std::printf("  read the file and every record's list fields:            %.2f ms\n", load);
     std::printf("  order newest first:                                       %.2f ms\n", select);
+
+    // The page as the game opens it: filled and drawn (the rows on screen get their scores).
+    {
+        TBenchPopupHost host;
+        TfrmPopup popup(host);
+        popup.SetPageChangeDelay(0);
+        popup.SetPage(ppSavedGames);
+        auto* page = popup.PageAs<TSavedGamesPage>(ppSavedGames);
+        const double shownPage = MedianMs(runs, [&] {
+            page->Prepare(path);
+            (void)page->grab();
+        });
+        std::printf("open the saved-games page (filled and drawn):              %.2f ms\n",
+                    shownPage);
+    }
 
     std::size_t shown = 0;
     const double byName = MedianMs(runs, [&] {
