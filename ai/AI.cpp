@@ -151,13 +151,8 @@ TFieldsPos TAIUnit::CollectCandidates(uint8_t color) const {
     return list;
 }
 
-std::optional<TSquare> TAIUnit::ComputerMove(uint8_t color) {
-    // 1. A side without a legal square ends the game; the module is not asked.
-    if (CollectCandidates(color).Count == 0) {
-        game_.FGameEnded = true;
-        return std::nullopt;
-    }
-    // 2. The board as the side to move sees it, row-major.
+bool TAIUnit::AskModule(uint8_t color, uint8_t level, uint8_t& square) {
+    // The board as the side to move sees it, row-major.
     uint8_t board[64];
     for (int row = 0; row < 8; ++row)
         for (int col = 0; col < 8; ++col) {
@@ -166,8 +161,7 @@ std::optional<TSquare> TAIUnit::ComputerMove(uint8_t color) {
         }
     // Busy cursor during the guarded call into the module.
     view_.SetBusyCursor();
-    TMakeMoveCall call{makeMoveProc_, board, game_.FTurn,
-                       game_.FCurrentPlayer ? game_.FCurrentPlayer->Level : uint8_t{0}, 0};
+    TMakeMoveCall call{makeMoveProc_, board, game_.FTurn, level, 0};
     // Without a loaded module (a game that did not load one, such as one hosted from the
     // command line) there is nothing to call: that fails like a faulting call, and the
     // module is not loaded behind the game's back.
@@ -175,14 +169,36 @@ std::optional<TSquare> TAIUnit::ComputerMove(uint8_t color) {
         makeMoveProc_ != nullptr ? GuardedCall(RunMakeMove, &call) : TCallOutcome::Fault;
     // Normal cursor again, whatever the call did.
     view_.SetNormalCursor();
+    square = call.result;
+    return outcome == TCallOutcome::Ok;
+}
+
+std::optional<TSquare> TAIUnit::ComputerMove(uint8_t color) {
+    // 1. A side without a legal square ends the game; the module is not asked.
+    if (CollectCandidates(color).Count == 0) {
+        game_.FGameEnded = true;
+        return std::nullopt;
+    }
+    // 2-4. The module's answer for the player's level.
+    uint8_t square = 0;
+    const uint8_t level = game_.FCurrentPlayer ? game_.FCurrentPlayer->Level : uint8_t{0};
     // 6. The module stays loaded; a later game may call it again.
-    if (outcome != TCallOutcome::Ok) {
+    if (!AskModule(color, level, square)) {
         view_.ShowWarning(MessageM3());
         game_.FGameEnded = true;
         return std::nullopt;
     }
     // 5. Passed on as it is; the rules ignore a square that is not legal.
-    return TSquare{call.result % 8, call.result / 8};
+    return TSquare{square % 8, square / 8};
+}
+
+std::optional<TSquare> TAIUnit::SuggestMove(uint8_t color, uint8_t level) {
+    if (makeMoveProc_ == nullptr || CollectCandidates(color).Count == 0) return std::nullopt;
+    uint8_t square = 0;
+    if (!AskModule(color, level, square)) return std::nullopt;
+    const TSquare sq{square % 8, square / 8};
+    if (square >= 64 || game_.FlipCounts(sq.Col, sq.Row, color).Total == 0) return std::nullopt;
+    return sq;
 }
 
 std::vector<std::string> TAIUnit::ListModules() {

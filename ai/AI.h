@@ -73,6 +73,11 @@ public:
     // message; a module is never loaded here). The square
     // is the module's answer as it is, even when it lies off the board.
     std::optional<TSquare> ComputerMove(uint8_t color) override;
+    // The square the module would play for `color` at `level` (0..2), asked without any
+    // effect on the game: nothing when no module is loaded, the side has no legal square,
+    // the module fails, or its square is not legal for the side. No warning is shown and
+    // the game goes on.
+    std::optional<TSquare> SuggestMove(uint8_t color, uint8_t level);
     TFieldsPos CollectCandidates(uint8_t color) const;
 
     // Fills the module list: the default module first, then every *.qai of the module
@@ -94,6 +99,10 @@ public:
     static std::string MessageM3();
 
 private:
+    // One guarded call of MakeMove for `color` on the board as that side sees it, with the
+    // busy cursor meanwhile; false when the call faulted. The answer goes to `square`.
+    bool AskModule(uint8_t color, uint8_t level, uint8_t& square);
+
     TGame& game_;
     IAIView& view_;
     void* libHandle_ = nullptr;

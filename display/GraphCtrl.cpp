@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 
+#include "BoardMarks.h"
 #include "Folders.h"
 #include "LangText.h"
 
@@ -225,13 +226,18 @@ void TDisplay::DrawBoard() {
                 const TSquare here{c, r};
                 if (cell.Color == kBlack) ok = CopyTile(FBlackDisks, 0, buffer, x, y);
                 else if (cell.Color == kWhite) ok = CopyTile(FWhiteDisks, 0, buffer, x, y);
-                else ok = CopyTile(FEmptyTiles, here == FHoverPos ? FHoverDisk : 0, buffer, x, y);
+                else
+                    ok = CopyTile(FEmptyTiles,
+                                  here == FHoverPos || here == FHintPos ? FHoverDisk : 0, buffer, x,
+                                  y);
                 if (ok && game_.FShowMarks && here == FLastMovePos && cell.Color != kNone)
                     ok = CopyTile(FMarkedTiles, cell.Color == kBlack ? 0 : 1, buffer, x, y);
             }
             if (!ok) return;
         }
     }
+    DrawSquareFrame(buffer, FHintPos, kHintFrame);
+    DrawSquareFrame(buffer, FCursorPos, kCursorFrame);
     FBoardControl->RepaintBoard();
 }
 

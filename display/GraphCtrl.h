@@ -90,6 +90,10 @@ public:
     TSquare FHoverPos;       // (-1, -1) for none
     uint8_t FHoverDisk = 0;  // 0 none, 1 black, 2 white
     TSquare FLastMovePos;    // (-1, -1) for none
+    // The keyboard cursor and a suggested move, framed over their squares; an empty
+    // suggested square also shows the faint disc of the hover square. (-1, -1) for none.
+    TSquare FCursorPos;
+    TSquare FHintPos;
 
 private:
     // The tile FBackgroundIndex shows; tile 0 when the index lies beyond the strip.

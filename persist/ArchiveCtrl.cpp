@@ -1,15 +1,12 @@
 #include "ArchiveCtrl.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
+#include "AtomicFile.h"
 #include "Folders.h"
 #include "GameCtrl.h"
 #include "LangText.h"
@@ -63,61 +60,6 @@ std::string CrLfLines(const std::string& text) {
 
 TArchiveStatus Failure(int err) { return {false, std::strerror(err)}; }
 
-// The whole file, or an errno. A missing file reads as empty.
-int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? 0 : errno;
-    uint8_t buf[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return err;
-        }
-        if (n == 0) break;
-        bytes.insert(bytes.end(), buf, buf + n);
-    }
-    ::close(fd);
-    return 0;
-}
-
-bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// The file a path stands for: a symbolic link is followed, so that the rename replaces
-// the archive and not the link.
-std::string TargetPath(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            std::string target(real);
-            std::free(real);
-            return target;
-        }
-    }
-    return path;
-}
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 }  // namespace
 
 std::string ArchiveFilePath() { return AddOnFolder() + "quorvel.qdb"; }
@@ -160,6 +102,11 @@ TArchiveRecord DecodeArchiveRecord(const uint8_t* bytes) {
     return r;
 }
 
+bool ArchiveTextsFit(const uint8_t* bytes) {
+    return bytes[kCategoryAt] <= kCategoryCap && bytes[kBlackNameAt] <= kNameCap &&
+           bytes[kWhiteNameAt] <= kNameCap && bytes[kCommentAt] <= kCommentCap;
+}
+
 TArchiveStatus ReadArchive(const std::string& path, std::vector<TArchiveRecord>& records) {
     records.clear();
     std::vector<uint8_t> bytes;
@@ -173,58 +120,14 @@ TArchiveStatus ReadArchive(const std::string& path, std::vector<TArchiveRecord>&
 
 TArchiveStatus AppendToArchive(const std::string& path, const TArchiveRecord& record,
                                const TArchiveWriteFn& write) {
-    const std::string target = TargetPath(path);
-
-    // 1. The old whole records; a partial record at the end is dropped.
+    // The old whole records (a partial record at the end is dropped) and the new one,
+    // written anew beside the old file and renamed over it.
     std::vector<uint8_t> bytes;
-    if (const int err = ReadWholeFile(target, bytes)) return Failure(err);
+    if (const int err = ReadWholeFile(TargetPath(path), bytes)) return Failure(err);
     bytes.resize(bytes.size() / kArchiveRecordSize * kArchiveRecordSize);
     const TArchiveBytes rec = EncodeArchiveRecord(record);
     bytes.insert(bytes.end(), rec.begin(), rec.end());
-
-    // 2. The new file beside the old one, with the old file's permissions.
-    std::string temp = target + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return Failure(errno);
-    const auto fail = [&](int err) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return Failure(err);
-    };
-    struct stat st {};
-    mode_t mode;
-    if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(fd, mode) != 0) return fail(errno);
-
-    // 3. All records, flushed to the disk before the old file is replaced.
-    errno = 0;
-    const bool written =
-        write ? write(fd, bytes.data(), bytes.size()) : WriteAll(fd, bytes.data(), bytes.size());
-    if (!written) return fail(errno ? errno : EIO);
-    if (::fsync(fd) != 0) return fail(errno);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        return Failure(err);
-    }
-
-    // 4. Replace the old file in one step, then make the rename itself durable.
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        return Failure(err);
-    }
-    const int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    if (const int err = ReplaceFileContent(path, bytes, write)) return Failure(err);
     return {};
 }
 

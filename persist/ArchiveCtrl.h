@@ -64,6 +64,9 @@ TArchiveRecord MakeArchiveRecord(const TGame& game, const std::string& category,
 // to the field's capacity.
 TArchiveBytes EncodeArchiveRecord(const TArchiveRecord& record);
 TArchiveRecord DecodeArchiveRecord(const uint8_t* bytes);
+// True when the length byte of every counted string of the 432 bytes lies within its
+// field's capacity (decoding cuts a longer one: the record is damaged).
+bool ArchiveTextsFit(const uint8_t* bytes);
 
 // All whole records of the archive at `path`, in file order. A missing file holds none.
 TArchiveStatus ReadArchive(const std::string& path, std::vector<TArchiveRecord>& records);

@@ -157,10 +157,13 @@ void TFlatButton::paintEvent(QPaintEvent*) {
     const int shift = isDown() ? 1 : 0;
     QRect textRect = r.adjusted(2 + shift, shift, -2 + shift, shift);
     if (!glyph_.isNull()) {
-        // Left of the caption, or in the middle of a button without one.
+        // Left of the caption, or in the middle of a button without one; faded when the
+        // button can't be pressed.
         const int gy = (r.height() - glyph_.height()) / 2 + shift;
         const int gx = text().isEmpty() ? (r.width() - glyph_.width()) / 2 : 6;
+        p.setOpacity(isEnabled() ? 1.0 : 0.35);
         p.drawPixmap(gx + shift, gy, glyph_);
+        p.setOpacity(1.0);
         textRect.setLeft(6 + glyph_.width() + 4 + shift);
     }
     p.setFont(font());

@@ -21,6 +21,7 @@
 
 #include "Cp1250.h"
 #include "FlatControls.h"
+#include "GameAssist.h"
 #include "GameTimeText.h"
 #include "AddOnFiles.h"
 #include "Folders.h"
@@ -29,6 +30,7 @@
 #include "LangText.h"
 #include "NetUi.h"
 #include "RegCtrl.h"
+#include "ReplayPanel.h"
 #include "Palette.h"
 #include "PictureNames.h"
 #include "ProgramVersion.h"
@@ -226,6 +228,8 @@ TfrmMain::TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& ai
         KMBAbout1.Email = TKMBAbout::BuiltInEmail() +
                           QStringLiteral("?subject=Quorvel %1.%2").arg(v.Major).arg(v.Minor);
     }
+    assist_ = new TGameAssist(*this, game_, display_, ai_);
+    replay_ = new TReplayPanel(*this, game_, display_);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect sg = screen->geometry();
         move(sg.left() + (sg.width() - width()) / 2, sg.top() + (sg.height() - height()) / 2);
@@ -331,6 +335,9 @@ void TfrmMain::CreateControls() {
     btClose = MakeButton("btClose", 395, 270, 136, 25, "Zamknij", "Zamknij program");
     btMenu = MakeButton("btMenu", 395, 270, 136, 25, "Menu", "Powrót do Menu");
     btChat = MakeButton("btChat", 395, 230, 135, 25, "Rozmowa", "Rozmowa z przeciwnikiem");
+    btSavedGames = MakeButton("btSavedGames", 395, 105, 136, 25, "Zapisane gry",
+                              "Odtwarzanie, eksport i usuwanie gier zapisanych w archiwum (F3)");
+    connect(btSavedGames, &QAbstractButton::clicked, this, &TfrmMain::btSavedGamesClick);
     connect(btNewGame, &QAbstractButton::clicked, this, &TfrmMain::btNewGameClick);
     connect(btJoinGame, &QAbstractButton::clicked, this, &TfrmMain::btJoinGameClick);
     connect(btHelp, &QAbstractButton::clicked, this, &TfrmMain::btHelpClick);
@@ -435,6 +442,10 @@ void TfrmMain::ApplyTexts() {
     const std::string helpPath = HelpFramePath();
     const bool helpFile = !helpPath.empty() && QFileInfo::exists(QString::fromStdString(helpPath));
     btHelp->setVisible(FPage == 0 && helpFile && popup_ && popup_->FHelpAvailable);
+    btSavedGames->setText(QText(LanguageText("BTSAVEDGAMES")));
+    btSavedGames->setToolTip(QText(LanguageText("BTSAVEDGAMESHINT")));
+    assist_->ApplyTexts();
+    replay_->ApplyTexts();
     if (popup_) popup_->ApplyTexts();
 }
 
@@ -444,16 +455,20 @@ void TfrmMain::ChangeMPage(int page) {
     FPage = page;
     const bool menu = page == 0;
     const bool gamePage = page == 1;
-    for (QWidget* w : std::initializer_list<QWidget*>{btClose, btNewGame, btJoinGame, btConfig})
+    const bool replayPage = page == 2;  // a saved game replayed: the game's status controls
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{btClose, btNewGame, btJoinGame, btConfig, btSavedGames})
         w->setVisible(menu);
     btHelp->setVisible(menu && popup_ && popup_->FHelpAvailable);
     for (QWidget* w :
          std::initializer_list<QWidget*>{btMenu, Gauge, imResult, imActivePlayer, lbPointsBlack,
                                          lbPointsWhite, lbPlayerBlackName, lbPlayerWhiteName,
                                          imPlayerWhite, imPlayerBlack, lbGameTime, lbGameTurn})
-        w->setVisible(gamePage);
+        w->setVisible(gamePage || replayPage);
     lbGameTime->setText(QText(GameTimeText(0)));
     btChat->setVisible(gamePage && game_.IsNetworkGame());
+    assist_->ShowFor(gamePage && !game_.IsNetworkGame());
+    replay_->ShowFor(replayPage);
     if (gamePage) {
         timer1Tag_ = TickCount();
         timer1_.start();
@@ -477,7 +492,7 @@ void TfrmMain::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QImage back = BitmapView(display_.MainBackground());
     if (!back.isNull()) p.drawImage(0, 0, back);
-    if (FPage == 1) PaintNamePlate(p);
+    if (FPage >= 1) PaintNamePlate(p);
 }
 
 void TfrmMain::mousePressEvent(QMouseEvent* e) { drag_.Press(*this, e); }
@@ -522,6 +537,8 @@ void TfrmMain::closeEvent(QCloseEvent* e) {
     timer_.stop();
     timer1_.stop();
     timerOn_ = false;
+    // A replay gives the players it borrowed back before they are stored.
+    if (replay_->Active()) replay_->Leave();
     // Settings reach the store only at normal exit.
     SaveSettings(game_, ai_.FLibName, FHosts);
     sound_.Stop();
@@ -558,7 +575,8 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
             // Key preview: the shortcuts act whenever the game window has the keyboard.
             auto* w = qobject_cast<QWidget*>(watched);
             if (!w || w->window() != this) break;
-            if (FormKeyDown(static_cast<QKeyEvent*>(event)->key())) return true;
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (FormKeyDown(key->key(), key->modifiers())) return true;
             break;
         }
         default:
@@ -569,7 +587,12 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- keyboard ------------------------------------------------------------------------
 
-bool TfrmMain::FormKeyDown(int key) {
+bool TfrmMain::FormKeyDown(int key) { return FormKeyDown(key, Qt::NoModifier); }
+
+bool TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    // The replay's keys and the game page's own (undo, hint, keyboard play) come first.
+    if (FPage == 2 && replay_->KeyDown(key, modifiers)) return true;
+    if (FPage == 1 && assist_->KeyDown(key, modifiers)) return true;
     switch (key) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -582,6 +605,9 @@ bool TfrmMain::FormKeyDown(int key) {
             return true;
         case Qt::Key_F1:
             if (popup_ && popup_->FHelpAvailable && !popup_->isVisible()) btHelpClick();
+            return true;
+        case Qt::Key_F3:
+            if (!btSavedGames->isHidden()) btSavedGamesClick();
             return true;
         case Qt::Key_F4:
             btConfigClick();
@@ -640,7 +666,16 @@ void TfrmMain::btJoinGameClick() {
     if (net_) net_->JoinGame();
 }
 
-void TfrmMain::btMenuClick() { turn_->LeaveGame(); }
+void TfrmMain::btMenuClick() {
+    if (FPage == 2) {
+        PlayClick();
+        replay_->Leave();
+        return;
+    }
+    turn_->LeaveGame();
+}
+
+void TfrmMain::btSavedGamesClick() { replay_->OpenSavedGames(); }
 
 void TfrmMain::btHelpClick() {
     if (TfrmPopup* popup = ClickForPopup()) popup->ShowHelp();
@@ -692,8 +727,10 @@ void TfrmMain::Display32MouseMove(int x, int y) {
         const int col = x / kSquareSize, row = y / kSquareSize;
         if (col != FLastHoverSquare.Col || row != FLastHoverSquare.Row) {
             lbCurPos->setText(QStringLiteral("%1%2").arg(QChar(char16_t('A' + col))).arg(row + 1));
+            assist_->MouseOnBoard();  // the mouse takes over from the keyboard cursor
             if (AnimationTimerRunning()) return;
-            if (TPlayer* p = game_.FCurrentPlayer) {
+            TPlayer* p = game_.FCurrentPlayer;
+            if (p && FPage != 2) {  // a replay shows no square to play
                 const bool legal = p->Kind == kLocal && TGame::OnBoard(col, row) &&
                                    game_.FlipCounts(col, row, p->Side).Total > 0;
                 display_.FHoverPos = legal ? TSquare{col, row} : TSquare{-1, -1};
@@ -715,6 +752,8 @@ void TfrmMain::Display32MouseMove(int x, int y) {
 }
 
 void TfrmMain::Display32MouseDown(int x, int y, bool leftButton) {
+    if (FPage == 2) return;  // a replayed game is watched, not played
+    assist_->MouseOnBoard();
     turn_->LocalMove(x, y, leftButton);
 }
 

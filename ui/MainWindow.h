@@ -27,8 +27,11 @@
 class TFlatButton;
 class TFlatProgressBar;
 class TfrmMain;
+struct TSkinColors;
 class TNetUi;
 class TUDPServer;
+class TGameAssist;
+class TReplayPanel;
 
 // The board control: paints the renderer's 344 x 344 buffer and passes the mouse on.
 class TDisplay32 : public QWidget {
@@ -109,7 +112,7 @@ public:
     std::vector<std::string> FHosts;
 
     // ---- pages and controls --------------------------------------------------------
-    void ChangeMPage(int page) override;  // 0 menu, 1 game
+    void ChangeMPage(int page) override;  // 0 menu, 1 game, 2 replay of a saved game
     int FPage = 0;
     TSquare FLastHoverSquare;  // (-1, -1) when none
     // Shape from the skin's main picture, then DrawBoard (also on every activation).
@@ -131,6 +134,15 @@ public:
     void Display32MouseDown(int x, int y, bool leftButton);
     // A key as the window's key preview sees it; true when it was a shortcut.
     bool FormKeyDown(int key);
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // The saved games (menu page): the list, and a chosen game replayed (page 2).
+    void btSavedGamesClick();
+    // Undo, hint and keyboard play on the game page; the replay of a saved game.
+    TGameAssist& Assist() { return *assist_; }
+    TReplayPanel& Replay() { return *replay_; }
+    // A flat button of the window's own look, hidden hints shown in lbHint.
+    TFlatButton* MakeButton(const char* name, int x, int y, int w, int h, const char* caption,
+                            const char* hint);
     void TimerTimer();
     void Timer1Timer();
 
@@ -148,6 +160,9 @@ public:
     uint32_t GameClockStartTick() const override { return timer1Tag_; }
     uint32_t TickCount() const override;
     bool GameClockRunning() const { return timer1_.isActive(); }
+    // The game clock runs again, still counting from the start of the game (an undo in a
+    // finished game).
+    void ResumeGameClock() { timer1_.start(); }
 
     // ---- ITurnHost -----------------------------------------------------------------
     void ProcessPendingEvents() override;
@@ -186,6 +201,7 @@ public:
     TDisplay32* Display32 = nullptr;
     TFlatButton* btNewGame = nullptr;
     TFlatButton* btJoinGame = nullptr;
+    TFlatButton* btSavedGames = nullptr;
     TFlatButton* btHelp = nullptr;
     TFlatButton* btConfig = nullptr;
     TFlatButton* btClose = nullptr;
@@ -218,6 +234,8 @@ public:
     // eight colours on both windows. False when the file is missing or unreadable
     // (nothing changes then).
     bool LoadSkin(const std::string& name) override;
+    // The skin on the buttons that its control table does not name.
+    void ApplySkinToOwnButtons(const TSkinColors& colors);
     // Both windows take the shapes of their new backgrounds and repaint; the board is
     // drawn again.
     void SkinChanged() override;
@@ -235,8 +253,6 @@ protected:
 
 private:
     void CreateControls();
-    TFlatButton* MakeButton(const char* name, int x, int y, int w, int h, const char* caption,
-                            const char* hint);
     QLabel* MakeLabel(const char* name, int x, int y, int w, int h, uint32_t color,
                       Qt::Alignment align);
     QLabel* MakeImage(const char* name, int x, int y, int w, int h, const QImage& picture,
@@ -260,6 +276,8 @@ private:
     std::unique_ptr<TUDPServer> ownDiscovery_;
     std::unique_ptr<TNetUi> net_;
     bool shownOnce_ = false;  // "/host" and "/join" act on the first showing only
+    TGameAssist* assist_ = nullptr;  // children of the window
+    TReplayPanel* replay_ = nullptr;
     TSoundOutput sound_;
     std::array<QPixmap, 3> playerTypeIcons_;  // imPlayerType: 0 local, 1 computer, 2 remote
 

@@ -2,7 +2,10 @@
 // and the skins of both windows.
 #include "MainWindow.h"
 
+#include "FlatControls.h"
+#include "GameAssist.h"
 #include "NetUi.h"
+#include "ReplayPanel.h"
 #include "SkinColors.h"
 #include "SkinCtrl.h"
 
@@ -18,7 +21,27 @@ bool TfrmMain::LoadSkin(const std::string& name) {
     return ::LoadSkin(name, display_, [this](const TSkinColors& colors) {
         ApplySkinColors(*this, popup_.get(), colors);
         if (net_) net_->ApplySkinColors(colors.M, colors.P);
+        ApplySkinToOwnButtons(colors);
     });
+}
+
+void TfrmMain::ApplySkinToOwnButtons(const TSkinColors& colors) {
+    // The buttons of the saved games, the replay and the game assistance, which the
+    // skin's control table does not name: coloured as the main window's buttons are.
+    std::vector<TFlatButton*> buttons{btSavedGames};
+    for (TFlatButton* b : assist_->Buttons()) buttons.push_back(b);
+    for (TFlatButton* b : replay_->Buttons()) buttons.push_back(b);
+    const auto& m = colors.M;
+    for (TFlatButton* b : buttons) {
+        b->SetColor(WinColor(m[0]));
+        b->SetColorBorder(WinColor(m[1]));
+        b->SetColorHighLight(WinColor(m[1]));
+        b->SetColorShadow(WinColor(m[1]));
+        b->SetFontColor(WinColor(m[1]));
+        b->SetColorDown(WinColor(m[2]));
+        b->SetColorFocused(WinColor(m[3]));
+        b->SetFade(15, 10);
+    }
 }
 
 void TfrmMain::SkinChanged() {

@@ -14,6 +14,9 @@ inline constexpr std::string_view kLogoQuorvel = "logo_quorvel";
 inline constexpr std::string_view kLogoMaker = "logo_maker";
 inline constexpr std::string_view kPlayerKinds = "player_kinds";  // strip of 3
 inline constexpr std::string_view kChatGlyph = "chat_glyph";
+inline constexpr std::string_view kReplayGlyphs = "replay_glyphs";  // strip of 6
+inline constexpr std::string_view kUndoGlyph = "undo_glyph";
+inline constexpr std::string_view kHintGlyph = "hint_glyph";
 inline constexpr std::string_view kAppIcon = "app_icon";
 inline constexpr std::string_view kNetworkLogo = "network_logo";
 inline constexpr std::string_view kPageIcons = "page_icons";      // strip, one per page
@@ -27,9 +30,10 @@ inline constexpr std::string_view kAboutHeaderBar = "about_header_bar";  // 339 
 inline constexpr std::string_view kAboutSignature = "about_signature";   // 56 x 23, alpha
 
 inline constexpr std::array kUiData = {
-    kScoreBack,    kActivePlayer,   kLogoQuorvel,    kLogoMaker,      kPlayerKinds, kChatGlyph,
-    kAppIcon,      kNetworkLogo,    kPageIcons,      kSaveImages,     kWarning,     kSplash,
-    kAboutAppLogo, kAboutMakerLogo, kAboutHeaderBar, kAboutSignature, kVolumeIcons};
+    kScoreBack,      kActivePlayer, kLogoQuorvel,  kLogoMaker,      kPlayerKinds,
+    kChatGlyph,      kAppIcon,      kNetworkLogo,  kPageIcons,      kSaveImages,
+    kWarning,        kSplash,       kAboutAppLogo, kAboutMakerLogo, kAboutHeaderBar,
+    kAboutSignature, kVolumeIcons,  kReplayGlyphs, kUndoGlyph,      kHintGlyph};
 
 // Data/graphics.dat
 inline constexpr std::string_view kCupBlack = "cup_black";

@@ -41,6 +41,8 @@ constexpr TPageCaption kCaptions[ppPageCount] = {
     {"POPUPMESSAGE", "Warning"},
     {"POPUPSAVE", "Save Game"},
     {"POPUPLOOKUP", "Poszukiwanie gry"},
+    {"POPUPSAVEDGAMES", "Zapisane gry"},
+    {"POPUPTRANSCRIPT", "Zapis partii"},
 };
 
 // Half-way positions are taken to the even neighbour, as the frame's centring asks.

@@ -1,5 +1,5 @@
 #pragma once
-// The popup window: one frameless, shaped window whose eleven pages are all the dialogs
+// The popup window: one frameless, shaped window whose pages are all the dialogs
 // of the program. This file holds the frame (shape, painting, dragging, centring, page
 // change, the common OK button, the keyboard) and the interface that every page
 // implements. The pages themselves live in pages/.
@@ -36,7 +36,9 @@ enum TPopupPageIndex : int {
     ppWarning = 8,
     ppSaveGame = 9,
     ppLookup = 10,
-    ppPageCount = 11,
+    ppSavedGames = 11,
+    ppTranscript = 12,
+    ppPageCount = 13,
 };
 
 // Modal results of the Show operations.

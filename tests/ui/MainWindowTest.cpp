@@ -85,6 +85,11 @@ TEST_F(MainWindowTest, EveryControlSitsAtItsPlace) {
         {"btClose", {395, 270, 136, 25}},
         {"btMenu", {395, 270, 136, 25}},
         {"btChat", {395, 230, 135, 25}},
+        {"btSavedGames", {395, 105, 136, 25}},
+        {"btUndo", {395, 230, 66, 25}},
+        {"btHint", {465, 230, 66, 25}},
+        {"btReplayFirst", {395, 230, 24, 25}},
+        {"btReplayLast", {507, 230, 24, 25}},
         {"lbPointsBlack", {410, 40, 31, 15}},
         {"lbPointsWhite", {487, 40, 31, 15}},
         {"imPlayerBlack", {405, 85, 16, 16}},
@@ -106,7 +111,7 @@ TEST_F(MainWindowTest, EveryControlSitsAtItsPlace) {
 }
 
 TEST_F(MainWindowTest, ChangeMPageShowsOneSetOfControls) {
-    const char* menu[] = {"btClose", "btNewGame", "btJoinGame", "btConfig"};
+    const char* menu[] = {"btClose", "btNewGame", "btJoinGame", "btConfig", "btSavedGames"};
     const char* game[] = {
         "btMenu",        "Gauge",         "imResult",          "imActivePlayer",
         "lbPointsBlack", "lbPointsWhite", "lbPlayerBlackName", "lbPlayerWhiteName",
@@ -313,8 +318,9 @@ TEST_F(MainWindowTest, NamePlateOnlyOnTheGamePage) {
     ASSERT_TRUE(w->PrepareForm());
     w->SetPlayerName(kBlack, "");
     w->SetPlayerName(kWhite, "");
-    // Inside the plate: behind black's name on the left, behind white's on the right.
-    const QPoint left(400, 113), right(530, 113);
+    // Inside the plate: behind black's name on the left, behind white's on the right (beside
+    // the menu page's third button, which lies over the plate's middle).
+    const QPoint left(388, 113), right(540, 113);
     for (const char* skin : {"", "Midnight.qsk", "Parchment.qsk"}) {
         SCOPED_TRACE(skin);
         if (*skin) { ASSERT_TRUE(w->LoadSkin(skin)); }

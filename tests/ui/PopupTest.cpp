@@ -84,7 +84,9 @@ TEST_F(PopupTest, CaptionsAndOkVisibilityPerPage) {
                 {ppChat, "Rozmowa", true},
                 {ppWarning, "Warning", true},
                 {ppSaveGame, "Save Game", true},
-                {ppLookup, "Poszukiwanie gry", true}};
+                {ppLookup, "Poszukiwanie gry", true},
+                {ppSavedGames, "Zapisane gry", true},
+                {ppTranscript, "Zapis partii", true}};
     for (const auto& r : rows) {
         popup->SetPage(r.page);
         EXPECT_EQ(popup->windowTitle(), QString::fromUtf8(r.caption)) << r.page;

@@ -247,10 +247,64 @@ Image pageIcon(int page) {
             archive(img, 0, 0, rgb(0xc89a5e));
             arrowDown(img, 8, 0.5f, 10, rgb(0x3a9a10));
             break;
+        case 11:  // saved games: the archive box with a play mark
+            archive(img, 0, 0, rgb(0xc89a5e));
+            gloss(img, polygon({{7.5f, 6}, {15, 10.5f}, {7.5f, 15}}), rgb(0x3a9a10), 6, 15);
+            break;
+        case 12:  // transcript: a sheet with lines of moves
+            gloss(img, roundRect(3, 1, 13, 15, 1.2f), rgb(0xf2efe4), 1, 15);
+            for (int i = 0; i < 4; ++i)
+                img.fill(roundRect(5, 4 + i * 2.6f, i == 3 ? 9 : 11, 4.9f + i * 2.6f, 0.4f),
+                         rgb(0x5a616b));
+            miniDisc(img, Side::Black, 11.5f, 12.5f, 3.0f);
+            break;
         default:
             magnifier(img, 0, 0);
             break;  // lookup
     }
+    return img;
+}
+
+Image replayGlyphs() {
+    Image img(16 * 6, 16);
+    const Color ink = rgb(0x2e3338);
+    auto triangle = [](float ox, float left, float right) {
+        // Pointing right when right > left, left otherwise; 10 pixels high.
+        return polygon({{ox + left, 3}, {ox + right, 8}, {ox + left, 13}});
+    };
+    // 0 to the start, 1 one move back, 2 play on, 3 pause, 4 one move on, 5 to the end.
+    img.fill(unite(roundRect(3, 3, 5, 13, 0.4f), triangle(0, 13, 5.5f)), ink);
+    img.fill(triangle(16, 11, 4), ink);
+    img.fill(unite(triangle(32, 2, 8.5f), triangle(32, 8, 14.5f)), ink);
+    img.fill(unite(roundRect(48 + 4, 3, 48 + 7, 13, 0.5f), roundRect(48 + 9, 3, 48 + 12, 13, 0.5f)),
+             ink);
+    img.fill(triangle(64, 5, 12), ink);
+    img.fill(unite(triangle(80, 3, 10.5f), roundRect(80 + 11, 3, 80 + 13, 13, 0.4f)), ink);
+    return img;
+}
+
+Image undoGlyph() {
+    Image img(16, 16);
+    // A hooked arrow turning back to the left.
+    Sdf hook = [](float x, float y) {
+        const float cx = 9, cy = 9, r = 4.5f;
+        const float d = std::fabs(std::hypot(x - cx, y - cy) - r) - 1.2f;
+        return (x < cx && y > cy) ? std::max(d, 1e3f) : d;
+    };
+    Sdf shaft = roundRect(4.5f, 3.3f, 9.5f, 5.7f, 0.6f);
+    Sdf head = polygon({{1, 4.5f}, {6, 0.5f}, {6, 8.5f}});
+    gloss(img, unite(unite(intersect(hook, roundRect(4, 0, 16, 16, 0)), shaft), head),
+          rgb(0x2f7fd0), 1, 15);
+    return img;
+}
+
+Image hintGlyph() {
+    Image img(16, 16);
+    // A light bulb.
+    Sdf glass = unite(circle(8, 6.5f, 5), roundRect(5.5f, 8, 10.5f, 11.5f, 1));
+    gloss(img, glass, rgb(0xf2c230), 1, 12);
+    img.fill(ellipse(6.3f, 4.8f, 1.6f, 1.1f), rgb(0xffffff, 0.7f));
+    gloss(img, roundRect(5.8f, 11.8f, 10.2f, 14.8f, 0.8f), rgb(0x8a929c), 11.8f, 15, false);
     return img;
 }
 

@@ -300,13 +300,16 @@ void makeUi(const std::string& dir) {
     save(logoQuorvel(), "logo_quorvel");
     save(makerBadge(140, 36, false), "logo_maker");
     save(playerKinds(), "player_kinds");
-    save(strip(pageIcon, 11, 16, 16), "page_icons");
+    save(strip(pageIcon, 13, 16, 16), "page_icons");
     save(warningPicture(), "warning");
     save(networkLogo(), "network_logo");
     save(newGamePicture(), "newgame_picture");
     save(saveImages(), "save_images");
     save(volumeIcons(), "volume_icons");
     save(chatGlyph(), "chat_glyph");
+    save(replayGlyphs(), "replay_glyphs");
+    save(undoGlyph(), "undo_glyph");
+    save(hintGlyph(), "hint_glyph");
     save(splash(), "splash", false);
     save(appLogo(41, true), "about_applogo", false);
     save(makerBadge(132, 48, true), "about_maker_logo");

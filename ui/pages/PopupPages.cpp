@@ -11,6 +11,8 @@
 #include "NewGamePage.h"
 #include "Popup.h"
 #include "SavePage.h"
+#include "SavedGamesPage.h"
+#include "TranscriptPage.h"
 #include "WarningPage.h"
 
 TPopupPage* CreatePopupPage(TfrmPopup& popup, int index) {
@@ -37,6 +39,10 @@ TPopupPage* CreatePopupPage(TfrmPopup& popup, int index) {
             return new TChatPage(popup, index);
         case ppLookup:
             return new TLookupPage(popup, index);
+        case ppSavedGames:
+            return new TSavedGamesPage(popup, index);
+        case ppTranscript:
+            return new TTranscriptPage(popup, index);
         default:
             return new TPopupPage(popup, index);
     }

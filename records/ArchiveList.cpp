@@ -1,0 +1,132 @@
+#include "ArchiveList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "AtomicFile.h"
+#include "GameDate.h"
+#include "Replay.h"
+#include "TextCase.h"
+
+namespace {
+
+bool Contains(const std::string& haystackLower, const std::string& needleLower) {
+    return haystackLower.find(needleLower) != std::string::npos;
+}
+
+}  // namespace
+
+bool PlausibleGameDate(double days) { return days > 0.0 && CivilFromDays(days).has_value(); }
+
+TArchiveStatus TArchiveListing::Load(const std::string& path) {
+    path_ = path;
+    entries_.clear();
+    trailing_ = 0;
+    if (const int err = ReadWholeFile(path, bytes_)) {
+        bytes_.clear();
+        return {false, std::strerror(err)};
+    }
+    const std::size_t count = bytes_.size() / kArchiveRecordSize;
+    trailing_ = bytes_.size() - count * kArchiveRecordSize;
+    bytes_.resize(count * kArchiveRecordSize);
+    entries_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const TArchiveRecord r = DecodeArchiveRecord(RecordBytes(i));
+        TArchiveEntry& e = entries_[i];
+        e.Number = i + 1;
+        e.Start = r.Start;
+        e.Dated = PlausibleGameDate(r.Start);
+        e.Duration = r.Duration;
+        e.Category = r.Category;
+        e.BlackName = r.BlackName;
+        e.WhiteName = r.WhiteName;
+        e.Comment = r.Comment;
+    }
+    return {};
+}
+
+TArchiveBytes TArchiveListing::RecordCopy(std::size_t i) const {
+    TArchiveBytes out;
+    std::memcpy(out.data(), RecordBytes(i), kArchiveRecordSize);
+    return out;
+}
+
+std::optional<TMoveList> TArchiveListing::Moves(std::size_t i) const {
+    const TMoveOrderRead read = ReadMoveOrder(Record(i).MoveOrder);
+    if (read.Fault != TMoveOrderFault::None) return std::nullopt;
+    return TReplay(read.List).Played();
+}
+
+const TArchiveEntry& TArchiveListing::Check(std::size_t i) {
+    TArchiveEntry& e = entries_.at(i);
+    if (e.Checked) return e;
+    e.Checked = true;
+    const uint8_t* bytes = RecordBytes(i);
+    // 1. The texts fit their fields.
+    if (!ArchiveTextsFit(bytes)) {
+        e.Fault = TRecordFault::TextTooLong;
+        return e;
+    }
+    // 2. The move order is one a game leaves.
+    const TMoveOrderRead read = ReadMoveOrder(DecodeArchiveRecord(bytes).MoveOrder);
+    if (read.Fault != TMoveOrderFault::None) {
+        e.Fault = read.Fault == TMoveOrderFault::StartMarks ? TRecordFault::StartMarks
+                                                            : TRecordFault::MoveOrder;
+        return e;
+    }
+    // 3. Every move is legal when the game is played again; the score is the final one.
+    const TReplay replay(read.List);
+    e.Variant = read.List.Variant;
+    e.Moves = replay.Steps();
+    e.Black = replay.Final().Black;
+    e.White = replay.Final().White;
+    e.Finished = replay.Final().Over;
+    if (!replay.Complete()) {
+        e.Fault = TRecordFault::IllegalMove;
+        e.FaultMove = replay.IllegalMove();
+        e.FaultSquare = read.List.Moves[size_t(replay.IllegalMove() - 1)];
+        return e;
+    }
+    // 4. A game has a start date.
+    if (!e.Dated) e.Fault = TRecordFault::NoDate;
+    return e;
+}
+
+void TArchiveListing::CheckAll() {
+    for (std::size_t i = 0; i < entries_.size(); ++i) Check(i);
+}
+
+std::vector<std::size_t> TArchiveListing::Select(const TArchiveFilter& filter) const {
+    const std::string name = LowerCase(filter.Name);
+    std::vector<std::size_t> out;
+    out.reserve(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const TArchiveEntry& e = entries_[i];
+        if (!filter.AnyCategory && !SameTextIgnoringCase(e.Category, filter.Category)) continue;
+        if (!name.empty() && !Contains(LowerCase(e.BlackName), name) &&
+            !Contains(LowerCase(e.WhiteName), name))
+            continue;
+        out.push_back(i);
+    }
+    std::stable_sort(out.begin(), out.end(), [this](std::size_t a, std::size_t b) {
+        const double sa = entries_[a].Start, sb = entries_[b].Start;
+        const bool da = entries_[a].Dated, db = entries_[b].Dated;
+        if (da != db) return da;             // games with a date first
+        if (da && sa != sb) return sa > sb;  // newest first
+        return a > b;                        // later in the file first
+    });
+    return out;
+}
+
+std::vector<std::string> TArchiveListing::Categories() const {
+    std::vector<std::string> out;
+    for (const TArchiveEntry& e : entries_) {
+        if (e.Category.empty()) continue;
+        const bool known = std::any_of(out.begin(), out.end(), [&e](const std::string& c) {
+            return SameTextIgnoringCase(c, e.Category);
+        });
+        if (!known) out.push_back(e.Category);
+    }
+    return out;
+}

@@ -1,0 +1,275 @@
+#!/usr/bin/env python3
+"""A whole game against the computer played with the keyboard only, on a virtual display.
+
+Like full_game.py (whose helpers this script uses): the program folder is copied to a
+temporary folder and started with English, no flip animation, "Always save game", black a
+local person against the computer. Every key is a real key event to the focused window:
+Enter opens the new-game page and confirms it; the arrow keys move the cursor square over
+the board, Enter or Space plays it; Ctrl+Z takes a move back, H shows a suggestion. The
+result and save pages are confirmed with Enter. F3 opens the saved games, Enter replays
+the newest, End jumps to its last move (the board must be the final one), Esc leaves the
+replay and Esc again closes the program. The archive is checked as full_game.py checks it,
+and quorvel-archive (without --file, in the copied folder) lists and exports the game.
+
+Usage: keyboard_game.py PROGRAM_FOLDER      (exit code 77: Xvfb or xdotool missing)
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import full_game as fg  # noqa: E402
+
+check = fg.check
+Failure = fg.Failure
+EMPTY, BLACK, WHITE = fg.EMPTY, fg.BLACK, fg.WHITE
+
+
+class Keyboard:
+    """Real key events to the game window (focused first, as a user's window would be)."""
+
+    def __init__(self, display, window):
+        self.display, self.window = display, window
+
+    def key(self, *names):
+        # Focused only when it is not (focusing a focused window again makes a bare X
+        # server drop the next key now and then); then it gets a moment to take it.
+        if self.display.xdotool("getwindowfocus").strip() != self.window:
+            self.display.xdotool("windowfocus", "--sync", self.window)
+            time.sleep(0.3)
+        for name in names:
+            self.display.xdotool("key", name)
+            time.sleep(0.15)   # the same key again at once would read as a repeat
+
+
+def square_pixel(origin, col, row, dx, dy):
+    return (origin[0] + fg.BOARD_X + col * fg.SQUARE + dx, origin[1] + fg.BOARD_Y + row * fg.SQUARE + dy)
+
+
+def frame_colour(shot, origin, col, row):
+    """The colour on the left edge of a square, where the cursor's frame lies."""
+    x, y = square_pixel(origin, col, row, 3, 21)
+    return shot.mean(x, y, 0)
+
+
+def differs(a, b, by=30):
+    return sum(abs(p - q) for p, q in zip(a, b)) > by
+
+
+def play(display, program_dir, config_dir):
+    log = open(os.path.join(config_dir, "program.log"), "w")
+    program = subprocess.Popen([os.path.join(program_dir, "quorvel")], cwd=program_dir, env=dict(
+        display.env(), XDG_CONFIG_HOME=config_dir, SDL_AUDIODRIVER="dummy"),
+        stdout=log, stderr=subprocess.STDOUT)
+    try:
+        main = display.wait_window(566, 410, 30)
+        origin = (main[1], main[2])
+        keys = Keyboard(display, main[0])
+        display.park_mouse()
+        time.sleep(0.5)
+
+        # Enter: the new-game page; Enter again: its OK.
+        keys.key("Return")
+        popup = display.wait_window(400, 287, 10)
+        check(display.title(popup[0]) == "New game of Quorvel", "new-game page: " + display.title(popup[0]))
+        display.xdotool("windowfocus", "--sync", popup[0])
+        display.xdotool("key", "Return")
+        display.wait_window(400, 287, 10, present=False)
+        time.sleep(0.5)
+
+        shot = display.screenshot()
+
+        def at(col, row):
+            x, y = square_pixel(origin, col, row, fg.SQUARE // 2, fg.SQUARE // 2)
+            return shot.mean(x, y)
+        palette = {EMPTY: at(0, 0), BLACK: at(4, 3), WHITE: at(3, 3)}
+        plain_frame = frame_colour(shot, origin, 2, 3)
+
+        # The first arrow shows the cursor on D4; the next moves it to C4, a black opening.
+        cursor = [3, 3]
+        keys.key("Right", "Left")
+        cursor = [2, 3]
+        time.sleep(0.3)
+        shot = display.screenshot()
+        check(differs(frame_colour(shot, origin, 2, 3), plain_frame), "no cursor frame on C4")
+        # The cursor on a legal square shows the faint disc of the hover square: it reads as
+        # an empty square.
+        palette["faint"] = at(2, 3)
+        fg.keep_shot(display, "keyboard_cursor")
+
+        def read():
+            board = fg.read_board(display.screenshot(), origin, palette)
+            return [[EMPTY if v == "faint" else v for v in line] for line in board]
+
+        def go_to(col, row):
+            steps = []
+            steps += ["Right"] * max(col - cursor[0], 0) + ["Left"] * max(cursor[0] - col, 0)
+            steps += ["Down"] * max(row - cursor[1], 0) + ["Up"] * max(cursor[1] - row, 0)
+            if steps:
+                keys.key(*steps)
+            cursor[0], cursor[1] = col, row
+
+        moves, undone, hinted = 0, False, False
+        deadline = time.time() + 240
+        while time.time() < deadline:
+            result = display.window_of_size(400, 287)
+            if result is not None:
+                break
+            # A board at rest: the computer's reply (or the end of the game) has come.
+            board = read()
+            time.sleep(0.3)
+            if read() != board:
+                continue
+            squares = fg.legal(board, BLACK)
+            if not squares:
+                time.sleep(0.3)   # the computer moves, or the result page comes
+                continue
+            if moves == 3 and not hinted:
+                # H: a suggestion framed on the board for a moment, on a legal square.
+                before = display.screenshot()
+                keys.key("h")
+                framed = []
+                for _ in range(10):        # the module thinks for a moment
+                    time.sleep(0.1)
+                    after = display.screenshot()
+                    framed = [(c, r) for (c, r) in squares
+                              if differs(frame_colour(after, origin, c, r), frame_colour(before, origin, c, r))]
+                    if framed:
+                        break
+                fg.keep_shot(display, "keyboard_hint")
+                check(len(framed) == 1, "the suggestion is not framed on one legal square: %s" % framed)
+                hinted = True
+                time.sleep(2.0)
+                continue
+            col, row = max(squares, key=lambda s: fg.flips(board, s[0], s[1], BLACK))
+            go_to(col, row)
+            keys.key("Return" if moves % 2 == 0 else "space")
+            for _ in range(20):
+                time.sleep(0.1)
+                if read()[row][col] != EMPTY:   # the computer's reply may turn it at once
+                    break
+            else:
+                fg.keep_shot(display, "keyboard_not_played")
+                raise Failure("%s did not play %s" % ("Enter" if moves % 2 == 0 else "Space",
+                                                      "abcdefgh"[col] + str(row + 1)))
+            moves += 1
+            time.sleep(0.6)
+            if moves == 4 and not undone:
+                # Ctrl+Z: black's move and the computer's reply go; the board is as before.
+                time.sleep(0.6)
+                fg.keep_shot(display, "keyboard_before_undo")
+                keys.key("ctrl+z")
+                time.sleep(0.4)
+                fg.keep_shot(display, "keyboard_undone")
+                now = read()
+                check(now == board, "Ctrl+Z did not give the board before the last move back:\n%s\n%s"
+                      % (board, now))
+                undone = True
+        else:
+            raise Failure("the game did not end")
+        check(moves >= 4 and undone and hinted, "played %d moves by keyboard" % moves)
+        check(display.title(result[0]) == "Game summary", "result page: " + display.title(result[0]))
+
+        # The result page and the save page take Enter as OK.
+        display.xdotool("windowfocus", "--sync", result[0])
+        display.xdotool("key", "Return")
+        time.sleep(0.8)
+        save = display.wait_window(400, 287, 10)
+        check(display.title(save[0]) == "Save game", "save page: " + display.title(save[0]))
+        display.xdotool("windowfocus", "--sync", save[0])
+        display.xdotool("key", "Return")
+        display.wait_window(400, 287, 10, present=False)
+        time.sleep(0.3)
+        final = read()
+
+        # Menu (Esc would also close the program), then F3: the saved games.
+        display.click(origin[0] + fg.BT_MENU_CLOSE[0], origin[1] + fg.BT_MENU_CLOSE[1])
+        display.park_mouse()
+        time.sleep(0.5)
+        keys.key("F3")
+        listing = display.wait_window(400, 287, 10)
+        check(display.title(listing[0]) == "Saved games", "saved games page: " + display.title(listing[0]))
+        fg.keep_shot(display, "saved_games")
+        display.xdotool("windowfocus", "--sync", listing[0])
+        display.xdotool("key", "Return")
+        display.wait_window(400, 287, 10, present=False)
+        time.sleep(0.4)
+        check(sum(v != EMPTY for line in read() for v in line) == 4, "the replay does not start at the start")
+        keys.key("End")
+        time.sleep(0.5)
+        check(read() == final, "the replay's last move is not the final board")
+        fg.keep_shot(display, "replay_end")
+        keys.key("Escape")
+        time.sleep(0.5)
+        check(program.poll() is None, "Esc in the replay ended the program")
+        check(all(v == EMPTY for line in read() for v in line), "the menu's board is not empty")
+        keys.key("Escape")
+        program.wait(timeout=20)
+        check(program.returncode == 0, "program ended with %s" % program.returncode)
+        return final
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+
+
+def check_tool(program_dir, final):
+    tool = os.path.join(program_dir, "quorvel-archive")
+    listed = subprocess.run([tool, "list"], capture_output=True, text=True)
+    check(listed.returncode == 0, "quorvel-archive list: " + listed.stderr)
+    lines = listed.stdout.splitlines()
+    check(len(lines) == 1, "quorvel-archive lists %d games" % len(lines))
+    fields = lines[0].split("\t")
+    black = sum(v == BLACK for line in final for v in line)
+    white = sum(v == WHITE for line in final for v in line)
+    check(fields[0] == "1" and fields[2] == fg.PLAYER_NAME and fields[4] == "%d-%d" % (black, white),
+          "quorvel-archive list: " + lines[0])
+    exported = subprocess.run([tool, "export", "1"], capture_output=True, text=True)
+    check(exported.returncode == 0, "quorvel-archive export: " + exported.stderr)
+    filled = sum(v != EMPTY for line in final for v in line)
+    check(len(exported.stdout.strip()) == 2 * (filled - 4), "the transcript has not one move per disc")
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    for tool in ("Xvfb", "xdotool", "import"):
+        if shutil.which(tool) is None:
+            print("skipped: %s is not installed" % tool)
+            return fg.SKIP
+    source = sys.argv[1]
+    if not os.path.exists(os.path.join(source, "quorvel")):
+        print("no program in " + source)
+        return 1
+    with tempfile.TemporaryDirectory(prefix="quorvel-e2e-keys-") as tmp:
+        program_dir = os.path.join(tmp, "quorvel")
+        shutil.copytree(source, program_dir, symlinks=True)
+        if os.path.exists(os.path.join(program_dir, "quorvel.qdb")):
+            os.remove(os.path.join(program_dir, "quorvel.qdb"))
+        config_dir = os.path.join(tmp, "config")
+        os.makedirs(os.path.join(config_dir, "Quorvel"))
+        with open(os.path.join(config_dir, "Quorvel", "quorvel.ini"), "w", encoding="utf-8") as f:
+            f.write(fg.SETTINGS)
+        display = fg.Display()
+        try:
+            final = play(display, program_dir, config_dir)
+            fg.check_archive(os.path.join(program_dir, "quorvel.qdb"), final)
+            check_tool(program_dir, final)
+        except Failure as e:
+            print("FAILED: %s" % e)
+            print("windows then: %s" % display.windows())
+            with open(os.path.join(config_dir, "program.log"), errors="replace") as f:
+                print("program output:\n" + f.read()[-3000:])
+            return 1
+        finally:
+            display.close()
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

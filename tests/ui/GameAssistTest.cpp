@@ -1,0 +1,226 @@
+// Help at the board in a game on this computer: keyboard play with a cursor square, taking
+// moves back against the computer, and a suggested move from the AI module.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "FlatControls.h"
+#include "Folders.h"
+#include "GameAssist.h"
+#include "LangText.h"
+#include "Replay.h"
+#include "Splash.h"
+#include "Undo.h"
+
+namespace {
+
+class GameAssistTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetProgramFolder(QUORVEL_DIR);
+        ClearLanguageTexts();
+        w = std::make_unique<TfrmMain>(p.Game, p.Display, p.AI, p.AIView);
+        w->CreatePopup();
+        w->Popup()->SetPageChangeDelay(0);
+        ASSERT_TRUE(w->PrepareForm());
+        p.Game.FAnimationSpeed = 0;
+    }
+    void TearDown() override {
+        w.reset();
+        p.AI.UnloadModule();
+        SetProgramFolder("");
+    }
+
+    // A game from the new-game page: black a person, white `white` (the standard module).
+    void StartGame(int white) {
+        TNewGameChoice choice;
+        choice.KindIndex[1] = kLocal;
+        choice.KindIndex[0] = white;
+        choice.Name[1] = "Tester";
+        choice.Name[0] = "Other";
+        ASSERT_TRUE(w->Turn().StartFromNewGame(choice));
+        FinishAnimations();
+    }
+    // The flip animation runs to its end, as the timer would run it.
+    void FinishAnimations() {
+        for (int i = 0; i < 1000 && w->AnimationTimerRunning(); ++i) w->TimerTimer();
+    }
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(w.get(), &e);
+    }
+    int Discs() const {
+        int n = 0;
+        for (const auto& c : p.Game.FBoard) n += c.Color != 0;
+        return n;
+    }
+    // The board picture's pixel in the middle of a square's frame (its left edge).
+    TColor32 FramePixel(TSquare sq) const {
+        return w->BoardBuffer().Pixel(sq.Col * 43 + 3, sq.Row * 43 + 21);
+    }
+
+    TProgram p;
+    std::unique_ptr<TfrmMain> w;
+};
+
+TEST_F(GameAssistTest, ArrowKeysMoveAVisibleCursorAndEnterPlaysIt) {
+    StartGame(kLocal);
+    TGameAssist& assist = w->Assist();
+    EXPECT_FALSE(assist.Cursor().Valid());
+    const TColor32 before = FramePixel({2, 3});
+    // The first arrow shows the cursor where it was (D4), the next ones move it.
+    Key(Qt::Key_Right);
+    EXPECT_EQ(assist.Cursor(), (TSquare{3, 3}));
+    Key(Qt::Key_Left);
+    EXPECT_EQ(assist.Cursor(), (TSquare{2, 3}));  // C4, a black opening square
+    EXPECT_EQ(w->lbCurPos->text(), QStringLiteral("C4"));
+    EXPECT_EQ(p.Display.FCursorPos, (TSquare{2, 3}));
+    // Drawn like the hover square (the faint disc), and framed.
+    EXPECT_EQ(p.Display.FHoverPos, (TSquare{2, 3}));
+    EXPECT_NE(FramePixel({2, 3}), before);
+    // It stops at the edge of the board.
+    for (int i = 0; i < 10; ++i) Key(Qt::Key_Up);
+    EXPECT_EQ(assist.Cursor(), (TSquare{2, 0}));
+    EXPECT_FALSE(p.Display.FHoverPos.Valid()) << "C1 is no move: no faint disc";
+    for (int i = 0; i < 3; ++i) Key(Qt::Key_Down);
+    // Enter and Space play the square as a click would.
+    Key(Qt::Key_Return);
+    EXPECT_EQ(p.Game.Cell(2, 3).Color, kBlack);
+    EXPECT_EQ(Discs(), 5);
+    FinishAnimations();
+    Key(Qt::Key_Up);  // C3: white's reply square in this opening
+    const bool legal = p.Game.FlipCounts(2, 2, kWhite).Total > 0;
+    Key(Qt::Key_Space);
+    EXPECT_EQ(Discs(), legal ? 6 : 5);
+    // An illegal square changes nothing.
+    FinishAnimations();
+    while (assist.Cursor() != TSquare{0, 0}) {
+        Key(Qt::Key_Left);
+        Key(Qt::Key_Up);
+    }
+    const int discs = Discs();
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Discs(), discs);
+    // The mouse takes over: the cursor hides, the next arrow brings it back.
+    w->Display32MouseDown(-5, -5, true);
+    EXPECT_FALSE(assist.Cursor().Valid());
+    EXPECT_FALSE(p.Display.FCursorPos.Valid());
+    Key(Qt::Key_Down);
+    EXPECT_TRUE(assist.Cursor().Valid());
+    // Leaving the game takes the cursor off the board.
+    w->btMenuClick();
+    EXPECT_FALSE(p.Display.FCursorPos.Valid());
+}
+
+TEST_F(GameAssistTest, UndoAgainstTheComputerGoesBackToTheStart) {
+    StartGame(kComputer);
+    std::vector<TGamePosition> before;
+    for (int i = 0; i < 4; ++i) {
+        before.push_back(CapturePosition(p.Game));
+        TSquare sq;
+        for (int k = 0; k < 64 && !sq.Valid(); ++k)
+            if (p.Game.FlipCounts(k % 8, k / 8, kBlack).Total > 0) sq = {k % 8, k / 8};
+        ASSERT_TRUE(sq.Valid());
+        w->Display32MouseDown(sq.Col * 43 + 20, sq.Row * 43 + 20, true);
+        FinishAnimations();
+        ASSERT_EQ(p.Game.FCurrentPlayer, &p.Game.FBlack);
+    }
+    EXPECT_TRUE(w->Assist().Buttons()[0]->isVisible() || !w->isVisible());
+    for (int i = 3; i >= 0; --i) {
+        ASSERT_TRUE(w->Assist().UndoAvailable()) << i;
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        const TGamePosition now = CapturePosition(p.Game);
+        EXPECT_EQ(now.Colors, before[size_t(i)].Colors) << i;
+        EXPECT_EQ(now.MoveOrder, before[size_t(i)].MoveOrder) << i;
+        EXPECT_EQ(now.MoveCount, before[size_t(i)].MoveCount) << i;
+        EXPECT_EQ(now.Turn, before[size_t(i)].Turn) << i;
+        EXPECT_EQ(p.Game.FCurrentPlayer, &p.Game.FBlack);
+        // The status follows: the score and the move to come.
+        EXPECT_EQ(w->lbPointsBlack->text(), QString::asprintf("%.2d", now.Black));
+    }
+    EXPECT_FALSE(w->Assist().UndoAvailable());
+    EXPECT_EQ(Discs(), 4);
+}
+
+TEST_F(GameAssistTest, UndoInAFinishedGameRunsTheClockAgain) {
+    StartGame(kComputer);
+    // Black plays its first legal square until the game ends (the result page is closed
+    // at once).
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (w->Popup()->IsModal()) w->Popup()->CloseModal(mrCancel);
+    });
+    closer.start();
+    for (int guard = 0; guard < 64 && !p.Game.FGameEnded; ++guard) {
+        TSquare sq;
+        for (int k = 0; k < 64 && !sq.Valid(); ++k)
+            if (p.Game.FlipCounts(k % 8, k / 8, kBlack).Total > 0) sq = {k % 8, k / 8};
+        if (!sq.Valid()) break;
+        w->Display32MouseDown(sq.Col * 43 + 20, sq.Row * 43 + 20, true);
+        FinishAnimations();
+    }
+    closer.stop();
+    ASSERT_TRUE(p.Game.FGameEnded);
+    EXPECT_FALSE(w->GameClockRunning());
+    ASSERT_TRUE(w->Assist().UndoAvailable());
+    w->Assist().Undo();
+    EXPECT_FALSE(p.Game.FGameEnded);
+    EXPECT_TRUE(w->GameClockRunning());
+    EXPECT_EQ(p.Game.FCurrentPlayer, &p.Game.FBlack);
+}
+
+TEST_F(GameAssistTest, HintShowsALegalSquareForAMomentWithoutPlayingIt) {
+    StartGame(kComputer);
+    const TGamePosition before = CapturePosition(p.Game);
+    Key(Qt::Key_H);
+    const TSquare hint = w->Assist().Suggestion();
+    ASSERT_TRUE(hint.Valid());
+    EXPECT_GT(p.Game.FlipCounts(hint.Col, hint.Row, kBlack).Total, 0);
+    EXPECT_EQ(CapturePosition(p.Game), before) << "shown, not played";
+    EXPECT_FALSE(p.Game.FGameEnded);
+    EXPECT_EQ(p.Display.FHintPos, hint);
+    // It goes after a moment.
+    QElapsedTimer t;
+    t.start();
+    while (w->Assist().Suggestion().Valid() && t.elapsed() < 5000) QApplication::processEvents();
+    EXPECT_FALSE(w->Assist().Suggestion().Valid());
+    // No suggestion while the computer is to move, nor without a module.
+    p.Game.FCurrentPlayer = &p.Game.FWhite;
+    Key(Qt::Key_H);
+    EXPECT_FALSE(w->Assist().Suggestion().Valid());
+    p.Game.FCurrentPlayer = &p.Game.FBlack;
+    p.AI.UnloadModule();
+    SetLanguageText("HINTNONE", "No move to suggest");
+    Key(Qt::Key_H);
+    EXPECT_FALSE(w->Assist().Suggestion().Valid());
+    EXPECT_EQ(w->lbHint->text(), QStringLiteral("No move to suggest"));
+}
+
+TEST_F(GameAssistTest, ButtonsWhereTheChatButtonSitsInLocalGamesOnly) {
+    w->show();
+    StartGame(kComputer);
+    const auto buttons = w->Assist().Buttons();
+    EXPECT_FALSE(buttons[0]->isHidden());
+    EXPECT_FALSE(buttons[1]->isHidden());
+    EXPECT_EQ(buttons[0]->geometry(), QRect(395, 230, 66, 25));
+    EXPECT_EQ(buttons[1]->geometry(), QRect(465, 230, 66, 25));
+    EXPECT_TRUE(w->btChat->isHidden());
+    // A network game has its chat button there, and no undo or hint.
+    p.Game.FWhite.Kind = kRemote;
+    w->ChangeMPage(1);
+    EXPECT_TRUE(buttons[0]->isHidden());
+    EXPECT_TRUE(buttons[1]->isHidden());
+    EXPECT_FALSE(w->btChat->isHidden());
+    const TGamePosition before = CapturePosition(p.Game);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(CapturePosition(p.Game), before);
+    // The menu page shows none of them.
+    p.Game.FWhite.Kind = kComputer;
+    w->ChangeMPage(0);
+    EXPECT_TRUE(buttons[0]->isHidden());
+}
+
+}  // namespace

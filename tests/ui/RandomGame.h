@@ -1,0 +1,57 @@
+#pragma once
+// A game of random legal moves played through the rules (a TGame of its own), with the
+// position after every move, for the saved-games windows to show and replay.
+#include <random>
+#include <vector>
+
+#include "ArchiveCtrl.h"
+#include "GameCtrl.h"
+#include "MoveList.h"
+#include "Replay.h"
+
+struct TRandomGame {
+    TMoveList List;
+    std::vector<TGamePosition> Positions;  // 0 = start, k = after move k
+    std::array<uint8_t, 64> MoveOrder{};
+};
+
+inline TRandomGame PlayRandomMoves(uint8_t variant, unsigned seed, int maxMoves = 60) {
+    TGame game;
+    game.FStartupType = variant;
+    game.ResetGame();
+    game.NewBoard();
+    game.FBlack.Side = kBlack;
+    game.FWhite.Side = kWhite;
+    game.SetTurn(kBlack);
+    std::mt19937 rng(seed);
+    TRandomGame out;
+    out.List.Variant = variant;
+    out.Positions.push_back(CapturePosition(game));
+    while (int(out.List.Moves.size()) < maxMoves && !game.FGameEnded) {
+        const uint8_t side = game.FCurrentPlayer->Side;
+        std::vector<TSquare> legal;
+        for (int k = 0; k < 64; ++k)
+            if (game.FlipCounts(k % 8, k / 8, side).Total > 0) legal.push_back({k % 8, k / 8});
+        if (legal.empty()) break;
+        const TSquare sq = legal[rng() % legal.size()];
+        game.FGameEnded = game.ApplyMove(sq.Col, sq.Row, side);
+        out.List.Moves.push_back(sq);
+        out.Positions.push_back(CapturePosition(game));
+    }
+    out.MoveOrder = game.FMoveOrder;
+    return out;
+}
+
+inline TArchiveRecord RandomRecord(const TRandomGame& game, const std::string& black,
+                                   const std::string& white, const std::string& category,
+                                   double start) {
+    TArchiveRecord r;
+    r.MoveOrder = game.MoveOrder;
+    r.BlackName = black;
+    r.WhiteName = white;
+    r.Category = category;
+    r.Comment = "About " + black;
+    r.Start = start;
+    r.Duration = 90000;
+    return r;
+}

@@ -1,0 +1,249 @@
+// The saved-games page and the transcript page: the list newest first with its filters,
+// a damaged and a partial record, deleting after the question, and games as text out and
+// back in, with the errors an imported text can have.
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <filesystem>
+#include <fstream>
+
+#include "ArchiveCtrl.h"
+#include "FlatControls.h"
+#include "PagesFixture.h"
+#include "RandomGame.h"
+#include "Transcript.h"
+#include "pages/OwnerDrawnCombo.h"
+#include "pages/SavedGamesPage.h"
+#include "pages/TranscriptPage.h"
+
+namespace {
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
+}
+
+void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+class SavedGamesPageTest : public PopupPagesTest {
+protected:
+    void SetUp() override {
+        PopupPagesTest::SetUp();
+        SetLanguageText("ALLCATEGORIES", "All");
+        SetLanguageText("NOCATEGORY", "None");
+        SetLanguageText("GAMESCOUNT", "%d of %d");
+        SetLanguageText("DAMAGED", "damaged");
+        SetLanguageText("GAMEDAMAGED", "Damaged: %s");
+        SetLanguageText("DAMAGEDMOVE", "move %d (%s) is not legal");
+        SetLanguageText("ARCHIVEPARTIAL", "%d stray bytes");
+        SetLanguageText("IMPORTILLEGAL", "Move %d (%s) is not legal.");
+        SetLanguageText("IMPORTUNREADABLE", "Unreadable at %d.");
+        page = popup->PageAs<TSavedGamesPage>(ppSavedGames);
+        transcript = popup->PageAs<TTranscriptPage>(ppTranscript);
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(transcript, nullptr);
+        const char* names[] = {"Anna", "Bogdan", "Cezary", "Anna Maria", "Ewa"};
+        const char* categories[] = {"Turniej", "", "turniej", "Trening", "Turniej"};
+        for (int i = 0; i < 5; ++i) {
+            games.push_back(PlayRandomMoves(uint8_t(i % 4), 40 + i, i == 4 ? 20 : 60));
+            records.push_back(EncodeArchiveRecord(
+                RandomRecord(games.back(), names[i], "Computer", categories[i], 45000.0 + i)));
+        }
+        WriteArchive(records);
+    }
+    void WriteArchive(const std::vector<TArchiveBytes>& raw, std::size_t strayBytes = 0) {
+        std::vector<uint8_t> bytes;
+        for (const auto& r : raw) bytes.insert(bytes.end(), r.begin(), r.end());
+        bytes.insert(bytes.end(), strayBytes, 0x11);
+        WriteAll(ArchivePath(), bytes);
+    }
+    std::vector<std::string> ShownBlackNames() {
+        std::vector<std::string> out;
+        for (int row = 0; row < int(page->Shown().size()); ++row)
+            out.push_back(page->RowEntry(row).BlackName);
+        return out;
+    }
+
+    TSavedGamesPage* page = nullptr;
+    TTranscriptPage* transcript = nullptr;
+    std::vector<TRandomGame> games;
+    std::vector<TArchiveBytes> records;
+};
+
+TEST_F(SavedGamesPageTest, NewestFirstWithFiltersByCategoryAndName) {
+    page->Prepare(ArchivePath());
+    EXPECT_EQ(ShownBlackNames(),
+              (std::vector<std::string>{"Ewa", "Anna Maria", "Cezary", "Bogdan", "Anna"}));
+    EXPECT_EQ(page->lbCount->text(), QStringLiteral("5 of 5"));
+    EXPECT_EQ(page->CurrentRow(), 0);
+    // The category box: all, each category once (case aside), and the games without one.
+    QStringList items;
+    for (int i = 0; i < page->cbFilterCategory->count(); ++i)
+        items << page->cbFilterCategory->itemText(i);
+    EXPECT_EQ(items, (QStringList{"All", "Turniej", "Trening", "None"}));
+    page->cbFilterCategory->setCurrentIndex(1);
+    page->ApplyFilter();
+    EXPECT_EQ(ShownBlackNames(), (std::vector<std::string>{"Ewa", "Cezary", "Anna"}));
+    page->edFilterName->setText(QStringLiteral("ANNA"));
+    EXPECT_EQ(ShownBlackNames(), (std::vector<std::string>{"Anna"}));
+    EXPECT_EQ(page->lbCount->text(), QStringLiteral("1 of 5"));
+    page->cbFilterCategory->setCurrentIndex(3);
+    page->ApplyFilter();
+    EXPECT_EQ(ShownBlackNames(), std::vector<std::string>{});
+    page->cbFilterCategory->setCurrentIndex(0);
+    page->ApplyFilter();
+    EXPECT_EQ(ShownBlackNames(), (std::vector<std::string>{"Anna Maria", "Anna"}));
+    // Each row shows its final score.
+    EXPECT_EQ(page->RowEntry(1).Black, games[0].Positions.back().Black);
+    EXPECT_EQ(page->RowEntry(1).White, games[0].Positions.back().White);
+}
+
+TEST_F(SavedGamesPageTest, OkHandsTheChosenGameOverForReplay) {
+    page->Prepare(ArchivePath());
+    page->SelectRow(4);  // the oldest: Anna
+    WhenShown([this] { popup->btOKClick(); });
+    popup->SetPage(ppSavedGames);
+    EXPECT_EQ(popup->ShowModal(), mrOk);
+    const auto request = page->TakeRequest();
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->Game, games[0].List);
+    EXPECT_EQ(request->BlackName, "Anna");
+    EXPECT_FALSE(page->TakeRequest().has_value()) << "taken once";
+}
+
+TEST_F(SavedGamesPageTest, DamagedAndPartialRecordsAreReportedAndTheListGoesOn) {
+    // Record 2 (Bogdan): move 3 on a square no rule allows.
+    TArchiveBytes damaged = records[1];
+    const auto marks = StartMarks(1);
+    std::copy(marks.begin(), marks.end(), damaged.begin() + 31);
+    const TSquare opening = games[1].List.Moves[0], reply = games[1].List.Moves[1];
+    damaged[31 + size_t(opening.Row * 8 + opening.Col)] = 1;
+    damaged[31 + size_t(reply.Row * 8 + reply.Col)] = 2;
+    damaged[31 + 0] = 3;  // a1
+    std::vector<TArchiveBytes> raw = records;
+    raw[1] = damaged;
+    WriteArchive(raw, 200);
+    page->Prepare(ArchivePath());
+    ASSERT_EQ(page->Shown().size(), 5u);
+    EXPECT_NE(page->Info().find("200 stray bytes"), std::string::npos);
+    const int row = 3;  // Bogdan
+    ASSERT_EQ(page->RowEntry(row).BlackName, "Bogdan");
+    EXPECT_TRUE(page->RowEntry(row).Damaged());
+    page->SelectRow(row);
+    EXPECT_NE(page->Info().find("Damaged: move 3 (a1) is not legal"), std::string::npos);
+    // OK on it replays nothing and the page stays; the next game can still be chosen.
+    bool stayed = false;
+    WhenShown([&] {
+        popup->btOKClick();
+        stayed = popup->IsModal() && popup->ModalResult() == mrNone;
+        page->SelectRow(row + 1);
+        popup->btOKClick();
+    });
+    popup->SetPage(ppSavedGames);
+    EXPECT_EQ(popup->ShowModal(), mrOk);
+    EXPECT_TRUE(stayed);
+    const auto request = page->TakeRequest();
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->BlackName, "Anna");
+}
+
+TEST_F(SavedGamesPageTest, DeleteAsksFirstAndKeepsEveryOtherRecordsBytes) {
+    page->Prepare(ArchivePath());
+    page->SelectRow(1);  // Anna Maria, record 4
+    std::string asked;
+    page->SetDeleteQuestion([&](const std::string& q) {
+        asked = q;
+        return false;
+    });
+    SetLanguageText("DELETEASK", "Delete %s against %s of %s?");
+    page->DeleteChosen();
+    EXPECT_EQ(asked, "Delete Anna Maria against Computer of 2023-03-18 00:00?");
+    EXPECT_EQ(ReadAll(ArchivePath()).size(), 5 * kArchiveRecordSize) << "not without a yes";
+    page->SetDeleteQuestion([](const std::string&) { return true; });
+    page->DeleteChosen();
+    const std::vector<uint8_t> after = ReadAll(ArchivePath());
+    ASSERT_EQ(after.size(), 4 * kArchiveRecordSize);
+    for (std::size_t i = 0, j = 0; i < 5; ++i) {
+        if (i == 3) continue;
+        EXPECT_TRUE(std::equal(records[i].begin(), records[i].end(),
+                               after.begin() + std::ptrdiff_t(j++ * kArchiveRecordSize)))
+            << "record " << i;
+    }
+    EXPECT_EQ(ShownBlackNames(), (std::vector<std::string>{"Ewa", "Cezary", "Bogdan", "Anna"}));
+    EXPECT_EQ(page->CurrentRow(), 1) << "the next game is chosen";
+    // The archive changed behind the page's back (Anna's game, listed first in the file,
+    // is now second): nothing is deleted, the list is read anew.
+    WriteArchive({records[1], records[0]});
+    SetLanguageText("ARCHIVECHANGED", "Changed.");
+    page->SelectRow(3);
+    ASSERT_EQ(page->RowEntry(3).BlackName, "Anna");
+    page->DeleteChosen();
+    EXPECT_EQ(ReadAll(ArchivePath()).size(), 2 * kArchiveRecordSize);
+    EXPECT_EQ(page->Info(), "Changed.");
+    EXPECT_EQ(page->Shown().size(), 2u);
+}
+
+TEST_F(SavedGamesPageTest, ExportAsMoveListAndGgfThenBackToTheList) {
+    page->Prepare(ArchivePath());
+    page->SelectRow(4);  // Anna
+    page->btExport->click();
+    EXPECT_EQ(popup->CurrentPage(), ppTranscript);
+    EXPECT_EQ(transcript->Text(), WriteTranscript(games[0].List.Moves));
+    transcript->SetFormat(1);
+    const std::string ggf = transcript->Text();
+    EXPECT_EQ(ggf.rfind("(;GM[Othello]", 0), 0u);
+    EXPECT_NE(ggf.find("PB[Anna]"), std::string::npos);
+    // Through a file and back.
+    const std::string file = folder.path().toStdString() + "/game.ggf";
+    ASSERT_TRUE(transcript->SaveTo(file));
+    transcript->SetText("");
+    ASSERT_TRUE(transcript->OpenFrom(file));
+    EXPECT_EQ(transcript->Read().List, games[0].List);
+    EXPECT_EQ(transcript->Read().BlackName, "Anna");
+    // Escape goes back to the list.
+    transcript->EscapePressed();
+    EXPECT_EQ(popup->CurrentPage(), ppSavedGames);
+}
+
+TEST_F(SavedGamesPageTest, ImportedTextWithAnIllegalMoveReplaysTheMovesBeforeIt) {
+    page->Prepare(ArchivePath());
+    page->btImport->click();
+    ASSERT_EQ(popup->CurrentPage(), ppTranscript);
+    EXPECT_EQ(transcript->Text(), "");
+    std::string text = WriteTranscript(games[0].List.Moves);
+    text.insert(10, "a1");  // move 6 on a corner
+    transcript->SetText(text);
+    int firstOk = -1;
+    WhenShown([&] {
+        popup->btOKClick();
+        firstOk = popup->ModalResult();
+        popup->btOKClick();  // the same text again: the moves before the illegal one
+    });
+    EXPECT_EQ(popup->ShowModal(), mrOk);
+    EXPECT_EQ(firstOk, mrNone);
+    EXPECT_EQ(transcript->Status(), "Move 6 (a1) is not legal.");
+    const auto request = page->TakeRequest();
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->Game.Moves,
+              std::vector<TSquare>(games[0].List.Moves.begin(), games[0].List.Moves.begin() + 5));
+}
+
+TEST_F(SavedGamesPageTest, UnreadableTextStaysOnThePage) {
+    transcript->PrepareImport(ppSavedGames);
+    popup->SetPage(ppTranscript);
+    transcript->SetText("f5 d6 ?");
+    WhenShown([&] {
+        popup->btOKClick();
+        popup->btOKClick();
+        popup->CloseModal(mrCancel);
+    });
+    EXPECT_EQ(popup->ShowModal(), mrCancel);
+    EXPECT_EQ(transcript->Status(), "Unreadable at 7.");
+    EXPECT_FALSE(page->TakeRequest().has_value());
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// quorvel-archive: the saved-game archive of Quorvel for scripts.
+//
+//   quorvel-archive [--file ARCHIVE] list
+//   quorvel-archive [--file ARCHIVE] export N [--ggf]
+//   quorvel-archive [--file ARCHIVE] import FILE [--variant 1..4]
+//
+// Without --file the archive of the game is used (the one saving writes to). Texts are
+// printed in UTF-8. Errors go to standard error; the exit status is 1 when the command
+// failed and 2 when the command line is wrong.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ArchiveCtrl.h"
+#include "ArchiveList.h"
+#include "AtomicFile.h"
+#include "Cp1250.h"
+#include "GameCtrl.h"
+#include "GameDate.h"
+#include "GameImport.h"
+#include "Transcript.h"
+
+namespace {
+
+constexpr int kFailed = 1, kUsage = 2;
+
+const char* const kUsageText =
+    "usage: quorvel-archive [--file ARCHIVE] list\n"
+    "       quorvel-archive [--file ARCHIVE] export N [--ggf]\n"
+    "       quorvel-archive [--file ARCHIVE] import FILE [--variant 1..4]\n"
+    "\n"
+    "  list     one line per game, tab-separated: number, date, black, white, score\n"
+    "           (black-white, or why the game is damaged), category\n"
+    "  export   game N (counted from 1, as list numbers them) as a move transcript on\n"
+    "           one line, or with --ggf as a GGF record\n"
+    "  import   appends the transcript or GGF game in FILE (- for standard input) to\n"
+    "           the archive, as saving a game does; --variant gives a transcript's start\n"
+    "           position (otherwise the first in which every move is legal)\n"
+    "\n"
+    "Without --file the game's own archive is used.\n";
+
+int Usage(const char* problem) {
+    if (problem) std::fprintf(stderr, "quorvel-archive: %s\n", problem);
+    std::fputs(kUsageText, stderr);
+    return kUsage;
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "quorvel-archive: %s\n", message.c_str());
+    return kFailed;
+}
+
+std::string Utf8(const std::string& cp1250) { return Cp1250ToUtf8(cp1250); }
+
+// A list field: tabs and line breaks would split the line.
+std::string Field(const std::string& cp1250) {
+    std::string out = Utf8(cp1250);
+    for (char& c : out)
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    return out;
+}
+
+std::string DamageText(const TArchiveEntry& e) {
+    switch (e.Fault) {
+        case TRecordFault::TextTooLong:
+            return "a name or the category is longer than its field";
+        case TRecordFault::MoveOrder:
+            return "the move order holds values no game writes";
+        case TRecordFault::StartMarks:
+            return "the marks of the start position are damaged";
+        case TRecordFault::IllegalMove:
+            return "move " + std::to_string(e.FaultMove) + " (" + SquareText(e.FaultSquare) +
+                   ") is not a legal move";
+        case TRecordFault::NoDate:
+            return "the start is not a date";
+        case TRecordFault::None:
+            break;
+    }
+    return {};
+}
+
+std::optional<std::size_t> GameNumber(const char* text) {
+    if (!text || !*text) return std::nullopt;
+    for (const char* p = text; *p; ++p)
+        if (*p < '0' || *p > '9') return std::nullopt;
+    errno = 0;
+    const unsigned long long n = std::strtoull(text, nullptr, 10);
+    if (errno != 0 || n == 0) return std::nullopt;
+    return static_cast<std::size_t>(n);
+}
+
+bool LoadListing(const std::string& path, TArchiveListing& listing, int& status) {
+    const TArchiveStatus loaded = listing.Load(path);
+    if (!loaded.Ok) {
+        status = Fail(path + ": " + loaded.Error);
+        return false;
+    }
+    if (listing.TrailingBytes() > 0)
+        std::fprintf(stderr,
+                     "quorvel-archive: %s ends with %zu bytes that do not fill a game record; "
+                     "they are left out\n",
+                     path.c_str(), listing.TrailingBytes());
+    return true;
+}
+
+int List(const std::string& path) {
+    TArchiveListing listing;
+    int status = 0;
+    if (!LoadListing(path, listing, status)) return status;
+    for (std::size_t i = 0; i < listing.Count(); ++i) {
+        const TArchiveEntry& e = listing.Check(i);
+        const std::string score = e.Damaged()
+                                      ? "damaged: " + DamageText(e)
+                                      : std::to_string(e.Black) + "-" + std::to_string(e.White);
+        std::printf("%zu\t%s\t%s\t%s\t%s\t%s\n", e.Number, FormatGameDate(e.Start).c_str(),
+                    Field(e.BlackName).c_str(), Field(e.WhiteName).c_str(), score.c_str(),
+                    Field(e.Category).c_str());
+    }
+    return 0;
+}
+
+int Export(const std::string& path, std::size_t number, bool ggf) {
+    TArchiveListing listing;
+    int status = 0;
+    if (!LoadListing(path, listing, status)) return status;
+    if (number > listing.Count())
+        return Fail("there is no game " + std::to_string(number) + ": " + path + " holds " +
+                    std::to_string(listing.Count()) + (listing.Count() == 1 ? " game" : " games"));
+    const TArchiveEntry& e = listing.Check(number - 1);
+    if (e.Damaged())
+        return Fail("game " + std::to_string(number) + " is damaged: " + DamageText(e));
+    const TMoveList moves = *listing.Moves(number - 1);
+    const std::string text =
+        ggf ? ExportGgf(moves, e.BlackName, e.WhiteName, e.Start) : ExportTranscript(moves);
+    std::printf("%s\n", text.c_str());
+    return 0;
+}
+
+std::string ImportProblem(const TImportedGame& game) {
+    switch (game.Error) {
+        case TImportError::Unreadable:
+            return "not a move transcript or a GGF game (at byte " +
+                   std::to_string(game.ErrorAt + 1) + ")";
+        case TImportError::NotOthello:
+            return "the GGF game is not Othello on an 8 x 8 board";
+        case TImportError::StartPosition:
+            return "the start position is none of the four start variants with black to move";
+        case TImportError::NoMoves:
+            return "the game holds no moves";
+        case TImportError::IllegalMove:
+            return "move " + std::to_string(game.Move) + " (" + game.MoveText +
+                   ") is not a legal move";
+        case TImportError::None:
+            break;
+    }
+    return {};
+}
+
+int Import(const std::string& path, const std::string& file, std::optional<uint8_t> variant) {
+    std::vector<uint8_t> bytes;
+    if (file == "-") {
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, stdin)) > 0)
+            bytes.insert(bytes.end(), buf, buf + n);
+    } else {
+        std::FILE* probe = std::fopen(file.c_str(), "rb");
+        if (!probe) return Fail(file + ": " + std::strerror(errno));
+        std::fclose(probe);
+        if (const int err = ReadWholeFile(file, bytes))
+            return Fail(file + ": " + std::strerror(err));
+    }
+    const std::string text =
+        FileTextToUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const TImportedGame game = ImportGame(text, variant);
+    if (game.Error != TImportError::None) return Fail(file + ": " + ImportProblem(game));
+    const TArchiveStatus saved = AppendToArchive(path, ImportedRecord(game, DateTimeNow()));
+    if (!saved.Ok) return Fail(path + ": " + saved.Error);
+    TArchiveListing listing;
+    if (listing.Load(path).Ok)
+        std::printf("imported as game %zu (%zu moves)\n", listing.Count(), game.List.Moves.size());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string path;
+    bool pathGiven = false;
+    std::vector<std::string> args;
+    bool ggf = false;
+    std::optional<uint8_t> variant;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsageText, stdout);
+            return 0;
+        } else if (a == "--file") {
+            if (i + 1 >= argc) return Usage("--file needs the archive's path");
+            path = argv[++i];
+            pathGiven = true;
+        } else if (a == "--ggf") {
+            ggf = true;
+        } else if (a == "--variant") {
+            if (i + 1 >= argc) return Usage("--variant needs a number from 1 to 4");
+            const std::string v = argv[++i];
+            if (v.size() != 1 || v[0] < '1' || v[0] > '4')
+                return Usage("--variant needs a number from 1 to 4");
+            variant = uint8_t(v[0] - '1');
+        } else if (a.size() > 1 && a[0] == '-' && a != "-") {
+            return Usage(("unknown option " + a).c_str());
+        } else {
+            args.push_back(a);
+        }
+    }
+    if (!pathGiven) path = ArchiveFilePath();
+    if (path.empty()) return Usage("--file needs the archive's path");
+    if (args.empty()) return Usage("no command");
+    const std::string& command = args[0];
+    if (command == "list") {
+        if (args.size() != 1 || ggf || variant) return Usage("list takes no arguments");
+        return List(path);
+    }
+    if (command == "export") {
+        if (args.size() != 2 || variant) return Usage("export takes a game number (and --ggf)");
+        const auto n = GameNumber(args[1].c_str());
+        if (!n) return Usage(("not a game number: " + args[1]).c_str());
+        return Export(path, *n, ggf);
+    }
+    if (command == "import") {
+        if (args.size() != 2 || ggf) return Usage("import takes one file (and --variant)");
+        return Import(path, args[1], variant);
+    }
+    return Usage(("unknown command " + command).c_str());
+}

@@ -1,0 +1,232 @@
+#include "GameAssist.h"
+
+#include <QLabel>
+
+#include "FlatControls.h"
+#include "LangText.h"
+#include "MainWindow.h"
+#include "PictureNames.h"
+#include "Replay.h"
+#include "UiData.h"
+#include "Undo.h"
+#include "pages/PageText.h"
+#include "pages/TranscriptPage.h"
+
+namespace {
+
+constexpr uint8_t kHintLevel = 2;  // the strongest level ("Poziom 3")
+constexpr int kPollMs = 200;
+
+}  // namespace
+
+TGameAssist::TGameAssist(TfrmMain& main, TGame& game, TDisplay& display, TAIUnit& ai)
+    : QObject(&main), main_(main), game_(game), display_(display), ai_(ai) {
+    btUndo_ =
+        main_.MakeButton("btUndo", 395, 230, 66, 25, "Cofnij",
+                         "Cofnięcie ostatniego ruchu wraz z odpowiedziami komputera (Ctrl+Z)");
+    btUndo_->SetGlyph(UiPicture(pic::kUndoGlyph));
+    btHint_ = main_.MakeButton("btHint", 465, 230, 66, 25, "Rada",
+                               "Pokazanie na planszy dobrego ruchu dla Ciebie (H)");
+    btHint_->SetGlyph(UiPicture(pic::kHintGlyph));
+    btUndo_->hide();
+    btHint_->hide();
+    connect(btUndo_, &QAbstractButton::clicked, this, [this] {
+        main_.PlayClickSound();
+        Undo();
+    });
+    connect(btHint_, &QAbstractButton::clicked, this, [this] {
+        main_.PlayClickSound();
+        Hint();
+    });
+    hintTimer_.setSingleShot(true);
+    connect(&hintTimer_, &QTimer::timeout, this, [this] { ClearHint(); });
+    poll_.setInterval(kPollMs);
+    connect(&poll_, &QTimer::timeout, this, &TGameAssist::Poll);
+}
+
+void TGameAssist::ApplyTexts() {
+    btUndo_->setText(QText(LanguageText("BTUNDO")));
+    btUndo_->setToolTip(QText(LanguageText("BTUNDOHINT")));
+    btHint_->setText(QText(LanguageText("BTHINT")));
+    btHint_->setToolTip(QText(LanguageText("BTHINTHINT")));
+}
+
+void TGameAssist::ShowFor(bool on) {
+    btUndo_->setVisible(on);
+    btHint_->setVisible(on);
+    if (on) {
+        Poll();
+        poll_.start();
+        return;
+    }
+    poll_.stop();
+    if (shown_) main_.lbCurPos->clear();
+    shown_ = false;
+    hintTimer_.stop();
+    display_.FCursorPos = TSquare{};
+    display_.FHintPos = TSquare{};
+}
+
+bool TGameAssist::LocalToMove() const {
+    const TPlayer* p = game_.FCurrentPlayer;
+    return p && p->Kind == kLocal && !game_.FGameEnded && !main_.AnimationTimerRunning() &&
+           !game_.IsNetworkGame();
+}
+
+void TGameAssist::Poll() {
+    btUndo_->setEnabled(UndoAvailable());
+    btHint_->setEnabled(LocalToMove());
+    if (shown_) DrawCursor(false);
+}
+
+// ---- undo ----------------------------------------------------------------------------
+
+bool TGameAssist::UndoAvailable() const {
+    return main_.FPage == 1 && FindUndoStep(game_).has_value();
+}
+
+void TGameAssist::Undo() {
+    if (!UndoAvailable()) return;
+    // A flip that still runs ends here; the computer's reply it would bring never comes.
+    main_.StopAnimationTimer();
+    const auto step = FindUndoStep(game_);
+    if (!step) return;
+    RestorePosition(game_, step->Position);
+    ClearHint();
+    display_.FLastMovePos = step->Position.LastMove;
+    display_.FHoverPos = TSquare{};
+    display_.UpdateHoverDisk();
+    // A finished game goes on: its clock runs again from where the game began.
+    if (!main_.GameClockRunning()) main_.ResumeGameClock();
+    display_.DrawBoard();
+    display_.UpdateStatus();
+    if (shown_) DrawCursor();
+    Poll();
+}
+
+// ---- hint ----------------------------------------------------------------------------
+
+void TGameAssist::Hint() {
+    if (!LocalToMove()) return;
+    const auto sq = ai_.SuggestMove(game_.FCurrentPlayer->Side, kHintLevel);
+    if (!sq) {
+        main_.lbHint->setText(QText(LanguageText("HINTNONE")));
+        return;
+    }
+    display_.UpdateHoverDisk();
+    display_.FHintPos = *sq;
+    display_.DrawBoard();
+    hintTimer_.start(kHintMs);
+}
+
+void TGameAssist::ClearHint() {
+    hintTimer_.stop();
+    if (!display_.FHintPos.Valid()) return;
+    display_.FHintPos = TSquare{};
+    display_.DrawBoard();
+}
+
+// ---- keyboard play -------------------------------------------------------------------
+
+void TGameAssist::MouseOnBoard() {
+    ClearHint();
+    if (!shown_) return;
+    shown_ = false;
+    display_.FCursorPos = TSquare{};
+    display_.DrawBoard();
+}
+
+void TGameAssist::MoveCursor(int dCol, int dRow) {
+    if (!shown_) {
+        // Back where it was, or where the mouse was last.
+        if (main_.FLastHoverSquare.Valid()) cursor_ = main_.FLastHoverSquare;
+        shown_ = true;
+    } else {
+        cursor_.Col = std::clamp(cursor_.Col + dCol, 0, 7);
+        cursor_.Row = std::clamp(cursor_.Row + dRow, 0, 7);
+    }
+    DrawCursor();
+}
+
+void TGameAssist::DrawCursor(bool always) {
+    // Framed wherever it is; on a square the person to move may play, the faint disc of
+    // the hover square as well.
+    const TPlayer* p = game_.FCurrentPlayer;
+    const bool legal = p && p->Kind == kLocal && !main_.AnimationTimerRunning() &&
+                       game_.FlipCounts(cursor_.Col, cursor_.Row, p->Side).Total > 0;
+    const TSquare hover = legal ? cursor_ : TSquare{};
+    if (!always && display_.FCursorPos == cursor_ && display_.FHoverPos == hover) return;
+    display_.FCursorPos = cursor_;
+    display_.FHoverPos = hover;
+    display_.DrawBoard();
+    main_.lbCurPos->setText(QString::fromStdString(SquareName(cursor_.Col, cursor_.Row)));
+}
+
+void TGameAssist::PlayCursor() {
+    if (!shown_) return;
+    ClearHint();
+    // The same way as a press of the left mouse button on the middle of the square.
+    main_.Turn().LocalMove(cursor_.Col * kSquareSize + kSquareSize / 2,
+                           cursor_.Row * kSquareSize + kSquareSize / 2, true);
+    DrawCursor();
+}
+
+// ---- keys ----------------------------------------------------------------------------
+
+bool TGameAssist::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const bool plain = !(modifiers & (Qt::ControlModifier | Qt::AltModifier));
+    switch (key) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (!plain) return false;
+            MoveCursor(key == Qt::Key_Left    ? -1
+                       : key == Qt::Key_Right ? 1
+                                              : 0,
+                       key == Qt::Key_Up     ? -1
+                       : key == Qt::Key_Down ? 1
+                                             : 0);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (!plain || !shown_) return false;
+            PlayCursor();
+            return true;
+        case Qt::Key_Z:
+            if (!ctrl || game_.IsNetworkGame()) return false;
+            main_.PlayClickSound();
+            Undo();
+            return true;
+        case Qt::Key_H:
+            if (!plain || game_.IsNetworkGame()) return false;
+            main_.PlayClickSound();
+            Hint();
+            return true;
+        case Qt::Key_E:
+            if (!ctrl) return false;
+            ExportGame();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TGameAssist::ExportGame() {
+    TfrmPopup* popup = main_.Popup();
+    const auto moves = MovesOfGame(game_);
+    if (!popup || !moves) return;
+    main_.PlayClickSound();
+    TReplayRequest game;
+    game.Game = *moves;
+    // The names as saving stores them.
+    auto name = [](const TPlayer& p) {
+        return p.Kind == kComputer ? LanguageText("PLAYERCOMP") : p.Name.str();
+    };
+    game.BlackName = name(game_.FBlack);
+    game.WhiteName = name(game_.FWhite);
+    game.Start = game_.FGameStart;
+    ShowTranscript(*popup, game);
+}

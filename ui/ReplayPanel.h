@@ -1,0 +1,74 @@
+#pragma once
+// A saved or imported game played again on the main board (the main window's page 2):
+// the board, the renderer and its flip animation, the disc sounds, the score, the gauge
+// and the move number as in a game, with six buttons in the column where the chat button
+// sits in a game: to the start, one move back, play on / stop, one move on, to the end.
+// The arrow keys, Home, End and Space do the same; Esc and the Menu button go back to the
+// menu. The players and settings of the real game are put back when the replay ends.
+#include <QObject>
+#include <QTimer>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "GameCtrl.h"
+#include "GraphCtrl.h"
+#include "Replay.h"
+#include "pages/ReplayRequest.h"
+
+class TfrmMain;
+class TFlatButton;
+
+class TReplayPanel : public QObject {
+    Q_OBJECT
+public:
+    TReplayPanel(TfrmMain& main, TGame& game, TDisplay& display);
+    ~TReplayPanel() override;
+
+    // The saved-games page (and the transcript page it leads to); a chosen game replays.
+    void OpenSavedGames();
+    // Starts replaying `request` at its start position (main window page 2).
+    void Start(const TReplayRequest& request);
+    // Back to the menu: the players and settings as they were, the board empty.
+    void Leave();
+    bool Active() const { return replay_.has_value(); }
+
+    // A key on page 2; true when it was the replay's.
+    bool KeyDown(int key, Qt::KeyboardModifiers modifiers);
+
+    // Steps; each finishes a running flip animation first.
+    void First();
+    void Back();
+    void Forward();
+    void Last();
+    void TogglePlay();
+    bool Playing() const { return playTimer_.isActive(); }
+    int Step() const { return step_; }
+    int Steps() const { return replay_ ? replay_->Steps() : 0; }
+    const TReplayRequest& Request() const { return request_; }
+
+    // The buttons show on page 2 only.
+    void ShowFor(bool on);
+    void ApplyTexts();
+    std::array<TFlatButton*, 5> Buttons() const { return buttons_; }
+
+private:
+    void GoTo(int step);
+    void FinishAnimation();
+    void RefreshStatus();
+    void UpdateButtons();
+    void PlayTick();
+    int PauseMs() const;
+
+    TfrmMain& main_;
+    TGame& game_;
+    TDisplay& display_;
+    std::array<TFlatButton*, 5> buttons_{};  // first, back, play, forward, last
+    std::optional<TReplay> replay_;
+    TReplayRequest request_;
+    int step_ = 0;
+    // The real game's players and settings while the replay borrows the board.
+    TPlayer savedBlack_, savedWhite_;
+    QTimer playTimer_;  // play on: checks for the end of each animation, then moves on
+    qint64 restSince_ = -1;
+};

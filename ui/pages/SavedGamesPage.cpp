@@ -1,0 +1,432 @@
+#include "SavedGamesPage.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "ArchiveDelete.h"
+#include "ButtonLook.h"
+#include "FlatControls.h"
+#include "GameDate.h"
+#include "GameTimeText.h"
+#include "LangText.h"
+#include "OwnerDrawnCombo.h"
+#include "PageText.h"
+#include "Palette.h"
+#include "Transcript.h"
+#include "TranscriptPage.h"
+
+namespace {
+
+constexpr uint32_t kListBack = 0xEEF7F8;  // #F8F7EE, as the save page's boxes
+constexpr uint32_t kListText = kInkGrey;
+constexpr uint32_t kDamagedText = 0x2A36B0;  // #B0362A
+constexpr int kRowHeight = 16;
+
+// Columns of a row: date, names, score, category (x from the row's left, width).
+constexpr int kDateX = 3, kDateW = 92;
+constexpr int kNamesX = 98, kNamesW = 160;
+constexpr int kScoreX = 260, kScoreW = 44;
+constexpr int kCategoryX = 310;
+
+QString Elided(const QFontMetrics& fm, const QString& text, int width) {
+    return fm.elidedText(text, Qt::ElideRight, width);
+}
+
+}  // namespace
+
+// ---- the list ------------------------------------------------------------------------
+
+int TSavedGamesModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(page_.Shown().size());
+}
+
+QVariant TSavedGamesModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || role != Qt::DisplayRole) return {};
+    const TArchiveEntry& e = page_.Listing().Entry(page_.Shown().at(size_t(index.row())));
+    return QText(FormatGameDate(e.Start) + "  " + e.BlackName + " - " + e.WhiteName);
+}
+
+QSize TSavedGamesDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    return {option.rect.width(), kRowHeight};
+}
+
+void TSavedGamesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
+    const TArchiveEntry& e = page_.RowEntry(index.row());
+    const bool selected = option.state & QStyle::State_Selected;
+    const QRect r = option.rect;
+    p->save();
+    p->fillRect(r, selected ? page_.SelectColor() : WinColor(kListBack));
+    const QColor ink = selected ? QColor(Qt::white) : WinColor(kListText);
+    QFont font = QuorvelFont(11, false);
+    p->setFont(font);
+    const QFontMetrics fm(font);
+    const int baseline = r.top() + (r.height() + fm.ascent() - fm.descent()) / 2;
+    p->setPen(ink);
+    p->drawText(r.left() + kDateX, baseline, QString::fromStdString(FormatGameDate(e.Start)));
+    font.setBold(true);
+    p->setFont(font);
+    const QFontMetrics bold(font);
+    p->drawText(r.left() + kNamesX, baseline,
+                Elided(bold, QText(e.BlackName) + QStringLiteral(" \u2013 ") + QText(e.WhiteName),
+                       kNamesW));
+    QString score;
+    if (e.Damaged()) {
+        if (!selected) p->setPen(WinColor(kDamagedText));
+        score = QText(LanguageText("DAMAGED"));
+    } else {
+        score = QStringLiteral("%1\u2013%2").arg(e.Black).arg(e.White);
+    }
+    p->drawText(QRect(r.left() + kScoreX, r.top(), kScoreW, r.height()),
+                Qt::AlignHCenter | Qt::AlignVCenter, Elided(bold, score, kScoreW));
+    p->setPen(ink);
+    font.setBold(false);
+    p->setFont(font);
+    p->drawText(r.left() + kCategoryX, baseline,
+                Elided(fm, QText(e.Category), r.width() - kCategoryX - 2));
+    if (option.state & QStyle::State_HasFocus) {
+        QPen pen(ink);
+        pen.setStyle(Qt::DotLine);
+        p->setPen(pen);
+        p->drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    p->restore();
+}
+
+// ---- the page ------------------------------------------------------------------------
+
+TSavedGamesPage::TSavedGamesPage(TfrmPopup& popup, int index) : TPopupPage(popup, index) {
+    lbFilterCategory = MakePlainLabel(this, "lbFilterCategory");
+    lbFilterCategory->setGeometry(15, 14, 70, 16);
+    auto* category = new TOwnerDrawnCombo(this);
+    category->setObjectName(QStringLiteral("cbFilterCategory"));
+    category->setGeometry(85, 12, 135, 21);
+    category->SetItemHeight(16);
+    category->SetColors(WinColor(kListBack), WinColor(kListText));
+    category->SetSelectColor([this] { return SelectColor(); });
+    category->SetTextPlace(3, 1);
+    cbFilterCategory = category;
+    connect(cbFilterCategory, &QComboBox::activated, this, [this] {
+        Popup().Host().PlayClickSound();
+        ApplyFilter();
+    });
+
+    lbFilterName = MakePlainLabel(this, "lbFilterName");
+    lbFilterName->setGeometry(230, 14, 50, 16);
+    edFilterName = new TFlatEdit(this);
+    edFilterName->setObjectName(QStringLiteral("edFilterName"));
+    edFilterName->setGeometry(280, 12, 105, 21);
+    edFilterName->setMaxLength(30);
+    edFilterName->SetColorFlat(WinColor(kListBack));
+    edFilterName->SetColorFocused(QColor(Qt::white));
+    edFilterName->SetFontColor(WinColor(kListText));
+    connect(edFilterName, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
+
+    lvGames = new QListView(this);
+    lvGames->setObjectName(QStringLiteral("lvGames"));
+    lvGames->setGeometry(15, 40, 370, 130);
+    lvGames->setUniformItemSizes(true);
+    lvGames->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvGames->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvGames->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lvGames->setStyleSheet(QStringLiteral(
+        "QListView { background: #F8F7EE; border: 1px solid #808080; outline: 0; }"));
+    model_ = new TSavedGamesModel(*this);
+    lvGames->setModel(model_);
+    lvGames->setItemDelegate(new TSavedGamesDelegate(*this));
+    lvGames->installEventFilter(this);
+    connect(lvGames->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { ShowDetails(); });
+    connect(lvGames, &QAbstractItemView::doubleClicked, this, [this] { Popup().btOKClick(); });
+
+    lbGameInfo = MakePlainLabel(this, "lbGameInfo");
+    lbGameInfo->setGeometry(15, 172, 370, 32);
+    lbGameInfo->setWordWrap(true);
+    lbGameInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbGameInfo->setFont(QuorvelFont(11, false));
+
+    auto makeButton = [this](const char* name, int x, const char* caption) {
+        auto* b = new TFlatButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(x, 208, 80, 24);
+        b->setText(QString::fromUtf8(caption));
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    btDelete = makeButton("btDelete", 15, "Usuń");
+    btExport = makeButton("btExport", 100, "Eksport");
+    btImport = makeButton("btImport", 185, "Import");
+    connect(btDelete, &QAbstractButton::clicked, this, [this] {
+        Popup().Host().PlayClickSound();
+        DeleteChosen();
+    });
+    connect(btExport, &QAbstractButton::clicked, this, [this] {
+        Popup().Host().PlayClickSound();
+        OpenTranscript(false);
+    });
+    connect(btImport, &QAbstractButton::clicked, this, [this] {
+        Popup().Host().PlayClickSound();
+        OpenTranscript(true);
+    });
+
+    lbCount = MakePlainLabel(this, "lbCount");
+    lbCount->setGeometry(270, 212, 115, 16);
+    lbCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lbCount->setFont(QuorvelFont(11, false));
+
+    // The built-in texts, until a language file is applied.
+    lbFilterCategory->setText(QStringLiteral("Kategoria:"));
+    lbFilterName->setText(QStringLiteral("Gracz:"));
+}
+
+void TSavedGamesPage::ApplyTexts() {
+    lbFilterCategory->setText(QText(LanguageText("FILTERCATEGORY") + ":"));
+    lbFilterName->setText(QText(LanguageText("FILTERNAME") + ":"));
+    btDelete->setText(QText(LanguageText("BTDELETE")));
+    btExport->setText(QText(LanguageText("BTEXPORT")));
+    btImport->setText(QText(LanguageText("BTIMPORT")));
+    FillCategories();
+}
+
+void TSavedGamesPage::Activated() {
+    // The page's buttons look like OK, whatever the skin made of it.
+    for (TFlatButton* b : {btDelete, btExport, btImport}) CopyButtonLook(*b, *Popup().OkButton());
+}
+
+QColor TSavedGamesPage::SelectColor() const { return WinColor(Popup().FSelectColor); }
+
+void TSavedGamesPage::Prepare(const std::string& path) {
+    request_.reset();
+    notice_.clear();
+    const TArchiveStatus status = listing_.Load(path.empty() ? ArchiveFilePath() : path);
+    if (!status.Ok) notice_ = FormatText(LanguageText("ARCHIVEERROR"), {status.Error});
+    else if (listing_.TrailingBytes() > 0)
+        notice_ = FormatText(LanguageText("ARCHIVEPARTIAL"), {int(listing_.TrailingBytes())});
+    else if (listing_.Count() == 0) notice_ = LanguageText("ARCHIVEEMPTY");
+    {
+        const QSignalBlocker block(edFilterName);
+        edFilterName->clear();
+    }
+    FillCategories();
+    ApplyFilter();
+    lvGames->setFocus();
+}
+
+void TSavedGamesPage::FillCategories() {
+    categories_ = listing_.Categories();
+    hasUncategorised_ = false;
+    for (std::size_t i = 0; i < listing_.Count() && !hasUncategorised_; ++i)
+        hasUncategorised_ = listing_.Entry(i).Category.empty();
+    const QSignalBlocker block(cbFilterCategory);
+    cbFilterCategory->clear();
+    cbFilterCategory->addItem(QText(LanguageText("ALLCATEGORIES")));
+    for (const std::string& c : categories_) cbFilterCategory->addItem(QText(c));
+    if (hasUncategorised_) cbFilterCategory->addItem(QText(LanguageText("NOCATEGORY")));
+    cbFilterCategory->setCurrentIndex(0);
+}
+
+void TSavedGamesPage::ApplyFilter() {
+    TArchiveFilter filter;
+    const int item = cbFilterCategory->currentIndex();
+    if (item > 0) {
+        filter.AnyCategory = false;
+        if (std::size_t(item) <= categories_.size())
+            filter.Category = categories_[size_t(item - 1)];
+    }
+    filter.Name = CpText(edFilterName->text());
+    shown_ = listing_.Select(filter);
+    model_->Reset();
+    lbCount->setText(
+        QText(FormatText(LanguageText("GAMESCOUNT"), {int(shown_.size()), int(listing_.Count())})));
+    SelectRow(shown_.empty() ? -1 : 0);
+    ShowDetails();
+}
+
+const TArchiveEntry& TSavedGamesPage::RowEntry(int row) {
+    return listing_.Check(shown_.at(size_t(row)));
+}
+
+int TSavedGamesPage::CurrentRow() const {
+    const QModelIndex i = lvGames->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void TSavedGamesPage::SelectRow(int row) {
+    if (row < 0 || row >= int(shown_.size())) {
+        lvGames->setCurrentIndex({});
+        return;
+    }
+    const QModelIndex i = model_->index(row);
+    lvGames->setCurrentIndex(i);
+    lvGames->scrollTo(i);
+}
+
+std::string TSavedGamesPage::DamageText(const TArchiveEntry& e) const {
+    switch (e.Fault) {
+        case TRecordFault::TextTooLong:
+            return LanguageText("DAMAGEDTEXT");
+        case TRecordFault::MoveOrder:
+            return LanguageText("DAMAGEDORDER");
+        case TRecordFault::StartMarks:
+            return LanguageText("DAMAGEDSTART");
+        case TRecordFault::IllegalMove:
+            return FormatText(LanguageText("DAMAGEDMOVE"),
+                              {e.FaultMove, SquareText(e.FaultSquare)});
+        case TRecordFault::NoDate:
+            return LanguageText("DAMAGEDDATE");
+        case TRecordFault::None:
+            break;
+    }
+    return {};
+}
+
+void TSavedGamesPage::ShowMessage(const std::string& text, bool problem) {
+    QPalette pal = lbGameInfo->palette();
+    pal.setColor(QPalette::WindowText,
+                 problem ? WinColor(kDamagedText) : WinColor(Popup().FFontColor));
+    lbGameInfo->setPalette(pal);
+    lbGameInfo->setText(QText(text));
+}
+
+std::string TSavedGamesPage::Info() const { return CpText(lbGameInfo->text()); }
+
+void TSavedGamesPage::ShowDetails() {
+    const int row = CurrentRow();
+    if (row < 0) {
+        ShowMessage(notice_, !notice_.empty() && listing_.Count() > 0);
+        return;
+    }
+    const TArchiveEntry& e = RowEntry(row);
+    if (e.Damaged()) {
+        ShowMessage(FormatText(LanguageText("GAMEDAMAGED"), {DamageText(e)}), true);
+        return;
+    }
+    // Moves and game time, then the comment on its own lines.
+    std::string text = FormatText(LanguageText("GAMEMOVES"), {e.Moves}) + "    " +
+                       GameTimeText(uint32_t(std::max(e.Duration, 0)));
+    if (!e.Comment.empty()) {
+        std::string comment = e.Comment;
+        for (std::size_t at = comment.find("\r\n"); at != std::string::npos;
+             at = comment.find("\r\n", at))
+            comment.replace(at, 2, " ");
+        text += "\n" + comment;
+    }
+    if (!notice_.empty()) text = notice_ + "\n" + text;
+    ShowMessage(text, false);
+}
+
+std::optional<TReplayRequest> TSavedGamesPage::ChosenGame() {
+    const int row = CurrentRow();
+    if (row < 0) return std::nullopt;
+    const std::size_t i = shown_[size_t(row)];
+    const TArchiveEntry& e = listing_.Check(i);
+    if (e.Damaged()) {
+        ShowDetails();
+        QApplication::beep();
+        return std::nullopt;
+    }
+    TReplayRequest r;
+    r.Game = *listing_.Moves(i);
+    r.BlackName = e.BlackName;
+    r.WhiteName = e.WhiteName;
+    r.Start = e.Start;
+    return r;
+}
+
+void TSavedGamesPage::OkClicked() {
+    if (auto game = ChosenGame()) {
+        request_ = std::move(game);
+        Popup().CloseModal(mrOk);
+    }
+}
+
+void TSavedGamesPage::EscapePressed() {
+    request_.reset();
+    TPopupPage::EscapePressed();
+}
+
+std::optional<TReplayRequest> TSavedGamesPage::TakeRequest() {
+    auto r = std::move(request_);
+    request_.reset();
+    return r;
+}
+
+void TSavedGamesPage::DeleteChosen() {
+    const int row = CurrentRow();
+    if (row < 0) return;
+    const std::size_t i = shown_[size_t(row)];
+    const TArchiveEntry& e = listing_.Entry(i);
+    const std::string question =
+        FormatText(LanguageText("DELETEASK"), {e.BlackName, e.WhiteName, FormatGameDate(e.Start)});
+    bool yes;
+    if (ask_) {
+        yes = ask_(question);
+    } else {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Quorvel"), QText(question),
+                        QMessageBox::NoButton, window());
+        box.setTextFormat(Qt::PlainText);
+        QPushButton* del = box.addButton(QText(LanguageText("BTDELETE")), QMessageBox::AcceptRole);
+        QPushButton* cancel =
+            box.addButton(QText(LanguageText("BTCANCEL")), QMessageBox::RejectRole);
+        box.setDefaultButton(cancel);
+        box.exec();
+        yes = box.clickedButton() == del;
+    }
+    if (!yes) return;
+    const TDeleteResult result = DeleteArchiveRecord(listing_.Path(), i, listing_.RecordCopy(i));
+    if (result.Outcome == TDeleteOutcome::Failed) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvel"),
+                        QString::fromLocal8Bit(result.Error.c_str()), QMessageBox::Ok, window());
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return;
+    }
+    // Read anew, the filter kept; the row below the deleted one (or the last) chosen.
+    const std::string path = listing_.Path();
+    const int category = cbFilterCategory->currentIndex();
+    const QString name = edFilterName->text();
+    Prepare(path);
+    if (category < cbFilterCategory->count()) cbFilterCategory->setCurrentIndex(category);
+    edFilterName->setText(name);
+    ApplyFilter();
+    SelectRow(std::min(row, int(shown_.size()) - 1));
+    if (result.Outcome == TDeleteOutcome::Changed)
+        ShowMessage(LanguageText("ARCHIVECHANGED"), true);
+}
+
+void TSavedGamesPage::OpenTranscript(bool import) {
+    auto* page = Popup().PageAs<TTranscriptPage>(ppTranscript);
+    if (!page) return;
+    if (import) {
+        page->PrepareImport(ppSavedGames);
+    } else {
+        const auto game = ChosenGame();
+        if (!game) return;
+        page->PrepareExport(*game, ppSavedGames);
+    }
+    Popup().SetPage(ppTranscript);
+}
+
+bool TSavedGamesPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lvGames && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        Popup().Host().PlayClickSound();
+        DeleteChosen();
+        return true;
+    }
+    return TPopupPage::eventFilter(watched, event);
+}
+
+int ShowSavedGames(TfrmPopup& popup) {
+    auto* page = popup.PageAs<TSavedGamesPage>(ppSavedGames);
+    if (!page) return mrCancel;
+    popup.SetPage(ppSavedGames);
+    page->Prepare();
+    return popup.ShowModal();
+}

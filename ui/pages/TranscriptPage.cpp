@@ -1,0 +1,287 @@
+#include "TranscriptPage.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+
+#include "ButtonLook.h"
+#include "Cp1250.h"
+#include "FlatControls.h"
+#include "LangText.h"
+#include "OwnerDrawnCombo.h"
+#include "PageText.h"
+#include "Palette.h"
+#include "SavedGamesPage.h"
+
+namespace {
+
+constexpr uint32_t kBoxBack = 0xEEF7F8;  // #F8F7EE, as the save page's boxes
+constexpr uint32_t kProblemText = 0x2A36B0;
+constexpr qint64 kLargestFile = 1 << 20;  // a game record is a few hundred bytes
+
+}  // namespace
+
+TTranscriptPage::TTranscriptPage(TfrmPopup& popup, int index) : TPopupPage(popup, index) {
+    auto makeBox = [this](const char* name, int x, int w) {
+        auto* box = new TOwnerDrawnCombo(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setGeometry(x, 12, w, 21);
+        box->SetItemHeight(16);
+        box->SetColors(WinColor(kBoxBack), WinColor(kInkGrey));
+        box->SetSelectColor([this] { return WinColor(Popup().FSelectColor); });
+        box->SetTextPlace(3, 1);
+        return box;
+    };
+    cbFormat = makeBox("cbFormat", 15, 150);
+    cbVariant = makeBox("cbVariant", 175, 210);
+    connect(cbFormat, &QComboBox::activated, this, [this] {
+        Popup().Host().PlayClickSound();
+        ShowGame();
+    });
+    connect(cbVariant, &QComboBox::activated, this, [this] {
+        Popup().Host().PlayClickSound();
+        acceptedPrefix_.clear();
+    });
+
+    edText = new QPlainTextEdit(this);
+    edText->setObjectName(QStringLiteral("edText"));
+    edText->setGeometry(15, 40, 370, 128);
+    edText->setTabChangesFocus(true);
+    edText->setFont(QuorvelFont(11, false));
+    edText->setStyleSheet(QStringLiteral(
+        "QPlainTextEdit { background: #F8F7EE; color: #484848; border: 1px solid #808080; }"));
+    connect(edText, &QPlainTextEdit::textChanged, this, [this] {
+        // The text is the user's own now: the format box no longer rewrites it.
+        source_.reset();
+        acceptedPrefix_.clear();
+        ShowStatus({}, false);
+    });
+
+    lbStatus = MakePlainLabel(this, "lbStatus");
+    lbStatus->setGeometry(15, 172, 370, 32);
+    lbStatus->setWordWrap(true);
+    lbStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbStatus->setFont(QuorvelFont(11, false));
+
+    auto makeButton = [this](const char* name, int x, const char* caption) {
+        auto* b = new TFlatButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(x, 208, 80, 24);
+        b->setText(QString::fromUtf8(caption));
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    btCopy = makeButton("btCopy", 15, "Kopiuj");
+    btSaveFile = makeButton("btSaveFile", 100, "Zapisz...");
+    btOpenFile = makeButton("btOpenFile", 185, "Otwórz...");
+    connect(btCopy, &QAbstractButton::clicked, this, [this] {
+        Popup().Host().PlayClickSound();
+        CopyText();
+    });
+    connect(btSaveFile, &QAbstractButton::clicked, this, [this] {
+        Popup().Host().PlayClickSound();
+        const bool ggf = cbFormat->currentIndex() == 1;
+        const QString path = QFileDialog::getSaveFileName(
+            this, QText(Caption()), ggf ? QStringLiteral("game.ggf") : QStringLiteral("game.txt"));
+        if (!path.isEmpty()) SaveTo(path.toStdString());
+    });
+    connect(btOpenFile, &QAbstractButton::clicked, this, [this] {
+        Popup().Host().PlayClickSound();
+        const QString path = QFileDialog::getOpenFileName(this, QText(Caption()));
+        if (!path.isEmpty()) OpenFrom(path.toStdString());
+    });
+    FillBoxes();
+}
+
+void TTranscriptPage::FillBoxes() {
+    const int format = std::max(cbFormat->currentIndex(), 0);
+    const int variant = std::max(cbVariant->currentIndex(), 0);
+    const bool language = !LanguageLines().empty();
+    cbFormat->clear();
+    cbFormat->addItem(language ? QText(LanguageText("FORMATMOVES"))
+                               : QStringLiteral("Lista ruchów"));
+    cbFormat->addItem(language ? QText(LanguageText("FORMATGGF")) : QStringLiteral("Zapis GGF"));
+    cbFormat->setCurrentIndex(format);
+    cbVariant->clear();
+    cbVariant->addItem(language ? QText(LanguageText("VARIANTAUTO"))
+                                : QStringLiteral("Start według ruchów"));
+    const std::string word = language ? LanguageText("VARIANT") : "Wariant";
+    for (int n = 1; n <= 4; ++n) cbVariant->addItem(QText(FormatText("%s %d", {word, n})));
+    cbVariant->setCurrentIndex(variant);
+    edText->setPlaceholderText(language ? QText(LanguageText("TRANSCRIPTHELP")) : QString());
+}
+
+void TTranscriptPage::ApplyTexts() {
+    btCopy->setText(QText(LanguageText("BTCOPY")));
+    btSaveFile->setText(QText(LanguageText("BTSAVEFILE")));
+    btOpenFile->setText(QText(LanguageText("BTOPENFILE")));
+    FillBoxes();
+}
+
+void TTranscriptPage::Activated() {
+    for (TFlatButton* b : {btCopy, btSaveFile, btOpenFile}) CopyButtonLook(*b, *Popup().OkButton());
+    edText->setFocus();
+}
+
+void TTranscriptPage::PrepareExport(const TReplayRequest& game, int back, bool replayOnOk) {
+    back_ = back;
+    replayOnOk_ = replayOnOk;
+    source_ = game;
+    acceptedPrefix_.clear();
+    cbVariant->setCurrentIndex(game.Game.Variant <= 3 ? game.Game.Variant + 1 : 0);
+    ShowGame();
+    ShowStatus({}, false);
+}
+
+void TTranscriptPage::PrepareImport(int back) {
+    back_ = back;
+    replayOnOk_ = true;
+    source_.reset();
+    acceptedPrefix_.clear();
+    cbVariant->setCurrentIndex(0);
+    {
+        const QSignalBlocker block(edText);
+        edText->clear();
+    }
+    ShowStatus({}, false);
+}
+
+void TTranscriptPage::ShowGame() {
+    if (!source_) return;
+    const TReplayRequest& g = *source_;
+    const std::string text = cbFormat->currentIndex() == 1
+                                 ? ExportGgf(g.Game, g.BlackName, g.WhiteName, g.Start)
+                                 : ExportTranscript(g.Game);
+    const QSignalBlocker block(edText);
+    edText->setPlainText(QString::fromStdString(text));
+}
+
+void TTranscriptPage::SetFormat(int format) {
+    cbFormat->setCurrentIndex(format);
+    ShowGame();
+}
+
+std::string TTranscriptPage::Text() const { return edText->toPlainText().toStdString(); }
+
+void TTranscriptPage::SetText(const std::string& utf8) {
+    edText->setPlainText(QString::fromStdString(utf8));
+}
+
+std::string TTranscriptPage::Status() const { return CpText(lbStatus->text()); }
+
+void TTranscriptPage::ShowStatus(const std::string& text, bool problem) {
+    QPalette pal = lbStatus->palette();
+    pal.setColor(QPalette::WindowText,
+                 problem ? WinColor(kProblemText) : WinColor(Popup().FFontColor));
+    lbStatus->setPalette(pal);
+    lbStatus->setText(QText(text));
+}
+
+TImportedGame TTranscriptPage::Read() const {
+    const int v = cbVariant->currentIndex();
+    return ImportGame(Text(), v >= 1 ? std::optional<uint8_t>(uint8_t(v - 1)) : std::nullopt);
+}
+
+std::string TTranscriptPage::ProblemText(const TImportedGame& game) const {
+    switch (game.Error) {
+        case TImportError::Unreadable:
+            return FormatText(LanguageText("IMPORTUNREADABLE"), {int(game.ErrorAt) + 1});
+        case TImportError::NotOthello:
+            return LanguageText("IMPORTNOTOTHELLO");
+        case TImportError::StartPosition:
+            return LanguageText("IMPORTSTART");
+        case TImportError::NoMoves:
+            return LanguageText("IMPORTEMPTY");
+        case TImportError::IllegalMove:
+            return FormatText(LanguageText("IMPORTILLEGAL"), {game.Move, game.MoveText});
+        case TImportError::None:
+            break;
+    }
+    return {};
+}
+
+void TTranscriptPage::OkClicked() {
+    if (!replayOnOk_) {
+        Popup().CloseModal(mrOk);
+        return;
+    }
+    TReplayRequest request;
+    if (source_) {
+        request = *source_;
+    } else {
+        const TImportedGame game = Read();
+        const bool prefixAccepted = game.Error == TImportError::IllegalMove &&
+                                    !game.List.Moves.empty() && acceptedPrefix_ == Text();
+        if (game.Error != TImportError::None && !prefixAccepted) {
+            ShowStatus(ProblemText(game), true);
+            // A second OK on the same text replays the moves before the illegal one.
+            if (game.Error == TImportError::IllegalMove && !game.List.Moves.empty())
+                acceptedPrefix_ = Text();
+            QApplication::beep();
+            return;
+        }
+        request.Game = game.List;
+        request.BlackName = game.BlackName;
+        request.WhiteName = game.WhiteName;
+        request.Start = game.Start.value_or(0.0);
+    }
+    if (auto* list = Popup().PageAs<TSavedGamesPage>(ppSavedGames)) list->SetRequest(request);
+    Popup().CloseModal(mrOk);
+}
+
+void TTranscriptPage::EscapePressed() {
+    Popup().Host().PlayClickSound();
+    if (back_ >= 0 && Popup().Page(back_)) Popup().SetPage(back_);
+    else Popup().CloseModal(mrCancel);
+}
+
+void TTranscriptPage::CopyText() {
+    QGuiApplication::clipboard()->setText(edText->toPlainText());
+    ShowStatus(LanguageText("TRANSCRIPTCOPIED"), false);
+}
+
+bool TTranscriptPage::SaveTo(const std::string& path) {
+    QSaveFile file(QString::fromStdString(path));
+    QByteArray text = edText->toPlainText().toUtf8();
+    if (!text.endsWith('\n')) text.append('\n');
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        ShowStatus(
+            FormatText(LanguageText("FILEERROR"), {Utf8ToCp1250(path), CpText(file.errorString())}),
+            true);
+        return false;
+    }
+    ShowStatus(
+        FormatText(
+            LanguageText("TRANSCRIPTSAVED"),
+            {Utf8ToCp1250(QFileInfo(QString::fromStdString(path)).fileName().toStdString())}),
+        false);
+    return true;
+}
+
+bool TTranscriptPage::OpenFrom(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowStatus(
+            FormatText(LanguageText("FILEERROR"), {Utf8ToCp1250(path), CpText(file.errorString())}),
+            true);
+        return false;
+    }
+    const QByteArray bytes = file.read(kLargestFile);
+    SetText(FileTextToUtf8(std::string_view(bytes.constData(), size_t(bytes.size()))));
+    cbVariant->setCurrentIndex(0);
+    return true;
+}
+
+int ShowTranscript(TfrmPopup& popup, const TReplayRequest& game) {
+    auto* page = popup.PageAs<TTranscriptPage>(ppTranscript);
+    if (!page) return mrCancel;
+    popup.Tag = 0;
+    page->PrepareExport(game, -1, false);
+    popup.SetPage(ppTranscript);
+    return popup.ShowModal();
+}

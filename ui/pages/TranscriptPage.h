@@ -1,0 +1,71 @@
+#pragma once
+// Page 12, a game as text. Export: the chosen saved game, or the game on the board, as a
+// move list ("f5d6c3...") or a GGF record, to copy to the clipboard or save in a file.
+// Import: a move list or a GGF game pasted or opened from a file; OK replays it on the
+// main board. A move that is not legal is reported with its number, and OK then replays
+// the moves before it. Escape goes back to the page that opened this one.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "GameImport.h"
+#include "Popup.h"
+#include "ReplayRequest.h"
+
+class QLabel;
+class QPlainTextEdit;
+class TFlatButton;
+class TOwnerDrawnCombo;
+
+class TTranscriptPage : public TPopupPage {
+    Q_OBJECT
+public:
+    TTranscriptPage(TfrmPopup& popup, int index);
+
+    // The page shows `game` in the chosen format. `back` is the page Escape returns to
+    // (-1: Escape closes); OK replays only when `replayOnOk` (from the saved games),
+    // otherwise it closes (the game on the board or in the replay stays).
+    void PrepareExport(const TReplayRequest& game, int back, bool replayOnOk = true);
+    // An empty text box for a game to bring in.
+    void PrepareImport(int back);
+
+    void OkClicked() override;
+    void EscapePressed() override;
+    void Activated() override;
+    void ApplyTexts() override;
+
+    // The text box, as the user sees it (UTF-8).
+    std::string Text() const;
+    void SetText(const std::string& utf8);
+    std::string Status() const;
+    // 0 move list, 1 GGF.
+    void SetFormat(int format);
+    // The game the text is read as (start variant from the start box).
+    TImportedGame Read() const;
+    void CopyText();
+    // Writes the text to `path`; false (with the message on the page) on failure.
+    bool SaveTo(const std::string& path);
+    bool OpenFrom(const std::string& path);
+
+    TOwnerDrawnCombo* cbFormat = nullptr;
+    TOwnerDrawnCombo* cbVariant = nullptr;
+    QPlainTextEdit* edText = nullptr;
+    QLabel* lbStatus = nullptr;
+    TFlatButton* btCopy = nullptr;
+    TFlatButton* btSaveFile = nullptr;
+    TFlatButton* btOpenFile = nullptr;
+
+private:
+    void ShowGame();
+    void ShowStatus(const std::string& text, bool problem);
+    std::string ProblemText(const TImportedGame& game) const;
+    void FillBoxes();
+
+    std::optional<TReplayRequest> source_;  // the exported game, until the text is edited
+    int back_ = -1;
+    bool replayOnOk_ = true;
+    std::string acceptedPrefix_;  // the text whose legal moves OK replays after a warning
+};
+
+// Shows `game` on the transcript page, modally, to copy or save; OK and Escape close it.
+int ShowTranscript(TfrmPopup& popup, const TReplayRequest& game);
