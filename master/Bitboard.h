@@ -11,7 +11,9 @@
 #include <bit>
 #include <cstdint>
 
-namespace master {
+#include "Isa.h"
+
+namespace master::inline MASTER_ISA {
 
 using TBits = uint64_t;
 
@@ -119,4 +121,4 @@ inline unsigned PackColumnA(TBits b) {
 // Squares at which P could take part in a later move: the empty squares next to O.
 inline TBits Frontier(TBits O, TBits empty) { return Neighbours(O) & empty; }
 
-}  // namespace master
+}  // namespace master::inline MASTER_ISA

@@ -5,14 +5,15 @@
 #include "Evaluation.h"
 #include "Stability.h"
 
-namespace master {
+namespace master::inline MASTER_ISA {
 
 namespace {
 
 constexpr int kInfinity = 100;     // beyond every score
-constexpr int kTableEmpties = 11;  // the table serves positions with this many empties or more
+constexpr int kTableEmpties = 10;  // the table serves positions with this many empties or more
+constexpr int kEtcEmpties = 12;    // from here the children are looked up before searching
 constexpr int kParityEmpties = 6;  // the parity search takes over at this many empties
-constexpr int kSearchOrderEmpties = 16;  // from here moves are ordered by a short search
+constexpr int kSearchOrderEmpties = 13;  // from here moves are ordered by a short search
 constexpr int kStabilityAlpha = 8;       // the stable-disc cut-off is tried from here
 
 // Quadrant of a square, 0..3, and its bit in a parity set (bit q: quadrant q holds an
@@ -46,6 +47,33 @@ inline int FinalScore(TBits P, TBits O) {
     const int p = Count(P), o = Count(O), empties = 64 - p - o;
     const int diff = p - o;
     return diff > 0 ? diff + empties : diff < 0 ? diff - empties : 0;
+}
+
+// A quick judgement of a position for move ordering: mobility and potential mobility,
+// corners counted extra.
+int OrderingValue(TBits P, TBits O) {
+    const TBits mp = Moves(P, O), mo = Moves(O, P);
+    const TBits empty = ~(P | O);
+    int v = 16 * (Count(mp) + Count(mp & kCorners) - Count(mo) - Count(mo & kCorners));
+    v += 4 * (Count(Neighbours(O) & empty) - Count(Neighbours(P) & empty));
+    v += 32 * (Count(P & kCorners) - Count(O & kCorners));
+    return v;
+}
+
+// OrderingValue one move ahead: the best reply of P by that judgement.
+int OrderingSearch(TBits P, TBits O) {
+    TBits m = Moves(P, O);
+    if (!m) {
+        if (!Moves(O, P)) return 64 * (Count(P) - Count(O));
+        return -OrderingValue(O, P);
+    }
+    int best = -(1 << 20);
+    for (; m; m = WithoutFirst(m)) {
+        const int x = FirstSquare(m);
+        const TBits f = Flips(x, P, O);
+        best = std::max(best, -OrderingValue(O & ~f, P | f | Bit(x)));
+    }
+    return best;
 }
 
 }  // namespace
@@ -203,10 +231,12 @@ int TEndgameSolver::OrderMoves(TBits P, TBits O, TBits moves, int empties, int t
             c.Key = 1 << 30;
             continue;
         }
+        // Few replies first, then little potential mobility for the opponent; far from
+        // the end also the position one reply ahead.
         const TBits replies = Moves(c.P, c.O);
-        int key = -64 * (Count(replies) + Count(replies & kCorners));
-        key -= 8 * Count(Neighbours(c.O) & ~(c.P | c.O)) / 2;  // the opponent's potential
-        if (empties >= kSearchOrderEmpties) key -= eval_(c.P, c.O);
+        int key = -32 * (Count(replies) + Count(replies & kCorners));
+        key -= 4 * Count(Neighbours(c.O) & ~(c.P | c.O));
+        if (empties >= kSearchOrderEmpties) key -= OrderingSearch(c.P, c.O);
         c.Key = key;
     }
     return n;
@@ -285,6 +315,13 @@ int TEndgameSolver::SolveDeep(TBits P, TBits O, int alpha, int beta, unsigned pa
 
     TChild list[32];
     const int n = OrderMoves(P, O, moves, empties, ttMove, list);
+    if (empties >= kEtcEmpties) {
+        // A child already known to be bad enough for the opponent cuts off at once.
+        for (int i = 0; i < n; ++i) {
+            const auto* e = table_.Find(list[i].P, list[i].O);
+            if (e && -e->Upper >= beta) return -e->Upper;
+        }
+    }
     const int alpha0 = alpha;
     int best = -kInfinity, bestMove = TTranspositionTable::kNoMove;
     for (int i = 0; i < n; ++i) {
@@ -391,6 +428,7 @@ TEndgameSolver::TResult TEndgameSolver::SolveRoot(TBits P, TBits O, int alpha, i
 
 TEndgameSolver::TResult TEndgameSolver::Solve(TBits P, TBits O, int firstMove) {
     TResult wld = SolveRoot(P, O, -1, 1, firstMove);
+    wld.SignKnown = wld.Complete;
     if (!wld.Complete || wld.Score == 0) return wld;
     // The sign is known: search for the margin on that side of zero.
     TResult exact =
@@ -399,6 +437,7 @@ TEndgameSolver::TResult TEndgameSolver::Solve(TBits P, TBits O, int firstMove) {
         wld.Complete = false;
         return wld;
     }
+    exact.SignKnown = true;
     return exact;
 }
 
@@ -407,4 +446,4 @@ int TEndgameSolver::Score(TBits P, TBits O) {
     return SolveAny(P, O, -kInfinity, kInfinity, ParityOf(empty), Count(empty));
 }
 
-}  // namespace master
+}  // namespace master::inline MASTER_ISA

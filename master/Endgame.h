@@ -17,7 +17,7 @@
 #include "SearchControl.h"
 #include "TranspositionTable.h"
 
-namespace master {
+namespace master::inline MASTER_ISA {
 
 class TEvaluation;
 
@@ -27,6 +27,7 @@ public:
         int Score = 0;  // exact when alpha < Score < beta, else a bound
         int Move = -1;  // best square, -1 when P has no move
         bool Complete = false;
+        bool SignKnown = false;  // Solve: the win/loss/draw search finished (Score's sign)
     };
 
     // `table` holds exact bounds only; `eval` orders moves far from the end.
@@ -62,4 +63,4 @@ private:
     const TEvaluation& eval_;
 };
 
-}  // namespace master
+}  // namespace master::inline MASTER_ISA

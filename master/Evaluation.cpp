@@ -2,7 +2,7 @@
 
 #include "Stability.h"
 
-namespace master {
+namespace master::inline MASTER_ISA {
 
 namespace {
 
@@ -91,4 +91,4 @@ int TEvaluation::operator()(TBits P, TBits O) const {
     return v;
 }
 
-}  // namespace master
+}  // namespace master::inline MASTER_ISA

@@ -9,7 +9,7 @@
 
 #include "Bitboard.h"
 
-namespace master {
+namespace master::inline MASTER_ISA {
 
 constexpr int kDisc = 8;  // evaluation units per disc
 
@@ -36,4 +36,4 @@ private:
     std::array<std::array<int16_t, kEdgeConfigs>, kStages> edges_;
 };
 
-}  // namespace master
+}  // namespace master::inline MASTER_ISA

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cstdint>
 
-namespace master {
+#include "Isa.h"
+
+namespace master::inline MASTER_ISA {
 
 class TSearchControl {
 public:
@@ -57,4 +59,4 @@ private:
     bool stopped_ = false;
 };
 
-}  // namespace master
+}  // namespace master::inline MASTER_ISA

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace master {
+namespace master::inline MASTER_ISA {
 
 namespace {
 
@@ -128,4 +128,4 @@ TBits StableDiscs(TBits P, TBits O) {
     }
 }
 
-}  // namespace master
+}  // namespace master::inline MASTER_ISA

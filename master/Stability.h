@@ -7,7 +7,7 @@
 // that can no longer reach its window, the evaluation to weigh discs that stay.
 #include "Bitboard.h"
 
-namespace master {
+namespace master::inline MASTER_ISA {
 
 // Stable discs of P.
 TBits StableDiscs(TBits P, TBits O);
@@ -16,4 +16,4 @@ TBits StableDiscs(TBits P, TBits O);
 // bit i stands for the i-th square along the edge.
 uint8_t StableOnEdge(uint8_t P, uint8_t O);
 
-}  // namespace master
+}  // namespace master::inline MASTER_ISA

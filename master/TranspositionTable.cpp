@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace master {
+namespace master::inline MASTER_ISA {
 
 TTranspositionTable::TTranspositionTable(int bits)
     : slots_(new TEntry[size_t(1) << bits]), size_(size_t(1) << bits), shift_(64 - bits) {}
@@ -40,4 +40,4 @@ void TTranspositionTable::Store(TBits P, TBits O, int depth, int alpha, int beta
     e->Move = uint8_t(move);
 }
 
-}  // namespace master
+}  // namespace master::inline MASTER_ISA

@@ -10,7 +10,7 @@
 
 #include "Bitboard.h"
 
-namespace master {
+namespace master::inline MASTER_ISA {
 
 class TTranspositionTable {
 public:
@@ -60,4 +60,4 @@ private:
     int shift_;
 };
 
-}  // namespace master
+}  // namespace master::inline MASTER_ISA
