@@ -1,9 +1,11 @@
 // The master module's exact endgame solver on positions #40 to #59 of the FFO endgame
 // test suite (20 to 24 empty squares), single-threaded: for each position the time, the
 // positions searched, their rate, the score and the chosen move against the published
-// ones; then the totals.
+// ones; then the totals. The time is the processor time of the solving thread, with the
+// wall time beside it (on a shared machine the two differ).
 //
 //   bench_master [first [last]]      (default 40 59)
+//   bench_master_v3 ...              the same with the x86-64-v3 build of the engine
 #include <time.h>
 
 #include <chrono>
@@ -45,7 +47,17 @@ bool IsListed(const char* list, int sq) {
 
 }  // namespace
 
+#define MASTER_STRING(x) MASTER_STRING2(x)
+#define MASTER_STRING2(x) #x
+
 int main(int argc, char** argv) {
+    if (std::strcmp(MASTER_STRING(MASTER_ISA), "v3") == 0) {
+        __builtin_cpu_init();
+        if (!__builtin_cpu_supports("x86-64-v3")) {
+            std::fprintf(stderr, "this processor lacks the x86-64-v3 instructions\n");
+            return 1;
+        }
+    }
     const int first = argc > 1 ? std::atoi(argv[1]) : 40;
     const int last = argc > 2 ? std::atoi(argv[2]) : 59;
     TEvaluation eval;
@@ -53,8 +65,9 @@ int main(int argc, char** argv) {
     TSearchControl control;
     TEndgameSolver solver(table, control, eval);
 
-    std::printf("FFO endgame test suite #%d-#%d, exact solve (win/loss/draw, then margin)\n", first,
-                last);
+    std::printf(
+        "FFO endgame test suite #%d-#%d, exact solve (win/loss/draw, then margin), %s build\n",
+        first, last, MASTER_STRING(MASTER_ISA));
     std::printf("%-4s %7s %9s %9s %14s %8s %6s %6s %5s %5s\n", "#", "empties", "cpu s", "wall s",
                 "nodes", "Mnps", "score", "want", "move", "best");
     double totalTime = 0, totalWall = 0;
