@@ -38,6 +38,19 @@ constexpr TBits Neighbours(TBits b) {
 
 namespace detail {
 
+constexpr std::array<TBits, 64> MakeNeighbourTable() {
+    std::array<TBits, 64> t{};
+    for (int sq = 0; sq < 64; ++sq) t[sq] = Neighbours(Bit(sq));
+    return t;
+}
+
+}  // namespace detail
+
+// The squares around each square.
+inline constexpr std::array<TBits, 64> kNeighbour = detail::MakeNeighbourTable();
+
+namespace detail {
+
 // One direction of the legal-square fill: runs of O (masked against wrapping) that
 // start next to a disc of P, extended up to six squares, then one step further.
 template <int Shift>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Evaluation.h"
+#include "LastMove.h"
 #include "Stability.h"
 
 namespace master::inline MASTER_ISA {
@@ -92,12 +93,11 @@ TEndgameSolver::TEndgameSolver(TTranspositionTable& table, TSearchControl& contr
 
 int TEndgameSolver::Solve1(TBits P, int x) {
     ++control_.Nodes;
-    const TBits O = ~(P | Bit(x));
     const int p = Count(P);
-    TBits f = Flips(x, P, O);
-    if (f) return 2 * (p + Count(f) + 1) - 64;
-    f = Flips(x, O, P);
-    if (f) return 2 * (p - Count(f)) - 64;
+    int n = LastFlipCount(x, P, false);
+    if (n) return 2 * (p + n + 1) - 64;
+    n = LastFlipCount(x, P, true);
+    if (n) return 2 * (p - n) - 64;
     const int diff = 2 * p - 63;  // nobody can take the last square
     return diff > 0 ? diff + 1 : diff - 1;
 }
@@ -105,26 +105,23 @@ int TEndgameSolver::Solve1(TBits P, int x) {
 int TEndgameSolver::Solve2(TBits P, TBits O, int alpha, int beta, int x1, int x2) {
     ++control_.Nodes;
     int best = -kInfinity;
-    TBits f = Flips(x1, P, O);
-    if (f) {
+    TBits f;
+    if ((O & kNeighbour[x1]) && (f = Flips(x1, P, O))) {
         best = -Solve1(O & ~f, x2);
         if (best >= beta) return best;
     }
-    f = Flips(x2, P, O);
-    if (f) {
+    if ((O & kNeighbour[x2]) && (f = Flips(x2, P, O))) {
         const int v = -Solve1(O & ~f, x1);
         return std::max(v, best);
     }
     if (best > -kInfinity) return best;
     // P passes: the opponent plays, P answers on the last square.
     best = kInfinity;
-    f = Flips(x1, O, P);
-    if (f) {
+    if ((P & kNeighbour[x1]) && (f = Flips(x1, O, P))) {
         best = Solve1(P & ~f, x2);
         if (best <= alpha) return best;
     }
-    f = Flips(x2, O, P);
-    if (f) return std::min(best, Solve1(P & ~f, x1));
+    if ((P & kNeighbour[x2]) && (f = Flips(x2, O, P))) return std::min(best, Solve1(P & ~f, x1));
     if (best < kInfinity) return best;
     return FinalScore(P, O);
 }
@@ -134,6 +131,7 @@ int TEndgameSolver::Solve3(TBits P, TBits O, int alpha, int beta, int x1, int x2
     int best = -kInfinity;
     const int order[3][3] = {{x1, x2, x3}, {x2, x1, x3}, {x3, x1, x2}};
     for (const auto& m : order) {
+        if (!(O & kNeighbour[m[0]])) continue;
         const TBits f = Flips(m[0], P, O);
         if (!f) continue;
         const int v = -Solve2(O & ~f, P | f | Bit(m[0]), -beta, -std::max(alpha, best), m[1], m[2]);
@@ -145,6 +143,7 @@ int TEndgameSolver::Solve3(TBits P, TBits O, int alpha, int beta, int x1, int x2
     if (best > -kInfinity) return best;
     best = kInfinity;
     for (const auto& m : order) {
+        if (!(P & kNeighbour[m[0]])) continue;
         const TBits f = Flips(m[0], O, P);
         if (!f) continue;
         const int v = Solve2(P & ~f, O | f | Bit(m[0]), alpha, std::min(beta, best), m[1], m[2]);
@@ -170,6 +169,7 @@ int TEndgameSolver::Solve4(TBits P, TBits O, int alpha, int beta, unsigned parit
                              {sq[3], sq[0], sq[1], sq[2]}};
     int best = -kInfinity;
     for (const auto& m : order) {
+        if (!(O & kNeighbour[m[0]])) continue;
         const TBits f = Flips(m[0], P, O);
         if (!f) continue;
         const int v =
@@ -196,6 +196,7 @@ int TEndgameSolver::SolveParity(TBits P, TBits O, int alpha, int beta, unsigned 
         for (const TBits squareClass : kClassOrder) {
             for (TBits e = empty & half & squareClass; e; e = WithoutFirst(e)) {
                 const int x = FirstSquare(e);
+                if (!(O & kNeighbour[x])) continue;
                 const TBits f = Flips(x, P, O);
                 if (!f) continue;
                 const TBits nP = O & ~f, nO = P | f | Bit(x);
