@@ -15,6 +15,7 @@ constexpr int kTableEmpties = 10;  // the table serves positions with this many 
 constexpr int kEtcEmpties = 12;    // from here the children are looked up before searching
 constexpr int kParityEmpties = 6;  // the parity search takes over at this many empties
 constexpr int kSearchOrderEmpties = 13;  // from here moves are ordered by a short search
+constexpr int kEvalOrderEmpties = 16;    // and from here that search uses the evaluation
 constexpr int kStabilityAlpha = 8;       // the stable-disc cut-off is tried from here
 
 // Quadrant of a square, 0..3, and its bit in a parity set (bit q: quadrant q holds an
@@ -73,6 +74,22 @@ int OrderingSearch(TBits P, TBits O) {
         const int x = FirstSquare(m);
         const TBits f = Flips(x, P, O);
         best = std::max(best, -OrderingValue(O & ~f, P | f | Bit(x)));
+    }
+    return best;
+}
+
+// The evaluation one move ahead: the best reply of P by it.
+int EvaluationSearch(TBits P, TBits O, const TEvaluation& eval) {
+    TBits m = Moves(P, O);
+    if (!m) {
+        if (!Moves(O, P)) return kDisc * (Count(P) - Count(O));
+        return -eval(O, P);
+    }
+    int best = -(1 << 20);
+    for (; m; m = WithoutFirst(m)) {
+        const int x = FirstSquare(m);
+        const TBits f = Flips(x, P, O);
+        best = std::max(best, -eval(O & ~f, P | f | Bit(x)));
     }
     return best;
 }
@@ -237,7 +254,8 @@ int TEndgameSolver::OrderMoves(TBits P, TBits O, TBits moves, int empties, int t
         const TBits replies = Moves(c.P, c.O);
         int key = -32 * (Count(replies) + Count(replies & kCorners));
         key -= 4 * Count(Neighbours(c.O) & ~(c.P | c.O));
-        if (empties >= kSearchOrderEmpties) key -= OrderingSearch(c.P, c.O);
+        if (empties >= kEvalOrderEmpties) key -= 2 * EvaluationSearch(c.P, c.O, eval_);
+        else if (empties >= kSearchOrderEmpties) key -= OrderingSearch(c.P, c.O);
         c.Key = key;
     }
     return n;
