@@ -3,7 +3,6 @@
 // reference search on positions from random games), its level handling and its
 // description record.
 #include <dlfcn.h>
-#include <elf.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ElfSymbols.h"
 #include "QuorvelAI.h"
 #include "RandomGames.h"
 #include "ReferenceEngine.h"
@@ -62,40 +62,6 @@ protected:
 };
 
 // ---- exports -------------------------------------------------------------------------
-
-struct TElfSymbols {
-    std::set<std::string> Defined;       // defined dynamic symbols
-    std::set<std::string> NonFunctions;  // defined ones that are not functions
-    std::vector<std::string> Needed;     // DT_NEEDED libraries
-};
-
-TElfSymbols ReadDynamicSymbols(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    TElfSymbols out;
-    if (data.size() < sizeof(Elf64_Ehdr)) return out;
-    const auto* eh = reinterpret_cast<const Elf64_Ehdr*>(data.data());
-    if (std::memcmp(eh->e_ident, ELFMAG, SELFMAG) != 0 || eh->e_ident[EI_CLASS] != ELFCLASS64)
-        return out;
-    const auto* sh = reinterpret_cast<const Elf64_Shdr*>(data.data() + eh->e_shoff);
-    for (int i = 0; i < eh->e_shnum; ++i) {
-        const char* strtab = data.data() + sh[sh[i].sh_link].sh_offset;
-        if (sh[i].sh_type == SHT_DYNSYM) {
-            const auto* sym = reinterpret_cast<const Elf64_Sym*>(data.data() + sh[i].sh_offset);
-            for (size_t k = 0; k < sh[i].sh_size / sizeof(Elf64_Sym); ++k) {
-                if (sym[k].st_shndx == SHN_UNDEF || sym[k].st_name == 0) continue;
-                std::string name = strtab + sym[k].st_name;
-                out.Defined.insert(name);
-                if (ELF64_ST_TYPE(sym[k].st_info) != STT_FUNC) out.NonFunctions.insert(name);
-            }
-        } else if (sh[i].sh_type == SHT_DYNAMIC) {
-            const auto* dyn = reinterpret_cast<const Elf64_Dyn*>(data.data() + sh[i].sh_offset);
-            for (size_t k = 0; k < sh[i].sh_size / sizeof(Elf64_Dyn); ++k)
-                if (dyn[k].d_tag == DT_NEEDED) out.Needed.push_back(strtab + dyn[k].d_un.d_val);
-        }
-    }
-    return out;
-}
 
 TEST(ModuleExports, OnlyMakeMoveAndGetModuleInfo) {
     const TElfSymbols syms = ReadDynamicSymbols(QUORVEL_QAI_PATH);

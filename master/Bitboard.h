@@ -1,0 +1,137 @@
+#pragma once
+// Bitboards of the master module: bit k stands for square k = row * 8 + column (row 0 at
+// the top, column 0 at the left), the numbering of the AI module interface. A position
+// is two bitboards, P for the side to move and O for the other side.
+//
+// Moves() finds the legal squares of P with a shift-and-fill over the four line
+// directions; Flips() finds the discs one move turns over with one table of rays per
+// square: rays towards higher square numbers by an addition whose carry runs through the
+// opponent's discs, rays towards lower numbers by the highest non-opponent square.
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "Isa.h"
+
+namespace master::inline MASTER_ISA {
+
+using TBits = uint64_t;
+
+constexpr TBits Bit(int square) { return TBits(1) << square; }
+inline int Count(TBits b) { return std::popcount(b); }
+inline int FirstSquare(TBits b) { return std::countr_zero(b); }
+inline TBits WithoutFirst(TBits b) { return b & (b - 1); }
+
+constexpr TBits kCorners = 0x8100000000000081ULL;
+constexpr TBits kXSquares = 0x0042000000004200ULL;  // diagonally next to a corner
+constexpr TBits kCSquares = 0x4281000000008142ULL;  // on an edge next to a corner
+constexpr TBits kEdges = 0xFF818181818181FFULL;
+constexpr TBits kNotColumnA = 0xFEFEFEFEFEFEFEFEULL;
+constexpr TBits kNotColumnH = 0x7F7F7F7F7F7F7F7FULL;
+
+// The eight squares around every square of b (b itself only where a neighbour is in b).
+constexpr TBits Neighbours(TBits b) {
+    const TBits h = ((b << 1) & kNotColumnA) | ((b >> 1) & kNotColumnH);
+    const TBits row = b | h;
+    return h | (row << 8) | (row >> 8);
+}
+
+namespace detail {
+
+constexpr std::array<TBits, 64> MakeNeighbourTable() {
+    std::array<TBits, 64> t{};
+    for (int sq = 0; sq < 64; ++sq) t[sq] = Neighbours(Bit(sq));
+    return t;
+}
+
+}  // namespace detail
+
+// The squares around each square.
+inline constexpr std::array<TBits, 64> kNeighbour = detail::MakeNeighbourTable();
+
+namespace detail {
+
+// One direction of the legal-square fill: runs of O (masked against wrapping) that
+// start next to a disc of P, extended up to six squares, then one step further.
+template <int Shift>
+inline TBits MovesAlong(TBits P, TBits Om) {
+    TBits up = Om & (P << Shift);
+    up |= Om & (up << Shift);
+    const TBits upPairs = Om & (Om << Shift);
+    up |= upPairs & (up << (2 * Shift));
+    up |= upPairs & (up << (2 * Shift));
+    TBits down = Om & (P >> Shift);
+    down |= Om & (down >> Shift);
+    const TBits downPairs = upPairs >> Shift;
+    down |= downPairs & (down >> (2 * Shift));
+    down |= downPairs & (down >> (2 * Shift));
+    return (up << Shift) | (down >> Shift);
+}
+
+struct TRays {
+    TBits Up[4];    // squares beyond the square towards higher numbers: +1, +8, +9, +7
+    TBits Down[4];  // towards lower numbers: -1, -8, -9, -7
+};
+
+constexpr std::array<TRays, 64> MakeRays() {
+    std::array<TRays, 64> rays{};
+    const int dc[4] = {1, 0, 1, -1};
+    const int dr[4] = {0, 1, 1, 1};
+    for (int sq = 0; sq < 64; ++sq) {
+        for (int d = 0; d < 4; ++d) {
+            for (int sign = 1; sign >= -1; sign -= 2) {
+                TBits ray = 0;
+                int c = sq % 8 + sign * dc[d], r = sq / 8 + sign * dr[d];
+                while (c >= 0 && c < 8 && r >= 0 && r < 8) {
+                    ray |= Bit(r * 8 + c);
+                    c += sign * dc[d];
+                    r += sign * dr[d];
+                }
+                (sign > 0 ? rays[sq].Up[d] : rays[sq].Down[d]) = ray;
+            }
+        }
+    }
+    return rays;
+}
+
+inline constexpr std::array<TRays, 64> kRays = MakeRays();
+
+}  // namespace detail
+
+// Legal squares of P against O.
+inline TBits Moves(TBits P, TBits O) {
+    const TBits inner = O & 0x7E7E7E7E7E7E7E7EULL;
+    const TBits moves = detail::MovesAlong<1>(P, inner) | detail::MovesAlong<8>(P, O) |
+                        detail::MovesAlong<7>(P, inner) | detail::MovesAlong<9>(P, inner);
+    return moves & ~(P | O);
+}
+
+// Discs of O that P turns over by playing on the empty square `square`; 0 when the
+// square is not legal for P.
+inline TBits Flips(int square, TBits P, TBits O) {
+    const detail::TRays& rays = detail::kRays[square];
+    const TBits next = Bit(square) << 1;  // the carry skips squares off the ray
+    TBits flips = 0;
+    for (int d = 0; d < 4; ++d) {
+        const TBits ray = rays.Up[d];
+        const TBits outflank = ((O | ~ray) + next) & P & ray;
+        flips |= (outflank - (outflank != 0)) & ray;
+    }
+    for (int d = 0; d < 4; ++d) {
+        const TBits ray = rays.Down[d];
+        const TBits nearest = TBits(0x8000000000000000ULL) >> std::countl_zero((~O & ray) | 1);
+        const TBits outflank = nearest & P & ray;
+        flips |= (TBits(0) - (outflank << 1)) & ray;
+    }
+    return flips;
+}
+
+// Column 0 of b as eight bits, row r in bit r.
+inline unsigned PackColumnA(TBits b) {
+    return unsigned(((b & 0x0101010101010101ULL) * 0x0102040810204080ULL) >> 56);
+}
+
+// Squares at which P could take part in a later move: the empty squares next to O.
+inline TBits Frontier(TBits O, TBits empty) { return Neighbours(O) & empty; }
+
+}  // namespace master::inline MASTER_ISA

@@ -1,0 +1,468 @@
+#include "Endgame.h"
+
+#include <algorithm>
+
+#include "Evaluation.h"
+#include "LastMove.h"
+#include "Stability.h"
+
+namespace master::inline MASTER_ISA {
+
+namespace {
+
+constexpr int kInfinity = 100;     // beyond every score
+constexpr int kTableEmpties = 10;  // the table serves positions with this many empties or more
+constexpr int kEtcEmpties = 12;    // from here the children are looked up before searching
+constexpr int kParityEmpties = 6;  // the parity search takes over at this many empties
+constexpr int kSearchOrderEmpties = 13;  // from here moves are ordered by a short search
+constexpr int kEvalOrderEmpties = 16;    // and from here that search uses the evaluation
+constexpr int kStabilityAlpha = 8;       // the stable-disc cut-off is tried from here
+
+// Quadrant of a square, 0..3, and its bit in a parity set (bit q: quadrant q holds an
+// odd number of empty squares).
+inline unsigned QuadrantBit(int sq) { return 1u << (((sq >> 2) & 1) | ((sq >> 4) & 2)); }
+
+constexpr std::array<TBits, 16> MakeQuadrantMasks() {
+    std::array<TBits, 16> t{};
+    const TBits q[4] = {0x000000000F0F0F0FULL, 0x00000000F0F0F0F0ULL, 0x0F0F0F0F00000000ULL,
+                        0xF0F0F0F000000000ULL};
+    for (int set = 0; set < 16; ++set)
+        for (int i = 0; i < 4; ++i)
+            if (set >> i & 1) t[set] |= q[i];
+    return t;
+}
+constexpr std::array<TBits, 16> kParityMask = MakeQuadrantMasks();
+
+unsigned ParityOf(TBits empty) {
+    unsigned parity = 0;
+    for (TBits e = empty; e; e = WithoutFirst(e)) parity ^= QuadrantBit(FirstSquare(e));
+    return parity;
+}
+
+// Square classes in the order the parity search tries them: corners, edges away from
+// the corners, the inner squares, C-squares, X-squares.
+constexpr TBits kClassOrder[5] = {kCorners, 0x3C0081818181003CULL, 0x003C7E7E7E7E3C00ULL, kCSquares,
+                                  kXSquares};
+
+// Score of a finished game: empty squares go to the winner.
+inline int FinalScore(TBits P, TBits O) {
+    const int p = Count(P), o = Count(O), empties = 64 - p - o;
+    const int diff = p - o;
+    return diff > 0 ? diff + empties : diff < 0 ? diff - empties : 0;
+}
+
+// A quick judgement of a position for move ordering: mobility and potential mobility,
+// corners counted extra.
+int OrderingValue(TBits P, TBits O) {
+    const TBits mp = Moves(P, O), mo = Moves(O, P);
+    const TBits empty = ~(P | O);
+    int v = 16 * (Count(mp) + Count(mp & kCorners) - Count(mo) - Count(mo & kCorners));
+    v += 4 * (Count(Neighbours(O) & empty) - Count(Neighbours(P) & empty));
+    v += 32 * (Count(P & kCorners) - Count(O & kCorners));
+    return v;
+}
+
+// OrderingValue one move ahead: the best reply of P by that judgement.
+int OrderingSearch(TBits P, TBits O) {
+    TBits m = Moves(P, O);
+    if (!m) {
+        if (!Moves(O, P)) return 64 * (Count(P) - Count(O));
+        return -OrderingValue(O, P);
+    }
+    int best = -(1 << 20);
+    for (; m; m = WithoutFirst(m)) {
+        const int x = FirstSquare(m);
+        const TBits f = Flips(x, P, O);
+        best = std::max(best, -OrderingValue(O & ~f, P | f | Bit(x)));
+    }
+    return best;
+}
+
+// The evaluation one move ahead: the best reply of P by it.
+int EvaluationSearch(TBits P, TBits O, const TEvaluation& eval) {
+    TBits m = Moves(P, O);
+    if (!m) {
+        if (!Moves(O, P)) return kDisc * (Count(P) - Count(O));
+        return -eval(O, P);
+    }
+    int best = -(1 << 20);
+    for (; m; m = WithoutFirst(m)) {
+        const int x = FirstSquare(m);
+        const TBits f = Flips(x, P, O);
+        best = std::max(best, -eval(O & ~f, P | f | Bit(x)));
+    }
+    return best;
+}
+
+}  // namespace
+
+struct TEndgameSolver::TChild {
+    TBits P, O;  // the position after the move, the opponent to move
+    int Key;
+    int Square;
+};
+
+TEndgameSolver::TEndgameSolver(TTranspositionTable& table, TSearchControl& control,
+                               const TEvaluation& eval)
+    : table_(table), control_(control), eval_(eval) {}
+
+// ---- the last empties ------------------------------------------------------------------
+
+int TEndgameSolver::Solve1(TBits P, int x) {
+    ++control_.Nodes;
+    const int p = Count(P);
+    int n = LastFlipCount(x, P, false);
+    if (n) return 2 * (p + n + 1) - 64;
+    n = LastFlipCount(x, P, true);
+    if (n) return 2 * (p - n) - 64;
+    const int diff = 2 * p - 63;  // nobody can take the last square
+    return diff > 0 ? diff + 1 : diff - 1;
+}
+
+int TEndgameSolver::Solve2(TBits P, TBits O, int alpha, int beta, int x1, int x2) {
+    ++control_.Nodes;
+    int best = -kInfinity;
+    TBits f;
+    if ((O & kNeighbour[x1]) && (f = Flips(x1, P, O))) {
+        best = -Solve1(O & ~f, x2);
+        if (best >= beta) return best;
+    }
+    if ((O & kNeighbour[x2]) && (f = Flips(x2, P, O))) {
+        const int v = -Solve1(O & ~f, x1);
+        return std::max(v, best);
+    }
+    if (best > -kInfinity) return best;
+    // P passes: the opponent plays, P answers on the last square.
+    best = kInfinity;
+    if ((P & kNeighbour[x1]) && (f = Flips(x1, O, P))) {
+        best = Solve1(P & ~f, x2);
+        if (best <= alpha) return best;
+    }
+    if ((P & kNeighbour[x2]) && (f = Flips(x2, O, P))) return std::min(best, Solve1(P & ~f, x1));
+    if (best < kInfinity) return best;
+    return FinalScore(P, O);
+}
+
+int TEndgameSolver::Solve3(TBits P, TBits O, int alpha, int beta, int x1, int x2, int x3) {
+    ++control_.Nodes;
+    int best = -kInfinity;
+    const int order[3][3] = {{x1, x2, x3}, {x2, x1, x3}, {x3, x1, x2}};
+    for (const auto& m : order) {
+        if (!(O & kNeighbour[m[0]])) continue;
+        const TBits f = Flips(m[0], P, O);
+        if (!f) continue;
+        const int v = -Solve2(O & ~f, P | f | Bit(m[0]), -beta, -std::max(alpha, best), m[1], m[2]);
+        if (v > best) {
+            best = v;
+            if (v >= beta) return v;
+        }
+    }
+    if (best > -kInfinity) return best;
+    best = kInfinity;
+    for (const auto& m : order) {
+        if (!(P & kNeighbour[m[0]])) continue;
+        const TBits f = Flips(m[0], O, P);
+        if (!f) continue;
+        const int v = Solve2(P & ~f, O | f | Bit(m[0]), alpha, std::min(beta, best), m[1], m[2]);
+        if (v < best) {
+            best = v;
+            if (v <= alpha) return v;
+        }
+    }
+    if (best < kInfinity) return best;
+    return FinalScore(P, O);
+}
+
+int TEndgameSolver::Solve4(TBits P, TBits O, int alpha, int beta, unsigned parity) {
+    ++control_.Nodes;
+    // The four empties, those of odd quadrants first.
+    const TBits empty = ~(P | O);
+    int sq[4], n = 0;
+    for (TBits e = empty & kParityMask[parity]; e; e = WithoutFirst(e)) sq[n++] = FirstSquare(e);
+    for (TBits e = empty & ~kParityMask[parity]; e; e = WithoutFirst(e)) sq[n++] = FirstSquare(e);
+    const int order[4][4] = {{sq[0], sq[1], sq[2], sq[3]},
+                             {sq[1], sq[0], sq[2], sq[3]},
+                             {sq[2], sq[0], sq[1], sq[3]},
+                             {sq[3], sq[0], sq[1], sq[2]}};
+    int best = -kInfinity;
+    for (const auto& m : order) {
+        if (!(O & kNeighbour[m[0]])) continue;
+        const TBits f = Flips(m[0], P, O);
+        if (!f) continue;
+        const int v =
+            -Solve3(O & ~f, P | f | Bit(m[0]), -beta, -std::max(alpha, best), m[1], m[2], m[3]);
+        if (v > best) {
+            best = v;
+            if (v >= beta) return v;
+        }
+    }
+    if (best > -kInfinity) return best;
+    if (!Moves(O, P)) return FinalScore(P, O);
+    return -Solve4(O, P, -beta, -alpha, parity);
+}
+
+// ---- parity search -------------------------------------------------------------------
+
+int TEndgameSolver::SolveParity(TBits P, TBits O, int alpha, int beta, unsigned parity,
+                                int empties) {
+    ++control_.Nodes;
+    const TBits empty = ~(P | O);
+    const TBits odd = kParityMask[parity];
+    int best = -kInfinity;
+    for (const TBits half : {odd, ~odd}) {
+        for (const TBits squareClass : kClassOrder) {
+            for (TBits e = empty & half & squareClass; e; e = WithoutFirst(e)) {
+                const int x = FirstSquare(e);
+                if (!(O & kNeighbour[x])) continue;
+                const TBits f = Flips(x, P, O);
+                if (!f) continue;
+                const TBits nP = O & ~f, nO = P | f | Bit(x);
+                const unsigned np = parity ^ QuadrantBit(x);
+                const int a = -beta, b = -std::max(alpha, best);
+                const int v = empties == 5 ? -Solve4(nP, nO, a, b, np)
+                                           : -SolveParity(nP, nO, a, b, np, empties - 1);
+                if (v > best) {
+                    best = v;
+                    if (v >= beta) return v;
+                }
+            }
+        }
+    }
+    if (best > -kInfinity) return best;
+    if (!Moves(O, P)) return FinalScore(P, O);
+    return -SolveParity(O, P, -beta, -alpha, parity, empties);
+}
+
+// ---- move ordering -------------------------------------------------------------------
+
+int TEndgameSolver::OrderMoves(TBits P, TBits O, TBits moves, int empties, int ttMove,
+                               TChild* list) {
+    int n = 0;
+    for (TBits m = moves; m; m = WithoutFirst(m)) {
+        const int x = FirstSquare(m);
+        const TBits f = Flips(x, P, O);
+        TChild& c = list[n++];
+        c.P = O & ~f;
+        c.O = P | f | Bit(x);
+        c.Square = x;
+        if (x == ttMove) {
+            c.Key = 1 << 30;
+            continue;
+        }
+        // Few replies first, then little potential mobility for the opponent; far from
+        // the end also the position one reply ahead.
+        const TBits replies = Moves(c.P, c.O);
+        int key = -32 * (Count(replies) + Count(replies & kCorners));
+        key -= 4 * Count(Neighbours(c.O) & ~(c.P | c.O));
+        if (empties >= kEvalOrderEmpties) key -= 2 * EvaluationSearch(c.P, c.O, eval_);
+        else if (empties >= kSearchOrderEmpties) key -= OrderingSearch(c.P, c.O);
+        c.Key = key;
+    }
+    return n;
+}
+
+// ---- fastest first -------------------------------------------------------------------
+
+int TEndgameSolver::SolveFastestFirst(TBits P, TBits O, int alpha, int beta, unsigned parity,
+                                      int empties) {
+    ++control_.Nodes;
+    const TBits moves = Moves(P, O);
+    if (!moves) {
+        if (!Moves(O, P)) return FinalScore(P, O);
+        return -SolveFastestFirst(O, P, -beta, -alpha, parity, empties);
+    }
+    TChild list[32];
+    int n = 0;
+    for (TBits m = moves; m; m = WithoutFirst(m)) {
+        const int x = FirstSquare(m);
+        const TBits f = Flips(x, P, O);
+        TChild& c = list[n++];
+        c.P = O & ~f;
+        c.O = P | f | Bit(x);
+        c.Square = x;
+        const TBits replies = Moves(c.P, c.O);
+        c.Key = -16 * (Count(replies) + Count(replies & kCorners)) +
+                ((parity & QuadrantBit(x)) ? 4 : 0);
+    }
+    int best = -kInfinity;
+    for (int i = 0; i < n; ++i) {
+        int k = i;
+        for (int j = i + 1; j < n; ++j)
+            if (list[j].Key > list[k].Key) k = j;
+        std::swap(list[i], list[k]);
+        const TChild& c = list[i];
+        const unsigned np = parity ^ QuadrantBit(c.Square);
+        const int a = -beta, b = -std::max(alpha, best);
+        const int v = empties - 1 > kParityEmpties
+                          ? -SolveFastestFirst(c.P, c.O, a, b, np, empties - 1)
+                          : -SolveParity(c.P, c.O, a, b, np, empties - 1);
+        if (v > best) {
+            best = v;
+            if (v >= beta) break;
+        }
+    }
+    return best;
+}
+
+// ---- deep search with the table -------------------------------------------------------
+
+int TEndgameSolver::SolveDeep(TBits P, TBits O, int alpha, int beta, unsigned parity, int empties) {
+    ++control_.Nodes;
+    if (control_.Exhausted()) return 0;
+
+    // Stable discs of the opponent cap what P can reach.
+    if (alpha >= kStabilityAlpha) {
+        const int cap = 64 - 2 * Count(StableDiscs(O, P));
+        if (cap <= alpha) return cap;
+    }
+
+    int ttMove = -1;
+    if (const auto* e = table_.Find(P, O)) {
+        if (e->Lower >= beta) return e->Lower;
+        if (e->Upper <= alpha) return e->Upper;
+        if (e->Lower == e->Upper) return e->Lower;
+        alpha = std::max(alpha, int(e->Lower));
+        beta = std::min(beta, int(e->Upper));
+        if (e->Move != TTranspositionTable::kNoMove) ttMove = e->Move;
+    }
+
+    const TBits moves = Moves(P, O);
+    if (!moves) {
+        if (!Moves(O, P)) return FinalScore(P, O);
+        return -SolveDeep(O, P, -beta, -alpha, parity, empties);
+    }
+
+    TChild list[32];
+    const int n = OrderMoves(P, O, moves, empties, ttMove, list);
+    if (empties >= kEtcEmpties) {
+        // A child already known to be bad enough for the opponent cuts off at once.
+        for (int i = 0; i < n; ++i) {
+            const auto* e = table_.Find(list[i].P, list[i].O);
+            if (e && -e->Upper >= beta) return -e->Upper;
+        }
+    }
+    const int alpha0 = alpha;
+    int best = -kInfinity, bestMove = TTranspositionTable::kNoMove;
+    for (int i = 0; i < n; ++i) {
+        int k = i;
+        for (int j = i + 1; j < n; ++j)
+            if (list[j].Key > list[k].Key) k = j;
+        std::swap(list[i], list[k]);
+        const TChild& c = list[i];
+        const unsigned np = parity ^ QuadrantBit(c.Square);
+        const int lo = std::max(alpha, best);
+        int v;
+        if (i == 0) {
+            v = -SolveAny(c.P, c.O, -beta, -lo, np, empties - 1);
+        } else {
+            v = -SolveAny(c.P, c.O, -lo - 1, -lo, np, empties - 1);
+            if (v > lo && v < beta && !control_.Stopped())
+                v = -SolveAny(c.P, c.O, -beta, -v, np, empties - 1);
+        }
+        if (control_.Stopped()) return 0;
+        if (v > best) {
+            best = v;
+            bestMove = c.Square;
+            if (v >= beta) break;
+        }
+    }
+    table_.Store(P, O, empties, alpha0, beta, best, bestMove);
+    return best;
+}
+
+int TEndgameSolver::SolveAny(TBits P, TBits O, int alpha, int beta, unsigned parity, int empties) {
+    if (empties >= kTableEmpties) return SolveDeep(P, O, alpha, beta, parity, empties);
+    if (empties > kParityEmpties) return SolveFastestFirst(P, O, alpha, beta, parity, empties);
+    if (empties > 4) return SolveParity(P, O, alpha, beta, parity, empties);
+    const TBits empty = ~(P | O);
+    int sq[4], n = 0;
+    for (TBits e = empty; e; e = WithoutFirst(e)) sq[n++] = FirstSquare(e);
+    switch (empties) {
+        case 4:
+            return Solve4(P, O, alpha, beta, parity);
+        case 3:
+            return Solve3(P, O, alpha, beta, sq[0], sq[1], sq[2]);
+        case 2:
+            return Solve2(P, O, alpha, beta, sq[0], sq[1]);
+        case 1: {
+            // Solve1 expects the last empty square; a position where P can't move there
+            // is handled inside.
+            return Solve1(P, sq[0]);
+        }
+        default:
+            ++control_.Nodes;
+            return FinalScore(P, O);
+    }
+}
+
+// ---- root ------------------------------------------------------------------------------
+
+TEndgameSolver::TResult TEndgameSolver::SolveRoot(TBits P, TBits O, int alpha, int beta,
+                                                  int firstMove) {
+    TResult result;
+    const TBits empty = ~(P | O);
+    const int empties = Count(empty);
+    const unsigned parity = ParityOf(empty);
+    const TBits moves = Moves(P, O);
+    if (!moves) {
+        result.Score =
+            Moves(O, P) ? -SolveAny(O, P, -beta, -alpha, parity, empties) : FinalScore(P, O);
+        result.Complete = !control_.Stopped();
+        return result;
+    }
+    ++control_.Nodes;
+    TChild list[32];
+    int ttMove = firstMove;
+    if (const auto* e = table_.Find(P, O);
+        e && e->Move != TTranspositionTable::kNoMove && (moves & Bit(e->Move)))
+        ttMove = e->Move;
+    const int n = OrderMoves(P, O, moves, std::max(empties, kSearchOrderEmpties), ttMove, list);
+    std::stable_sort(list, list + n,
+                     [](const TChild& a, const TChild& b) { return a.Key > b.Key; });
+    int best = -kInfinity;
+    for (int i = 0; i < n; ++i) {
+        const TChild& c = list[i];
+        const unsigned np = parity ^ QuadrantBit(c.Square);
+        const int lo = std::max(alpha, best);
+        int v;
+        if (i == 0) {
+            v = -SolveAny(c.P, c.O, -beta, -lo, np, empties - 1);
+        } else {
+            v = -SolveAny(c.P, c.O, -lo - 1, -lo, np, empties - 1);
+            if (v > lo && v < beta && !control_.Stopped())
+                v = -SolveAny(c.P, c.O, -beta, -v, np, empties - 1);
+        }
+        if (control_.Stopped()) return result;
+        if (v > best) {
+            best = v;
+            result.Move = c.Square;
+            if (v >= beta) break;
+        }
+    }
+    result.Score = best;
+    result.Complete = true;
+    table_.Store(P, O, empties, alpha, beta, best, result.Move);
+    return result;
+}
+
+TEndgameSolver::TResult TEndgameSolver::Solve(TBits P, TBits O, int firstMove) {
+    TResult wld = SolveRoot(P, O, -1, 1, firstMove);
+    wld.SignKnown = wld.Complete;
+    if (!wld.Complete || wld.Score == 0) return wld;
+    // The sign is known: search for the margin on that side of zero.
+    TResult exact =
+        wld.Score > 0 ? SolveRoot(P, O, 0, 65, wld.Move) : SolveRoot(P, O, -65, 0, wld.Move);
+    if (!exact.Complete) {
+        wld.Complete = false;
+        return wld;
+    }
+    exact.SignKnown = true;
+    return exact;
+}
+
+int TEndgameSolver::Score(TBits P, TBits O) {
+    const TBits empty = ~(P | O);
+    return SolveAny(P, O, -kInfinity, kInfinity, ParityOf(empty), Count(empty));
+}
+
+}  // namespace master::inline MASTER_ISA

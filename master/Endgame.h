@@ -1,0 +1,66 @@
+#pragma once
+// The exact endgame solver: the final disc difference of a position under perfect play
+// by both sides (empty squares go to the winner), and a move that reaches it.
+//
+// Layers, from the root down:
+//   - many empties: principal-variation search with the transposition table, a cut-off
+//     by stable discs, and moves tried in order of the table's move, then of a short
+//     search with the evaluation, then of the opponent's mobility after the move;
+//   - middling: alpha-beta with the opponent's fewest replies first (fastest first);
+//   - the last few: no move generation, the empty squares tried in quadrants with an
+//     odd number of empties first (parity), then by square class;
+//   - the last four, three, two and one empties by routines of their own.
+// All scores are from the side to move (P) and even; the search is fail-soft.
+#include <cstdint>
+
+#include "Bitboard.h"
+#include "SearchControl.h"
+#include "TranspositionTable.h"
+
+namespace master::inline MASTER_ISA {
+
+class TEvaluation;
+
+class TEndgameSolver {
+public:
+    struct TResult {
+        int Score = 0;  // exact when alpha < Score < beta, else a bound
+        int Move = -1;  // best square, -1 when P has no move
+        bool Complete = false;
+        bool SignKnown = false;  // Solve: the win/loss/draw search finished (Score's sign)
+    };
+
+    // `table` holds exact bounds only; `eval` orders moves far from the end.
+    TEndgameSolver(TTranspositionTable& table, TSearchControl& control, const TEvaluation& eval);
+
+    // Searches the moves of P within alpha..beta. `firstMove` (a legal square or -1) is
+    // tried first.
+    TResult SolveRoot(TBits P, TBits O, int alpha, int beta, int firstMove = -1);
+
+    // Win, loss or draw first (window -1..1), then the exact score; the result is
+    // Complete when both finished within the control's budget.
+    TResult Solve(TBits P, TBits O, int firstMove = -1);
+
+    // Exact score of P to move with no limit and no move choice; for tests.
+    int Score(TBits P, TBits O);
+
+private:
+    struct TChild;
+
+    int SolveDeep(TBits P, TBits O, int alpha, int beta, unsigned parity, int empties);
+    int SolveFastestFirst(TBits P, TBits O, int alpha, int beta, unsigned parity, int empties);
+    int SolveParity(TBits P, TBits O, int alpha, int beta, unsigned parity, int empties);
+    int Solve4(TBits P, TBits O, int alpha, int beta, unsigned parity);
+    int Solve3(TBits P, TBits O, int alpha, int beta, int x1, int x2, int x3);
+    int Solve2(TBits P, TBits O, int alpha, int beta, int x1, int x2);
+    int Solve1(TBits P, int x);
+    int SolveAny(TBits P, TBits O, int alpha, int beta, unsigned parity, int empties);
+
+    int OrderMoves(TBits P, TBits O, TBits moves, int empties, int ttMove, TChild* list);
+
+    TTranspositionTable& table_;
+    TSearchControl& control_;
+    const TEvaluation& eval_;
+};
+
+}  // namespace master::inline MASTER_ISA

@@ -1,0 +1,61 @@
+#pragma once
+// The master module's move chooser: one call of MakeMove of the module interface.
+//
+// Levels (the Level byte; any other value repeats the level of the previous call, and
+// the first call of a freshly loaded module plays as level 0):
+//   0  a short search whose move values are blurred by a fixed amount that depends on
+//      the position alone, so it is quick and now and then plays a weaker move; exact
+//      only over the last few empty squares;
+//   1  about 0.2 s a move; exact from 16 empty squares;
+//   2  about 1 s a move in the midgame; exact from 20 empty squares, and from 22 where
+//      the budget allows.
+// Every search runs on a budget of positions, so the choice depends on the board and
+// the level only; the module's own clock (std::chrono::steady_clock) ends a search
+// after 1.9 s in any case, which only a far slower machine than intended ever reaches
+// (there, and only there, the choice may then vary with the machine's load).
+#include <cstdint>
+
+#include "Endgame.h"
+#include "Evaluation.h"
+#include "Midgame.h"
+#include "ModuleEngine.h"
+#include "SearchControl.h"
+#include "TranspositionTable.h"
+
+namespace master::inline MASTER_ISA {
+
+class TMasterEngine : public IEngine {
+public:
+    // How the last move was found, for tools and benchmarks.
+    struct TReport {
+        uint64_t Nodes = 0;
+        int Depth = 0;       // midgame depth finished
+        bool Exact = false;  // the move is proven best by the endgame solver
+        bool Sign = false;   // the move is proven to win or draw (when not Exact)
+        int Score = 0;       // in discs when Exact, else in evaluation units
+    };
+
+    TMasterEngine();
+
+    uint8_t MakeMove(const uint8_t* board, uint8_t level) override;
+
+    const TReport& LastReport() const { return report_; }
+
+    // The level a call with this Level byte plays.
+    int EffectiveLevel(uint8_t level) const { return level <= 2 ? level : level_ < 0 ? 0 : level_; }
+
+private:
+    int ChooseLoosely(TBits P, TBits O);
+    int Choose(TBits P, TBits O);
+
+    int level_ = -1;  // none yet
+    TEvaluation eval_;
+    TTranspositionTable midTable_;
+    TTranspositionTable endTable_;
+    TSearchControl control_;
+    TMidgameSearch mid_;
+    TEndgameSolver end_;
+    TReport report_;
+};
+
+}  // namespace master::inline MASTER_ISA

@@ -1,0 +1,21 @@
+#pragma once
+// What the module needs of a build of the engine, whichever processor it was built for.
+#include <cstdint>
+#include <memory>
+
+namespace master {
+
+class IEngine {
+public:
+    virtual ~IEngine() = default;
+    // The answer to MakeMove of the module interface (the turn counter is not used).
+    virtual uint8_t MakeMove(const uint8_t* board, uint8_t level) = 0;
+};
+
+// The engine built for every processor of the family.
+std::unique_ptr<IEngine> NewPortableEngine();
+// The engine built with the x86-64-v3 instructions; only in x86-64 builds, only to be
+// used where the processor has them.
+std::unique_ptr<IEngine> NewV3Engine();
+
+}  // namespace master

@@ -1,0 +1,186 @@
+// The exact endgame solver against plain searches written out here: a minimax over the
+// slow rules for the last eight empty squares (a table of chosen positions, then
+// positions from random games), a plain alpha-beta over the bitboards where the
+// solver's table, its cut-offs and its move ordering come in.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Endgame.h"
+#include "Evaluation.h"
+#include "SlowReference.h"
+
+namespace {
+
+using master::Bit;
+using master::TBits;
+using randomgames::TBoard;
+
+class EndgameTest : public ::testing::Test {
+protected:
+    master::TEvaluation eval_;
+    master::TTranspositionTable table_{16};
+    master::TSearchControl control_;
+    master::TEndgameSolver solver_{table_, control_, eval_};
+
+    int Score(TBits P, TBits O) {
+        table_.Clear();
+        return solver_.Score(P, O);
+    }
+    master::TEndgameSolver::TResult Solve(TBits P, TBits O) {
+        table_.Clear();
+        control_.Unlimit();
+        return solver_.Solve(P, O);
+    }
+};
+
+// 'X' the side to move, 'O' the other side, '-' empty; rows from the top.
+TBoard Parse(const char* text) {
+    TBoard b{};
+    for (int i = 0; i < 64; ++i) b[i] = text[i] == 'X' ? 1 : text[i] == 'O' ? 2 : 0;
+    return b;
+}
+
+int Empties(const TBoard& b) {
+    int n = 0;
+    for (uint8_t v : b) n += v == 0;
+    return n;
+}
+
+// Plain fail-hard alpha-beta over the bitboards: no table, no ordering.
+int AlphaBeta(TBits P, TBits O, int alpha, int beta, bool passed = false) {
+    TBits moves = master::Moves(P, O);
+    if (!moves) {
+        if (passed) return slow::FinalScore(slow::FromBits(P, O));
+        return -AlphaBeta(O, P, -beta, -alpha, true);
+    }
+    for (; moves; moves &= moves - 1) {
+        const int sq = master::FirstSquare(moves);
+        const TBits f = master::Flips(sq, P, O);
+        const int v = -AlphaBeta(O & ~f, P | f | Bit(sq), -beta, -alpha);
+        if (v >= beta) return beta;
+        if (v > alpha) alpha = v;
+    }
+    return alpha;
+}
+
+TEST_F(EndgameTest, TableOfSmallPositions) {
+    const struct {
+        const char* Name;
+        const char* Board;
+    } rows[] = {
+        {"one empty, the side to move takes it",
+         "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOX-"},
+        {"one empty that only the other side can take",
+         "OOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX-"},
+        {"one empty that nobody can take: it goes to the winner",
+         "XOOOOOOXOXOOOOOXOOXOOOOXOOOXOOOXOOOOXOOXOOOOOXOXOOOOOOXXXXXXXXX-"},
+        {"the other side wiped out with five empties left",
+         "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX--X---"},
+        {"the side to move must pass, three empties",
+         "OXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX---"},
+        {"the side to move must pass, six empties",
+         "XXXXX---XXXXXXXXXXXXXXXXXXXXXXXXOXXXXXXXOXXXXXXXOXXXXXXXXXXXX---"},
+        {"two empties in opposite corners",
+         "-OOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX-"},
+        {"four empties, one in each quadrant",
+         "OOOOOO-XOOO-OOXXOXXOXXXXOXOOXXXXOOXXOXXXOOXXXXXXOXXXXXXXOOX-XO-X"},
+        {"five empties in one quadrant",
+         "OOOOOOOOOXOOOXOOOOOOOOXOOOXXOOXOOOOXOXXOXOOOOXXO--OOOOOO---XOOOO"},
+        {"six empties in one quadrant, the other side without a move",
+         "XXXXXXXXXOXXXOXXXXXXXXOXXXOOXXOXXXXOOOOXOOOOXOOX---OOOOX---OXXXX"},
+        {"seven empties, many moves",
+         "-XXXXXXXXOOOOXOO-OOXXOOOOOXOXXOOXOOOOX-OXOOOOOOO-OXOOOXXOX-O-XO-"},
+        {"eight empties, one move",
+         "X-OOOOOOXXXXXOOOOXOXOOXOOOOOOXXOOOOOXXXXOOOO--X-OOOOOX--OOOOOO--"},
+        {"eight empties, a large win",
+         "OO--X-OXOOOOOOOXOOOOOOOX-OOXOOOXOOOOXOOX-OOXXXOX-OXXXXXX--OXXXXX"},
+        {"eight empties, a draw",
+         "OOO-XO-XOOO-OOOXOXXOX-OXOXOOOOOXOOXOOOXXXO-OXOXXXXOXXXXX-OX-XO-X"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const TBoard b = Parse(row.Board);
+        TBits P, O;
+        slow::ToBits(b, P, O);
+        const int want = slow::Minimax(b);
+        EXPECT_EQ(Score(P, O), want);
+        const auto r = Solve(P, O);
+        EXPECT_TRUE(r.Complete);
+        EXPECT_EQ(r.Score, want);
+        if (r.Move >= 0) { EXPECT_EQ(-slow::Minimax(slow::AfterMove(b, r.Move)), want); }
+    }
+}
+
+TEST_F(EndgameTest, RandomPositionsAgainstMinimax) {
+    int counts[9] = {};
+    for (const TBoard& b : randomgames::Positions(801, 40000)) {
+        const int empties = Empties(b);
+        if (empties > 8 || counts[empties] >= 60) continue;
+        ++counts[empties];
+        TBits P, O;
+        slow::ToBits(b, P, O);
+        const int want = slow::Minimax(b);
+        ASSERT_EQ(Score(P, O), want) << empties << " empties, P " << std::hex << P << " O " << O;
+        const auto r = Solve(P, O);
+        ASSERT_EQ(r.Score, want);
+        ASSERT_EQ(-slow::Minimax(slow::AfterMove(b, r.Move)), want) << "move " << r.Move;
+    }
+    for (int e = 1; e <= 8; ++e) EXPECT_EQ(counts[e], 60) << e << " empties";
+}
+
+// Where the table, the stable-disc cut-off, the look-ups of children and the ordering
+// by a short search all take part.
+TEST_F(EndgameTest, RandomPositionsAgainstAlphaBeta) {
+    int counts[15] = {};
+    for (const TBoard& b : randomgames::Positions(802, 20000)) {
+        const int empties = Empties(b);
+        if (empties < 9 || empties > 14 || counts[empties] >= (empties > 12 ? 6 : 12)) continue;
+        ++counts[empties];
+        TBits P, O;
+        slow::ToBits(b, P, O);
+        const int want = AlphaBeta(P, O, -65, 65);
+        const auto r = Solve(P, O);
+        ASSERT_EQ(r.Score, want) << empties << " empties, P " << std::hex << P << " O " << O;
+        const TBits f = master::Flips(r.Move, P, O);
+        ASSERT_EQ(-AlphaBeta(O & ~f, P | f | Bit(r.Move), -65, 65), want) << "move " << r.Move;
+    }
+}
+
+// Outside the window the result is a bound on the right side, inside it is exact;
+// the table keeps what earlier windows found.
+TEST_F(EndgameTest, WindowsGiveBoundsOnTheRightSide) {
+    int checked = 0;
+    for (const TBoard& b : randomgames::Positions(803, 6000)) {
+        const int empties = Empties(b);
+        if (empties < 6 || empties > 12 || checked >= 60) continue;
+        ++checked;
+        TBits P, O;
+        slow::ToBits(b, P, O);
+        const int want = AlphaBeta(P, O, -65, 65);
+        table_.Clear();
+        control_.Unlimit();
+        for (int alpha = -64; alpha <= 62; alpha += 6) {
+            const int beta = alpha + 2 + (alpha & 4);
+            const int v = solver_.SolveRoot(P, O, alpha, beta).Score;
+            if (want <= alpha) ASSERT_TRUE(v <= alpha && v >= want) << v << " for " << want;
+            else if (want >= beta) ASSERT_TRUE(v >= beta && v <= want) << v << " for " << want;
+            else ASSERT_EQ(v, want);
+        }
+    }
+}
+
+TEST_F(EndgameTest, BudgetEndsTheSearchUnfinished) {
+    // FFO endgame test #40 (20 empties) with a budget far too small.
+    const TBoard b = Parse("O--OOOOX-OOOOOOXOOXXOOOXOOXOOOXXOOOOOOXX---OOOOX----O--X--------");
+    TBits P, O;  // black (X) is to move
+    slow::ToBits(b, P, O);
+    table_.Clear();
+    control_.Limit(control_.Nodes + 20000,
+                   master::TSearchControl::TClock::now() + std::chrono::hours(1));
+    const auto r = solver_.Solve(P, O);
+    EXPECT_FALSE(r.Complete);
+    EXPECT_LT(control_.Remaining(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+// The built master.qai, loaded as the game loads it: its exports and description, legal
+// and repeatable answers, its level byte, perfect play near the end, and the two builds
+// of its engine choosing alike.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ElfSymbols.h"
+#include "Endgame.h"
+#include "Evaluation.h"
+#include "ModuleEngine.h"
+#include "QuorvelAI.h"
+#include "SlowReference.h"
+
+namespace {
+
+using master::Bit;
+using master::TBits;
+using randomgames::TBoard;
+
+// A fresh copy of the module for each test; releasing it must really unload it.
+class MasterModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override { Load(); }
+    void TearDown() override { Unload(); }
+
+    void Load() {
+        handle_ = dlopen(MASTER_QAI_PATH, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(handle_, nullptr) << dlerror();
+        makeMove_ = reinterpret_cast<TMakeMoveProc>(dlsym(handle_, "MakeMove"));
+        getInfo_ = reinterpret_cast<TGetModuleInfoProc>(dlsym(handle_, "GetModuleInfo"));
+        ASSERT_NE(makeMove_, nullptr);
+        ASSERT_NE(getInfo_, nullptr);
+    }
+    void Unload() {
+        if (!handle_) return;
+        EXPECT_EQ(dlclose(handle_), 0);
+        handle_ = nullptr;
+        EXPECT_EQ(dlopen(MASTER_QAI_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr)
+            << "the module stays in memory after its release";
+    }
+    int Move(const TBoard& b, uint8_t level, uint8_t turn = 1) {
+        return makeMove_(b.data(), turn, level);
+    }
+
+    void* handle_ = nullptr;
+    TMakeMoveProc makeMove_ = nullptr;
+    TGetModuleInfoProc getInfo_ = nullptr;
+};
+
+bool IsLegal(const TBoard& b, int square) {
+    return square >= 0 && square < 64 && randomgames::Flips(b, square, 1, nullptr) > 0;
+}
+
+int Empties(const TBoard& b) {
+    int n = 0;
+    for (uint8_t v : b) n += v == 0;
+    return n;
+}
+
+// Positions from random games with `lo`..`hi` empty squares.
+std::vector<TBoard> PositionsWith(uint32_t seed, int lo, int hi, size_t count) {
+    std::vector<TBoard> out;
+    for (const TBoard& b : randomgames::Positions(seed, count * 80)) {
+        const int e = Empties(b);
+        if (e >= lo && e <= hi && out.size() < count) out.push_back(b);
+    }
+    return out;
+}
+
+// ---- exports and description ----------------------------------------------------------
+
+TEST(MasterModuleExports, OnlyMakeMoveAndGetModuleInfo) {
+    const TElfSymbols syms = ReadDynamicSymbols(MASTER_QAI_PATH);
+    EXPECT_EQ(syms.Defined, (std::set<std::string>{"GetModuleInfo", "MakeMove"}));
+    EXPECT_TRUE(syms.NonFunctions.empty());
+    // The C++ runtime is inside the module, so the game need not supply it.
+    for (const std::string& lib : syms.Needed) {
+        EXPECT_EQ(lib.find("libstdc++"), std::string::npos) << lib;
+        EXPECT_EQ(lib.find("libgcc_s"), std::string::npos) << lib;
+    }
+}
+
+std::string Text(const uint8_t* field) {
+    return std::string(reinterpret_cast<const char*>(field + 1), field[0]);
+}
+
+TEST_F(MasterModuleTest, DescriptionOfItsOwn) {
+    TAIModuleInfo info;
+    std::memset(&info, 0xA5, sizeof info);
+    getInfo_(&info);
+    EXPECT_EQ(Text(info.Name), "Quorvel Master");
+    const std::string comment = Text(info.Comment);
+    EXPECT_NE(comment.find("Master"), std::string::npos) << comment;
+    EXPECT_NE(Text(info.Copyrights).find("\r\n"), std::string::npos);
+    EXPECT_EQ(info.Version, 10);
+    EXPECT_FALSE(Text(info.Author).empty());
+    EXPECT_EQ(info.EMail[0], 0);
+    EXPECT_EQ(info.WWW[0], 0);
+    const struct {
+        const uint8_t* Field;
+        size_t Size;
+    } fields[] = {{info.Name, sizeof info.Name},
+                  {info.Comment, sizeof info.Comment},
+                  {info.Copyrights, sizeof info.Copyrights},
+                  {info.Author, sizeof info.Author},
+                  {info.EMail, sizeof info.EMail},
+                  {info.WWW, sizeof info.WWW}};
+    for (const auto& f : fields) {
+        ASSERT_LT(f.Field[0], f.Size);
+        for (size_t i = 1; i <= f.Field[0]; ++i)  // printable ASCII: the same in Windows-1250
+            EXPECT_TRUE((f.Field[i] >= 0x20 && f.Field[i] < 0x7F) || f.Field[i] == '\r' ||
+                        f.Field[i] == '\n')
+                << Text(f.Field);
+        for (size_t i = 1 + f.Field[0]; i < f.Size; ++i)  // the caller's bytes stay
+            EXPECT_EQ(f.Field[i], 0xA5) << Text(f.Field);
+    }
+}
+
+// ---- answers ---------------------------------------------------------------------------
+
+TEST_F(MasterModuleTest, AnswersWithALegalSquare) {
+    for (const TBoard& b : randomgames::Positions(901, 300)) ASSERT_TRUE(IsLegal(b, Move(b, 0)));
+    for (const TBoard& b : randomgames::Positions(902, 40)) ASSERT_TRUE(IsLegal(b, Move(b, 1)));
+    for (const TBoard& b : PositionsWith(903, 30, 50, 2)) ASSERT_TRUE(IsLegal(b, Move(b, 2)));
+}
+
+TEST_F(MasterModuleTest, StrayBytesCountAsEmpty) {
+    std::mt19937 rng(904);
+    for (TBoard b : randomgames::Positions(905, 200)) {
+        for (int n = 0; n < 5; ++n) {
+            const int sq = rng() % 64;
+            if (b[sq] == 0) b[sq] = uint8_t(3 + rng() % 253);
+        }
+        TBoard asRead = b;
+        for (uint8_t& v : asRead) v = v > 2 ? 0 : v;
+        const int answer = Move(b, 0);
+        if (randomgames::LegalSquares(asRead, 1).empty()) EXPECT_EQ(answer, 54);
+        else ASSERT_TRUE(IsLegal(asRead, answer));
+    }
+}
+
+TEST_F(MasterModuleTest, NoLegalSquareGives54) {
+    TBoard b{};
+    b[27] = b[28] = 1;
+    EXPECT_EQ(Move(b, 0), 54);
+    EXPECT_EQ(Move(TBoard{}, 2), 54);
+}
+
+// The same board and level give the same square: again, after other boards and levels
+// in between (the tables the module keeps between calls), and in a fresh copy.
+TEST_F(MasterModuleTest, SameBoardAndLevelSameSquare) {
+    const std::vector<TBoard> boards = randomgames::Positions(906, 24);
+    std::vector<int> first[2];
+    for (uint8_t level : {0, 1})
+        for (const TBoard& b : boards) first[level].push_back(Move(b, level));
+    for (uint8_t level : {1, 0})
+        for (size_t i = boards.size(); i-- > 0;)
+            EXPECT_EQ(Move(boards[i], level), first[level][i]) << "position " << i;
+    Unload();
+    Load();
+    for (uint8_t level : {0, 1})
+        for (size_t i = 0; i < boards.size(); ++i)
+            EXPECT_EQ(Move(boards[i], level), first[level][i]) << "position " << i;
+    const TBoard mid = PositionsWith(907, 36, 40, 1)[0];
+    EXPECT_EQ(Move(mid, 2), Move(mid, 2));
+}
+
+TEST_F(MasterModuleTest, TurnCounterDoesNotMatter) {
+    for (const TBoard& b : randomgames::Positions(908, 20)) {
+        const int answer = Move(b, 0, 1);
+        for (int turn : {0, 17, 255}) EXPECT_EQ(Move(b, 0, uint8_t(turn)), answer);
+    }
+}
+
+// A level byte outside 0..2 plays the level of the previous call; the first call of a
+// fresh module plays level 0.
+TEST_F(MasterModuleTest, LevelOutsideRangeRepeatsPreviousLevel) {
+    // A position where levels 0 and 1 choose differently.
+    TBoard board{};
+    int at0 = -1, at1 = -1;
+    for (const TBoard& b : randomgames::Positions(909, 400)) {
+        at0 = Move(b, 0);
+        at1 = Move(b, 1);
+        if (at0 != at1) {
+            board = b;
+            break;
+        }
+    }
+    ASSERT_NE(at0, at1) << "no position where the levels differ";
+    Unload();
+    Load();
+    EXPECT_EQ(Move(board, 3), at0);
+    const struct {
+        uint8_t Level;
+        int Expected;
+    } calls[] = {{1, at1}, {3, at1}, {255, at1}, {0, at0}, {7, at0}, {2, -1}, {1, at1}, {200, at1}};
+    for (const auto& c : calls) {
+        SCOPED_TRACE("level " + std::to_string(c.Level));
+        const int answer = Move(board, c.Level);
+        if (c.Expected >= 0) { EXPECT_EQ(answer, c.Expected); }
+    }
+}
+
+// Near the end every level above 0 plays a move of the best exact value.
+TEST_F(MasterModuleTest, PerfectNearTheEnd) {
+    master::TEvaluation eval;
+    master::TTranspositionTable table(16);
+    master::TSearchControl control;
+    master::TEndgameSolver solver(table, control, eval);
+    const auto value = [&](TBits P, TBits O) {
+        table.Clear();
+        return solver.Score(P, O);
+    };
+    for (const TBoard& b : PositionsWith(910, 6, 14, 40)) {
+        TBits P, O;
+        slow::ToBits(b, P, O);
+        const int best = value(P, O);
+        for (uint8_t level : {1, 2}) {
+            const int sq = Move(b, level);
+            ASSERT_TRUE(IsLegal(b, sq));
+            const TBits f = master::Flips(sq, P, O);
+            EXPECT_EQ(-value(O & ~f, P | f | Bit(sq)), best)
+                << "level " << int(level) << " chose " << sq << ", P " << std::hex << P << " O "
+                << O;
+        }
+    }
+}
+
+// The engine built for every processor and the one built for x86-64-v3 choose alike.
+TEST(MasterEngineBuilds, ChooseTheSameSquares) {
+#if MASTER_HAVE_V3
+    __builtin_cpu_init();
+    if (!__builtin_cpu_supports("x86-64-v3")) GTEST_SKIP() << "no x86-64-v3 here";
+    const auto portable = master::NewPortableEngine();
+    const auto v3 = master::NewV3Engine();
+    for (const TBoard& b : randomgames::Positions(911, 60))
+        for (uint8_t level : {0, 1})
+            ASSERT_EQ(portable->MakeMove(b.data(), level), v3->MakeMove(b.data(), level));
+    for (const TBoard& b : PositionsWith(912, 14, 16, 3))
+        ASSERT_EQ(portable->MakeMove(b.data(), 2), v3->MakeMove(b.data(), 2));
+#else
+    GTEST_SKIP() << "only one build of the engine here";
+#endif
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// The master engine's legal squares and turned discs against the slow rules, square by
+// square, on positions from random games and on boards filled at random (runs of
+// discs along every line and against every edge, which games rarely reach).
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "Bitboard.h"
+#include "SlowReference.h"
+
+namespace {
+
+using master::Bit;
+using master::TBits;
+using randomgames::TBoard;
+
+std::string Text(const TBoard& b) {
+    std::string s;
+    for (int i = 0; i < 64; ++i) {
+        if (i % 8 == 0) s += '/';
+        s += ".XO"[b[i] < 3 ? b[i] : 0];
+    }
+    return s;
+}
+
+// Every empty square: legal exactly when the slow rules turn discs there, and the
+// turned discs are the same.
+void ExpectSameAsSlowRules(const TBoard& b) {
+    TBits P, O;
+    slow::ToBits(b, P, O);
+    TBits legal = 0;
+    for (int sq : randomgames::LegalSquares(b, 1)) legal |= Bit(sq);
+    ASSERT_EQ(master::Moves(P, O), legal) << Text(b);
+    for (int sq = 0; sq < 64; ++sq) {
+        if (b[sq] != 0) continue;
+        int out[64];
+        const int n = randomgames::Flips(b, sq, 1, out);
+        TBits flips = 0;
+        for (int i = 0; i < n; ++i) flips |= Bit(out[i]);
+        ASSERT_EQ(master::Flips(sq, P, O), flips) << "square " << sq << " on " << Text(b);
+    }
+}
+
+TEST(MoveGenerator, PositionsFromRandomGames) {
+    for (const TBoard& b : randomgames::Positions(501, 20000)) ExpectSameAsSlowRules(b);
+}
+
+TEST(MoveGenerator, BoardsFilledAtRandom) {
+    std::mt19937 rng(502);
+    for (int i = 0; i < 20000; ++i) {
+        // Densities from nearly empty to nearly full, with either side dominating.
+        const unsigned empty = rng() % 100, own = rng() % 100;
+        TBoard b;
+        for (uint8_t& v : b) v = rng() % 100 < empty ? 0 : rng() % 100 < own ? 1 : 2;
+        ExpectSameAsSlowRules(b);
+    }
+}
+
+TEST(MoveGenerator, LinesThatEndAtTheEdge) {
+    // A run of the other side's discs that reaches the edge brackets nothing; one that
+    // ends in an own disc brackets the whole run, in each of the eight directions.
+    const int dc[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+    const int dr[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+    for (int sq = 0; sq < 64; ++sq) {
+        for (int d = 0; d < 8; ++d) {
+            for (bool closed : {false, true}) {
+                TBoard b{};
+                int c = sq % 8 + dc[d], r = sq / 8 + dr[d];
+                while (c >= 0 && c < 8 && r >= 0 && r < 8) {
+                    b[r * 8 + c] = 2;
+                    c += dc[d];
+                    r += dr[d];
+                }
+                if (closed) {
+                    c -= dc[d];
+                    r -= dr[d];
+                    if (r * 8 + c != sq) b[r * 8 + c] = 1;
+                }
+                SCOPED_TRACE("square " + std::to_string(sq) + " direction " + std::to_string(d));
+                ExpectSameAsSlowRules(b);
+            }
+        }
+    }
+}
+
+TEST(MoveGenerator, NeighboursStayOnTheBoard) {
+    for (int sq = 0; sq < 64; ++sq) {
+        TBits want = 0;
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int dc = -1; dc <= 1; ++dc) {
+                const int c = sq % 8 + dc, r = sq / 8 + dr;
+                if ((dc || dr) && c >= 0 && c < 8 && r >= 0 && r < 8) want |= Bit(r * 8 + c);
+            }
+        EXPECT_EQ(master::Neighbours(Bit(sq)), want) << "square " << sq;
+    }
+}
+
+}  // namespace
