@@ -16,9 +16,9 @@ struct TLevelSettings {
 };
 
 constexpr TLevelSettings kLevels[3] = {
-    {2, 20000, 8, 8, 1000000, 3 * kDisc},
-    {60, 300000, 16, 16, 6000000, 0},
-    {60, 2000000, 20, 22, 40000000, 0},
+    {1, 20000, 6, 6, 1000000, 4 * kDisc},
+    {60, 600000, 16, 18, 5000000, 0},
+    {60, 3200000, 20, 22, 24000000, 0},
 };
 
 constexpr auto kSafetyCap = std::chrono::milliseconds(1900);

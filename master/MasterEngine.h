@@ -3,16 +3,18 @@
 //
 // Levels (the Level byte; any other value repeats the level of the previous call, and
 // the first call of a freshly loaded module plays as level 0):
-//   0  a short search whose move values are blurred by a fixed amount that depends on
-//      the position alone, so it is quick and now and then plays a weaker move; exact
-//      only over the last few empty squares;
-//   1  about 0.2 s a move; exact from 16 empty squares;
-//   2  about 1 s a move in the midgame; exact from 20 empty squares, and from 22 where
-//      the budget allows.
+//   0  a one-ply search whose move values are blurred by up to four discs, by an amount
+//      that depends on the position alone: quick, and now and then a weaker move; exact
+//      over the last six empty squares;
+//   1  about 0.2 s a move: a midgame search of 600 000 positions; exact from 16 empty
+//      squares, and from 18 where a budget of 5 million positions allows;
+//   2  about 1 s a move in the midgame (3.2 million positions); exact from 20 empty
+//      squares, and from 22 where a budget of 24 million positions allows.
 // Every search runs on a budget of positions, so the choice depends on the board and
 // the level only; the module's own clock (std::chrono::steady_clock) ends a search
-// after 1.9 s in any case, which only a far slower machine than intended ever reaches
-// (there, and only there, the choice may then vary with the machine's load).
+// after 1.9 s in any case, which a machine of the intended kind reaches only when other
+// programs take most of its processor time (there, and only there, the choice may then
+// vary with the load).
 #include <cstdint>
 
 #include "Endgame.h"

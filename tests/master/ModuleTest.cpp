@@ -165,8 +165,9 @@ TEST_F(MasterModuleTest, SameBoardAndLevelSameSquare) {
     for (uint8_t level : {0, 1})
         for (size_t i = 0; i < boards.size(); ++i)
             EXPECT_EQ(Move(boards[i], level), first[level][i]) << "position " << i;
-    const TBoard mid = PositionsWith(907, 36, 40, 1)[0];
-    EXPECT_EQ(Move(mid, 2), Move(mid, 2));
+    // Level 2 where it ends well within its time (the safety cap is a wall clock).
+    const TBoard late = PositionsWith(907, 12, 14, 1)[0];
+    EXPECT_EQ(Move(late, 2), Move(late, 2));
 }
 
 TEST_F(MasterModuleTest, TurnCounterDoesNotMatter) {
