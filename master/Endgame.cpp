@@ -258,7 +258,7 @@ int TEndgameSolver::OrderMoves(TBits P, TBits O, TBits moves, int empties, int t
         int key = -32 * (Count(replies) + Count(replies & kCorners));
         key -= 4 * Count(Neighbours(c.O) & ~(c.P | c.O));
         if (empties >= kDeepOrderEmpties)
-            key += 2 * midgame_.MoveValue(P, O, x, kDeepOrderDepth + 1);
+            key += 3 * midgame_.MoveValue(P, O, x, kDeepOrderDepth + 1);
         else if (empties >= kEvalOrderEmpties) key -= 2 * EvaluationSearch(c.P, c.O, eval_);
         else if (empties >= kSearchOrderEmpties) key -= OrderingSearch(c.P, c.O);
         c.Key = key;
