@@ -4,6 +4,7 @@
 
 #include "Evaluation.h"
 #include "LastMove.h"
+#include "Midgame.h"
 #include "Stability.h"
 
 namespace master::inline MASTER_ISA {
@@ -15,7 +16,9 @@ constexpr int kTableEmpties = 10;  // the table serves positions with this many 
 constexpr int kEtcEmpties = 12;    // from here the children are looked up before searching
 constexpr int kParityEmpties = 6;  // the parity search takes over at this many empties
 constexpr int kSearchOrderEmpties = 13;  // from here moves are ordered by a short search
-constexpr int kEvalOrderEmpties = 16;    // and from here that search uses the evaluation
+constexpr int kEvalOrderEmpties = 16;    // and from here that search uses the evaluation,
+constexpr int kDeepOrderEmpties = 20;    // and from here it is a midgame search
+constexpr int kDeepOrderDepth = 4;       // of this many plies after the move
 constexpr int kStabilityAlpha = 8;       // the stable-disc cut-off is tried from here
 
 // Quadrant of a square, 0..3, and its bit in a parity set (bit q: quadrant q holds an
@@ -103,8 +106,8 @@ struct TEndgameSolver::TChild {
 };
 
 TEndgameSolver::TEndgameSolver(TTranspositionTable& table, TSearchControl& control,
-                               const TEvaluation& eval)
-    : table_(table), control_(control), eval_(eval) {}
+                               TMidgameSearch& midgame)
+    : table_(table), control_(control), midgame_(midgame), eval_(midgame.Evaluation()) {}
 
 // ---- the last empties ------------------------------------------------------------------
 
@@ -254,7 +257,9 @@ int TEndgameSolver::OrderMoves(TBits P, TBits O, TBits moves, int empties, int t
         const TBits replies = Moves(c.P, c.O);
         int key = -32 * (Count(replies) + Count(replies & kCorners));
         key -= 4 * Count(Neighbours(c.O) & ~(c.P | c.O));
-        if (empties >= kEvalOrderEmpties) key -= 2 * EvaluationSearch(c.P, c.O, eval_);
+        if (empties >= kDeepOrderEmpties)
+            key += 3 * midgame_.MoveValue(P, O, x, kDeepOrderDepth + 1);
+        else if (empties >= kEvalOrderEmpties) key -= 2 * EvaluationSearch(c.P, c.O, eval_);
         else if (empties >= kSearchOrderEmpties) key -= OrderingSearch(c.P, c.O);
         c.Key = key;
     }

@@ -4,8 +4,10 @@
 //
 // Layers, from the root down:
 //   - many empties: principal-variation search with the transposition table, a cut-off
-//     by stable discs, and moves tried in order of the table's move, then of a short
-//     search with the evaluation, then of the opponent's mobility after the move;
+//     by stable discs, children looked up in the table before any is searched, and
+//     moves tried in order of the table's move, then of a short midgame search (far
+//     from the end) or the evaluation one reply ahead, and of the opponent's mobility
+//     after the move;
 //   - middling: alpha-beta with the opponent's fewest replies first (fastest first);
 //   - the last few: no move generation, the empty squares tried in quadrants with an
 //     odd number of empties first (parity), then by square class;
@@ -20,6 +22,7 @@
 namespace master::inline MASTER_ISA {
 
 class TEvaluation;
+class TMidgameSearch;
 
 class TEndgameSolver {
 public:
@@ -30,8 +33,9 @@ public:
         bool SignKnown = false;  // Solve: the win/loss/draw search finished (Score's sign)
     };
 
-    // `table` holds exact bounds only; `eval` orders moves far from the end.
-    TEndgameSolver(TTranspositionTable& table, TSearchControl& control, const TEvaluation& eval);
+    // `table` holds exact bounds only; `midgame` (with the evaluation it uses) orders the
+    // moves far from the end, and counts its positions on the same control.
+    TEndgameSolver(TTranspositionTable& table, TSearchControl& control, TMidgameSearch& midgame);
 
     // Searches the moves of P within alpha..beta. `firstMove` (a legal square or -1) is
     // tried first.
@@ -60,6 +64,7 @@ private:
 
     TTranspositionTable& table_;
     TSearchControl& control_;
+    TMidgameSearch& midgame_;
     const TEvaluation& eval_;
 };
 

@@ -40,7 +40,7 @@ TMasterEngine::TMasterEngine()
     : midTable_(18),
       endTable_(20),
       mid_(midTable_, control_, eval_),
-      end_(endTable_, control_, eval_) {}
+      end_(endTable_, control_, mid_) {}
 
 uint8_t TMasterEngine::MakeMove(const uint8_t* board, uint8_t level) {
     level_ = EffectiveLevel(level);

@@ -34,6 +34,8 @@ public:
     // need every move's value.
     int MoveValue(TBits P, TBits O, int move, int depth);
 
+    const TEvaluation& Evaluation() const { return eval_; }
+
 private:
     struct TChild;
     static constexpr int kMaxPly = 64;

@@ -17,6 +17,7 @@
 #include "Endgame.h"
 #include "Evaluation.h"
 #include "FfoPositions.h"
+#include "Midgame.h"
 #include "TranspositionTable.h"
 
 using namespace master;
@@ -63,7 +64,9 @@ int main(int argc, char** argv) {
     TEvaluation eval;
     TTranspositionTable table(20);
     TSearchControl control;
-    TEndgameSolver solver(table, control, eval);
+    TTranspositionTable midTable(18);  // for the midgame searches that order moves
+    TMidgameSearch midgame(midTable, control, eval);
+    TEndgameSolver solver(table, control, midgame);
 
     std::printf(
         "FFO endgame test suite #%d-#%d, exact solve (win/loss/draw, then margin), %s build\n",
@@ -83,6 +86,7 @@ int main(int argc, char** argv) {
         const TBits P = pos.ToMove == 'X' ? black : white;
         const TBits O = pos.ToMove == 'X' ? white : black;
         table.Clear();
+        midTable.Clear();
         control.Nodes = 0;
         control.Unlimit();
         const auto t0 = std::chrono::steady_clock::now();

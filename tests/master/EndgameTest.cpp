@@ -8,6 +8,7 @@
 
 #include "Endgame.h"
 #include "Evaluation.h"
+#include "Midgame.h"
 #include "SlowReference.h"
 
 namespace {
@@ -21,7 +22,9 @@ protected:
     master::TEvaluation eval_;
     master::TTranspositionTable table_{16};
     master::TSearchControl control_;
-    master::TEndgameSolver solver_{table_, control_, eval_};
+    master::TTranspositionTable midTable_{14};
+    master::TMidgameSearch midgame_{midTable_, control_, eval_};
+    master::TEndgameSolver solver_{table_, control_, midgame_};
 
     int Score(TBits P, TBits O) {
         table_.Clear();

@@ -11,6 +11,7 @@
 #include "ElfSymbols.h"
 #include "Endgame.h"
 #include "Evaluation.h"
+#include "Midgame.h"
 #include "ModuleEngine.h"
 #include "QuorvelAI.h"
 #include "SlowReference.h"
@@ -211,7 +212,9 @@ TEST_F(MasterModuleTest, PerfectNearTheEnd) {
     master::TEvaluation eval;
     master::TTranspositionTable table(16);
     master::TSearchControl control;
-    master::TEndgameSolver solver(table, control, eval);
+    master::TTranspositionTable midTable(14);
+    master::TMidgameSearch midgame(midTable, control, eval);
+    master::TEndgameSolver solver(table, control, midgame);
     const auto value = [&](TBits P, TBits O) {
         table.Clear();
         return solver.Score(P, O);

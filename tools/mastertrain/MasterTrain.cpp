@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
     TSearchControl control;
     TMidgameSearch search(table, control, eval);
     TTranspositionTable endTable(18);
-    TEndgameSolver solver(endTable, control, eval);
+    TEndgameSolver solver(endTable, control, search);
 
     for (int round = 1; round <= opt.Rounds; ++round) {
         const double t0 = Seconds();
