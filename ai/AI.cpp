@@ -2,8 +2,11 @@
 
 #include <dlfcn.h>
 
+#include <array>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include "AddOnFiles.h"
 #include "CountedText.h"
@@ -11,6 +14,7 @@
 #include "FaultGuard.h"
 #include "Folders.h"
 #include "LangText.h"
+#include "ModuleThread.h"
 #include "TextCase.h"
 
 namespace {
@@ -56,6 +60,32 @@ void RunGetModuleInfo(void* context) {
     call->proc(call->info);
 }
 
+// How long the configuration page waits for a module's description. The module may still
+// be finishing a search that was given up on; one that takes longer counts as failing.
+constexpr std::chrono::milliseconds kDescribeLimit{5000};
+
+// One result handed from a module's thread to a thread that waits for it.
+template <class T>
+class TWaitedResult {
+public:
+    void Set(T value) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        value_ = value;
+        ready_.notify_all();
+    }
+    // The value, or nothing when `limit` passed first.
+    std::optional<T> Wait(std::chrono::milliseconds limit) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait_for(lock, limit, [&] { return value_.has_value(); });
+        return value_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::optional<T> value_;
+};
+
 }  // namespace
 
 void* OpenModuleLibrary(const std::string& fileName) {
@@ -69,24 +99,32 @@ void* OpenModuleLibrary(const std::string& fileName) {
 
 namespace {
 
-// Releases a library on leaving the scope that loaded it.
-struct TLibraryCloser {
-    void operator()(void* handle) const { dlclose(handle); }
-};
-using TLibrary = std::unique_ptr<void, TLibraryCloser>;
-
 // Loads module `name` on its own, independent of the one in play, shows its description
 // and releases it again. Returns the warning that tells why it could not, else nothing.
+// The description is asked on the module's thread, so it never runs beside a search of
+// the same module.
 std::string DescribeModule(IAIView& view, const std::string& name) {
-    const TLibrary library(OpenModuleLibrary(name));
-    if (!library) return TAIUnit::MessageM2(name);
-    auto proc = reinterpret_cast<TGetModuleInfoProc>(dlsym(library.get(), "GetModuleInfo"));
+    void* handle = OpenModuleLibrary(name);
+    if (handle == nullptr) return TAIUnit::MessageM2(name);
+    const std::shared_ptr<TModuleThread> module = TModuleThread::Open(handle);
+    auto proc = reinterpret_cast<TGetModuleInfoProc>(module->Symbol("GetModuleInfo"));
     if (proc == nullptr) return TAIUnit::MessageM1(name);
     // The record starts zeroed, so a module that skips a field shows nothing.
-    TAIModuleInfo info;
-    std::memset(&info, 0, sizeof info);
-    TModuleInfoCall call{proc, &info};
-    if (GuardedCall(RunGetModuleInfo, &call) != TCallOutcome::Ok) return TAIUnit::MessageM3();
+    struct TDescription {
+        TAIModuleInfo info;
+        bool ok;
+    };
+    auto result = std::make_shared<TWaitedResult<std::shared_ptr<TDescription>>>();
+    module->Queue([proc, result] {
+        auto description = std::make_shared<TDescription>();
+        std::memset(&description->info, 0, sizeof description->info);
+        TModuleInfoCall call{proc, &description->info};
+        description->ok = GuardedCall(RunGetModuleInfo, &call) == TCallOutcome::Ok;
+        result->Set(description);
+    });
+    const auto description = result->Wait(kDescribeLimit);
+    if (!description || !(*description)->ok) return TAIUnit::MessageM3();
+    const TAIModuleInfo& info = (*description)->info;
     view.SetModuleLabels(CountedText(info.Name), CountedText(info.Author),
                          FormatText("%d.%d", {info.Version / 10, info.Version % 10}),
                          CountedText(info.Copyrights), CountedText(info.Comment));
@@ -99,9 +137,37 @@ std::string DescribeModule(IAIView& view, const std::string& name) {
 
 }  // namespace
 
-TAIUnit::TAIUnit(TGame& game, IAIView& view) : game_(game), view_(view) {}
+// The way back from the module's threads to the host. Replies are posted to the view's
+// event loop; once the host is gone they are dropped.
+struct TAIUnit::TMailbox {
+    std::mutex mutex;
+    IAIView* view = nullptr;  // null once the host is gone
+    TAIUnit* unit = nullptr;  // read and cleared on the interface thread only
 
-TAIUnit::~TAIUnit() { UnloadModule(); }
+    // From any thread: `id`'s reply to the host, through the event loop.
+    void Deliver(const std::shared_ptr<TMailbox>& self, uint64_t id, TReply reply) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (view == nullptr) return;
+        view->Post(
+            [self, id, reply] {
+                if (self->unit) self->unit->Finish(id, reply);
+            },
+            0);
+    }
+};
+
+TAIUnit::TAIUnit(TGame& game, IAIView& view)
+    : game_(game), view_(view), mailbox_(std::make_shared<TMailbox>()) {
+    mailbox_->view = &view;
+    mailbox_->unit = this;
+}
+
+TAIUnit::~TAIUnit() {
+    UnloadModule();
+    const std::lock_guard<std::mutex> lock(mailbox_->mutex);
+    mailbox_->view = nullptr;
+    mailbox_->unit = nullptr;
+}
 
 std::string TAIUnit::MessageM1(const std::string& fileName) {
     return WithFileName(kTextM1, fileName);
@@ -113,7 +179,7 @@ std::string TAIUnit::MessageM3() { return Utf8ToCp1250(kTextM3); }
 
 bool TAIUnit::LoadModule() {
     // 1. A loaded module stays in use until it is released.
-    if (libHandle_ != nullptr) return true;
+    if (module_ != nullptr) return true;
     // Open the module by name (a bare name in the program folder only).
     void* handle = OpenModuleLibrary(FLibName);
     if (handle == nullptr) {
@@ -121,21 +187,22 @@ bool TAIUnit::LoadModule() {
         return false;
     }
     // It must export MakeMove.
-    auto proc = reinterpret_cast<TMakeMoveProc>(dlsym(handle, "MakeMove"));
+    std::shared_ptr<TModuleThread> module = TModuleThread::Open(handle);
+    auto proc = reinterpret_cast<TMakeMoveProc>(module->Symbol("MakeMove"));
     if (proc == nullptr) {
-        dlclose(handle);
         view_.ShowWarning(MessageM1(FLibName));
         return false;
     }
     // Keep it for the game.
-    libHandle_ = handle;
+    module_ = std::move(module);
     makeMoveProc_ = proc;
     return true;
 }
 
 void TAIUnit::UnloadModule() {
-    if (libHandle_ != nullptr) dlclose(libHandle_);
-    libHandle_ = nullptr;
+    CancelMove();
+    CancelSuggestion();
+    module_.reset();
     makeMoveProc_ = nullptr;
 }
 
@@ -151,26 +218,62 @@ TFieldsPos TAIUnit::CollectCandidates(uint8_t color) const {
     return list;
 }
 
-bool TAIUnit::AskModule(uint8_t color, uint8_t level, uint8_t& square) {
-    // The board as the side to move sees it, row-major.
-    uint8_t board[64];
+bool TAIUnit::Legal(uint8_t color, uint8_t square) const {
+    return square < 64 && game_.FlipCounts(square % 8, square / 8, color).Total > 0;
+}
+
+uint8_t TAIUnit::CurrentLevel() const {
+    return game_.FCurrentPlayer ? game_.FCurrentPlayer->Level : uint8_t{0};
+}
+
+void TAIUnit::QueueCall(uint8_t color, uint8_t level, std::function<void(TReply)> reply) {
+    // The board as the side to move sees it, row-major, copied for the module's thread.
+    std::array<uint8_t, 64> board;
     for (int row = 0; row < 8; ++row)
         for (int col = 0; col < 8; ++col) {
             const uint8_t c = game_.Cell(col, row).Color;
             board[row * 8 + col] = c == 0 ? 0 : (c == color ? 1 : 2);
         }
-    // Busy cursor during the guarded call into the module.
-    view_.SetBusyCursor();
-    TMakeMoveCall call{makeMoveProc_, board, game_.FTurn, level, 0};
+    module_->Queue([proc = makeMoveProc_, board, turn = game_.FTurn, level,
+                    reply = std::move(reply)] {
+        TMakeMoveCall call{proc, board.data(), turn, level, 0};
+        const bool ok = GuardedCall(RunMakeMove, &call) == TCallOutcome::Ok;
+        reply(TReply{ok, call.result});
+    });
+}
+
+TAIUnit::TReply TAIUnit::CallAndWait(uint8_t color, uint8_t level) {
     // Without a loaded module (a game that did not load one, such as one hosted from the
     // command line) there is nothing to call: that fails like a faulting call, and the
     // module is not loaded behind the game's back.
-    const TCallOutcome outcome =
-        makeMoveProc_ != nullptr ? GuardedCall(RunMakeMove, &call) : TCallOutcome::Fault;
-    // Normal cursor again, whatever the call did.
-    view_.SetNormalCursor();
-    square = call.result;
-    return outcome == TCallOutcome::Ok;
+    if (module_ == nullptr) return TReply{};
+    auto result = std::make_shared<TWaitedResult<TReply>>();
+    QueueCall(color, level, [result](TReply reply) { result->Set(reply); });
+    return result->Wait(kAnswerLimit).value_or(TReply{});
+}
+
+bool TAIUnit::CallLater(uint8_t color, uint8_t level, uint64_t id) {
+    // The time limit first: a view without an event loop says so here.
+    const std::shared_ptr<TMailbox> box = mailbox_;
+    const bool posted = view_.Post(
+        [box, id] {
+            if (box->unit) box->unit->Finish(id, TReply{});
+        },
+        static_cast<int>(kAnswerLimit.count()));
+    if (!posted) return false;
+    QueueCall(color, level, [box, id](TReply reply) { box->Deliver(box, id, reply); });
+    return true;
+}
+
+std::optional<TSquare> TAIUnit::Conclude(uint8_t color, TReply reply) {
+    // A fault, no answer in time, or a square that is no move: the module failed. The
+    // module stays loaded; a later game may call it again.
+    if (!reply.ok || !Legal(color, reply.square)) {
+        view_.ShowWarning(MessageM3());
+        game_.FGameEnded = true;
+        return std::nullopt;
+    }
+    return TSquare{reply.square % 8, reply.square / 8};
 }
 
 std::optional<TSquare> TAIUnit::ComputerMove(uint8_t color) {
@@ -179,26 +282,81 @@ std::optional<TSquare> TAIUnit::ComputerMove(uint8_t color) {
         game_.FGameEnded = true;
         return std::nullopt;
     }
-    // 2-4. The module's answer for the player's level.
-    uint8_t square = 0;
-    const uint8_t level = game_.FCurrentPlayer ? game_.FCurrentPlayer->Level : uint8_t{0};
-    // 6. The module stays loaded; a later game may call it again.
-    if (!AskModule(color, level, square)) {
-        view_.ShowWarning(MessageM3());
+    // 2-4. The module's answer for the player's level, with the busy cursor meanwhile.
+    view_.SetBusyCursor();
+    const TReply reply = CallAndWait(color, CurrentLevel());
+    view_.SetNormalCursor();
+    return Conclude(color, reply);
+}
+
+void TAIUnit::RequestMove(uint8_t color, TMoveAnswer done) {
+    CancelMove();
+    if (CollectCandidates(color).Count == 0) {
         game_.FGameEnded = true;
-        return std::nullopt;
+        done(std::nullopt);
+        return;
     }
-    // 5. Passed on as it is; the rules ignore a square that is not legal.
-    return TSquare{square % 8, square / 8};
+    const uint64_t id = ++lastId_;
+    if (module_ == nullptr || !CallLater(color, CurrentLevel(), id)) {
+        done(ComputerMove(color));
+        return;
+    }
+    move_ = TRequest{id, color, std::move(done)};
+    view_.SetBusyCursor();
+}
+
+void TAIUnit::CancelMove() {
+    if (move_.id == 0) return;
+    move_ = TRequest{};
+    view_.SetNormalCursor();
 }
 
 std::optional<TSquare> TAIUnit::SuggestMove(uint8_t color, uint8_t level) {
-    if (makeMoveProc_ == nullptr || CollectCandidates(color).Count == 0) return std::nullopt;
-    uint8_t square = 0;
-    if (!AskModule(color, level, square)) return std::nullopt;
-    const TSquare sq{square % 8, square / 8};
-    if (square >= 64 || game_.FlipCounts(sq.Col, sq.Row, color).Total == 0) return std::nullopt;
-    return sq;
+    if (module_ == nullptr || CollectCandidates(color).Count == 0) return std::nullopt;
+    view_.SetBusyCursor();
+    const TReply reply = CallAndWait(color, level);
+    view_.SetNormalCursor();
+    if (!reply.ok || !Legal(color, reply.square)) return std::nullopt;
+    return TSquare{reply.square % 8, reply.square / 8};
+}
+
+void TAIUnit::RequestSuggestion(uint8_t color, uint8_t level, TMoveAnswer done) {
+    CancelSuggestion();
+    if (module_ == nullptr || CollectCandidates(color).Count == 0) {
+        done(std::nullopt);
+        return;
+    }
+    const uint64_t id = ++lastId_;
+    if (!CallLater(color, level, id)) {
+        done(SuggestMove(color, level));
+        return;
+    }
+    suggestion_ = TRequest{id, color, std::move(done)};
+    view_.SetBusyCursor();
+}
+
+void TAIUnit::CancelSuggestion() {
+    if (suggestion_.id == 0) return;
+    suggestion_ = TRequest{};
+    if (move_.id == 0) view_.SetNormalCursor();
+}
+
+void TAIUnit::Finish(uint64_t id, TReply reply) {
+    if (id != 0 && id == move_.id) {
+        TRequest request = std::move(move_);
+        move_ = TRequest{};
+        view_.SetNormalCursor();
+        request.done(Conclude(request.color, reply));
+    } else if (id != 0 && id == suggestion_.id) {
+        TRequest request = std::move(suggestion_);
+        suggestion_ = TRequest{};
+        if (move_.id == 0) view_.SetNormalCursor();
+        std::optional<TSquare> square;
+        if (reply.ok && Legal(request.color, reply.square))
+            square = TSquare{reply.square % 8, reply.square / 8};
+        request.done(square);
+    }
+    // Anything else answers a request that was given up on: dropped.
 }
 
 std::vector<std::string> TAIUnit::ListModules() {

@@ -6,7 +6,10 @@
 //
 // Module file names (FLibName, the items of the module list) are file names as the file
 // system spells them; every other text handed to the view is Windows-1250.
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +17,8 @@
 #include "GameCtrl.h"
 #include "GameHost.h"
 #include "QuorvelAI.h"
+
+class TModuleThread;
 
 // What the host needs of widgets and the desktop. The main window and the configuration
 // page implement it; tests fake it.
@@ -41,6 +46,11 @@ public:
     virtual std::string WWWButtonHint() const { return {}; }
 
     virtual void PlayClickSound() = 0;
+    // Runs `fn` on the interface thread from its event loop, `delayMs` milliseconds from
+    // now at the earliest. Called from any thread when `delayMs` is 0, else from the
+    // interface thread. False when the view has no event loop (a terminal tool): the host
+    // then waits for the module's answers itself.
+    virtual bool Post(std::function<void()> /*fn*/, int /*delayMs*/) { return false; }
     // The desktop's "open" action on an address or document, with no parameters. The
     // text goes to the desktop as one address, never through a shell.
     virtual void OpenDocument(const std::string& address) = 0;
@@ -65,20 +75,40 @@ public:
     // True when a usable module is loaded. A loaded module stays in use until
     // UnloadModule, even when FLibName has changed meanwhile.
     bool LoadModule() override;
+    // Also forgets an unanswered request; a search under way finishes on the module's
+    // thread and its answer is dropped.
     void UnloadModule() override;
-    bool ModuleLoaded() const { return libHandle_ != nullptr; }
+    bool ModuleLoaded() const { return module_ != nullptr; }
 
-    // The module's square for the side `color`, or nothing: the side has no legal
-    // square, or the module failed or none is loaded (then the game is ended with a
-    // message; a module is never loaded here). The square
-    // is the module's answer as it is, even when it lies off the board.
-    std::optional<TSquare> ComputerMove(uint8_t color) override;
+    // The module's square for the side `color`, or nothing: the side has no legal square
+    // (the game is ended), or the module failed (the game is ended with a message). A
+    // module fails when it crashes, throws, answers with a square that is not a legal move
+    // for the side, or gives no answer within kAnswerLimit; asking without a loaded module
+    // fails too (a module is never loaded here).
+    //
+    // RequestMove asks on the module's thread and hands the result to `done` on the
+    // interface thread, from the event loop (at once when the side has no square or the
+    // view has no event loop); the busy cursor shows meanwhile. One request is open at a
+    // time: a new one, CancelMove and UnloadModule forget the open one, whose `done` is
+    // then never called. ComputerMove asks and waits for the result.
+    void RequestMove(uint8_t color, TMoveAnswer done) override;
+    void CancelMove() override;
+    std::optional<TSquare> ComputerMove(uint8_t color);
+
     // The square the module would play for `color` at `level` (0..2), asked without any
     // effect on the game: nothing when no module is loaded, the side has no legal square,
-    // the module fails, or its square is not legal for the side. No warning is shown and
-    // the game goes on.
+    // the module fails or is too slow, or its square is not legal for the side. No warning
+    // is shown and the game goes on. RequestSuggestion hands it to `done` later, as
+    // RequestMove does (a new suggestion, CancelSuggestion and UnloadModule forget an open
+    // one); SuggestMove waits for it.
+    void RequestSuggestion(uint8_t color, uint8_t level, TMoveAnswer done);
+    void CancelSuggestion();
     std::optional<TSquare> SuggestMove(uint8_t color, uint8_t level);
     TFieldsPos CollectCandidates(uint8_t color) const;
+
+    // How long a module may think before it counts as failing. A module is meant to
+    // answer within a few seconds; this only catches one that hangs.
+    static constexpr std::chrono::milliseconds kAnswerLimit{30000};
 
     // Fills the module list: the default module first, then every *.qai of the module
     // folders (ModuleFolders(): the user's, then the program's, when the program folder is
@@ -98,15 +128,41 @@ public:
     static std::string MessageM2(const std::string& fileName);
     static std::string MessageM3();
 
+    struct TMailbox;
+    // What came back from one call into the module.
+    struct TReply {
+        bool ok = false;  // answered in time, without a fault
+        uint8_t square = 0;
+    };
+
 private:
-    // One guarded call of MakeMove for `color` on the board as that side sees it, with the
-    // busy cursor meanwhile; false when the call faulted. The answer goes to `square`.
-    bool AskModule(uint8_t color, uint8_t level, uint8_t& square);
+    struct TRequest {
+        uint64_t id = 0;  // 0: none open
+        uint8_t color = 0;
+        TMoveAnswer done;
+    };
+    // Queues one guarded MakeMove for `color` at `level` on the board as that side sees
+    // it; `reply` runs on the module's thread with the outcome.
+    void QueueCall(uint8_t color, uint8_t level, std::function<void(TReply)> reply);
+    // Asks and waits (at most kAnswerLimit); without a module the call fails.
+    TReply CallAndWait(uint8_t color, uint8_t level);
+    // Asks on the module's thread; the reply (or the time limit) reaches Finish on the
+    // interface thread. False when the view has no event loop.
+    bool CallLater(uint8_t color, uint8_t level, uint64_t id);
+    // An answer or the time limit for request `id`, on the interface thread.
+    void Finish(uint64_t id, TReply reply);
+    // The game's side of a reply to a move request: the legal square, or the failure.
+    std::optional<TSquare> Conclude(uint8_t color, TReply reply);
+    bool Legal(uint8_t color, uint8_t square) const;
+    uint8_t CurrentLevel() const;
 
     TGame& game_;
     IAIView& view_;
-    void* libHandle_ = nullptr;
+    std::shared_ptr<TModuleThread> module_;
     TMakeMoveProc makeMoveProc_ = nullptr;
+    std::shared_ptr<TMailbox> mailbox_;
+    uint64_t lastId_ = 0;
+    TRequest move_, suggestion_;
 };
 
 // Loads a module file: a name without '/' from the module folders only (the first that

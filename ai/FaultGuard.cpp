@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <cstddef>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -14,8 +15,12 @@ constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
 
 // The jump target of the innermost guarded call of this thread; null outside a call.
 thread_local sigjmp_buf* t_jump = nullptr;
-// Handlers in force before the guard was installed (read by the handler).
+// Handlers in force before the guard was installed (read by the handler). The handlers
+// are process-wide: they go in when the first thread enters a guarded call and come out
+// when the last one leaves.
 struct sigaction g_previous[kSignalCount];
+std::mutex g_installMutex;
+int g_guardedThreads = 0;
 
 int SignalSlot(int sig) {
     for (int i = 0; i < kSignalCount; ++i)
@@ -32,13 +37,15 @@ void FaultHandler(int sig, siginfo_t*, void*) {
     if (slot >= 0) sigaction(sig, &g_previous[slot], nullptr);
 }
 
-// Room for the handler while the normal stack is exhausted.
+// Room for the handler while the normal stack is exhausted; one per thread, since each
+// thread runs its handler on its own alternate stack.
 std::vector<char>& AltStackMemory() {
-    static std::vector<char> memory(64 * 1024);
+    thread_local std::vector<char> memory(64 * 1024);
     return memory;
 }
 
-// Installs the handlers and the alternate stack; the destructor puts everything back.
+// Installs the handlers and this thread's alternate stack; the destructor puts
+// everything back.
 class TSignalScope {
 public:
     TSignalScope() {
@@ -50,11 +57,17 @@ public:
         alt.ss_flags = 0;
         altInstalled_ = sigaltstack(&alt, &previousAlt_) == 0;
 
-        struct sigaction sa {};
-        sa.sa_sigaction = FaultHandler;
-        sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
-        sigemptyset(&sa.sa_mask);
-        for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &sa, &g_previous[i]);
+        {
+            const std::lock_guard<std::mutex> lock(g_installMutex);
+            if (g_guardedThreads++ == 0) {
+                struct sigaction sa {};
+                sa.sa_sigaction = FaultHandler;
+                sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+                sigemptyset(&sa.sa_mask);
+                for (int i = 0; i < kSignalCount; ++i)
+                    sigaction(kSignals[i], &sa, &g_previous[i]);
+            }
+        }
 
         // A fault with its signal blocked would end the process without a handler.
         sigset_t faults;
@@ -63,7 +76,12 @@ public:
         pthread_sigmask(SIG_UNBLOCK, &faults, nullptr);
     }
     ~TSignalScope() {
-        for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
+        {
+            const std::lock_guard<std::mutex> lock(g_installMutex);
+            if (--g_guardedThreads == 0)
+                for (int i = 0; i < kSignalCount; ++i)
+                    sigaction(kSignals[i], &g_previous[i], nullptr);
+        }
         if (altInstalled_) {
             // The previous stack may have been "disabled"; sigaltstack accepts that back.
             sigaltstack(&previousAlt_, nullptr);

@@ -63,6 +63,7 @@ void TGame::SetStartMarks(uint8_t variant) {
 }
 
 void TGame::NewBoard() {
+    CancelComputerMove();
     for (auto& c : FBoard) {
         c.Color = 0;
         c.Frame = 0;
@@ -73,6 +74,7 @@ void TGame::NewBoard() {
 }
 
 void TGame::ResetGame() {
+    CancelComputerMove();
     for (auto& c : FBoard) c = TBoardCell{};
     ClearCounters();
     FMoveOrder.fill(0);
@@ -226,8 +228,23 @@ void TGame::PlayComputerMove() {
     //    animation without asking the module again.
     if (FCurrentPlayer == nullptr || FCurrentPlayer->Kind != kComputer || computer_ == nullptr)
         return;
-    if (FGameEnded) return;
+    if (FGameEnded || computerThinking_) return;
     // 2-4. The host sets FGameEnded itself when it has no square.
-    const auto sq = computer_->ComputerMove(FCurrentPlayer->Side);
-    if (sq) ApplyMove(sq->Col, sq->Row, FCurrentPlayer->Side);
+    computerThinking_ = true;
+    const uint8_t side = FCurrentPlayer->Side;
+    computer_->RequestMove(side, [this, side](std::optional<TSquare> sq) {
+        ComputerAnswered(side, sq);
+    });
+}
+
+void TGame::ComputerAnswered(uint8_t side, std::optional<TSquare> square) {
+    computerThinking_ = false;
+    if (square) ApplyMove(square->Col, square->Row, side);
+    if (computerListener_) computerListener_->ComputerAnswered();
+}
+
+void TGame::CancelComputerMove() {
+    if (!computerThinking_) return;
+    computerThinking_ = false;
+    if (computer_) computer_->CancelMove();
 }

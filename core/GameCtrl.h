@@ -3,6 +3,7 @@
 // game and its presentation read. One instance lives for the whole run.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "GameHost.h"
@@ -42,6 +43,7 @@ public:
     void SetWindow(IGameWindow* w) { window_ = w; }
     void SetComputer(IComputerPlayer* c) { computer_ = c; }
     IComputerPlayer* Computer() const { return computer_; }
+    void SetComputerListener(IComputerListener* l) { computerListener_ = l; }
 
     // ---- fields, in declaration order -------------------------------------------
     TPlayer* FCurrentPlayer = nullptr;  // &FBlack, &FWhite or none
@@ -97,14 +99,23 @@ public:
     TPlayer* LocalPlayer();
     TPlayer* RemotePlayer();
 
-    // Asks the computer player for its square and applies it (turn control); does
-    // nothing once FGameEnded is set.
+    // Asks the computer player for its square (turn control): the square is played when
+    // the answer comes, at once or later, and then the listener hears of it. Does nothing
+    // once FGameEnded is set, or while an answer is awaited.
     void PlayComputerMove();
+    // True while the computer player's answer is awaited.
+    bool ComputerThinking() const { return computerThinking_; }
+    // Forgets an awaited answer (leaving the game, a new board, taking moves back).
+    void CancelComputerMove();
 
 private:
+    void ComputerAnswered(uint8_t side, std::optional<TSquare> square);
+
     IGameDisplay* display_ = nullptr;
     IGameWindow* window_ = nullptr;
     IComputerPlayer* computer_ = nullptr;
+    IComputerListener* computerListener_ = nullptr;
+    bool computerThinking_ = false;
 };
 
 // Column letter and row number of a square, such as "C5".

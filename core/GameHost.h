@@ -2,6 +2,7 @@
 // What the game core asks of the rest of the program. The renderer, the main window,
 // the AI host and the network session implement these; tests fake them.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -41,12 +42,27 @@ public:
     virtual void PlayDiskSound(int column) = 0;
 };
 
+// The computer player's answer: a legal square, or nothing (then the player has set
+// FGameEnded itself: the side had no square, or the player failed).
+using TMoveAnswer = std::function<void(std::optional<TSquare>)>;
+
 // The computer player: the AI host.
 class IComputerPlayer {
 public:
     virtual ~IComputerPlayer() = default;
     virtual bool LoadModule() = 0;
     virtual void UnloadModule() = 0;
-    // The chosen square, or nothing (then the host has set FGameEnded itself).
-    virtual std::optional<TSquare> ComputerMove(uint8_t color) = 0;
+    // Chooses the square for the side `color` and hands it to `done` once, on the game's
+    // thread: before this returns, or later from the event loop while the window goes on.
+    virtual void RequestMove(uint8_t color, TMoveAnswer done) = 0;
+    // Forgets the open request: its `done` is never called.
+    virtual void CancelMove() = 0;
+};
+
+// Told by the game when the computer player's answer has been dealt with (the square
+// played, or the game ended without one): the turn control.
+class IComputerListener {
+public:
+    virtual ~IComputerListener() = default;
+    virtual void ComputerAnswered() = 0;
 };

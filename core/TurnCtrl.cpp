@@ -33,14 +33,31 @@ void TTurnControl::RemoteMove(int col, int row) {
 void TTurnControl::AnimationEnded() {
     if (window_) window_->StopAnimationTimer();
     if (display_) display_->UpdateHoverDisk();
-    game_.PlayComputerMove();
     if (game_.FGameEnded) {
         const uint8_t winner = game_.GameResult();
         if (host_) host_->ShowGameOver(winner);
+        return;
     }
+    // The computer's reply, when it is the computer's turn: its answer comes through
+    // ComputerAnswered, at once or later. A reply asked for during the first turn may
+    // already be awaited; it counts as this reply.
+    awaitingReply_ = true;
+    game_.PlayComputerMove();
+    if (!game_.ComputerThinking()) awaitingReply_ = false;
+}
+
+void TTurnControl::ComputerAnswered() {
+    // Only a reply that follows an animation closes a game it ended; a failure of the
+    // computer's first move leaves the start position as it is.
+    if (!awaitingReply_) return;
+    awaitingReply_ = false;
+    if (!game_.FGameEnded || (window_ && window_->AnimationTimerRunning())) return;
+    const uint8_t winner = game_.GameResult();
+    if (host_) host_->ShowGameOver(winner);
 }
 
 void TTurnControl::BeginGame() {
+    awaitingReply_ = false;
     game_.NewBoard();
     game_.FGameStart = DateTimeNow();
     if (host_) host_->ChangeMPage(1);
@@ -108,6 +125,9 @@ void TTurnControl::StartHosted() {
 }
 
 void TTurnControl::LeaveGame() {
+    // An answer the computer may still give is no longer wanted.
+    game_.CancelComputerMove();
+    awaitingReply_ = false;
     // Pending events run, then the timers stop.
     if (host_) host_->ProcessPendingEvents();
     if (window_) {

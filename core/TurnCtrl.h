@@ -41,7 +41,7 @@ struct TNewGameChoice {
     int LevelIndex[2] = {0, 0};
 };
 
-class TTurnControl : public IAnimationListener {
+class TTurnControl : public IAnimationListener, public IComputerListener {
 public:
     TTurnControl(TGame& game, IGameWindow* window, IGameDisplay* display, ITurnHost* host,
                  IComputerPlayer* computer, INetLink* net)
@@ -50,7 +50,12 @@ public:
           display_(display),
           host_(host),
           computer_(computer),
-          net_(net) {}
+          net_(net) {
+        game_.SetComputerListener(this);
+    }
+    ~TTurnControl() override { game_.SetComputerListener(nullptr); }
+    TTurnControl(const TTurnControl&) = delete;
+    TTurnControl& operator=(const TTurnControl&) = delete;
 
     void SetNetLink(INetLink* net) { net_ = net; }
 
@@ -58,9 +63,13 @@ public:
     void LocalMove(int x, int y, bool leftButton);
     // A move packet from the peer.
     void RemoteMove(int col, int row);
-    // Steps 1-4 of the end of a flip animation: stop the timer, hover disc, computer
-    // move, and the result page when the game is over. The caller draws the board.
+    // Steps 1-4 of the end of a flip animation: stop the timer, hover disc, the result
+    // page when the game is over, else the computer's move when it is the computer's
+    // turn. The caller draws the board.
     void AnimationEnded() override;
+    // The computer's answer has been dealt with: the result page when it ended the game
+    // (a move that ends it opens the page at the end of its animation).
+    void ComputerAnswered() override;
 
     // The new-game page was confirmed: false when the AI module can't be loaded.
     bool StartFromNewGame(const TNewGameChoice& choice);
@@ -68,7 +77,8 @@ public:
     void StartJoined(const std::string& whiteName, const std::string& blackName);
     // Hosting from the command line, once the peer has joined; kinds and names set.
     void StartHosted();
-    // The Menu button, also used when the connection closes.
+    // The Menu button, also used when the connection closes. A computer's answer still
+    // awaited is dropped.
     void LeaveGame();
 
 private:
@@ -80,4 +90,5 @@ private:
     ITurnHost* host_;
     IComputerPlayer* computer_;
     INetLink* net_;
+    bool awaitingReply_ = false;  // the computer's reply after an animation is awaited
 };

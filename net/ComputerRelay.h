@@ -12,7 +12,8 @@ public:
 
     bool LoadModule() override { return computer_.LoadModule(); }
     void UnloadModule() override { computer_.UnloadModule(); }
-    std::optional<TSquare> ComputerMove(uint8_t color) override;
+    void RequestMove(uint8_t color, TMoveAnswer done) override;
+    void CancelMove() override { computer_.CancelMove(); }
 
 private:
     TGame& game_;

@@ -60,6 +60,7 @@ void TGameAssist::ShowFor(bool on) {
         return;
     }
     poll_.stop();
+    ai_.CancelSuggestion();
     if (shown_) main_.lbCurPos->clear();
     shown_ = false;
     hintTimer_.stop();
@@ -87,8 +88,11 @@ bool TGameAssist::UndoAvailable() const {
 
 void TGameAssist::Undo() {
     if (!UndoAvailable()) return;
-    // A flip that still runs ends here; the computer's reply it would bring never comes.
+    // A flip that still runs ends here; the computer's reply it would bring never comes,
+    // nor one it is thinking about now.
     main_.StopAnimationTimer();
+    game_.CancelComputerMove();
+    ai_.CancelSuggestion();
     const auto step = FindUndoStep(game_);
     if (!step) return;
     RestorePosition(game_, step->Position);
@@ -108,15 +112,21 @@ void TGameAssist::Undo() {
 
 void TGameAssist::Hint() {
     if (!LocalToMove()) return;
-    const auto sq = ai_.SuggestMove(game_.FCurrentPlayer->Side, kHintLevel);
-    if (!sq) {
-        main_.lbHint->setText(QText(LanguageText("HINTNONE")));
-        return;
-    }
-    display_.UpdateHoverDisk();
-    display_.FHintPos = *sq;
-    display_.DrawBoard();
-    hintTimer_.start(kHintMs);
+    // The module thinks on its own thread; the suggestion shows when it comes, unless the
+    // position has changed meanwhile.
+    const uint8_t side = game_.FCurrentPlayer->Side;
+    const TGamePosition asked = CapturePosition(game_);
+    ai_.RequestSuggestion(side, kHintLevel, [this, asked](std::optional<TSquare> sq) {
+        if (!LocalToMove() || !(CapturePosition(game_) == asked)) return;
+        if (!sq) {
+            main_.lbHint->setText(QText(LanguageText("HINTNONE")));
+            return;
+        }
+        display_.UpdateHoverDisk();
+        display_.FHintPos = *sq;
+        display_.DrawBoard();
+        hintTimer_.start(kHintMs);
+    });
 }
 
 void TGameAssist::ClearHint() {

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 #include <algorithm>
@@ -195,6 +196,13 @@ void TAIViewRelay::PlayClickSound() {
 }
 void TAIViewRelay::OpenDocument(const std::string& a) {
     if (target_) target_->OpenDocument(a);
+}
+bool TAIViewRelay::Post(std::function<void()> fn, int delayMs) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr) return false;
+    if (delayMs <= 0) QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+    else QTimer::singleShot(delayMs, app, std::move(fn));
+    return true;
 }
 
 // ---- TfrmMain: creation --------------------------------------------------------------
@@ -816,7 +824,8 @@ void TfrmMain::SetNormalCursor() {
 
 void TfrmMain::SetBusyCursor() {
     if (busyDepth_ == 0) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // The window goes on answering while the module thinks: the cursor that says so.
+        QApplication::setOverrideCursor(Qt::BusyCursor);
         ++busyDepth_;
     }
 }

@@ -71,6 +71,8 @@ public:
     std::string WWWButtonHint() const override;
     void PlayClickSound() override;
     void OpenDocument(const std::string& address) override;
+    // Through the application's event loop, whichever window shows the view.
+    bool Post(std::function<void()> fn, int delayMs) override;
 
 private:
     IAIView* target_ = nullptr;

@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -95,6 +100,8 @@ public:
     uint8_t Turn() const { return Fn<uint8_t (*)()>("TestLastTurn")(); }
     uint8_t Level() const { return Fn<uint8_t (*)()>("TestLastLevel")(); }
     void SetAnswer(uint8_t a) const { Fn<void (*)(uint8_t)>("TestSetAnswer")(a); }
+    void SetDelay(int ms) const { Fn<void (*)(int)>("TestSetDelay")(ms); }
+    int MostAtOnce() const { return Fn<int (*)()>("TestMostAtOnce")(); }
     void SetInfo(const TAIModuleInfo& i) const {
         Fn<void (*)(const TAIModuleInfo*)>("TestSetInfo")(&i);
     }
@@ -222,6 +229,7 @@ TEST_F(AIUnitTest, BoardIsSentRowMajorFromTheViewOfTheSideToMove) {
     game.FCurrentPlayer = &game.FWhite;
     game.FWhite.Level = 1;
     game.FTurn = 7;
+    probe.SetAnswer(29);  // F4: a move for white in this position
     ASSERT_TRUE(ai.ComputerMove(kWhite).has_value());
     const uint8_t* board = probe.Board();
     for (int k = 0; k < 64; ++k) {
@@ -238,6 +246,7 @@ TEST_F(AIUnitTest, BoardIsSentRowMajorFromTheViewOfTheSideToMove) {
 
     // The same position seen by black.
     game.FCurrentPlayer = &game.FBlack;
+    probe.SetAnswer(19);
     ASSERT_TRUE(ai.ComputerMove(kBlack).has_value());
     EXPECT_EQ(probe.Board()[8], 1);
     EXPECT_EQ(probe.Board()[27], 2);
@@ -245,24 +254,37 @@ TEST_F(AIUnitTest, BoardIsSentRowMajorFromTheViewOfTheSideToMove) {
     EXPECT_EQ(view.normal, 2);
 }
 
-TEST_F(AIUnitTest, AnswerBecomesColumnAndRowUnchecked) {
+TEST_F(AIUnitTest, AnswerThatIsNoLegalMoveFailsLikeACrash) {
     Use("good.qai");
     TModuleProbe probe("good.qai");
-    struct {
+    // Black's moves in the start position: D3 (19), C4 (26), F5 (37), E6 (44).
+    const struct {
         uint8_t answer;
-        TSquare square;
-    } rows[] = {{0, {0, 0}}, {26, {2, 3}}, {63, {7, 7}}, {7, {7, 0}}, {64, {0, 8}}, {255, {7, 31}}};
+        bool legal;
+    } rows[] = {{19, true}, {26, true}, {44, true}, {0, false},
+                {27, false},  // D4, taken
+                {20, false},  // E3, empty but turns nothing
+                {64, false},  {255, false}};
     for (const auto& r : rows) {
+        game.FGameEnded = false;
+        view.warnings.clear();
         probe.SetAnswer(r.answer);
         const auto sq = ai.ComputerMove(kBlack);
-        ASSERT_TRUE(sq.has_value()) << int(r.answer);
-        EXPECT_EQ(*sq, r.square) << int(r.answer);
+        if (r.legal) {
+            ASSERT_TRUE(sq.has_value()) << int(r.answer);
+            EXPECT_EQ(*sq, (TSquare{r.answer % 8, r.answer / 8}));
+            EXPECT_FALSE(game.FGameEnded);
+            EXPECT_TRUE(view.warnings.empty());
+        } else {
+            EXPECT_FALSE(sq.has_value()) << int(r.answer);
+            EXPECT_TRUE(game.FGameEnded) << int(r.answer);
+            EXPECT_EQ(view.warnings, std::vector<std::string>{kM3}) << int(r.answer);
+        }
     }
-    EXPECT_FALSE(game.FGameEnded);
-    EXPECT_TRUE(view.warnings.empty());
+    EXPECT_TRUE(ai.ModuleLoaded());
 }
 
-TEST_F(AIUnitTest, OffBoardAnswerIsIgnoredByTheRules) {
+TEST_F(AIUnitTest, IllegalAnswerEndsTheGameWithoutTouchingTheBoard) {
     Use("good.qai");
     TModuleProbe probe("good.qai");
     probe.SetAnswer(64);
@@ -270,6 +292,8 @@ TEST_F(AIUnitTest, OffBoardAnswerIsIgnoredByTheRules) {
     const auto before = game.FBoard;
     game.PlayComputerMove();
     EXPECT_EQ(probe.Calls(), 1);
+    EXPECT_TRUE(game.FGameEnded);
+    EXPECT_FALSE(game.ComputerThinking());
     EXPECT_EQ(game.FMoveCount, 0);
     EXPECT_EQ(game.FCurrentPlayer, &game.FBlack);
     for (int i = 0; i < 64; ++i) EXPECT_EQ(game.FBoard[i].Color, before[i].Color);
@@ -298,6 +322,184 @@ TEST_F(AIUnitTest, WithoutALoadedModuleTheRequestFailsAndLoadsNothing) {
     EXPECT_EQ(view.normal, 1);
     EXPECT_FALSE(ai.ModuleLoaded());
     EXPECT_EQ(probe.Calls(), 0);
+}
+
+// ---- asking on the module's thread ------------------------------------------------------
+
+// A view with an event loop of its own making: posted work waits until the test runs it,
+// and the time limit fires only when the test says so.
+class TLoopView : public TFakeView {
+public:
+    bool Post(std::function<void()> fn, int delayMs) override {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        (delayMs > 0 ? delayed_ : queued_).push_back(std::move(fn));
+        arrived_.notify_all();
+        return true;
+    }
+    // Runs what was posted without delay, waiting up to `ms` for the first of it.
+    int RunPosted(int ms = 5000) {
+        std::vector<std::function<void()>> work;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            arrived_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return !queued_.empty(); });
+            work.swap(queued_);
+        }
+        for (auto& fn : work) fn();
+        return static_cast<int>(work.size());
+    }
+    void FireTimeLimits() {
+        std::vector<std::function<void()>> work;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            work.swap(delayed_);
+        }
+        for (auto& fn : work) fn();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::vector<std::function<void()>> queued_, delayed_;
+};
+
+class AIUnitThreadTest : public AIUnitTest {
+protected:
+    void UseLooped(const std::string& file) {
+        looped.FLibName = file;
+        ASSERT_TRUE(looped.LoadModule());
+    }
+    void TearDown() override {
+        looped.UnloadModule();
+        AIUnitTest::TearDown();
+    }
+    // Records every answer handed back.
+    TMoveAnswer Record() {
+        return [this](std::optional<TSquare> sq) { answers.push_back(sq); };
+    }
+
+    TLoopView loopView;
+    TAIUnit looped{game, loopView};
+    std::vector<std::optional<TSquare>> answers;
+};
+
+TEST_F(AIUnitThreadTest, AnswerComesThroughTheEventLoopWithTheBusyCursorMeanwhile) {
+    UseLooped("good.qai");
+    TModuleProbe probe("good.qai");
+    probe.SetDelay(100);
+    probe.SetAnswer(26);
+    looped.RequestMove(kBlack, Record());
+    EXPECT_TRUE(answers.empty()) << "not before the event loop runs";
+    EXPECT_EQ(loopView.busy, 1);
+    EXPECT_EQ(loopView.normal, 0);
+    ASSERT_EQ(loopView.RunPosted(), 1);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], (TSquare{2, 3}));
+    EXPECT_EQ(loopView.normal, 1);
+    // The time limit that was set for it changes nothing any more.
+    loopView.FireTimeLimits();
+    EXPECT_EQ(answers.size(), 1u);
+    EXPECT_FALSE(game.FGameEnded);
+    EXPECT_TRUE(loopView.warnings.empty());
+}
+
+TEST_F(AIUnitThreadTest, FailuresOnTheModulesThreadEndTheGameWithTheMessage) {
+    for (const char* file : {"segv.qai", "throw.qai", "stack.qai"}) {
+        looped.UnloadModule();
+        UseLooped(file);
+        game.FGameEnded = false;
+        loopView.warnings.clear();
+        answers.clear();
+        game.FBlack.Level = 2;  // the test modules fail at level 2
+        looped.RequestMove(kBlack, Record());
+        ASSERT_EQ(loopView.RunPosted(), 1) << file;
+        ASSERT_EQ(answers.size(), 1u) << file;
+        EXPECT_FALSE(answers[0].has_value()) << file;
+        EXPECT_TRUE(game.FGameEnded) << file;
+        EXPECT_EQ(loopView.warnings, std::vector<std::string>{kM3}) << file;
+    }
+    game.FBlack.Level = 0;
+}
+
+TEST_F(AIUnitThreadTest, IllegalAnswerEndsTheGameWithTheMessage) {
+    UseLooped("good.qai");
+    TModuleProbe probe("good.qai");
+    probe.SetAnswer(0);  // A1: no move
+    looped.RequestMove(kBlack, Record());
+    ASSERT_EQ(loopView.RunPosted(), 1);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_FALSE(answers[0].has_value());
+    EXPECT_TRUE(game.FGameEnded);
+    EXPECT_EQ(loopView.warnings, std::vector<std::string>{kM3});
+}
+
+TEST_F(AIUnitThreadTest, ModuleThatDoesNotAnswerInTimeFailsAndItsLateAnswerIsDropped) {
+    UseLooped("good.qai");
+    TModuleProbe probe("good.qai");
+    probe.SetDelay(300);
+    looped.RequestMove(kBlack, Record());
+    loopView.FireTimeLimits();  // as if the limit had passed
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_FALSE(answers[0].has_value());
+    EXPECT_TRUE(game.FGameEnded);
+    EXPECT_EQ(loopView.warnings, std::vector<std::string>{kM3});
+    EXPECT_EQ(loopView.normal, 1);
+    // The answer that comes after all is dropped.
+    ASSERT_EQ(loopView.RunPosted(), 1);
+    EXPECT_EQ(answers.size(), 1u);
+    EXPECT_EQ(loopView.warnings.size(), 1u);
+}
+
+TEST_F(AIUnitThreadTest, CancelledRequestIsNeverAnswered) {
+    UseLooped("good.qai");
+    TModuleProbe probe("good.qai");
+    probe.SetDelay(100);
+    looped.RequestMove(kBlack, Record());
+    looped.CancelMove();
+    EXPECT_EQ(loopView.normal, 1);
+    loopView.RunPosted();
+    loopView.FireTimeLimits();
+    EXPECT_TRUE(answers.empty());
+    EXPECT_FALSE(game.FGameEnded);
+    EXPECT_TRUE(loopView.warnings.empty());
+    EXPECT_EQ(probe.Calls(), 1) << "the search ran to its end on the module's thread";
+}
+
+TEST_F(AIUnitThreadTest, OneCallAtATimeEvenAcrossAGivenUpSearch) {
+    // Leave a game during a search, start the next one at once with the same module from
+    // another host, and ask for a suggestion too: the module never runs twice at once.
+    UseLooped("good.qai");
+    TModuleProbe probe("good.qai");
+    probe.SetDelay(150);
+    looped.RequestMove(kBlack, Record());
+    looped.UnloadModule();
+    UseLooped("good.qai");
+    looped.RequestMove(kBlack, Record());
+    looped.RequestSuggestion(kBlack, 0, Record());
+    Use("good.qai");
+    EXPECT_TRUE(ai.ComputerMove(kBlack).has_value());  // waits behind the others
+    for (int i = 0; i < 3 && answers.size() < 2; ++i) loopView.RunPosted();
+    EXPECT_EQ(answers.size(), 2u);  // the move and the suggestion; the first was dropped
+    EXPECT_EQ(probe.Calls(), 4);
+    EXPECT_EQ(probe.MostAtOnce(), 1);
+}
+
+TEST_F(AIUnitThreadTest, SuggestionLeavesTheGameAlone) {
+    UseLooped("good.qai");
+    TModuleProbe probe("good.qai");
+    const struct {
+        uint8_t answer;
+        std::optional<TSquare> shown;
+    } rows[] = {{19, TSquare{3, 2}}, {0, std::nullopt}, {200, std::nullopt}};
+    for (const auto& r : rows) {
+        answers.clear();
+        probe.SetAnswer(r.answer);
+        looped.RequestSuggestion(kBlack, 2, Record());
+        ASSERT_EQ(loopView.RunPosted(), 1);
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0], r.shown) << int(r.answer);
+    }
+    EXPECT_FALSE(game.FGameEnded);
+    EXPECT_TRUE(loopView.warnings.empty());
 }
 
 // ---- modules that fail ----------------------------------------------------------------
@@ -369,6 +571,29 @@ TEST(FaultGuardTest, RestoresHandlersMaskAndAlternateStack) {
 
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     sigaction(SIGSEGV, &old, nullptr);
+}
+
+TEST(FaultGuardTest, ThreadsFaultingAtTheSameTimeEachGetTheirOwnOutcome) {
+    struct sigaction before {};
+    sigaction(SIGSEGV, nullptr, &before);
+    std::atomic<int> faults{0}, oks{0};
+    auto faulting = [&] {
+        for (int i = 0; i < 200; ++i)
+            if (GuardedCall(NullWrite, nullptr) == TCallOutcome::Fault) ++faults;
+    };
+    auto working = [&] {
+        for (int i = 0; i < 200; ++i)
+            if (GuardedCall([](void*) {}, nullptr) == TCallOutcome::Ok) ++oks;
+    };
+    std::thread a(faulting), b(faulting), c(working);
+    a.join();
+    b.join();
+    c.join();
+    EXPECT_EQ(faults, 400);
+    EXPECT_EQ(oks, 200);
+    struct sigaction after {};
+    sigaction(SIGSEGV, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
 // ---- the module list and a module's description ----------------------------------------

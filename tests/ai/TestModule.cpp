@@ -1,8 +1,11 @@
 // Small AI modules for the host's tests, one source built several ways (MODULE_KIND).
 // Each records its calls; the faulty ones fail only at level 2, so a test can see the
 // same module work again after a failure.
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 #include "CountedText.h"
 #include "QuorvelAI.h"
@@ -19,11 +22,13 @@
 namespace {
 
 uint8_t g_answer = 19;  // D3
-int g_calls = 0;
+std::atomic<int> g_calls{0};
 uint8_t g_board[64];
 uint8_t g_turn = 0, g_level = 0;
 TAIModuleInfo g_info;
 bool g_infoSet = false;
+std::atomic<int> g_delayMs{0};  // how long each MakeMove thinks
+std::atomic<int> g_inCall{0}, g_mostInCall{0};
 
 #if MODULE_KIND == KIND_STACK
 #pragma GCC diagnostic ignored "-Winfinite-recursion"
@@ -58,6 +63,9 @@ extern "C" {
 // Test controls, reached by opening the same file once more.
 QUORVEL_AI_EXPORT void TestSetAnswer(uint8_t answer) { g_answer = answer; }
 QUORVEL_AI_EXPORT int TestCalls() { return g_calls; }
+QUORVEL_AI_EXPORT void TestSetDelay(int ms) { g_delayMs = ms; }
+// The most calls that were ever inside MakeMove at the same time.
+QUORVEL_AI_EXPORT int TestMostAtOnce() { return g_mostInCall; }
 QUORVEL_AI_EXPORT const uint8_t* TestLastBoard() { return g_board; }
 QUORVEL_AI_EXPORT uint8_t TestLastTurn() { return g_turn; }
 QUORVEL_AI_EXPORT uint8_t TestLastLevel() { return g_level; }
@@ -68,6 +76,10 @@ QUORVEL_AI_EXPORT void TestSetInfo(const TAIModuleInfo* info) {
 
 #if MODULE_KIND != KIND_NO_MOVE
 QUORVEL_AI_EXPORT uint8_t MakeMove(const uint8_t* Board, uint8_t Turn, uint8_t Level) {
+    const int inside = ++g_inCall;
+    if (inside > g_mostInCall) g_mostInCall = inside;
+    if (g_delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(g_delayMs));
+    --g_inCall;
     ++g_calls;
     std::memcpy(g_board, Board, 64);
     g_turn = Turn;

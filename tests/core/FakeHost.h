@@ -44,26 +44,54 @@ struct FakeWindow : IGameWindow {
     void PlayDiskSound(int column) override { diskSounds.push_back(column); }
 };
 
-// Plays whatever the callback chooses; records the board it saw at each request.
+// Plays whatever the callback chooses. It answers at once, unless `later` is set: then
+// the answer waits in `open` until the test calls Answer(), as a module thinking on its
+// own thread would.
 struct FakeComputer : IComputerPlayer {
     TGame* game = nullptr;
     bool loadable = true, loaded = false;
-    int requests = 0;
+    bool later = false;
+    int requests = 0, cancels = 0;
     std::vector<std::string>* log = nullptr;
     // Default: the first legal square in row-major order.
     std::function<std::optional<TSquare>(uint8_t)> choose;
+    struct Open {
+        uint8_t color;
+        TMoveAnswer done;
+    };
+    std::optional<Open> open;
+
     bool LoadModule() override {
         loaded = loadable;
         return loadable;
     }
-    void UnloadModule() override { loaded = false; }
-    std::optional<TSquare> ComputerMove(uint8_t color) override {
+    void UnloadModule() override {
+        open.reset();
+        loaded = false;
+    }
+    void RequestMove(uint8_t color, TMoveAnswer done) override {
         ++requests;
         if (log) log->push_back("computer " + std::to_string(color));
-        if (choose) return choose(color);
-        const auto sq = FirstLegal(*game, color);
-        if (!sq) game->FGameEnded = true;
-        return sq;
+        open = Open{color, std::move(done)};
+        if (!later) Answer();
+    }
+    void CancelMove() override {
+        ++cancels;
+        open.reset();
+    }
+    // Delivers the open request's answer (chosen now, on the board as it is).
+    void Answer() {
+        if (!open) return;
+        Open request = std::move(*open);
+        open.reset();
+        std::optional<TSquare> sq;
+        if (choose) {
+            sq = choose(request.color);
+        } else {
+            sq = FirstLegal(*game, request.color);
+            if (!sq) game->FGameEnded = true;
+        }
+        request.done(sq);
     }
 };
 

@@ -120,6 +120,54 @@ TEST(TurnFlow, FailedReplyIsNotAskedAgainBeforeTheResult) {
     EXPECT_FALSE(rig.window.animating);
 }
 
+TEST(TurnFlow, ReplyThatTakesItsTimeKeepsTheOrderAndLeavingDropsIt) {
+    GameRig rig;
+    rig.computer.later = true;
+    ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kLocal, kComputer)));
+    rig.turn.LocalMove(Px(3), Px(2), true);  // D3: white's first reply is asked at once
+    EXPECT_EQ(rig.game.FMoveCount, 1);
+    EXPECT_TRUE(rig.game.ComputerThinking());
+    rig.FinishAnimation();  // not asked twice while it thinks
+    EXPECT_EQ(rig.computer.requests, 1);
+    const TSquare sq = FirstLegal(rig.game, kWhite).value();
+    rig.turn.LocalMove(Px(sq.Col), Px(sq.Row), true);  // not black's turn: ignored
+    EXPECT_EQ(rig.game.FMoveCount, 1);
+    rig.computer.Answer();
+    EXPECT_EQ(rig.game.FMoveCount, 2);
+    EXPECT_TRUE(rig.window.animating);
+    EXPECT_EQ(rig.game.FCurrentPlayer, &rig.game.FBlack);
+    rig.FinishAnimation();
+    // From the second black move on, the question waits for the end of the animation.
+    const TSquare black = FirstLegal(rig.game, kBlack).value();
+    rig.turn.LocalMove(Px(black.Col), Px(black.Row), true);
+    EXPECT_EQ(rig.computer.requests, 1);
+    rig.FinishAnimation();
+    EXPECT_EQ(rig.computer.requests, 2);
+    // Menu while it thinks: the answer is given up on and never played.
+    rig.turn.LeaveGame();
+    EXPECT_EQ(rig.computer.cancels, 1);
+    EXPECT_FALSE(rig.game.ComputerThinking());
+    rig.computer.Answer();
+    EXPECT_EQ(Discs(rig.game), 0);
+    EXPECT_EQ(rig.host.page, 0);
+    EXPECT_TRUE(rig.host.gameOvers.empty());
+}
+
+TEST(TurnFlow, ReplyThatFailsLaterOpensTheResult) {
+    GameRig rig;
+    rig.computer.later = true;
+    rig.computer.choose = [&](uint8_t) -> std::optional<TSquare> {
+        rig.game.FGameEnded = true;  // the host reports its failure this way
+        return std::nullopt;
+    };
+    ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kLocal, kComputer)));
+    rig.turn.LocalMove(Px(3), Px(2), true);
+    rig.FinishAnimation();
+    EXPECT_TRUE(rig.host.gameOvers.empty());
+    rig.computer.Answer();
+    EXPECT_EQ(rig.host.gameOvers, std::vector<int>{1});
+}
+
 TEST(TurnFlow, NewGameNeedsTheModuleEvenWithoutAComputer) {
     GameRig rig;
     rig.computer.loadable = false;

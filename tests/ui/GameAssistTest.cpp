@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -43,9 +44,25 @@ protected:
         ASSERT_TRUE(w->Turn().StartFromNewGame(choice));
         FinishAnimations();
     }
-    // The flip animation runs to its end, as the timer would run it.
+    // The flip animations run to their end, as the timer would run them, and the
+    // computer's answers (which come from its own thread) are played.
     void FinishAnimations() {
-        for (int i = 0; i < 1000 && w->AnimationTimerRunning(); ++i) w->TimerTimer();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 20000) {
+            for (int i = 0; i < 1000 && w->AnimationTimerRunning(); ++i) w->TimerTimer();
+            if (!p.Game.ComputerThinking()) break;
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        }
+    }
+    // The suggestion asked for with H, once the module has answered.
+    TSquare AwaitSuggestion() {
+        QElapsedTimer t;
+        t.start();
+        while (!w->Assist().Suggestion().Valid() && w->lbHint->text().isEmpty() &&
+               t.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        return w->Assist().Suggestion();
     }
     void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QKeyEvent e(QEvent::KeyPress, key, mods);
@@ -176,7 +193,7 @@ TEST_F(GameAssistTest, HintShowsALegalSquareForAMomentWithoutPlayingIt) {
     StartGame(kComputer);
     const TGamePosition before = CapturePosition(p.Game);
     Key(Qt::Key_H);
-    const TSquare hint = w->Assist().Suggestion();
+    const TSquare hint = AwaitSuggestion();
     ASSERT_TRUE(hint.Valid());
     EXPECT_GT(p.Game.FlipCounts(hint.Col, hint.Row, kBlack).Total, 0);
     EXPECT_EQ(CapturePosition(p.Game), before) << "shown, not played";
@@ -190,6 +207,7 @@ TEST_F(GameAssistTest, HintShowsALegalSquareForAMomentWithoutPlayingIt) {
     // No suggestion while the computer is to move, nor without a module.
     p.Game.FCurrentPlayer = &p.Game.FWhite;
     Key(Qt::Key_H);
+    QApplication::processEvents();
     EXPECT_FALSE(w->Assist().Suggestion().Valid());
     p.Game.FCurrentPlayer = &p.Game.FBlack;
     p.AI.UnloadModule();
