@@ -1,6 +1,8 @@
 // The program entry: command-line steps, settings, the first-run language page, then the
 // splash window, which loads everything and shows the game window.
 #include <QApplication>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -8,8 +10,13 @@
 #include "FlatControls.h"
 #include "InstallView.h"
 #include "MainWindow.h"
+#include "ModuleThread.h"
 #include "RegCtrl.h"
 #include "Splash.h"
+
+namespace {
+constexpr std::chrono::milliseconds kModuleExitWait{3000};
+}
 
 int main(int argc, char** argv) {
     // 1. The application.
@@ -47,5 +54,12 @@ int main(int argc, char** argv) {
     }
     // 7. Windows first, then the single instances.
     program.Main.reset();
+    program.AI.UnloadModule();
+    // A module still searching (the player left during its move) gets a moment to finish;
+    // one that does not is left behind rather than having its library torn down under it.
+    if (!TModuleThread::WaitForAllIdle(kModuleExitWait)) {
+        std::fflush(nullptr);
+        std::_Exit(result);
+    }
     return result;
 }

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 #include <cstdlib>
+#include <functional>
 
 #include "FlatControls.h"
 #include "Folders.h"
@@ -281,6 +285,71 @@ TEST_F(MainWindowTest, EscapeLeavesTheGameAndClosesTheProgram) {
     EXPECT_EQ(w->FPage, 0);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(p.Game.FCurrentPlayer, nullptr) << "the game was reset";
+}
+
+// While the module thinks the window animates, counts and answers Menu and Escape; an
+// answer given up on is never played, and the next game's answer comes after it.
+TEST_F(MainWindowTest, WindowLivesWhileTheModuleThinks) {
+    void* probe = dlopen(SLOW_TEST_MODULE, RTLD_NOW);
+    ASSERT_NE(probe, nullptr);
+    auto setDelay = reinterpret_cast<void (*)(int)>(dlsym(probe, "TestSetDelay"));
+    auto calls = reinterpret_cast<int (*)()>(dlsym(probe, "TestCalls"));
+    auto setAnswer = reinterpret_cast<void (*)(uint8_t)>(dlsym(probe, "TestSetAnswer"));
+    ASSERT_TRUE(setDelay && calls && setAnswer);
+    setAnswer(20);  // E3: white's reply to D3 (a move that makes a full game is not needed)
+    setDelay(3000);
+    p.AI.FLibName = SLOW_TEST_MODULE;
+    ASSERT_TRUE(w->PrepareForm());
+    w->show();
+    TNewGameChoice choice;
+    choice.KindIndex[1] = kLocal;
+    choice.KindIndex[0] = kComputer;
+    auto waitFor = [](const std::function<bool()>& done, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < ms)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        return done();
+    };
+    auto playD3 = [&] {
+        ASSERT_TRUE(w->Turn().StartFromNewGame(choice));
+        Press(3 * 43 + 20, 2 * 43 + 20);  // D3
+        ASSERT_TRUE(p.Game.ComputerThinking());
+    };
+
+    playD3();
+    const QString clockBefore = w->lbGameTime->text();
+    // The flip animation runs to its end and the clock goes on while the module thinks.
+    EXPECT_TRUE(waitFor([&] { return !w->AnimationTimerRunning(); }, 1200));
+    EXPECT_TRUE(waitFor([&] { return w->lbGameTime->text() != clockBefore; }, 2500))
+        << clockBefore.toStdString() << " / " << w->lbGameTime->text().toStdString();
+    EXPECT_TRUE(p.Game.ComputerThinking());
+    // Menu gives the answer up; the next game asks again and gets its own answer.
+    w->btMenuClick();
+    EXPECT_EQ(w->FPage, 0);
+    EXPECT_FALSE(p.Game.ComputerThinking());
+    playD3();
+    EXPECT_TRUE(waitFor([&] { return calls() == 1; }, 5000));
+    QApplication::processEvents();
+    EXPECT_EQ(Discs(), 5) << "the given-up answer is not played";
+    EXPECT_TRUE(waitFor([&] { return !p.Game.ComputerThinking(); }, 5000));
+    EXPECT_EQ(Discs(), 6) << "D3, then the reply E3";
+    EXPECT_EQ(p.Game.Cell(4, 2).Color, kWhite);
+    // Escape during the next search leaves and closes at once.
+    TSquare black = FirstLegalSquare();
+    ASSERT_TRUE(waitFor([&] { return !w->AnimationTimerRunning(); }, 3000));
+    Press(black.Col * 43 + 20, black.Row * 43 + 20);
+    ASSERT_TRUE(waitFor([&] { return p.Game.ComputerThinking(); }, 3000));
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(w->FPage, 0);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(p.Game.FCurrentPlayer, nullptr);
+    EXPECT_TRUE(waitFor([&] { return calls() == 3; }, 5000));
+    QApplication::processEvents();
+    EXPECT_EQ(Discs(), 0);
+    setDelay(0);
+    p.AI.UnloadModule();
+    dlclose(probe);
 }
 
 TEST_F(MainWindowTest, StatusViewFillsTheLabels) {
