@@ -17,8 +17,9 @@
  *          white reply, one more each time the turn passes from white to black).
  *   Level: 0, 1 or 2, the strength chosen for the player (shown as levels 1 to 3).
  *   Result: the chosen square as row * 8 + column. The game only asks when the side
- *          to move has at least one legal square; a result that is not legal is not
- *          played.
+ *          to move has at least one legal square. A result that is not a legal move
+ *          for the side, or no result within 30 seconds, counts as a failing module
+ *          (see below).
  *
  * GetModuleInfo — describe the module for the configuration page. Info points to a
  *   534-byte record of undefined content owned by the game; set every field. Texts
@@ -28,10 +29,14 @@
  *
  * Rules for module authors:
  *   - No memory is allocated on one side and freed on the other.
- *   - The game calls from one thread, one call at a time; a module may keep state
- *     between calls.
- *   - A module that crashes or throws inside MakeMove ends the running game with a
- *     message; the game itself keeps running.
+ *   - The game calls each module from one thread of the module's own (never the
+ *     window's), one call at a time; a module may keep state between calls. A call
+ *     may still be running when the player has left the game: its result is dropped,
+ *     and the next call comes after it has returned. Keep each move within a few
+ *     seconds.
+ *   - A module that crashes or throws inside MakeMove, answers with a square that is
+ *     not a legal move, or does not answer within 30 seconds ends the running game
+ *     with a message; the game itself keeps running.
  *   - Use QUORVEL_AI_EXPORT on the two functions and build with hidden visibility so
  *     that nothing else is exported.
  */
