@@ -1,5 +1,6 @@
 // Help at the board in a game on this computer: keyboard play with a cursor square, taking
 // moves back against the computer, and a suggested move from the AI module.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -187,6 +188,35 @@ TEST_F(GameAssistTest, UndoInAFinishedGameRunsTheClockAgain) {
     EXPECT_FALSE(p.Game.FGameEnded);
     EXPECT_TRUE(w->GameClockRunning());
     EXPECT_EQ(p.Game.FCurrentPlayer, &p.Game.FBlack);
+}
+
+TEST_F(GameAssistTest, UndoWhileTheComputerThinksDropsItsAnswer) {
+    void* probe = dlopen(SLOW_TEST_MODULE, RTLD_NOW);
+    ASSERT_NE(probe, nullptr);
+    auto setDelay = reinterpret_cast<void (*)(int)>(dlsym(probe, "TestSetDelay"));
+    auto calls = reinterpret_cast<int (*)()>(dlsym(probe, "TestCalls"));
+    auto setAnswer = reinterpret_cast<void (*)(uint8_t)>(dlsym(probe, "TestSetAnswer"));
+    setAnswer(20);  // E3, white's reply to D3
+    setDelay(600);
+    const int before = calls();
+    p.AI.FLibName = SLOW_TEST_MODULE;
+    StartGame(kComputer);
+    w->Display32MouseDown(3 * 43 + 20, 2 * 43 + 20, true);  // D3
+    ASSERT_TRUE(p.Game.ComputerThinking());
+    ASSERT_TRUE(w->Assist().UndoAvailable());
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(p.Game.ComputerThinking());
+    EXPECT_EQ(Discs(), 4);
+    EXPECT_EQ(p.Game.FCurrentPlayer, &p.Game.FBlack);
+    QElapsedTimer t;
+    t.start();
+    while (calls() == before && t.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    QApplication::processEvents();
+    EXPECT_EQ(Discs(), 4) << "the answer to the move taken back is not played";
+    setDelay(0);
+    p.AI.UnloadModule();
+    dlclose(probe);
 }
 
 TEST_F(GameAssistTest, HintShowsALegalSquareForAMomentWithoutPlayingIt) {
