@@ -13,12 +13,13 @@ struct TLevelSettings {
     int TryExactEmpties;    // try to, within the endgame budget, from this many
     uint64_t EndgameNodes;  // endgame budget
     int Blur;               // level 0: move values vary by up to this much
+    int SlipPercent;        // level 0: in about this share of positions, any legal move
 };
 
 constexpr TLevelSettings kLevels[3] = {
-    {1, 20000, 6, 6, 1000000, 4 * kDisc},
-    {60, 600000, 16, 18, 5000000, 0},
-    {60, 3200000, 20, 22, 24000000, 0},
+    {1, 20000, 6, 6, 1000000, 4 * kDisc, 40},
+    {60, 600000, 16, 18, 5000000, 0, 0},
+    {60, 3200000, 20, 22, 24000000, 0, 0},
 };
 
 constexpr auto kSafetyCap = std::chrono::milliseconds(1900);
@@ -69,6 +70,15 @@ int TMasterEngine::ChooseLoosely(TBits P, TBits O) {
         report_.Exact = true;
         report_.Score = r.Score;
         return r.Move;
+    }
+    // A slip: now and then a move that is merely legal, the same one for the same position.
+    const TBits legal = Moves(P, O);
+    if (Blur(P, O, 64, 50) + 50 < s.SlipPercent) {
+        TBits m = legal;
+        for (int skip = (Blur(P, O, 65, 32) + 32) % Count(legal); skip > 0; --skip)
+            m = WithoutFirst(m);
+        report_.Depth = 0;
+        return FirstSquare(m);
     }
     control_.Limit(s.MidgameNodes, TSearchControl::TClock::now() + kSafetyCap);
     midTable_.Clear();
