@@ -14,6 +14,7 @@
 #include "Folders.h"
 #include "LangCtrl.h"
 #include "LangText.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -22,9 +23,6 @@ namespace {
 class LanguageFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "quorvel-lang-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root_ = tmpl;
         fs::create_directories(root_ / "Data");
         SetProgramFolder(root_.string());
         ClearLanguageTexts();
@@ -34,14 +32,15 @@ protected:
         SetApplyTexts(nullptr);
         ClearLanguageTexts();
         SetProgramFolder("");
+        // Readable again, so that the folder can go.
         std::error_code ec;
         fs::permissions(root_ / "Data", fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(root_, ec);
     }
     void Write(const std::string& name, const std::string& contents) {
         std::ofstream(root_ / "Data" / name, std::ios::binary) << contents;
     }
-    fs::path root_;
+    TempFolder temp_;
+    fs::path root_ = temp_.Dir();
 };
 
 TEST_F(LanguageFolder, LoadsTheFileOfTheNamedLanguage) {

@@ -19,6 +19,7 @@
 #include "Cp1250.h"
 #include "Folders.h"
 #include "GameCtrl.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -28,17 +29,8 @@ using Bytes = std::vector<uint8_t>;
 
 class ArchiveTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char templ[] = "/tmp/quorvel-archive-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        dir_ = templ;
-        path_ = (dir_ / "quorvel.qdb").string();
-    }
-    void TearDown() override {
-        SetProgramFolder("");
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void SetUp() override { path_ = (dir_ / "quorvel.qdb").string(); }
+    void TearDown() override { SetProgramFolder(""); }
 
     static Bytes ReadBytes(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -75,7 +67,8 @@ protected:
         return names;
     }
 
-    fs::path dir_;
+    TempFolder temp_;
+    fs::path dir_ = temp_.Dir();
     std::string path_;
 };
 

@@ -16,6 +16,7 @@
 #include "Folders.h"
 #include "GameCtrl.h"
 #include "RegCtrl.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -44,9 +45,6 @@ private:
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char templ[] = "/tmp/quorvel-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        root_ = templ;
         xdg_.emplace("XDG_CONFIG_HOME", (root_ / "config").c_str());
         fs::create_directories(root_ / "prog" / "Skins");
         SetProgramFolder((root_ / "prog").string());
@@ -54,8 +52,6 @@ protected:
     void TearDown() override {
         xdg_.reset();
         SetProgramFolder("");
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
 
     // Direct access to the file, for setting up stored values and damage.
@@ -125,7 +121,8 @@ protected:
     // Stores CustomGame() with module "strong.qai" and no hosts.
     void StoreCustom() { ASSERT_TRUE(SaveSettings(CustomGame(), "strong.qai", {})); }
 
-    fs::path root_;
+    TempFolder temp_;
+    fs::path root_ = temp_.Dir();
     std::optional<ScopedEnv> xdg_;
 };
 
