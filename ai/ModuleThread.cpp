@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -15,9 +16,10 @@ struct TModuleThread::TState {
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<std::function<void()>> jobs;
-    int holders = 0;      // TModuleThread objects on this state
-    bool busy = false;    // a job runs now
-    bool ended = false;   // the thread has left its loop: nothing more runs
+    int holders = 0;       // TModuleThread objects on this state
+    bool busy = false;     // a job runs now
+    bool closing = false;  // the thread has left its loop: nothing more runs
+    bool ended = false;    // ... and has closed the library
 };
 
 namespace {
@@ -44,12 +46,19 @@ void Run(std::shared_ptr<TModuleThread::TState> state) {
         state->busy = false;
         state->wake.notify_all();
     }
-    state->ended = true;
-    state->wake.notify_all();
+    state->closing = true;
     lock.unlock();
     // The library goes only after its last call has returned.
     dlclose(state->handle);
+    lock.lock();
+    state->ended = true;
+    state->wake.notify_all();
 }
+
+// At the end of the program, the module threads get a moment to finish: a library closed
+// by its thread while the process tears itself down would race with the loader's own
+// clean-up.
+void WaitAtExit() { TModuleThread::WaitForAllIdle(std::chrono::milliseconds(3000)); }
 
 }  // namespace
 
@@ -58,7 +67,7 @@ std::shared_ptr<TModuleThread> TModuleThread::Open(void* handle) {
     auto& entry = Registry()[handle];
     if (auto state = entry.lock()) {
         std::unique_lock<std::mutex> lock(state->mutex);
-        if (!state->ended) {
+        if (!state->closing) {
             ++state->holders;
             lock.unlock();
             // The running thread holds its own reference of the library.
@@ -66,6 +75,8 @@ std::shared_ptr<TModuleThread> TModuleThread::Open(void* handle) {
             return std::shared_ptr<TModuleThread>(new TModuleThread(state));
         }
     }
+    static const bool registered = std::atexit(WaitAtExit) == 0;
+    (void)registered;
     auto state = std::make_shared<TState>();
     state->handle = handle;
     state->holders = 1;
@@ -98,8 +109,10 @@ bool TModuleThread::WaitForAllIdle(std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (auto& state : states) {
         std::unique_lock<std::mutex> lock(state->mutex);
+        // A thread without holders is done only when it has closed its library.
         const bool idle = state->wake.wait_until(lock, deadline, [&] {
-            return state->ended || (!state->busy && state->jobs.empty());
+            return state->ended ||
+                   (state->holders > 0 && !state->busy && state->jobs.empty());
         });
         if (!idle) return false;
     }

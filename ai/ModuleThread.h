@@ -24,9 +24,11 @@ public:
     // Runs `job` on the module's thread after the calls queued before it.
     void Queue(std::function<void()> job);
 
-    // Waits until every module thread of the program is idle or `limit` has passed;
-    // true when all are idle. For the end of the program: a module still searching gets a
-    // moment to finish before its library goes away with the process.
+    // Waits until every module thread of the program is idle (a thread whose holders have
+    // all let go: ended, its library closed) or `limit` has passed; true when all are.
+    // For the end of the program: a module still searching gets a moment to finish before
+    // its library goes away with the process. The program's exit waits so by itself, for
+    // up to 3 s.
     static bool WaitForAllIdle(std::chrono::milliseconds limit);
 
     struct TState;
