@@ -22,7 +22,7 @@ constexpr TLevelSettings kLevels[3] = {
     {60, 3200000, 20, 22, 24000000, 0, 0},
 };
 
-constexpr auto kSafetyCap = std::chrono::milliseconds(1900);
+constexpr auto kSafetyCap = std::chrono::milliseconds(1600);
 constexpr int kNoSquare = 54;  // the answer when the side to move has no legal square
 
 // A fixed value in -range..range for a position and a move.
