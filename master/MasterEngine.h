@@ -12,7 +12,7 @@
 //      squares, and from 22 where a budget of 24 million positions allows.
 // Every search runs on a budget of positions, so the choice depends on the board and
 // the level only; the module's own clock (std::chrono::steady_clock) ends a search
-// after 1.9 s in any case, which a machine of the intended kind reaches only when other
+// after 1.6 s in any case, which a machine of the intended kind reaches only when other
 // programs take most of its processor time (there, and only there, the choice may then
 // vary with the load).
 #include <cstdint>

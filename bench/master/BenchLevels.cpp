@@ -1,7 +1,7 @@
 // Time per move of the built master.qai at each level, over fixed positions from random
 // games grouped by the number of empty squares: median, 90th percentile and longest,
 // in processor time of the calling thread and in wall time (they differ on a shared
-// machine; the module's safety cap of 1.9 s counts wall time).
+// machine; the module's safety cap of 1.6 s counts wall time).
 //
 //   bench_master_levels [positions per group]      (default 12)
 #include <dlfcn.h>
