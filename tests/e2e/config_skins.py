@@ -12,16 +12,14 @@ program and checks the settings written at exit.
 Usage: config_skins.py PROGRAM_FOLDER      (exit code 77: Xvfb or xdotool missing)
 """
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from full_game import (BLACK, BOARD_X, BOARD_Y, BT_MENU_CLOSE, BT_NEW_GAME, EMPTY, POPUP_OK, SKIP,
-                       SQUARE, WHITE, Display, Failure, check, flips, keep_shot, legal,
-                       read_board)
+from e2e_common import (check, keep_shot, run_main, settings_file, settings_text,  # noqa: E402
+                        start_program, stop_program)
+from full_game import (BLACK, BOARD_X, BOARD_Y, BT_MENU_CLOSE, BT_NEW_GAME, EMPTY,  # noqa: E402
+                       PLAYER_NAME, POPUP_OK, SQUARE, WHITE, flips, legal, read_board)
 
 BT_CONFIG = (395 + 68, 180 + 12)
 PANEL = (15 + 1, 15 + 1)                  # the panel's inside, in the popup
@@ -37,31 +35,7 @@ SKINS = [("default", (0x3A, 0x8A, 0x00), "light"),
          ("Midnight.qsk", (0x16, 0x24, 0x3A), "dark"),
          ("Parchment.qsk", (0x6B, 0x42, 0x26), "light")]
 
-SETTINGS = """[Quorvel]
-PW_Name=sz:Player 2
-PB_Name=sz:Tester
-Language=sz:English
-PW_Type=dword:00000001
-PB_Type=dword:00000000
-PW_AILevel=dword:00000000
-PB_AILevel=dword:00000000
-AILibName=sz:quorvel.qai
-Background%20Index=dword:00000000
-Disk%20Index=dword:00000000
-Background%20Custom%20Color=dword:00000000
-Startup%20Type=dword:00000000
-Animation%20Speed=dword:00000000
-Sound%20Volume=dword:00000000
-Custom%20TCP%20Port=dword:00000000
-First%20Run=dword:00000000
-TCP%20Port=dword:00007d96
-Save%20Game=dword:00000000
-BPP=dword:00000000
-Skin=sz:
-Auto%20Lookup=dword:00000000
-Show%20Marks=dword:00000000
-Lookup%20Timeout=dword:000003e8
-"""
+SETTINGS = settings_text(black_name=PLAYER_NAME)
 
 
 def near(colour, wanted, tolerance=24):
@@ -167,10 +141,7 @@ def play_some(display, origin, wanted_moves=4):
 
 
 def run(display, program_dir, config_dir):
-    log = open(os.path.join(config_dir, "program.log"), "w")
-    program = subprocess.Popen([os.path.join(program_dir, "quorvel")], cwd=program_dir, env=dict(
-        display.env(), XDG_CONFIG_HOME=config_dir, SDL_AUDIODRIVER="dummy"),
-        stdout=log, stderr=subprocess.STDOUT)
+    program = start_program(display, program_dir, config_dir)
     try:
         main = display.wait_window(566, 410, 30)
         origin = (main[1], main[2])
@@ -184,9 +155,7 @@ def run(display, program_dir, config_dir):
         program.wait(timeout=20)
         check(program.returncode == 0, "program ended with %s" % program.returncode)
     finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
+        stop_program(program)
 
 
 def check_settings(path):
@@ -196,40 +165,13 @@ def check_settings(path):
         check(line in lines, "settings lack " + line)
 
 
+def session(display, program_dir, config_dir):
+    run(display, program_dir, config_dir)
+    check_settings(settings_file(config_dir))
+
+
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    for tool in ("Xvfb", "xdotool", "import"):
-        if shutil.which(tool) is None:
-            print("skipped: %s is not installed" % tool)
-            return SKIP
-    source = sys.argv[1]
-    if not os.path.exists(os.path.join(source, "quorvel")):
-        print("no program in " + source)
-        return 1
-    with tempfile.TemporaryDirectory(prefix="quorvel-e2e-") as tmp:
-        program_dir = os.path.join(tmp, "quorvel")
-        shutil.copytree(source, program_dir, symlinks=True)
-        config_dir = os.path.join(tmp, "config")
-        os.makedirs(os.path.join(config_dir, "Quorvel"))
-        settings = os.path.join(config_dir, "Quorvel", "quorvel.ini")
-        with open(settings, "w", encoding="utf-8") as f:
-            f.write(SETTINGS)
-        display = Display()
-        try:
-            run(display, program_dir, config_dir)
-            check_settings(settings)
-        except Failure as e:
-            print("FAILED: %s" % e)
-            print("windows then: %s" % display.windows())
-            with open(os.path.join(config_dir, "program.log"), errors="replace") as f:
-                print("program output:\n" + f.read()[-3000:])
-            return 1
-        finally:
-            display.close()
-    print("passed")
-    return 0
+    return run_main(__doc__, session, SETTINGS)
 
 
 if __name__ == "__main__":

@@ -10,14 +10,17 @@ closes the program, and checks the archive's bytes and the settings written at e
 Usage: full_game.py PROGRAM_FOLDER      (exit code 77: Xvfb or xdotool missing)
 """
 import os
-import shutil
 import struct
-import subprocess
 import sys
-import tempfile
 import time
 
-SKIP = 77
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# The display, the settings and the frame of main(); the scripts that use this one's
+# helpers (import full_game as fg) find them here as well.
+from e2e_common import (SAVE_ALWAYS, SKIP, Display, Failure, Picture, check,  # noqa: E402,F401
+                        keep_shot, run_main, settings_file, settings_text, start_program,
+                        stop_program)
+
 SQUARE = 43
 BOARD_X, BOARD_Y = 19, 19            # the board inside the game window
 BT_NEW_GAME = (395 + 68, 35 + 12)    # centres of the game window's buttons
@@ -25,162 +28,7 @@ BT_MENU_CLOSE = (395 + 68, 270 + 12)
 POPUP_OK = (275 + 54, 247 + 12)      # OK inside the popup window
 PLAYER_NAME = "Tester"
 
-SETTINGS = """[Quorvel]
-PW_Name=sz:Player 2
-PB_Name=sz:{name}
-Language=sz:English
-PW_Type=dword:00000001
-PB_Type=dword:00000000
-PW_AILevel=dword:00000000
-PB_AILevel=dword:00000000
-AILibName=sz:quorvel.qai
-Background%20Index=dword:00000000
-Disk%20Index=dword:00000000
-Background%20Custom%20Color=dword:00000000
-Startup%20Type=dword:00000000
-Animation%20Speed=dword:00000000
-Sound%20Volume=dword:00000000
-Custom%20TCP%20Port=dword:00000000
-First%20Run=dword:00000000
-TCP%20Port=dword:00007d96
-Save%20Game=dword:00000002
-BPP=dword:00000000
-Skin=sz:
-Auto%20Lookup=dword:00000000
-Show%20Marks=dword:00000000
-Lookup%20Timeout=dword:000003e8
-""".format(name=PLAYER_NAME)
-
-
-class Failure(Exception):
-    pass
-
-
-def check(cond, what):
-    if not cond:
-        raise Failure(what)
-
-
-class Display:
-    """Xvfb on a free display number, with xdotool and ImageMagick's import."""
-
-    def __init__(self, first=91):
-        self.proc = None
-        for n in range(first, first + 49):
-            if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
-                continue
-            proc = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            for _ in range(50):
-                if os.path.exists("/tmp/.X11-unix/X%d" % n) or proc.poll() is not None:
-                    break
-                time.sleep(0.1)
-            if proc.poll() is None:
-                self.proc, self.name = proc, ":%d" % n
-                # The socket file appears before the server answers; on a busy machine
-                # a program started at once would find no display. (-noreset keeps the
-                # server from restarting when this probe, its last client, leaves.)
-                for _ in range(100):
-                    probe = subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env(),
-                                           capture_output=True)
-                    if probe.returncode == 0:
-                        return
-                    time.sleep(0.1)
-                raise Failure("Xvfb on :%d does not answer" % n)
-        raise Failure("no free X display")
-
-    def env(self):
-        e = dict(os.environ)
-        e["DISPLAY"] = self.name
-        # The test run as a whole uses the offscreen platform; this program must show
-        # real windows on the virtual display.
-        e["QT_QPA_PLATFORM"] = "xcb"
-        return e
-
-    def xdotool(self, *args):
-        out = subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env(),
-                             capture_output=True, text=True)
-        return out.stdout
-
-    def click(self, x, y):
-        self.xdotool("mousemove", x, y)
-        time.sleep(0.05)
-        self.xdotool("click", 1)
-
-    def park_mouse(self):
-        self.xdotool("mousemove", 1270, 1010)
-
-    def windows(self):
-        """(id, x, y, w, h) of every visible window."""
-        ids = self.xdotool("search", "--onlyvisible", "--name", "").split()
-        result = []
-        for wid in ids:
-            out = self.xdotool("getwindowgeometry", "--shell", wid)
-            g = dict(line.split("=", 1) for line in out.split() if "=" in line)
-            try:
-                result.append((wid, int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])))
-            except KeyError:
-                pass
-        return result
-
-    def window_of_size(self, w, h):
-        for win in self.windows():
-            if win[3] == w and win[4] == h:
-                return win
-        return None
-
-    def wait_window(self, w, h, seconds, present=True):
-        end = time.time() + seconds
-        while time.time() < end:
-            if (self.window_of_size(w, h) is not None) == present:
-                return self.window_of_size(w, h)
-            time.sleep(0.1)
-        raise Failure("window %dx%d %s" % (w, h, "never showed" if present else "stayed"))
-
-    def title(self, wid):
-        return self.xdotool("getwindowname", wid).strip()
-
-    def screenshot(self):
-        ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env(),
-                             capture_output=True, check=True).stdout
-        return Picture(ppm)
-
-    def close(self):
-        if self.proc:
-            self.proc.terminate()
-            self.proc.wait()
-
-
-class Picture:
-    """A binary PPM (P6, 8 bits) as ImageMagick writes it."""
-
-    def __init__(self, data):
-        fields, pos = [], 0
-        while len(fields) < 4:
-            while data[pos:pos + 1].isspace():
-                pos += 1
-            if data[pos:pos + 1] == b"#":
-                pos = data.index(b"\n", pos)
-                continue
-            end = pos
-            while not data[end:end + 1].isspace():
-                end += 1
-            fields.append(data[pos:end])
-            pos = end
-        check(fields[0] == b"P6" and fields[3] == b"255", "unexpected screenshot format")
-        self.width, self.height = int(fields[1]), int(fields[2])
-        self.pixels = data[pos + 1:]
-
-    def mean(self, cx, cy, r=4):
-        total = [0, 0, 0]
-        n = 0
-        for y in range(cy - r, cy + r + 1):
-            for x in range(cx - r, cx + r + 1):
-                i = (y * self.width + x) * 3
-                for c in range(3):
-                    total[c] += self.pixels[i + c]
-                n += 1
-        return tuple(t / n for t in total)
+SETTINGS = settings_text(black_name=PLAYER_NAME, save_game=SAVE_ALWAYS)
 
 
 # ---- the rules, for reading the board and choosing black's squares -------------------
@@ -222,10 +70,7 @@ def read_board(picture, origin, palette):
 # ---- the game ------------------------------------------------------------------------
 
 def play(display, program_dir, config_dir):
-    log = open(os.path.join(config_dir, "program.log"), "w")
-    program = subprocess.Popen([os.path.join(program_dir, "quorvel")], cwd=program_dir, env=dict(
-        display.env(), XDG_CONFIG_HOME=config_dir, SDL_AUDIODRIVER="dummy"),
-        stdout=log, stderr=subprocess.STDOUT)
+    program = start_program(display, program_dir, config_dir)
     try:
         main = display.wait_window(566, 410, 30)
         origin = (main[1], main[2])
@@ -292,18 +137,7 @@ def play(display, program_dir, config_dir):
         check(program.returncode == 0, "program ended with %s" % program.returncode)
         return final
     finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
-
-
-def keep_shot(display, name):
-    """Keeps a screenshot in $QUORVEL_E2E_SHOTS, when set, for a person to look at."""
-    folder = os.environ.get("QUORVEL_E2E_SHOTS")
-    if folder:
-        os.makedirs(folder, exist_ok=True)
-        subprocess.run(["import", "-window", "root",
-                        os.path.join(folder, name + ".png")], env=display.env())
+        stop_program(program)
 
 
 def counted(record, offset, capacity):
@@ -342,44 +176,14 @@ def check_settings(path):
         check(line in text.splitlines(), "settings lack " + line)
 
 
+def session(display, program_dir, config_dir):
+    final = play(display, program_dir, config_dir)
+    check_archive(os.path.join(program_dir, "quorvel.qdb"), final)
+    check_settings(settings_file(config_dir))
+
+
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    for tool in ("Xvfb", "xdotool", "import"):
-        if shutil.which(tool) is None:
-            print("skipped: %s is not installed" % tool)
-            return SKIP
-    source = sys.argv[1]
-    if not os.path.exists(os.path.join(source, "quorvel")):
-        print("no program in " + source)
-        return 1
-    with tempfile.TemporaryDirectory(prefix="quorvel-e2e-") as tmp:
-        program_dir = os.path.join(tmp, "quorvel")
-        shutil.copytree(source, program_dir, symlinks=True)
-        for leftover in ("quorvel.qdb",):
-            if os.path.exists(os.path.join(program_dir, leftover)):
-                os.remove(os.path.join(program_dir, leftover))
-        config_dir = os.path.join(tmp, "config")
-        os.makedirs(os.path.join(config_dir, "Quorvel"))
-        settings = os.path.join(config_dir, "Quorvel", "quorvel.ini")
-        with open(settings, "w", encoding="utf-8") as f:
-            f.write(SETTINGS)
-        display = Display()
-        try:
-            final = play(display, program_dir, config_dir)
-            check_archive(os.path.join(program_dir, "quorvel.qdb"), final)
-            check_settings(settings)
-        except Failure as e:
-            print("FAILED: %s" % e)
-            print("windows then: %s" % display.windows())
-            with open(os.path.join(config_dir, "program.log"), errors="replace") as f:
-                print("program output:\n" + f.read()[-3000:])
-            return 1
-        finally:
-            display.close()
-    print("passed")
-    return 0
+    return run_main(__doc__, session, SETTINGS)
 
 
 if __name__ == "__main__":

@@ -12,20 +12,21 @@ the settings must say the first run is over.
 Usage: help_about.py PROGRAM_FOLDER      (exit code 77: Xvfb or xdotool missing)
 """
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import full_game as fg  # noqa: E402  the display, screenshots and the rules of the game
+import e2e_common as e2e  # noqa: E402  the display, the settings, the frame of main()
+import full_game as fg  # noqa: E402  the game window and the rules of the game
 
 LOGO = (410 + 70, 360 + 18)          # the maker's logo in the game window
 VIEWER = (16, 15, 368, 221)          # the help viewer in the popup
 BOARD_GREEN = (0x3A, 0x7A, 0x35)     # a square of the help's board diagrams
 NAV_GREEN = (0x1E, 0x3A, 0x20)       # the help's navigation column
 ABOUT_SIZE = (339, 251)
+
+# As the whole game's settings, but the first run.
+SETTINGS = e2e.settings_text(black_name=fg.PLAYER_NAME, save_game=e2e.SAVE_ALWAYS, first_run=True)
 
 
 def near(colour, wanted, tolerance=8):
@@ -74,10 +75,8 @@ def wait_rules(display, popup, seconds):
 
 
 def run(display, program_dir, config_dir):
-    log = open(os.path.join(config_dir, "program.log"), "w")
-    program = subprocess.Popen([os.path.join(program_dir, "quorvel")], cwd=program_dir, env=dict(
-        display.env(), XDG_CONFIG_HOME=config_dir, XDG_DATA_HOME=os.path.join(config_dir, "data"),
-        SDL_AUDIODRIVER="dummy"), stdout=log, stderr=subprocess.STDOUT)
+    program = e2e.start_program(display, program_dir, config_dir,
+                                XDG_DATA_HOME=os.path.join(config_dir, "data"))
     try:
         main = display.wait_window(566, 410, 30)
         origin = (main[1], main[2])
@@ -144,46 +143,18 @@ def run(display, program_dir, config_dir):
         program.wait(timeout=20)
         fg.check(program.returncode == 0, "program ended with %s" % program.returncode)
     finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
+        e2e.stop_program(program)
+
+
+def session(display, program_dir, config_dir):
+    run(display, program_dir, config_dir)
+    text = open(e2e.settings_file(config_dir), encoding="utf-8").read().splitlines()
+    fg.check("First%20Run=dword:00000000" in text, "the first run is not over")
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    for tool in ("Xvfb", "xdotool", "import"):
-        if shutil.which(tool) is None:
-            print("skipped: %s is not installed" % tool)
-            return fg.SKIP
-    source = sys.argv[1]
-    if not os.path.exists(os.path.join(source, "quorvel_help.so")):
-        print("skipped: no help viewer in " + source)
-        return fg.SKIP
-    with tempfile.TemporaryDirectory(prefix="quorvel-e2e-help-") as tmp:
-        program_dir = os.path.join(tmp, "quorvel")
-        shutil.copytree(source, program_dir, symlinks=True)
-        config_dir = os.path.join(tmp, "config")
-        os.makedirs(os.path.join(config_dir, "Quorvel"))
-        settings = os.path.join(config_dir, "Quorvel", "quorvel.ini")
-        with open(settings, "w", encoding="utf-8") as f:
-            f.write(fg.SETTINGS.replace("First%20Run=dword:00000000", "First%20Run=dword:00000001"))
-        display = fg.Display()
-        try:
-            run(display, program_dir, config_dir)
-            text = open(settings, encoding="utf-8").read().splitlines()
-            fg.check("First%20Run=dword:00000000" in text, "the first run is not over")
-        except fg.Failure as e:
-            print("FAILED: %s" % e)
-            print("windows then: %s" % display.windows())
-            with open(os.path.join(config_dir, "program.log"), errors="replace") as f:
-                print("program output:\n" + f.read()[-3000:])
-            return 1
-        finally:
-            display.close()
-    print("passed")
-    return 0
+    return e2e.run_main(__doc__, session, SETTINGS, prefix="quorvel-e2e-help-",
+                        needs="quorvel_help.so")
 
 
 if __name__ == "__main__":

@@ -14,13 +14,12 @@ and quorvel-archive (without --file, in the copied folder) lists and exports the
 Usage: keyboard_game.py PROGRAM_FOLDER      (exit code 77: Xvfb or xdotool missing)
 """
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_common as e2e  # noqa: E402
 import full_game as fg  # noqa: E402
 
 check = fg.check
@@ -60,10 +59,7 @@ def differs(a, b, by=30):
 
 
 def play(display, program_dir, config_dir):
-    log = open(os.path.join(config_dir, "program.log"), "w")
-    program = subprocess.Popen([os.path.join(program_dir, "quorvel")], cwd=program_dir, env=dict(
-        display.env(), XDG_CONFIG_HOME=config_dir, SDL_AUDIODRIVER="dummy"),
-        stdout=log, stderr=subprocess.STDOUT)
+    program = e2e.start_program(display, program_dir, config_dir)
     try:
         main = display.wait_window(566, 410, 30)
         origin = (main[1], main[2])
@@ -211,9 +207,7 @@ def play(display, program_dir, config_dir):
         check(program.returncode == 0, "program ended with %s" % program.returncode)
         return final
     finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
+        e2e.stop_program(program)
 
 
 def check_tool(program_dir, final):
@@ -233,42 +227,14 @@ def check_tool(program_dir, final):
     check(len(exported.stdout.strip()) == 2 * (filled - 4), "the transcript has not one move per disc")
 
 
+def session(display, program_dir, config_dir):
+    final = play(display, program_dir, config_dir)
+    fg.check_archive(os.path.join(program_dir, "quorvel.qdb"), final)
+    check_tool(program_dir, final)
+
+
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    for tool in ("Xvfb", "xdotool", "import"):
-        if shutil.which(tool) is None:
-            print("skipped: %s is not installed" % tool)
-            return fg.SKIP
-    source = sys.argv[1]
-    if not os.path.exists(os.path.join(source, "quorvel")):
-        print("no program in " + source)
-        return 1
-    with tempfile.TemporaryDirectory(prefix="quorvel-e2e-keys-") as tmp:
-        program_dir = os.path.join(tmp, "quorvel")
-        shutil.copytree(source, program_dir, symlinks=True)
-        if os.path.exists(os.path.join(program_dir, "quorvel.qdb")):
-            os.remove(os.path.join(program_dir, "quorvel.qdb"))
-        config_dir = os.path.join(tmp, "config")
-        os.makedirs(os.path.join(config_dir, "Quorvel"))
-        with open(os.path.join(config_dir, "Quorvel", "quorvel.ini"), "w", encoding="utf-8") as f:
-            f.write(fg.SETTINGS)
-        display = fg.Display()
-        try:
-            final = play(display, program_dir, config_dir)
-            fg.check_archive(os.path.join(program_dir, "quorvel.qdb"), final)
-            check_tool(program_dir, final)
-        except Failure as e:
-            print("FAILED: %s" % e)
-            print("windows then: %s" % display.windows())
-            with open(os.path.join(config_dir, "program.log"), errors="replace") as f:
-                print("program output:\n" + f.read()[-3000:])
-            return 1
-        finally:
-            display.close()
-    print("passed")
-    return 0
+    return e2e.run_main(__doc__, session, fg.SETTINGS, prefix="quorvel-e2e-keys-")
 
 
 if __name__ == "__main__":

@@ -24,47 +24,19 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from full_game import (Display, Failure, check, read_board, legal, flips, EMPTY, BLACK,  # noqa: E402
-                       WHITE, SQUARE, BOARD_X, BOARD_Y, POPUP_OK)
+from e2e_common import (COMPUTER, REMOTE, SKIP, Display, Failure, check, keep_shot,  # noqa: E402
+                        settings_text, write_settings)
+from full_game import (read_board, legal, flips, EMPTY, BLACK, WHITE, SQUARE,  # noqa: E402
+                       BOARD_X, BOARD_Y, BT_MENU_CLOSE, BT_NEW_GAME, POPUP_OK)
 
-SKIP = 77
 ADDRESS = {"alice": "192.0.2.1", "bob": "192.0.2.2"}
-BT_NEW_GAME = (395 + 68, 35 + 12)
 BT_JOIN = (395 + 68, 70 + 12)
-BT_MENU_CLOSE = (395 + 68, 270 + 12)
 BT_CHAT = (395 + 67, 230 + 12)
 LOOKUP_FIRST_ITEM = (110 + 60, 75 + 10)
 LOOKUP_LIST_BOTTOM = (110 + 90, 75 + 110)   # below the answers: the list's own colour
 CHAT_FIELD = (15 + 146, 210 + 9)
 CHAT_LOG = (15, 15)          # the log inside the popup
 SELECT_BLUE = (0x65, 0x68, 0xD1)
-
-SETTINGS = """[Quorvel]
-PW_Name=sz:{white}
-PB_Name=sz:{black}
-Language=sz:English
-PW_Type=dword:0000000{white_kind}
-PB_Type=dword:00000000
-PW_AILevel=dword:00000000
-PB_AILevel=dword:00000000
-AILibName=sz:quorvel.qai
-Background%20Index=dword:00000000
-Disk%20Index=dword:00000000
-Background%20Custom%20Color=dword:00000000
-Startup%20Type=dword:00000000
-Animation%20Speed=dword:00000000
-Sound%20Volume=dword:00000000
-Custom%20TCP%20Port=dword:00000000
-First%20Run=dword:00000000
-TCP%20Port=dword:00007d96
-Save%20Game=dword:00000000
-BPP=dword:00000000
-Skin=sz:
-Auto%20Lookup=dword:0000000{lookup}
-Show%20Marks=dword:00000000
-Lookup%20Timeout=dword:000005dc
-"""
-
 
 def run(*args, **kw):
     return subprocess.run([str(a) for a in args], capture_output=True, text=True, **kw)
@@ -112,10 +84,10 @@ class Copy:
     def __init__(self, name, nets, display, program_dir, tmp, white, black, white_kind, lookup):
         self.name, self.display = name, display
         self.config = os.path.join(tmp, name)
-        os.makedirs(os.path.join(self.config, "Quorvel"))
-        self.settings = os.path.join(self.config, "Quorvel", "quorvel.ini")
-        with open(self.settings, "w", encoding="utf-8") as f:
-            f.write(SETTINGS.format(white=white, black=black, white_kind=white_kind, lookup=lookup))
+        # The search waits 1.5 s for answers.
+        self.settings = write_settings(self.config, settings_text(
+            white_name=white, black_name=black, white_kind=white_kind, auto_lookup=lookup,
+            lookup_timeout=1500))
         self.log = open(os.path.join(tmp, name + ".log"), "w")
         env = dict(display.env(), XDG_CONFIG_HOME=self.config, SDL_AUDIODRIVER="dummy")
         self.proc = subprocess.Popen(nets.enter(name) + [os.path.join(program_dir, "quorvel")],
@@ -229,9 +201,9 @@ def log_rows(display, win):
 
 def play(nets, displays, program_dir, tmp):
     alice = Copy("alice", nets, displays[0], program_dir, tmp, white="Somebody", black="Alice",
-                 white_kind=2, lookup=0)
+                 white_kind=REMOTE, lookup=False)
     bob = Copy("bob", nets, displays[1], program_dir, tmp, white="Bob", black="Nobody",
-               white_kind=1, lookup=1)
+               white_kind=COMPUTER, lookup=True)
     copies = (alice, bob)
     try:
         # Alice hosts: the new-game page already shows white as a remote player.
@@ -330,14 +302,6 @@ def play(nets, displays, program_dir, tmp):
     finally:
         for c in copies:
             c.close()
-
-
-def keep_shot(display, name):
-    folder = os.environ.get("QUORVEL_E2E_SHOTS")
-    if folder:
-        os.makedirs(folder, exist_ok=True)
-        subprocess.run(["import", "-window", "root", os.path.join(folder, name + ".png")],
-                       env=display.env())
 
 
 def main():

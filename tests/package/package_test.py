@@ -20,6 +20,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import e2e_common  # noqa: E402  the settings file the end-to-end scripts start the program with
+
 SKIP = 77
 failures = []
 
@@ -143,40 +146,9 @@ def program_env(home, display):
     return env
 
 
-# Every value of the settings' main block: with one missing, all of it falls back to the
-# defaults, the language included.
-SETTINGS = """[Quorvel]
-PW_Name=sz:Player 2
-PB_Name=sz:Player 1
-Language=sz:{language}
-PW_Type=dword:00000001
-PB_Type=dword:00000000
-PW_AILevel=dword:00000000
-PB_AILevel=dword:00000000
-AILibName=sz:quorvel.qai
-Background%20Index=dword:00000000
-Disk%20Index=dword:00000000
-Background%20Custom%20Color=dword:00000000
-Startup%20Type=dword:00000000
-Animation%20Speed=dword:00000000
-Sound%20Volume=dword:00000000
-Custom%20TCP%20Port=dword:00000000
-First%20Run=dword:00000000
-TCP%20Port=dword:00007d96
-Save%20Game=dword:00000000
-BPP=dword:00000000
-Skin=sz:
-Auto%20Lookup=dword:00000000
-Show%20Marks=dword:00000000
-Lookup%20Timeout=dword:000003e8
-"""
-
-
 def write_settings(home, language):
-    folder = os.path.join(home, "config", "Quorvel")
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, "quorvel.ini"), "w") as f:
-        f.write(SETTINGS.format(language=language))
+    e2e_common.write_settings(os.path.join(home, "config"),
+                              e2e_common.settings_text(language=language))
 
 
 def check_installed(deb, build):

@@ -1,0 +1,291 @@
+"""What the scripts that drive the real program share.
+
+The settings file a script starts the program with, the virtual X display it drives the
+program on (Xvfb, xdotool, ImageMagick's import), the program's start and end, and the
+frame of a script's main(): the program folder copied to a temporary folder, the
+settings written, a display started, the failure reported with what the display and the
+program showed then.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77                               # exit code: a tool the script needs is missing
+
+LOCAL, COMPUTER, REMOTE = 0, 1, 2       # the kinds of player
+SAVE_NEVER, SAVE_THIS, SAVE_ALWAYS = 0, 1, 2   # the save choice on the result page
+
+
+class Failure(Exception):
+    pass
+
+
+def check(cond, what):
+    if not cond:
+        raise Failure(what)
+
+
+# ---- the settings --------------------------------------------------------------------
+
+def settings_text(black_name="Player 1", white_name="Player 2", black_kind=LOCAL,
+                  white_kind=COMPUTER, black_level=0, white_level=0, ai_module="quorvel.qai",
+                  language="English", first_run=False, save_game=SAVE_NEVER, animation_speed=0,
+                  sound_volume=0, skin="", auto_lookup=False, show_marks=False,
+                  lookup_timeout=1000):
+    """The user's quorvel.ini with every value of its main block: with one missing, all of
+    it falls back to the defaults, the language included. Animation speed 0 turns discs
+    over at once; the lookup timeout is in milliseconds."""
+    def sz(text):
+        return "sz:" + text
+
+    def dword(number):
+        return "dword:%08x" % int(number)
+
+    values = [("PW_Name", sz(white_name)),
+              ("PB_Name", sz(black_name)),
+              ("Language", sz(language)),
+              ("PW_Type", dword(white_kind)),
+              ("PB_Type", dword(black_kind)),
+              ("PW_AILevel", dword(white_level)),
+              ("PB_AILevel", dword(black_level)),
+              ("AILibName", sz(ai_module)),
+              ("Background%20Index", dword(0)),
+              ("Disk%20Index", dword(0)),
+              ("Background%20Custom%20Color", dword(0)),
+              ("Startup%20Type", dword(0)),
+              ("Animation%20Speed", dword(animation_speed)),
+              ("Sound%20Volume", dword(sound_volume)),
+              ("Custom%20TCP%20Port", dword(0)),
+              ("First%20Run", dword(first_run)),
+              ("TCP%20Port", dword(32150)),
+              ("Save%20Game", dword(save_game)),
+              ("BPP", dword(0)),
+              ("Skin", sz(skin)),
+              ("Auto%20Lookup", dword(auto_lookup)),
+              ("Show%20Marks", dword(show_marks)),
+              ("Lookup%20Timeout", dword(lookup_timeout))]
+    return "[Quorvel]\n" + "".join("%s=%s\n" % value for value in values)
+
+
+def settings_file(config_dir):
+    """Where the program keeps its settings when XDG_CONFIG_HOME is config_dir."""
+    return os.path.join(config_dir, "Quorvel", "quorvel.ini")
+
+
+def write_settings(config_dir, text):
+    path = settings_file(config_dir)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    return path
+
+
+# ---- the virtual display -------------------------------------------------------------
+
+class Display:
+    """Xvfb on a free display number, with xdotool and ImageMagick's import."""
+
+    def __init__(self, first=91):
+        self.proc = None
+        for n in range(first, first + 49):
+            if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
+                continue
+            proc = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            for _ in range(50):
+                if os.path.exists("/tmp/.X11-unix/X%d" % n) or proc.poll() is not None:
+                    break
+                time.sleep(0.1)
+            if proc.poll() is None:
+                self.proc, self.name = proc, ":%d" % n
+                # The socket file appears before the server answers; on a busy machine
+                # a program started at once would find no display. (-noreset keeps the
+                # server from restarting when this probe, its last client, leaves.)
+                for _ in range(100):
+                    probe = subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env(),
+                                           capture_output=True)
+                    if probe.returncode == 0:
+                        return
+                    time.sleep(0.1)
+                raise Failure("Xvfb on :%d does not answer" % n)
+        raise Failure("no free X display")
+
+    def env(self):
+        e = dict(os.environ)
+        e["DISPLAY"] = self.name
+        # The test run as a whole uses the offscreen platform; this program must show
+        # real windows on the virtual display.
+        e["QT_QPA_PLATFORM"] = "xcb"
+        return e
+
+    def xdotool(self, *args):
+        out = subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env(),
+                             capture_output=True, text=True)
+        return out.stdout
+
+    def click(self, x, y):
+        self.xdotool("mousemove", x, y)
+        time.sleep(0.05)
+        self.xdotool("click", 1)
+
+    def park_mouse(self):
+        self.xdotool("mousemove", 1270, 1010)
+
+    def windows(self):
+        """(id, x, y, w, h) of every visible window."""
+        ids = self.xdotool("search", "--onlyvisible", "--name", "").split()
+        result = []
+        for wid in ids:
+            out = self.xdotool("getwindowgeometry", "--shell", wid)
+            g = dict(line.split("=", 1) for line in out.split() if "=" in line)
+            try:
+                result.append((wid, int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])))
+            except KeyError:
+                pass
+        return result
+
+    def window_of_size(self, w, h):
+        for win in self.windows():
+            if win[3] == w and win[4] == h:
+                return win
+        return None
+
+    def wait_window(self, w, h, seconds, present=True):
+        end = time.time() + seconds
+        while time.time() < end:
+            if (self.window_of_size(w, h) is not None) == present:
+                return self.window_of_size(w, h)
+            time.sleep(0.1)
+        raise Failure("window %dx%d %s" % (w, h, "never showed" if present else "stayed"))
+
+    def title(self, wid):
+        return self.xdotool("getwindowname", wid).strip()
+
+    def screenshot(self):
+        ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env(),
+                             capture_output=True, check=True).stdout
+        return Picture(ppm)
+
+    def close(self):
+        if self.proc:
+            self.proc.terminate()
+            self.proc.wait()
+
+
+class Picture:
+    """A binary PPM (P6, 8 bits) as ImageMagick writes it."""
+
+    def __init__(self, data):
+        fields, pos = [], 0
+        while len(fields) < 4:
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            if data[pos:pos + 1] == b"#":
+                pos = data.index(b"\n", pos)
+                continue
+            end = pos
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[pos:end])
+            pos = end
+        check(fields[0] == b"P6" and fields[3] == b"255", "unexpected screenshot format")
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.pixels = data[pos + 1:]
+
+    def mean(self, cx, cy, r=4):
+        total = [0, 0, 0]
+        n = 0
+        for y in range(cy - r, cy + r + 1):
+            for x in range(cx - r, cx + r + 1):
+                i = (y * self.width + x) * 3
+                for c in range(3):
+                    total[c] += self.pixels[i + c]
+                n += 1
+        return tuple(t / n for t in total)
+
+
+def keep_shot(display, name):
+    """Keeps a screenshot in $QUORVEL_E2E_SHOTS, when set, for a person to look at."""
+    folder = os.environ.get("QUORVEL_E2E_SHOTS")
+    if folder:
+        os.makedirs(folder, exist_ok=True)
+        subprocess.run(["import", "-window", "root",
+                        os.path.join(folder, name + ".png")], env=display.env())
+
+
+# ---- the program ---------------------------------------------------------------------
+
+def program_log(config_dir):
+    return os.path.join(config_dir, "program.log")
+
+
+def start_program(display, program_dir, config_dir, **env):
+    """The program from its folder on the display, with its settings under config_dir and
+    its output in program_log(config_dir); env adds to its environment."""
+    log = open(program_log(config_dir), "w")
+    try:
+        return subprocess.Popen([os.path.join(program_dir, "quorvel")], cwd=program_dir,
+                                env=dict(display.env(), XDG_CONFIG_HOME=config_dir,
+                                         SDL_AUDIODRIVER="dummy", **env),
+                                stdout=log, stderr=subprocess.STDOUT)
+    finally:
+        log.close()    # the program holds its own copy
+
+
+def stop_program(program):
+    """Ends the program if it is still running (after a failure)."""
+    if program.poll() is None:
+        program.kill()
+        program.wait()
+
+
+def run_main(doc, session, settings, prefix="quorvel-e2e-", needs=None):
+    """main() of a script that drives one copy of the program on one display.
+
+    The one argument is the program folder. It is copied to a temporary folder (without
+    an archive of saved games left in it), `settings` is written as the user's
+    quorvel.ini, a Display is started and session(display, program_dir, config_dir) runs
+    the program and checks it, raising Failure. A failure is printed with the windows on
+    the display then and the end of the program's output.
+
+    Returns the exit code: 0 passed, 1 failed, 2 usage, SKIP when Xvfb, xdotool or
+    import is missing or the program folder lacks the file `needs` names.
+    """
+    if len(sys.argv) != 2:
+        print(doc)
+        return 2
+    for tool in ("Xvfb", "xdotool", "import"):
+        if shutil.which(tool) is None:
+            print("skipped: %s is not installed" % tool)
+            return SKIP
+    source = sys.argv[1]
+    if needs and not os.path.exists(os.path.join(source, needs)):
+        print("skipped: no %s in %s" % (needs, source))
+        return SKIP
+    if not os.path.exists(os.path.join(source, "quorvel")):
+        print("no program in " + source)
+        return 1
+    with tempfile.TemporaryDirectory(prefix=prefix) as tmp:
+        program_dir = os.path.join(tmp, "quorvel")
+        shutil.copytree(source, program_dir, symlinks=True)
+        archive = os.path.join(program_dir, "quorvel.qdb")
+        if os.path.exists(archive):
+            os.remove(archive)
+        config_dir = os.path.join(tmp, "config")
+        write_settings(config_dir, settings)
+        display = Display()
+        try:
+            session(display, program_dir, config_dir)
+        except Failure as e:
+            print("FAILED: %s" % e)
+            print("windows then: %s" % display.windows())
+            with open(program_log(config_dir), errors="replace") as f:
+                print("program output:\n" + f.read()[-3000:])
+            return 1
+        finally:
+            display.close()
+    print("passed")
+    return 0
