@@ -143,57 +143,48 @@ void RestylePlainText(QPlainTextEdit& ed, const char* which, const QColor& c) {
                               text.isValid() ? text.name() : QStringLiteral("#484848")));
 }
 
-// Which of a control's setters a role calls; a role may call more than one.
 template <class T>
-struct TRoleSetter {
+using TSetter = void (T::*)(const QColor&);
+
+// What a role does to each kind of flat control: the setter it calls, none where the kind
+// has no such role. The rows are walked in order, and a role may have more than one: an
+// edit's background is its colour both without and with the focus.
+struct TRoleSetters {
     TSkinRole role;
-    void (T::*set)(const QColor&);
+    TSetter<TFlatButton> button;
+    TSetter<TFlatCheckBox> check;
+    TSetter<TFlatEdit> edit;
+    TSetter<TFlatListBox> list;
 };
 
-constexpr TRoleSetter<TFlatButton> kButtonSetters[] = {
-    {TSkinRole::Face, &TFlatButton::SetColor},
-    {TSkinRole::Focused, &TFlatButton::SetColorFocused},
-    {TSkinRole::Down, &TFlatButton::SetColorDown},
-    {TSkinRole::Border, &TFlatButton::SetColorBorder},
-    {TSkinRole::HighLight, &TFlatButton::SetColorHighLight},
-    {TSkinRole::Shadow, &TFlatButton::SetColorShadow},
-    {TSkinRole::Text, &TFlatButton::SetFontColor},
+// The columns: B buttons, C check boxes, E edits, L lists.
+using B = TFlatButton;
+using C = TFlatCheckBox;
+using E = TFlatEdit;
+using L = TFlatListBox;
+constexpr TRoleSetters kRoleSetters[] = {
+    {TSkinRole::Face, &B::SetColor, nullptr, nullptr, nullptr},
+    {TSkinRole::Focused, &B::SetColorFocused, &C::SetColorFocused, &E::SetColorFocused, nullptr},
+    {TSkinRole::Down, &B::SetColorDown, &C::SetColorDown, nullptr, nullptr},
+    {TSkinRole::Border, &B::SetColorBorder, &C::SetColorBorder, &E::SetColorBorder,
+     &L::SetColorBorder},
+    {TSkinRole::HighLight, &B::SetColorHighLight, nullptr, nullptr, nullptr},
+    {TSkinRole::Shadow, &B::SetColorShadow, nullptr, nullptr, nullptr},
+    {TSkinRole::Text, &B::SetFontColor, &C::SetFontColor, &E::SetFontColor, &L::SetFontColor},
+    {TSkinRole::Back, nullptr, &C::SetColor, &E::SetColorFlat, &L::SetColor},
+    {TSkinRole::Back, nullptr, nullptr, &E::SetColorFocused, nullptr},
+    {TSkinRole::Flat, nullptr, nullptr, &E::SetColorFlat, nullptr},
+    {TSkinRole::ItemFrame, nullptr, nullptr, nullptr, &L::SetColorItemFrame},
+    {TSkinRole::ItemSelected, nullptr, nullptr, nullptr, &L::SetColorItemSelected},
+    {TSkinRole::SelectionFrame, nullptr, nullptr, nullptr, &L::SetColorSelectionFrame},
+    {TSkinRole::Check, nullptr, &C::SetColorCheck, nullptr, nullptr},
 };
 
-constexpr TRoleSetter<TFlatCheckBox> kCheckSetters[] = {
-    {TSkinRole::Back, &TFlatCheckBox::SetColor},
-    {TSkinRole::Focused, &TFlatCheckBox::SetColorFocused},
-    {TSkinRole::Down, &TFlatCheckBox::SetColorDown},
-    {TSkinRole::Check, &TFlatCheckBox::SetColorCheck},
-    {TSkinRole::Border, &TFlatCheckBox::SetColorBorder},
-    {TSkinRole::Text, &TFlatCheckBox::SetFontColor},
-};
-
-// An edit's background is its colour both without and with the focus.
-constexpr TRoleSetter<TFlatEdit> kEditSetters[] = {
-    {TSkinRole::Back, &TFlatEdit::SetColorFlat},
-    {TSkinRole::Back, &TFlatEdit::SetColorFocused},
-    {TSkinRole::Flat, &TFlatEdit::SetColorFlat},
-    {TSkinRole::Focused, &TFlatEdit::SetColorFocused},
-    {TSkinRole::Border, &TFlatEdit::SetColorBorder},
-    {TSkinRole::Text, &TFlatEdit::SetFontColor},
-};
-
-constexpr TRoleSetter<TFlatListBox> kListSetters[] = {
-    {TSkinRole::Back, &TFlatListBox::SetColor},
-    {TSkinRole::Border, &TFlatListBox::SetColorBorder},
-    {TSkinRole::ItemFrame, &TFlatListBox::SetColorItemFrame},
-    {TSkinRole::ItemSelected, &TFlatListBox::SetColorItemSelected},
-    {TSkinRole::SelectionFrame, &TFlatListBox::SetColorSelectionFrame},
-    {TSkinRole::Text, &TFlatListBox::SetFontColor},
-};
-
-// Calls the setters `setters` names for `role`, in their order; none for a role the
-// control does not have.
-template <class T, std::size_t N>
-void SetRole(T& control, const TRoleSetter<T> (&setters)[N], TSkinRole role, const QColor& c) {
-    for (const TRoleSetter<T>& s : setters)
-        if (s.role == role) (control.*s.set)(c);
+// Calls the setters of `kind`'s column for `role` on `control`.
+template <class T>
+void SetRole(T& control, TSetter<T> TRoleSetters::*kind, TSkinRole role, const QColor& c) {
+    for (const TRoleSetters& row : kRoleSetters)
+        if (row.role == role && row.*kind) (control.*(row.*kind))(c);
 }
 
 void SetComboRole(TOwnerDrawnCombo& box, TSkinRole role, const QColor& c) {
@@ -209,11 +200,13 @@ void SetComboRole(TOwnerDrawnCombo& box, TSkinRole role, const QColor& c) {
 }  // namespace
 
 void SetSkinRole(QWidget& w, TSkinRole role, const QColor& c) {
-    if (auto* b = qobject_cast<TFlatButton*>(&w)) return SetRole(*b, kButtonSetters, role, c);
-    if (auto* b = qobject_cast<TFlatCheckBox*>(&w)) return SetRole(*b, kCheckSetters, role, c);
-    if (auto* e = qobject_cast<TFlatEdit*>(&w)) return SetRole(*e, kEditSetters, role, c);
+    if (auto* b = qobject_cast<TFlatButton*>(&w))
+        return SetRole(*b, &TRoleSetters::button, role, c);
+    if (auto* b = qobject_cast<TFlatCheckBox*>(&w))
+        return SetRole(*b, &TRoleSetters::check, role, c);
+    if (auto* e = qobject_cast<TFlatEdit*>(&w)) return SetRole(*e, &TRoleSetters::edit, role, c);
     if (auto* l = qobject_cast<TFlatListBox*>(&w)) {
-        SetRole(*l, kListSetters, role, c);
+        SetRole(*l, &TRoleSetters::list, role, c);
         l->viewport()->update();
         return;
     }
