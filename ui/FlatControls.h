@@ -137,8 +137,12 @@ public:
     void SetColorCheck(const QColor& c);
     void SetColorBorder(const QColor& c);
     void SetFontColor(const QColor& c);
+    QColor Color() const { return color_; }
+    QColor ColorFocused() const { return colorFocused_; }
+    QColor ColorDown() const { return colorDown_; }
     QColor ColorCheck() const { return colorCheck_; }
     QColor ColorBorder() const { return colorBorder_; }
+    QColor FontColor() const { return fontColor_; }
     QSize sizeHint() const override;
 
 protected:

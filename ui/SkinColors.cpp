@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <set>
+#include <utility>
 
 #include "FlatControls.h"
 #include "Popup.h"
@@ -17,6 +18,12 @@ enum : int { M0, M1, M2, M3, P0, P1, P2, P3 };
 
 struct TSkinRow {
     const char* control;
+    TSkinRole role;
+    int color;
+};
+
+// A role and its colour number, for controls that take the same colours.
+struct TRoleColor {
     TSkinRole role;
     int color;
 };
@@ -37,6 +44,21 @@ constexpr const char* kInputs[] = {
     "cbAnimSpeed",     "cbAIModule",     "cbStartupType", "cbPortType",   "edTCPPort",
     "edLookupTimeout", "lbSkinSelect",   "edHostName",    "cbLangSelect", "edSaveComment",
     "cbSaveCategory",  "lbLookupResult", "cbSave"};
+constexpr TRoleColor kInputColors[] = {{TSkinRole::Back, M2}, {TSkinRole::Text, P3}};
+
+// The check boxes of the configuration page. (Their box face follows M2 as well, the
+// colour of the panel's other inputs, so that it matches the focused and down faces.)
+constexpr const char* kPanelChecks[] = {"cbDoLookup", "cbMarkNewDisks"};
+constexpr TRoleColor kPanelCheckColors[] = {{TSkinRole::Back, M2},   {TSkinRole::Focused, M2},
+                                            {TSkinRole::Down, M2},   {TSkinRole::Check, P3},
+                                            {TSkinRole::Border, P3}, {TSkinRole::Text, P3}};
+
+// The volume buttons. (Their face follows the panel, P2, as their focused colour does,
+// so no other skin's panel colour shows around the arrows.)
+constexpr const char* kVolumeButtons[] = {"btVolUp", "btVolDown"};
+constexpr TRoleColor kVolumeButtonColors[] = {{TSkinRole::Face, P2},      {TSkinRole::Focused, P2},
+                                              {TSkinRole::Down, M3},      {TSkinRole::Border, P3},
+                                              {TSkinRole::HighLight, P3}, {TSkinRole::Shadow, P3}};
 
 constexpr TSkinRow kRows[] = {
     // The configuration panel and its section list.
@@ -53,34 +75,6 @@ constexpr TSkinRow kRows[] = {
     {"cbBackColor", TSkinRole::Back, P2},
     {"cbDiskType", TSkinRole::Back, P2},
     {"cbDiskType", TSkinRole::Text, P3},
-    // The check boxes of the configuration page. (Their box face follows M2 as well, the
-    // colour of the panel's other inputs, so that it matches the focused and down faces.)
-    {"cbDoLookup", TSkinRole::Back, M2},
-    {"cbDoLookup", TSkinRole::Focused, M2},
-    {"cbDoLookup", TSkinRole::Down, M2},
-    {"cbDoLookup", TSkinRole::Check, P3},
-    {"cbDoLookup", TSkinRole::Border, P3},
-    {"cbDoLookup", TSkinRole::Text, P3},
-    {"cbMarkNewDisks", TSkinRole::Back, M2},
-    {"cbMarkNewDisks", TSkinRole::Focused, M2},
-    {"cbMarkNewDisks", TSkinRole::Down, M2},
-    {"cbMarkNewDisks", TSkinRole::Check, P3},
-    {"cbMarkNewDisks", TSkinRole::Border, P3},
-    {"cbMarkNewDisks", TSkinRole::Text, P3},
-    // The volume buttons and bar. (Their face follows the panel, P2, as their focused
-    // colour does, so no other skin's panel colour shows around the arrows.)
-    {"btVolUp", TSkinRole::Face, P2},
-    {"btVolUp", TSkinRole::Focused, P2},
-    {"btVolUp", TSkinRole::Down, M3},
-    {"btVolUp", TSkinRole::Border, P3},
-    {"btVolUp", TSkinRole::HighLight, P3},
-    {"btVolUp", TSkinRole::Shadow, P3},
-    {"btVolDown", TSkinRole::Face, P2},
-    {"btVolDown", TSkinRole::Focused, P2},
-    {"btVolDown", TSkinRole::Down, M3},
-    {"btVolDown", TSkinRole::Border, P3},
-    {"btVolDown", TSkinRole::HighLight, P3},
-    {"btVolDown", TSkinRole::Shadow, P3},
     // The volume bar: frame and blocks in P3 on the panel.
     {"pbVolume", TSkinRole::BarBack, P2},
     {"pbVolume", TSkinRole::Bar, P3},
@@ -149,106 +143,48 @@ void RestylePlainText(QPlainTextEdit& ed, const char* which, const QColor& c) {
                               text.isValid() ? text.name() : QStringLiteral("#484848")));
 }
 
-void SetButtonRole(TFlatButton& b, TSkinRole role, const QColor& c) {
-    switch (role) {
-        case TSkinRole::Face:
-            b.SetColor(c);
-            break;
-        case TSkinRole::Focused:
-            b.SetColorFocused(c);
-            break;
-        case TSkinRole::Down:
-            b.SetColorDown(c);
-            break;
-        case TSkinRole::Border:
-            b.SetColorBorder(c);
-            break;
-        case TSkinRole::HighLight:
-            b.SetColorHighLight(c);
-            break;
-        case TSkinRole::Shadow:
-            b.SetColorShadow(c);
-            break;
-        case TSkinRole::Text:
-            b.SetFontColor(c);
-            break;
-        default:
-            break;
-    }
-}
+template <class T>
+using TSetter = void (T::*)(const QColor&);
 
-void SetCheckRole(TFlatCheckBox& b, TSkinRole role, const QColor& c) {
-    switch (role) {
-        case TSkinRole::Back:
-            b.SetColor(c);
-            break;
-        case TSkinRole::Focused:
-            b.SetColorFocused(c);
-            break;
-        case TSkinRole::Down:
-            b.SetColorDown(c);
-            break;
-        case TSkinRole::Check:
-            b.SetColorCheck(c);
-            break;
-        case TSkinRole::Border:
-            b.SetColorBorder(c);
-            break;
-        case TSkinRole::Text:
-            b.SetFontColor(c);
-            break;
-        default:
-            break;
-    }
-}
+// What a role does to each kind of flat control: the setter it calls, none where the kind
+// has no such role. The rows are walked in order, and a role may have more than one: an
+// edit's background is its colour both without and with the focus.
+struct TRoleSetters {
+    TSkinRole role;
+    TSetter<TFlatButton> button;
+    TSetter<TFlatCheckBox> check;
+    TSetter<TFlatEdit> edit;
+    TSetter<TFlatListBox> list;
+};
 
-void SetEditRole(TFlatEdit& e, TSkinRole role, const QColor& c) {
-    switch (role) {
-        case TSkinRole::Back:
-            e.SetColorFlat(c);
-            e.SetColorFocused(c);
-            break;
-        case TSkinRole::Flat:
-            e.SetColorFlat(c);
-            break;
-        case TSkinRole::Focused:
-            e.SetColorFocused(c);
-            break;
-        case TSkinRole::Border:
-            e.SetColorBorder(c);
-            break;
-        case TSkinRole::Text:
-            e.SetFontColor(c);
-            break;
-        default:
-            break;
-    }
-}
+// The columns: B buttons, C check boxes, E edits, L lists.
+using B = TFlatButton;
+using C = TFlatCheckBox;
+using E = TFlatEdit;
+using L = TFlatListBox;
+constexpr TRoleSetters kRoleSetters[] = {
+    {TSkinRole::Face, &B::SetColor, nullptr, nullptr, nullptr},
+    {TSkinRole::Focused, &B::SetColorFocused, &C::SetColorFocused, &E::SetColorFocused, nullptr},
+    {TSkinRole::Down, &B::SetColorDown, &C::SetColorDown, nullptr, nullptr},
+    {TSkinRole::Border, &B::SetColorBorder, &C::SetColorBorder, &E::SetColorBorder,
+     &L::SetColorBorder},
+    {TSkinRole::HighLight, &B::SetColorHighLight, nullptr, nullptr, nullptr},
+    {TSkinRole::Shadow, &B::SetColorShadow, nullptr, nullptr, nullptr},
+    {TSkinRole::Text, &B::SetFontColor, &C::SetFontColor, &E::SetFontColor, &L::SetFontColor},
+    {TSkinRole::Back, nullptr, &C::SetColor, &E::SetColorFlat, &L::SetColor},
+    {TSkinRole::Back, nullptr, nullptr, &E::SetColorFocused, nullptr},
+    {TSkinRole::Flat, nullptr, nullptr, &E::SetColorFlat, nullptr},
+    {TSkinRole::ItemFrame, nullptr, nullptr, nullptr, &L::SetColorItemFrame},
+    {TSkinRole::ItemSelected, nullptr, nullptr, nullptr, &L::SetColorItemSelected},
+    {TSkinRole::SelectionFrame, nullptr, nullptr, nullptr, &L::SetColorSelectionFrame},
+    {TSkinRole::Check, nullptr, &C::SetColorCheck, nullptr, nullptr},
+};
 
-void SetListRole(TFlatListBox& l, TSkinRole role, const QColor& c) {
-    switch (role) {
-        case TSkinRole::Back:
-            l.SetColor(c);
-            break;
-        case TSkinRole::Border:
-            l.SetColorBorder(c);
-            break;
-        case TSkinRole::ItemFrame:
-            l.SetColorItemFrame(c);
-            break;
-        case TSkinRole::ItemSelected:
-            l.SetColorItemSelected(c);
-            break;
-        case TSkinRole::SelectionFrame:
-            l.SetColorSelectionFrame(c);
-            break;
-        case TSkinRole::Text:
-            l.SetFontColor(c);
-            break;
-        default:
-            break;
-    }
-    l.viewport()->update();
+// Calls the setters of `kind`'s column for `role` on `control`.
+template <class T>
+void SetRole(T& control, TSetter<T> TRoleSetters::*kind, TSkinRole role, const QColor& c) {
+    for (const TRoleSetters& row : kRoleSetters)
+        if (row.role == role && row.*kind) (control.*(row.*kind))(c);
 }
 
 void SetComboRole(TOwnerDrawnCombo& box, TSkinRole role, const QColor& c) {
@@ -264,10 +200,16 @@ void SetComboRole(TOwnerDrawnCombo& box, TSkinRole role, const QColor& c) {
 }  // namespace
 
 void SetSkinRole(QWidget& w, TSkinRole role, const QColor& c) {
-    if (auto* b = qobject_cast<TFlatButton*>(&w)) return SetButtonRole(*b, role, c);
-    if (auto* b = qobject_cast<TFlatCheckBox*>(&w)) return SetCheckRole(*b, role, c);
-    if (auto* e = qobject_cast<TFlatEdit*>(&w)) return SetEditRole(*e, role, c);
-    if (auto* l = qobject_cast<TFlatListBox*>(&w)) return SetListRole(*l, role, c);
+    if (auto* b = qobject_cast<TFlatButton*>(&w))
+        return SetRole(*b, &TRoleSetters::button, role, c);
+    if (auto* b = qobject_cast<TFlatCheckBox*>(&w))
+        return SetRole(*b, &TRoleSetters::check, role, c);
+    if (auto* e = qobject_cast<TFlatEdit*>(&w)) return SetRole(*e, &TRoleSetters::edit, role, c);
+    if (auto* l = qobject_cast<TFlatListBox*>(&w)) {
+        SetRole(*l, &TRoleSetters::list, role, c);
+        l->viewport()->update();
+        return;
+    }
     if (auto* box = qobject_cast<TOwnerDrawnCombo*>(&w)) return SetComboRole(*box, role, c);
     if (auto* bar = qobject_cast<TFlatProgressBar*>(&w)) {
         if (role == TSkinRole::BarBack) bar->SetBackColor(c);
@@ -320,22 +262,27 @@ void ApplySkinColors(QWidget& mainWindow, TfrmPopup* popup, const TSkinColors& c
     };
     for (const char* name : kStandardButtons) each(name, [&](QWidget& w) { skinnedButton(w, M1); });
     for (const char* name : kPanelButtons) each(name, [&](QWidget& w) { skinnedButton(w, M1); });
-    for (const char* name : kInputs)
-        each(name, [&](QWidget& w) {
-            SetSkinRole(w, TSkinRole::Back, c[M2]);
-            SetSkinRole(w, TSkinRole::Text, c[P3]);
-        });
+    // Controls that take the same colours: inputs, the panel's check boxes, the volume
+    // buttons.
+    auto colorAll = [&](const auto& names, const auto& colors) {
+        for (const char* name : names)
+            each(name, [&](QWidget& w) {
+                for (const TRoleColor& rc : colors) SetSkinRole(w, rc.role, c[rc.color]);
+            });
+    };
+    colorAll(kInputs, kInputColors);
+    colorAll(kPanelChecks, kPanelCheckColors);
+    colorAll(kVolumeButtons, kVolumeButtonColors);
     for (const TSkinRow& row : kRows)
         each(row.control, [&](QWidget& w) { SetSkinRole(w, row.role, c[row.color]); });
     // The arrows of the volume buttons, in P3.
-    each("btVolDown", [&](QWidget& w) {
-        if (auto* b = qobject_cast<TFlatButton*>(&w))
-            b->SetGlyph(ImageFromBitmap(ArrowGlyph(TArrowDirection::Left, ToColor32(c[P3]))));
-    });
-    each("btVolUp", [&](QWidget& w) {
-        if (auto* b = qobject_cast<TFlatButton*>(&w))
-            b->SetGlyph(ImageFromBitmap(ArrowGlyph(TArrowDirection::Right, ToColor32(c[P3]))));
-    });
+    const std::pair<const char*, TArrowDirection> arrows[] = {{"btVolDown", TArrowDirection::Left},
+                                                              {"btVolUp", TArrowDirection::Right}};
+    for (const auto& [name, direction] : arrows)
+        each(name, [&](QWidget& w) {
+            if (auto* b = qobject_cast<TFlatButton*>(&w))
+                b->SetGlyph(ImageFromBitmap(ArrowGlyph(direction, ToColor32(c[P3]))));
+        });
 
     // Both windows: text P0, background P1.
     SetPaletteColor(mainWindow, QPalette::WindowText, c[P0]);

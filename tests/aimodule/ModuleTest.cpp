@@ -2,19 +2,15 @@
 // it chooses (golden positions, and square for square against the step-by-step
 // reference search on positions from random games), its level handling and its
 // description record.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "ElfSymbols.h"
+#include "AIModuleFixture.h"
 #include "QuorvelAI.h"
 #include "RandomGames.h"
 #include "ReferenceEngine.h"
@@ -30,49 +26,15 @@ TBoard MakeBoard(std::initializer_list<int> own, std::initializer_list<int> othe
     return b;
 }
 
-// Loads a fresh copy of the module for each test, and checks that releasing it really
-// unloads it (so the next load starts with a new engine).
-class ModuleTest : public ::testing::Test {
+// A fresh copy of quorvel.qai for each test.
+class ModuleTest : public AIModuleFixture {
 protected:
-    void SetUp() override { Load(); }
-    void TearDown() override { Unload(); }
-
-    void Load() {
-        handle_ = dlopen(QUORVEL_QAI_PATH, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(handle_, nullptr) << dlerror();
-        makeMove_ = reinterpret_cast<TMakeMoveProc>(dlsym(handle_, "MakeMove"));
-        getInfo_ = reinterpret_cast<TGetModuleInfoProc>(dlsym(handle_, "GetModuleInfo"));
-        ASSERT_NE(makeMove_, nullptr);
-        ASSERT_NE(getInfo_, nullptr);
-    }
-    void Unload() {
-        if (!handle_) return;
-        EXPECT_EQ(dlclose(handle_), 0);
-        handle_ = nullptr;
-        EXPECT_EQ(dlopen(QUORVEL_QAI_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr)
-            << "the module stays in memory after its release";
-    }
-    int Move(const TBoard& b, uint8_t level, uint8_t turn = 1) {
-        return makeMove_(b.data(), turn, level);
-    }
-
-    void* handle_ = nullptr;
-    TMakeMoveProc makeMove_ = nullptr;
-    TGetModuleInfoProc getInfo_ = nullptr;
+    ModuleTest() : AIModuleFixture(QUORVEL_QAI_PATH) {}
 };
 
 // ---- exports -------------------------------------------------------------------------
 
-TEST(ModuleExports, OnlyMakeMoveAndGetModuleInfo) {
-    const TElfSymbols syms = ReadDynamicSymbols(QUORVEL_QAI_PATH);
-    EXPECT_EQ(syms.Defined, (std::set<std::string>{"GetModuleInfo", "MakeMove"}));
-    EXPECT_TRUE(syms.NonFunctions.empty());
-    // The C++ runtime is inside the module, so the game need not supply it.
-    for (const std::string& lib : syms.Needed) {
-        EXPECT_EQ(lib.find("libstdc++"), std::string::npos) << lib;
-        EXPECT_EQ(lib.find("libgcc_s"), std::string::npos) << lib;
-    }
-}
+TEST(ModuleExports, OnlyMakeMoveAndGetModuleInfo) { ExpectOnlyTheTwoExports(QUORVEL_QAI_PATH); }
 
 // ---- golden positions ----------------------------------------------------------------
 
@@ -231,37 +193,17 @@ TEST_F(ModuleTest, AnyBoardBytesAreAnswered) {
 
 // ---- description -------------------------------------------------------------------
 
-std::string Text(const uint8_t* field) {
-    return std::string(reinterpret_cast<const char*>(field + 1), field[0]);
-}
-
 TEST_F(ModuleTest, DescriptionWritesOnlyLengthAndCharacters) {
-    TAIModuleInfo info;
-    std::memset(&info, 0xA5, sizeof info);
-    getInfo_(&info);
-    EXPECT_EQ(Text(info.Name), "Quorvel");
-    EXPECT_EQ(Text(info.Comment), "Quorvel AI Standard Module");
-    const std::string copyrights = Text(info.Copyrights);
+    const TAIModuleInfo info = Describe();
+    EXPECT_EQ(CountedText(info.Name), "Quorvel");
+    EXPECT_EQ(CountedText(info.Comment), "Quorvel AI Standard Module");
+    const std::string copyrights = CountedText(info.Copyrights);
     EXPECT_NE(copyrights.find("2026\r\n"), std::string::npos) << copyrights;
     EXPECT_EQ(info.Version, 10);
-    EXPECT_FALSE(Text(info.Author).empty());
-    EXPECT_NE(Text(info.EMail).find('@'), std::string::npos);
-    EXPECT_FALSE(Text(info.WWW).empty());
-    // Behind each text the caller's bytes are untouched.
-    const struct {
-        const uint8_t* Field;
-        size_t Size;
-    } fields[] = {{info.Name, sizeof info.Name},
-                  {info.Comment, sizeof info.Comment},
-                  {info.Copyrights, sizeof info.Copyrights},
-                  {info.Author, sizeof info.Author},
-                  {info.EMail, sizeof info.EMail},
-                  {info.WWW, sizeof info.WWW}};
-    for (const auto& f : fields) {
-        ASSERT_LT(f.Field[0], f.Size);
-        for (size_t i = 1 + f.Field[0]; i < f.Size; ++i)
-            EXPECT_EQ(f.Field[i], 0xA5) << Text(f.Field);
-    }
+    EXPECT_FALSE(CountedText(info.Author).empty());
+    EXPECT_NE(CountedText(info.EMail).find('@'), std::string::npos);
+    EXPECT_FALSE(CountedText(info.WWW).empty());
+    ExpectOnlyTextsWritten(info);
 }
 
 }  // namespace

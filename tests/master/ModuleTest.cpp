@@ -1,14 +1,13 @@
 // The built master.qai, loaded as the game loads it: its exports and description, legal
 // and repeatable answers, its level byte, perfect play near the end, and the two builds
 // of its engine choosing alike.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
-#include "ElfSymbols.h"
+#include "AIModuleFixture.h"
 #include "Endgame.h"
 #include "Evaluation.h"
 #include "Midgame.h"
@@ -22,34 +21,10 @@ using master::Bit;
 using master::TBits;
 using randomgames::TBoard;
 
-// A fresh copy of the module for each test; releasing it must really unload it.
-class MasterModuleTest : public ::testing::Test {
+// A fresh copy of master.qai for each test.
+class MasterModuleTest : public AIModuleFixture {
 protected:
-    void SetUp() override { Load(); }
-    void TearDown() override { Unload(); }
-
-    void Load() {
-        handle_ = dlopen(MASTER_QAI_PATH, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(handle_, nullptr) << dlerror();
-        makeMove_ = reinterpret_cast<TMakeMoveProc>(dlsym(handle_, "MakeMove"));
-        getInfo_ = reinterpret_cast<TGetModuleInfoProc>(dlsym(handle_, "GetModuleInfo"));
-        ASSERT_NE(makeMove_, nullptr);
-        ASSERT_NE(getInfo_, nullptr);
-    }
-    void Unload() {
-        if (!handle_) return;
-        EXPECT_EQ(dlclose(handle_), 0);
-        handle_ = nullptr;
-        EXPECT_EQ(dlopen(MASTER_QAI_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr)
-            << "the module stays in memory after its release";
-    }
-    int Move(const TBoard& b, uint8_t level, uint8_t turn = 1) {
-        return makeMove_(b.data(), turn, level);
-    }
-
-    void* handle_ = nullptr;
-    TMakeMoveProc makeMove_ = nullptr;
-    TGetModuleInfoProc getInfo_ = nullptr;
+    MasterModuleTest() : AIModuleFixture(MASTER_QAI_PATH) {}
 };
 
 bool IsLegal(const TBoard& b, int square) {
@@ -75,50 +50,25 @@ std::vector<TBoard> PositionsWith(uint32_t seed, int lo, int hi, size_t count) {
 // ---- exports and description ----------------------------------------------------------
 
 TEST(MasterModuleExports, OnlyMakeMoveAndGetModuleInfo) {
-    const TElfSymbols syms = ReadDynamicSymbols(MASTER_QAI_PATH);
-    EXPECT_EQ(syms.Defined, (std::set<std::string>{"GetModuleInfo", "MakeMove"}));
-    EXPECT_TRUE(syms.NonFunctions.empty());
-    // The C++ runtime is inside the module, so the game need not supply it.
-    for (const std::string& lib : syms.Needed) {
-        EXPECT_EQ(lib.find("libstdc++"), std::string::npos) << lib;
-        EXPECT_EQ(lib.find("libgcc_s"), std::string::npos) << lib;
-    }
-}
-
-std::string Text(const uint8_t* field) {
-    return std::string(reinterpret_cast<const char*>(field + 1), field[0]);
+    ExpectOnlyTheTwoExports(MASTER_QAI_PATH);
 }
 
 TEST_F(MasterModuleTest, DescriptionOfItsOwn) {
-    TAIModuleInfo info;
-    std::memset(&info, 0xA5, sizeof info);
-    getInfo_(&info);
-    EXPECT_EQ(Text(info.Name), "Quorvel Master");
-    const std::string comment = Text(info.Comment);
+    const TAIModuleInfo info = Describe();
+    EXPECT_EQ(CountedText(info.Name), "Quorvel Master");
+    const std::string comment = CountedText(info.Comment);
     EXPECT_NE(comment.find("Master"), std::string::npos) << comment;
-    EXPECT_NE(Text(info.Copyrights).find("\r\n"), std::string::npos);
+    EXPECT_NE(CountedText(info.Copyrights).find("\r\n"), std::string::npos);
     EXPECT_EQ(info.Version, 10);
-    EXPECT_FALSE(Text(info.Author).empty());
+    EXPECT_FALSE(CountedText(info.Author).empty());
     EXPECT_EQ(info.EMail[0], 0);
     EXPECT_EQ(info.WWW[0], 0);
-    const struct {
-        const uint8_t* Field;
-        size_t Size;
-    } fields[] = {{info.Name, sizeof info.Name},
-                  {info.Comment, sizeof info.Comment},
-                  {info.Copyrights, sizeof info.Copyrights},
-                  {info.Author, sizeof info.Author},
-                  {info.EMail, sizeof info.EMail},
-                  {info.WWW, sizeof info.WWW}};
-    for (const auto& f : fields) {
-        ASSERT_LT(f.Field[0], f.Size);
+    ASSERT_NO_FATAL_FAILURE(ExpectOnlyTextsWritten(info));
+    for (const TInfoText& f : InfoTexts(info))
         for (size_t i = 1; i <= f.Field[0]; ++i)  // printable ASCII: the same in Windows-1250
             EXPECT_TRUE((f.Field[i] >= 0x20 && f.Field[i] < 0x7F) || f.Field[i] == '\r' ||
                         f.Field[i] == '\n')
-                << Text(f.Field);
-        for (size_t i = 1 + f.Field[0]; i < f.Size; ++i)  // the caller's bytes stay
-            EXPECT_EQ(f.Field[i], 0xA5) << Text(f.Field);
-    }
+                << CountedText(f.Field);
 }
 
 // ---- answers ---------------------------------------------------------------------------

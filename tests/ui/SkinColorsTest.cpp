@@ -79,6 +79,7 @@ TEST_F(SkinColorsTest, InputsListsAndTheConfigurationPanel) {
         auto* ed = Find<TFlatEdit>(name);
         ASSERT_NE(ed, nullptr) << name;
         EXPECT_EQ(ed->ColorFlat(), M(2)) << name;
+        EXPECT_EQ(ed->ColorFocused(), M(2)) << name;  // the background with the focus too
         EXPECT_EQ(ed->FontColor(), P(3)) << name;
     }
     auto* skins = Find<TFlatListBox>("lbSkinSelect");
@@ -99,8 +100,12 @@ TEST_F(SkinColorsTest, InputsListsAndTheConfigurationPanel) {
     for (const char* name : {"cbDoLookup", "cbMarkNewDisks"}) {
         auto* check = Find<TFlatCheckBox>(name);
         ASSERT_NE(check, nullptr) << name;
+        EXPECT_EQ(check->Color(), M(2)) << name;
+        EXPECT_EQ(check->ColorFocused(), M(2)) << name;
+        EXPECT_EQ(check->ColorDown(), M(2)) << name;
         EXPECT_EQ(check->ColorCheck(), P(3)) << name;
         EXPECT_EQ(check->ColorBorder(), P(3)) << name;
+        EXPECT_EQ(check->FontColor(), P(3)) << name;
     }
     for (const char* name :
          {"lbConfigTitle", "lbBackColor", "lbAnimSpeed", "lbSoundVolume", "lbName", "lbVersion",
@@ -122,6 +127,7 @@ TEST_F(SkinColorsTest, VolumeButtonsBarAndArrowGlyphs) {
         SCOPED_TRACE(name);
         auto* b = Find<TFlatButton>(name);
         ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->Color(), P(2));
         EXPECT_EQ(b->ColorDown(), M(3));
         EXPECT_EQ(b->ColorFocused(), P(2));
         EXPECT_EQ(b->ColorBorder(), P(3));

@@ -10,11 +10,11 @@
 #include <QScrollBar>
 
 #include "ArchiveDelete.h"
-#include "ButtonLook.h"
 #include "FlatControls.h"
 #include "GameDate.h"
 #include "GameTimeText.h"
 #include "LangText.h"
+#include "ListPageParts.h"
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
 #include "Palette.h"
@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr uint32_t kListBack = 0xEEF7F8;  // #F8F7EE, as the save page's boxes
-constexpr uint32_t kListText = kInkGrey;
-constexpr uint32_t kDamagedText = 0x2A36B0;  // #B0362A
 constexpr int kRowHeight = 16;
 
 // Columns of a row: date, names, score, category (x from the row's left, width).
@@ -62,8 +59,8 @@ void TSavedGamesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const bool selected = option.state & QStyle::State_Selected;
     const QRect r = option.rect;
     p->save();
-    p->fillRect(r, selected ? page_.SelectColor() : WinColor(kListBack));
-    const QColor ink = selected ? QColor(Qt::white) : WinColor(kListText);
+    p->fillRect(r, selected ? page_.SelectColor() : WinColor(kBoxBack));
+    const QColor ink = selected ? QColor(Qt::white) : WinColor(kInkGrey);
     QFont font = QuorvelFont(11, false);
     p->setFont(font);
     const QFontMetrics fm(font);
@@ -78,7 +75,7 @@ void TSavedGamesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
                        kNamesW));
     QString score;
     if (e.Damaged()) {
-        if (!selected) p->setPen(WinColor(kDamagedText));
+        if (!selected) p->setPen(WinColor(kProblemText));
         score = QText(LanguageText("DAMAGED"));
     } else {
         score = QStringLiteral("%1\u2013%2").arg(e.Black).arg(e.White);
@@ -104,18 +101,7 @@ void TSavedGamesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
 TSavedGamesPage::TSavedGamesPage(TfrmPopup& popup, int index) : TPopupPage(popup, index) {
     lbFilterCategory = MakePlainLabel(this, "lbFilterCategory");
     lbFilterCategory->setGeometry(15, 14, 70, 16);
-    auto* category = new TOwnerDrawnCombo(this);
-    category->setObjectName(QStringLiteral("cbFilterCategory"));
-    category->setGeometry(85, 12, 135, 21);
-    category->SetItemHeight(16);
-    category->SetColors(WinColor(kListBack), WinColor(kListText));
-    category->SetSelectColor([this] { return SelectColor(); });
-    category->SetTextPlace(3, 1);
-    cbFilterCategory = category;
-    connect(cbFilterCategory, &QComboBox::activated, this, [this] {
-        Popup().Host().PlayClickSound();
-        ApplyFilter();
-    });
+    cbFilterCategory = MakeTopRowBox(*this, "cbFilterCategory", 85, 135, [this] { ApplyFilter(); });
 
     lbFilterName = MakePlainLabel(this, "lbFilterName");
     lbFilterName->setGeometry(230, 14, 50, 16);
@@ -123,9 +109,9 @@ TSavedGamesPage::TSavedGamesPage(TfrmPopup& popup, int index) : TPopupPage(popup
     edFilterName->setObjectName(QStringLiteral("edFilterName"));
     edFilterName->setGeometry(280, 12, 105, 21);
     edFilterName->setMaxLength(30);
-    edFilterName->SetColorFlat(WinColor(kListBack));
+    edFilterName->SetColorFlat(WinColor(kBoxBack));
     edFilterName->SetColorFocused(QColor(Qt::white));
-    edFilterName->SetFontColor(WinColor(kListText));
+    edFilterName->SetFontColor(WinColor(kInkGrey));
     connect(edFilterName, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
 
     lvGames = new QListView(this);
@@ -145,35 +131,11 @@ TSavedGamesPage::TSavedGamesPage(TfrmPopup& popup, int index) : TPopupPage(popup
             [this] { ShowDetails(); });
     connect(lvGames, &QAbstractItemView::doubleClicked, this, [this] { Popup().btOKClick(); });
 
-    lbGameInfo = MakePlainLabel(this, "lbGameInfo");
-    lbGameInfo->setGeometry(15, 172, 370, 32);
-    lbGameInfo->setWordWrap(true);
-    lbGameInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lbGameInfo->setFont(QuorvelFont(11, false));
+    lbGameInfo = MakeMessageLine(*this, "lbGameInfo");
 
-    auto makeButton = [this](const char* name, int x, const char* caption) {
-        auto* b = new TFlatButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(x, 208, 80, 24);
-        b->setText(QString::fromUtf8(caption));
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-    btDelete = makeButton("btDelete", 15, "Usuń");
-    btExport = makeButton("btExport", 100, "Eksport");
-    btImport = makeButton("btImport", 185, "Import");
-    connect(btDelete, &QAbstractButton::clicked, this, [this] {
-        Popup().Host().PlayClickSound();
-        DeleteChosen();
-    });
-    connect(btExport, &QAbstractButton::clicked, this, [this] {
-        Popup().Host().PlayClickSound();
-        OpenTranscript(false);
-    });
-    connect(btImport, &QAbstractButton::clicked, this, [this] {
-        Popup().Host().PlayClickSound();
-        OpenTranscript(true);
-    });
+    btDelete = MakeRowButton(*this, "btDelete", 15, "Usuń", [this] { DeleteChosen(); });
+    btExport = MakeRowButton(*this, "btExport", 100, "Eksport", [this] { OpenTranscript(false); });
+    btImport = MakeRowButton(*this, "btImport", 185, "Import", [this] { OpenTranscript(true); });
 
     lbCount = MakePlainLabel(this, "lbCount");
     lbCount->setGeometry(270, 212, 115, 16);
@@ -194,10 +156,7 @@ void TSavedGamesPage::ApplyTexts() {
     FillCategories();
 }
 
-void TSavedGamesPage::Activated() {
-    // The page's buttons look like OK, whatever the skin made of it.
-    for (TFlatButton* b : {btDelete, btExport, btImport}) CopyButtonLook(*b, *Popup().OkButton());
-}
+void TSavedGamesPage::Activated() { LookLikeOk(*this, {btDelete, btExport, btImport}); }
 
 QColor TSavedGamesPage::SelectColor() const { return WinColor(Popup().FSelectColor); }
 
@@ -287,11 +246,7 @@ std::string TSavedGamesPage::DamageText(const TArchiveEntry& e) const {
 }
 
 void TSavedGamesPage::ShowMessage(const std::string& text, bool problem) {
-    QPalette pal = lbGameInfo->palette();
-    pal.setColor(QPalette::WindowText,
-                 problem ? WinColor(kDamagedText) : WinColor(Popup().FFontColor));
-    lbGameInfo->setPalette(pal);
-    lbGameInfo->setText(QText(text));
+    ShowMessageLine(*lbGameInfo, *this, text, problem);
 }
 
 std::string TSavedGamesPage::Info() const { return CpText(lbGameInfo->text()); }

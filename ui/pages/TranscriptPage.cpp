@@ -9,44 +9,23 @@
 #include <QPlainTextEdit>
 #include <QSaveFile>
 
-#include "ButtonLook.h"
 #include "Cp1250.h"
 #include "FlatControls.h"
 #include "LangText.h"
+#include "ListPageParts.h"
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
-#include "Palette.h"
 #include "SavedGamesPage.h"
 
 namespace {
 
-constexpr uint32_t kBoxBack = 0xEEF7F8;  // #F8F7EE, as the save page's boxes
-constexpr uint32_t kProblemText = 0x2A36B0;
 constexpr qint64 kLargestFile = 1 << 20;  // a game record is a few hundred bytes
 
 }  // namespace
 
 TTranscriptPage::TTranscriptPage(TfrmPopup& popup, int index) : TPopupPage(popup, index) {
-    auto makeBox = [this](const char* name, int x, int w) {
-        auto* box = new TOwnerDrawnCombo(this);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setGeometry(x, 12, w, 21);
-        box->SetItemHeight(16);
-        box->SetColors(WinColor(kBoxBack), WinColor(kInkGrey));
-        box->SetSelectColor([this] { return WinColor(Popup().FSelectColor); });
-        box->SetTextPlace(3, 1);
-        return box;
-    };
-    cbFormat = makeBox("cbFormat", 15, 150);
-    cbVariant = makeBox("cbVariant", 175, 210);
-    connect(cbFormat, &QComboBox::activated, this, [this] {
-        Popup().Host().PlayClickSound();
-        ShowGame();
-    });
-    connect(cbVariant, &QComboBox::activated, this, [this] {
-        Popup().Host().PlayClickSound();
-        acceptedPrefix_.clear();
-    });
+    cbFormat = MakeTopRowBox(*this, "cbFormat", 15, 150, [this] { ShowGame(); });
+    cbVariant = MakeTopRowBox(*this, "cbVariant", 175, 210, [this] { acceptedPrefix_.clear(); });
 
     edText = new QPlainTextEdit(this);
     edText->setObjectName(QStringLiteral("edText"));
@@ -62,36 +41,16 @@ TTranscriptPage::TTranscriptPage(TfrmPopup& popup, int index) : TPopupPage(popup
         ShowStatus({}, false);
     });
 
-    lbStatus = MakePlainLabel(this, "lbStatus");
-    lbStatus->setGeometry(15, 172, 370, 32);
-    lbStatus->setWordWrap(true);
-    lbStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lbStatus->setFont(QuorvelFont(11, false));
+    lbStatus = MakeMessageLine(*this, "lbStatus");
 
-    auto makeButton = [this](const char* name, int x, const char* caption) {
-        auto* b = new TFlatButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(x, 208, 80, 24);
-        b->setText(QString::fromUtf8(caption));
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-    btCopy = makeButton("btCopy", 15, "Kopiuj");
-    btSaveFile = makeButton("btSaveFile", 100, "Zapisz...");
-    btOpenFile = makeButton("btOpenFile", 185, "Otwórz...");
-    connect(btCopy, &QAbstractButton::clicked, this, [this] {
-        Popup().Host().PlayClickSound();
-        CopyText();
-    });
-    connect(btSaveFile, &QAbstractButton::clicked, this, [this] {
-        Popup().Host().PlayClickSound();
+    btCopy = MakeRowButton(*this, "btCopy", 15, "Kopiuj", [this] { CopyText(); });
+    btSaveFile = MakeRowButton(*this, "btSaveFile", 100, "Zapisz...", [this] {
         const bool ggf = cbFormat->currentIndex() == 1;
         const QString path = QFileDialog::getSaveFileName(
             this, QText(Caption()), ggf ? QStringLiteral("game.ggf") : QStringLiteral("game.txt"));
         if (!path.isEmpty()) SaveTo(path.toStdString());
     });
-    connect(btOpenFile, &QAbstractButton::clicked, this, [this] {
-        Popup().Host().PlayClickSound();
+    btOpenFile = MakeRowButton(*this, "btOpenFile", 185, "Otwórz...", [this] {
         const QString path = QFileDialog::getOpenFileName(this, QText(Caption()));
         if (!path.isEmpty()) OpenFrom(path.toStdString());
     });
@@ -124,7 +83,7 @@ void TTranscriptPage::ApplyTexts() {
 }
 
 void TTranscriptPage::Activated() {
-    for (TFlatButton* b : {btCopy, btSaveFile, btOpenFile}) CopyButtonLook(*b, *Popup().OkButton());
+    LookLikeOk(*this, {btCopy, btSaveFile, btOpenFile});
     edText->setFocus();
 }
 
@@ -175,11 +134,7 @@ void TTranscriptPage::SetText(const std::string& utf8) {
 std::string TTranscriptPage::Status() const { return CpText(lbStatus->text()); }
 
 void TTranscriptPage::ShowStatus(const std::string& text, bool problem) {
-    QPalette pal = lbStatus->palette();
-    pal.setColor(QPalette::WindowText,
-                 problem ? WinColor(kProblemText) : WinColor(Popup().FFontColor));
-    lbStatus->setPalette(pal);
-    lbStatus->setText(QText(text));
+    ShowMessageLine(*lbStatus, *this, text, problem);
 }
 
 TImportedGame TTranscriptPage::Read() const {
