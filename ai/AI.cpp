@@ -234,12 +234,12 @@ void TAIUnit::QueueCall(uint8_t color, uint8_t level, std::function<void(TReply)
             const uint8_t c = game_.Cell(col, row).Color;
             board[row * 8 + col] = c == 0 ? 0 : (c == color ? 1 : 2);
         }
-    module_->Queue([proc = makeMoveProc_, board, turn = game_.FTurn, level,
-                    reply = std::move(reply)] {
-        TMakeMoveCall call{proc, board.data(), turn, level, 0};
-        const bool ok = GuardedCall(RunMakeMove, &call) == TCallOutcome::Ok;
-        reply(TReply{ok, call.result});
-    });
+    module_->Queue(
+        [proc = makeMoveProc_, board, turn = game_.FTurn, level, reply = std::move(reply)] {
+            TMakeMoveCall call{proc, board.data(), turn, level, 0};
+            const bool ok = GuardedCall(RunMakeMove, &call) == TCallOutcome::Ok;
+            reply(TReply{ok, call.result});
+        });
 }
 
 TAIUnit::TReply TAIUnit::CallAndWait(uint8_t color, uint8_t level) {
@@ -296,13 +296,16 @@ void TAIUnit::RequestMove(uint8_t color, TMoveAnswer done) {
         done(std::nullopt);
         return;
     }
+    // Without a module the waiting form reports the failure at once.
+    if (module_ == nullptr || !Start(move_, color, CurrentLevel(), done)) done(ComputerMove(color));
+}
+
+bool TAIUnit::Start(TRequest& slot, uint8_t color, uint8_t level, TMoveAnswer& done) {
     const uint64_t id = ++lastId_;
-    if (module_ == nullptr || !CallLater(color, CurrentLevel(), id)) {
-        done(ComputerMove(color));
-        return;
-    }
-    move_ = TRequest{id, color, std::move(done)};
+    if (!CallLater(color, level, id)) return false;
+    slot = TRequest{id, color, std::move(done)};
     view_.SetBusyCursor();
+    return true;
 }
 
 void TAIUnit::CancelMove() {
@@ -326,13 +329,7 @@ void TAIUnit::RequestSuggestion(uint8_t color, uint8_t level, TMoveAnswer done) 
         done(std::nullopt);
         return;
     }
-    const uint64_t id = ++lastId_;
-    if (!CallLater(color, level, id)) {
-        done(SuggestMove(color, level));
-        return;
-    }
-    suggestion_ = TRequest{id, color, std::move(done)};
-    view_.SetBusyCursor();
+    if (!Start(suggestion_, color, level, done)) done(SuggestMove(color, level));
 }
 
 void TAIUnit::CancelSuggestion() {

@@ -149,6 +149,9 @@ private:
     // Asks on the module's thread; the reply (or the time limit) reaches Finish on the
     // interface thread. False when the view has no event loop.
     bool CallLater(uint8_t color, uint8_t level, uint64_t id);
+    // Opens `slot` for a call on the module's thread; false (and `done` left alone) when
+    // the view has no event loop.
+    bool Start(TRequest& slot, uint8_t color, uint8_t level, TMoveAnswer& done);
     // An answer or the time limit for request `id`, on the interface thread.
     void Finish(uint64_t id, TReply reply);
     // The game's side of a reply to a move request: the legal square, or the failure.

@@ -64,8 +64,7 @@ public:
                 sa.sa_sigaction = FaultHandler;
                 sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
                 sigemptyset(&sa.sa_mask);
-                for (int i = 0; i < kSignalCount; ++i)
-                    sigaction(kSignals[i], &sa, &g_previous[i]);
+                for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &sa, &g_previous[i]);
             }
         }
 

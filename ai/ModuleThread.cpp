@@ -111,8 +111,7 @@ bool TModuleThread::WaitForAllIdle(std::chrono::milliseconds limit) {
         std::unique_lock<std::mutex> lock(state->mutex);
         // A thread without holders is done only when it has closed its library.
         const bool idle = state->wake.wait_until(lock, deadline, [&] {
-            return state->ended ||
-                   (state->holders > 0 && !state->busy && state->jobs.empty());
+            return state->ended || (state->holders > 0 && !state->busy && state->jobs.empty());
         });
         if (!idle) return false;
     }

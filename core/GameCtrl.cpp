@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <ctime>
 
-
 namespace {
 
 // (column step, row step) in the fixed order: up, up-right, right, down-right,
@@ -232,9 +231,8 @@ void TGame::PlayComputerMove() {
     // 2-4. The host sets FGameEnded itself when it has no square.
     computerThinking_ = true;
     const uint8_t side = FCurrentPlayer->Side;
-    computer_->RequestMove(side, [this, side](std::optional<TSquare> sq) {
-        ComputerAnswered(side, sq);
-    });
+    computer_->RequestMove(side,
+                           [this, side](std::optional<TSquare> sq) { ComputerAnswered(side, sq); });
 }
 
 void TGame::ComputerAnswered(uint8_t side, std::optional<TSquare> square) {

@@ -20,21 +20,21 @@
 #include <cmath>
 #include <cstdio>
 
+#include "AddOnFiles.h"
 #include "Cp1250.h"
 #include "FlatControls.h"
-#include "GameAssist.h"
-#include "GameTimeText.h"
-#include "AddOnFiles.h"
 #include "Folders.h"
 #include "G32ImageList.h"
+#include "GameAssist.h"
+#include "GameTimeText.h"
 #include "LangCtrl.h"
 #include "LangText.h"
 #include "NetUi.h"
-#include "RegCtrl.h"
-#include "ReplayPanel.h"
 #include "Palette.h"
 #include "PictureNames.h"
 #include "ProgramVersion.h"
+#include "RegCtrl.h"
+#include "ReplayPanel.h"
 #include "Shape.h"
 #include "UDPServer.h"
 #include "UiData.h"
@@ -915,7 +915,8 @@ int TfrmMain::PlayClick() {
 
 void TfrmMain::PlayDiskSound(int column) {
     if (!SoundReady() || sound_.DiskSoundIndex() < 0) return;
-    sound_.Play(sound_.DiskSoundIndex(), VolumeHundredthsDb(game_.FSoundVolume), DiskSoundPan(column));
+    sound_.Play(sound_.DiskSoundIndex(), VolumeHundredthsDb(game_.FSoundVolume),
+                DiskSoundPan(column));
 }
 
 void TfrmMain::PlayClapSound() {

@@ -277,7 +277,7 @@ private:
     TUDPServer* discovery_ = nullptr;
     std::unique_ptr<TUDPServer> ownDiscovery_;
     std::unique_ptr<TNetUi> net_;
-    bool shownOnce_ = false;  // "/host" and "/join" act on the first showing only
+    bool shownOnce_ = false;         // "/host" and "/join" act on the first showing only
     TGameAssist* assist_ = nullptr;  // children of the window
     TReplayPanel* replay_ = nullptr;
     TSoundOutput sound_;

@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
     std::vector<qint64> loopTurns;
     QTimer loopProbe;
     loopProbe.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&loopProbe, &QTimer::timeout, [&] { loopTurns.push_back(clock.nsecsElapsed()); });
+    QObject::connect(&loopProbe, &QTimer::timeout,
+                     [&] { loopTurns.push_back(clock.nsecsElapsed()); });
     loopProbe.start(1);
     QTimer frameAsk;  // a new board frame every 16 ms
     frameAsk.setTimerType(Qt::PreciseTimer);
@@ -108,8 +109,8 @@ int main(int argc, char** argv) {
 
     std::printf("master.qai level %d, the window offscreen; a frame asked for every 16 ms\n",
                 level + 1);
-    std::printf("%-6s %10s %8s %14s %14s %12s\n", "reply", "search ms", "frames",
-                "frame gap ms", "loop gap ms", "anim frames");
+    std::printf("%-6s %10s %8s %14s %14s %12s\n", "reply", "search ms", "frames", "frame gap ms",
+                "loop gap ms", "anim frames");
     double worstFrameGap = 0, worstLoopGap = 0, longestSearch = 0, totalSearch = 0;
     int done = 0;
     for (int i = 0; i < replies && !p.Game.FGameEnded; ++i) {
@@ -147,9 +148,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no reply was searched\n");
         return 1;
     }
-    std::printf("\n%d replies: search %.1f ms on average, %.1f ms at most; longest gap between "
-                "painted frames %.1f ms, between event-loop turns %.1f ms\n\n",
-                done, totalSearch / done, longestSearch, worstFrameGap, worstLoopGap);
+    std::printf(
+        "\n%d replies: search %.1f ms on average, %.1f ms at most; longest gap between "
+        "painted frames %.1f ms, between event-loop turns %.1f ms\n\n",
+        done, totalSearch / done, longestSearch, worstFrameGap, worstLoopGap);
     w.reset();
     p.AI.UnloadModule();
     return 0;

@@ -9,12 +9,12 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
-#include <functional>
-#include <mutex>
-#include <thread>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AI.h"
@@ -261,10 +261,9 @@ TEST_F(AIUnitTest, AnswerThatIsNoLegalMoveFailsLikeACrash) {
     const struct {
         uint8_t answer;
         bool legal;
-    } rows[] = {{19, true}, {26, true}, {44, true}, {0, false},
-                {27, false},  // D4, taken
+    } rows[] = {{19, true},  {26, true},  {44, true}, {0, false}, {27, false},  // D4, taken
                 {20, false},  // E3, empty but turns nothing
-                {64, false},  {255, false}};
+                {64, false}, {255, false}};
     for (const auto& r : rows) {
         game.FGameEnded = false;
         view.warnings.clear();
@@ -341,7 +340,8 @@ public:
         std::vector<std::function<void()>> work;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            arrived_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return !queued_.empty(); });
+            arrived_.wait_for(lock, std::chrono::milliseconds(ms),
+                              [&] { return !queued_.empty(); });
             work.swap(queued_);
         }
         for (auto& fn : work) fn();

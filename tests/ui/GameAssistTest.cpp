@@ -1,6 +1,5 @@
 // Help at the board in a game on this computer: keyboard play with a cursor square, taking
 // moves back against the computer, and a suggested move from the AI module.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +12,7 @@
 #include "GameAssist.h"
 #include "LangText.h"
 #include "Replay.h"
+#include "SlowModule.h"
 #include "Splash.h"
 #include "Undo.h"
 
@@ -191,15 +191,12 @@ TEST_F(GameAssistTest, UndoInAFinishedGameRunsTheClockAgain) {
 }
 
 TEST_F(GameAssistTest, UndoWhileTheComputerThinksDropsItsAnswer) {
-    void* probe = dlopen(SLOW_TEST_MODULE, RTLD_NOW);
-    ASSERT_NE(probe, nullptr);
-    auto setDelay = reinterpret_cast<void (*)(int)>(dlsym(probe, "TestSetDelay"));
-    auto calls = reinterpret_cast<int (*)()>(dlsym(probe, "TestCalls"));
-    auto setAnswer = reinterpret_cast<void (*)(uint8_t)>(dlsym(probe, "TestSetAnswer"));
-    setAnswer(20);  // E3, white's reply to D3
-    setDelay(600);
-    const int before = calls();
-    p.AI.FLibName = SLOW_TEST_MODULE;
+    TSlowModule slow;
+    ASSERT_TRUE(slow.Ok());
+    slow.SetAnswer(20);  // E3, white's reply to D3
+    slow.SetDelay(600);
+    const int before = slow.Calls();
+    p.AI.FLibName = TSlowModule::Path();
     StartGame(kComputer);
     w->Display32MouseDown(3 * 43 + 20, 2 * 43 + 20, true);  // D3
     ASSERT_TRUE(p.Game.ComputerThinking());
@@ -210,13 +207,11 @@ TEST_F(GameAssistTest, UndoWhileTheComputerThinksDropsItsAnswer) {
     EXPECT_EQ(p.Game.FCurrentPlayer, &p.Game.FBlack);
     QElapsedTimer t;
     t.start();
-    while (calls() == before && t.elapsed() < 5000)
+    while (slow.Calls() == before && t.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     QApplication::processEvents();
     EXPECT_EQ(Discs(), 4) << "the answer to the move taken back is not played";
-    setDelay(0);
     p.AI.UnloadModule();
-    dlclose(probe);
 }
 
 TEST_F(GameAssistTest, HintShowsALegalSquareForAMomentWithoutPlayingIt) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -14,6 +12,7 @@
 #include "FlatControls.h"
 #include "Folders.h"
 #include "LangText.h"
+#include "SlowModule.h"
 #include "Splash.h"
 
 namespace {
@@ -290,15 +289,11 @@ TEST_F(MainWindowTest, EscapeLeavesTheGameAndClosesTheProgram) {
 // While the module thinks the window animates, counts and answers Menu and Escape; an
 // answer given up on is never played, and the next game's answer comes after it.
 TEST_F(MainWindowTest, WindowLivesWhileTheModuleThinks) {
-    void* probe = dlopen(SLOW_TEST_MODULE, RTLD_NOW);
-    ASSERT_NE(probe, nullptr);
-    auto setDelay = reinterpret_cast<void (*)(int)>(dlsym(probe, "TestSetDelay"));
-    auto calls = reinterpret_cast<int (*)()>(dlsym(probe, "TestCalls"));
-    auto setAnswer = reinterpret_cast<void (*)(uint8_t)>(dlsym(probe, "TestSetAnswer"));
-    ASSERT_TRUE(setDelay && calls && setAnswer);
-    setAnswer(20);  // E3: white's reply to D3 (a move that makes a full game is not needed)
-    setDelay(3000);
-    p.AI.FLibName = SLOW_TEST_MODULE;
+    TSlowModule slow;
+    ASSERT_TRUE(slow.Ok());
+    slow.SetAnswer(20);  // E3: white's reply to D3 (a move that makes a full game is not needed)
+    slow.SetDelay(3000);
+    p.AI.FLibName = TSlowModule::Path();
     ASSERT_TRUE(w->PrepareForm());
     w->show();
     TNewGameChoice choice;
@@ -329,7 +324,7 @@ TEST_F(MainWindowTest, WindowLivesWhileTheModuleThinks) {
     EXPECT_EQ(w->FPage, 0);
     EXPECT_FALSE(p.Game.ComputerThinking());
     playD3();
-    EXPECT_TRUE(waitFor([&] { return calls() == 1; }, 5000));
+    EXPECT_TRUE(waitFor([&] { return slow.Calls() == 1; }, 5000));
     QApplication::processEvents();
     EXPECT_EQ(Discs(), 5) << "the given-up answer is not played";
     EXPECT_TRUE(waitFor([&] { return !p.Game.ComputerThinking(); }, 5000));
@@ -344,12 +339,10 @@ TEST_F(MainWindowTest, WindowLivesWhileTheModuleThinks) {
     EXPECT_EQ(w->FPage, 0);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(p.Game.FCurrentPlayer, nullptr);
-    EXPECT_TRUE(waitFor([&] { return calls() == 3; }, 5000));
+    EXPECT_TRUE(waitFor([&] { return slow.Calls() == 3; }, 5000));
     QApplication::processEvents();
     EXPECT_EQ(Discs(), 0);
-    setDelay(0);
     p.AI.UnloadModule();
-    dlclose(probe);
 }
 
 TEST_F(MainWindowTest, StatusViewFillsTheLabels) {
