@@ -149,6 +149,10 @@ int TEndgameSolver::Solve2(TBits P, TBits O, int alpha, int beta, int x1, int x2
 
 int TEndgameSolver::Solve3(TBits P, TBits O, int alpha, int beta, int x1, int x2, int x3) {
     ++control_.Nodes;
+    // The square alone in its quadrant (odd parity) first.
+    const unsigned q1 = QuadrantBit(x1), q2 = QuadrantBit(x2), q3 = QuadrantBit(x3);
+    if (q1 == q2) std::swap(x1, x3);
+    else if (q1 == q3) std::swap(x1, x2);
     int best = -kInfinity;
     const int order[3][3] = {{x1, x2, x3}, {x2, x1, x3}, {x3, x1, x2}};
     for (const auto& m : order) {
