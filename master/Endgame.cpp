@@ -12,14 +12,15 @@ namespace master::inline MASTER_ISA {
 namespace {
 
 constexpr int kInfinity = 100;     // beyond every score
-constexpr int kTableEmpties = 10;  // the table serves positions with this many empties or more
-constexpr int kEtcEmpties = 12;    // from here the children are looked up before searching
-constexpr int kParityEmpties = 6;  // the parity search takes over at this many empties
+constexpr int kTableEmpties = 9;   // the table serves positions with this many empties or more
+constexpr int kEtcEmpties = 10;    // from here the children are looked up before searching
+constexpr int kParityEmpties = 5;  // the parity search takes over at this many empties
 constexpr int kSearchOrderEmpties = 13;  // from here moves are ordered by a short search
 constexpr int kEvalOrderEmpties = 16;    // and from here that search uses the evaluation,
 constexpr int kDeepOrderEmpties = 20;    // and from here it is a midgame search
 constexpr int kDeepOrderDepth = 4;       // of this many plies after the move
 constexpr int kStabilityAlpha = 8;       // the stable-disc cut-off is tried from here
+constexpr int kStabilityEmpties = 7;     // with this many empties or more
 
 // Quadrant of a square, 0..3, and its bit in a parity set (bit q: quadrant q holds an
 // odd number of empty squares).
@@ -148,6 +149,10 @@ int TEndgameSolver::Solve2(TBits P, TBits O, int alpha, int beta, int x1, int x2
 
 int TEndgameSolver::Solve3(TBits P, TBits O, int alpha, int beta, int x1, int x2, int x3) {
     ++control_.Nodes;
+    // The square alone in its quadrant (odd parity) first.
+    const unsigned q1 = QuadrantBit(x1), q2 = QuadrantBit(x2), q3 = QuadrantBit(x3);
+    if (q1 == q2) std::swap(x1, x3);
+    else if (q1 == q3) std::swap(x1, x2);
     int best = -kInfinity;
     const int order[3][3] = {{x1, x2, x3}, {x2, x1, x3}, {x3, x1, x2}};
     for (const auto& m : order) {
@@ -271,6 +276,10 @@ int TEndgameSolver::OrderMoves(TBits P, TBits O, TBits moves, int empties, int t
 int TEndgameSolver::SolveFastestFirst(TBits P, TBits O, int alpha, int beta, unsigned parity,
                                       int empties) {
     ++control_.Nodes;
+    if (empties >= kStabilityEmpties && alpha >= kStabilityAlpha) {
+        const int cap = 64 - 2 * Count(StableDiscs(O, P));
+        if (cap <= alpha) return cap;
+    }
     const TBits moves = Moves(P, O);
     if (!moves) {
         if (!Moves(O, P)) return FinalScore(P, O);

@@ -8,7 +8,8 @@
 //     moves tried in order of the table's move, then of a short midgame search (far
 //     from the end) or the evaluation one reply ahead, and of the opponent's mobility
 //     after the move;
-//   - middling: alpha-beta with the opponent's fewest replies first (fastest first);
+//   - middling: alpha-beta with the opponent's fewest replies first (fastest first) and
+//     the stable-disc cut-off;
 //   - the last few: no move generation, the empty squares tried in quadrants with an
 //     odd number of empties first (parity), then by square class;
 //   - the last four, three, two and one empties by routines of their own.
