@@ -116,7 +116,7 @@ void TTileCombo::PaintItem(QPainter& p, const QRect& rect, int index, bool selec
             const int th = fm.height();
             const int top = rect.top() + (rect.height() - th - 4) / 2;
             const int bottom = rect.top() + (rect.height() + th + 4) / 2;
-            // As wide as the spec'd box, or the text when it is longer (within the item).
+            // As wide as the box is meant to be, or the text when it is longer (within the item).
             const int right = std::min(
                 std::max(rect.left() + 115, rect.left() + 52 + fm.horizontalAdvance(text) + 4),
                 rect.right() - 1);
