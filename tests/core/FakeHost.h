@@ -17,6 +17,25 @@ inline std::optional<TSquare> FirstLegal(const TGame& game, uint8_t side) {
     return std::nullopt;
 }
 
+// Pixel in the middle of a square of the board.
+inline int Px(int cell) { return cell * kSquareSize + 21; }
+
+// What the new-game page hands over for these kinds of black and white player.
+inline TNewGameChoice Choice(int blackKind, int whiteKind) {
+    TNewGameChoice c;
+    c.KindIndex[1] = blackKind;
+    c.KindIndex[0] = whiteKind;
+    c.Name[1] = "Black";
+    c.Name[0] = "White";
+    return c;
+}
+
+inline int Discs(const TGame& g) {
+    int n = 0;
+    for (const auto& c : g.FBoard) n += c.Color != 0;
+    return n;
+}
+
 struct FakeDisplay : IGameDisplay {
     TSquare lastMove, hover;
     int draws = 0, statusUpdates = 0, hoverUpdates = 0;

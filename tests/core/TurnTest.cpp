@@ -6,24 +6,6 @@
 
 namespace {
 
-// Pixel in the middle of a square.
-int Px(int cell) { return cell * kSquareSize + 21; }
-
-TNewGameChoice Choice(int blackKind, int whiteKind) {
-    TNewGameChoice c;
-    c.KindIndex[1] = blackKind;
-    c.KindIndex[0] = whiteKind;
-    c.Name[1] = "Czarny";
-    c.Name[0] = "Bialy";
-    return c;
-}
-
-int Discs(const TGame& g) {
-    int n = 0;
-    for (const auto& c : g.FBoard) n += c.Color != 0;
-    return n;
-}
-
 TEST(TurnFlow, ComputerOpeningAsBlackMovesAtOnce) {
     GameRig rig;
     ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kComputer, kLocal)));

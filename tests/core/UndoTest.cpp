@@ -10,17 +10,6 @@
 
 namespace {
 
-int Px(int cell) { return cell * kSquareSize + 21; }
-
-TNewGameChoice Choice(int blackKind, int whiteKind) {
-    TNewGameChoice c;
-    c.KindIndex[1] = blackKind;
-    c.KindIndex[0] = whiteKind;
-    c.Name[1] = "Black";
-    c.Name[0] = "White";
-    return c;
-}
-
 std::vector<TSquare> Legal(const TGame& g, uint8_t side) {
     std::vector<TSquare> out;
     for (int k = 0; k < 64; ++k)

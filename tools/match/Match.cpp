@@ -19,25 +19,10 @@
 #include <vector>
 
 #include "AI.h"
-#include "Cp1250.h"
 #include "GameCtrl.h"
+#include "TerminalAIView.h"
 
 namespace {
-
-// Warnings go to the terminal; nothing else of a window exists here.
-class TTextAIView : public IAIView {
-public:
-    void ShowWarning(const std::string& text) override {
-        std::string plain = Cp1250ToUtf8(text);
-        for (auto at = plain.find("\r\n"); at != std::string::npos; at = plain.find("\r\n", at))
-            plain.replace(at, 2, "\n");
-        std::fprintf(stderr, "Quorvel: %s\n", plain.c_str());
-    }
-    void SetBusyCursor() override {}
-    void SetNormalCursor() override {}
-    void PlayClickSound() override {}
-    void OpenDocument(const std::string&) override {}
-};
 
 struct TSide {
     std::string Module;
@@ -185,7 +170,7 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < count; ++i) chosen.push_back(all[i * all.size() / count]);
 
     TGame game;  // played again for every game of the match
-    TTextAIView view;
+    TTerminalAIView view;
     TAIUnit unitA(game, view), unitB(game, view);
     unitA.FLibName = a.Module;
     unitB.FLibName = b.Module;

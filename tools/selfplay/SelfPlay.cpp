@@ -10,8 +10,8 @@
 #include <string>
 
 #include "AI.h"
-#include "Cp1250.h"
 #include "GameCtrl.h"
+#include "TerminalAIView.h"
 #include "TurnCtrl.h"
 
 namespace {
@@ -29,24 +29,6 @@ void PrintBoard(const TGame& game) {
         std::printf("\n");
     }
 }
-
-// Warnings go to the terminal; nothing else of a window exists here.
-class TTextAIView : public IAIView {
-public:
-    void ShowWarning(const std::string& text) override {
-        std::string plain = Cp1250ToUtf8(text);
-        for (auto at = plain.find("\r\n"); at != std::string::npos; at = plain.find("\r\n", at))
-            plain.replace(at, 2, "\n");
-        std::fprintf(stderr, "Quorvel: %s\n", plain.c_str());
-        ++warnings;
-    }
-    void SetBusyCursor() override {}
-    void SetNormalCursor() override {}
-    void PlayClickSound() override {}
-    void OpenDocument(const std::string&) override {}
-
-    int warnings = 0;
-};
 
 // The flip animation "runs" from a move until the next AnimationEnded.
 class TInstantWindow : public IGameWindow {
@@ -169,7 +151,7 @@ int main(int argc, char** argv) {
     TInstantWindow window;
     TPrintingDisplay display(game);
     TTextHost host(window);
-    TTextAIView view;
+    TTerminalAIView view;
     TAIUnit ai(game, view);
     TTurnControl turns(game, &window, &display, &host, &ai, nullptr);
     game.SetWindow(&window);
