@@ -2,10 +2,13 @@
  * Quorvel AI module SDK: the binary interface between the game and an AI module.
  *
  * An AI module is a shared library with the extension ".qai" placed in the game's
- * folder. It exports exactly two C functions, found by these case-sensitive names:
+ * folder. It exports two C functions, and may export a third, found by these
+ * case-sensitive names:
  *
  *   uint8_t MakeMove(const uint8_t* Board, uint8_t Turn, uint8_t Level);
  *   void    GetModuleInfo(TAIModuleInfo* Info);
+ *   uint8_t EvaluateMoves(const uint8_t* Board, uint8_t Turn, uint8_t Level,
+ *                         int8_t* Values, uint8_t* Flags);          (optional)
  *
  * MakeMove — choose a square for the side to move.
  *   Board: 64 bytes, read only, owned by the game and valid only during the call.
@@ -27,6 +30,29 @@
  *   characters in the Windows-1250 code page. GetModuleInfo is only needed for the
  *   configuration page; a module without it can still play.
  *
+ * EvaluateMoves — the value of every legal move of the side to move, for the game's
+ *   analysis and move values. Optional: a module without it plays as before, and the
+ *   game then says that the module cannot analyse.
+ *   Board, Turn, Level: exactly as for MakeMove. The level also sets how long the
+ *          module may think: each call within a few seconds, and no answer within 30
+ *          seconds counts as a failing module, as for MakeMove.
+ *   Values: 64 signed bytes, owned by the game and valid only during the call, square
+ *          k at byte k as on Board. For every legal square of the side to move the
+ *          module writes the value of playing there, in discs from the mover's view:
+ *          the final disc difference (the mover's discs minus the other side's) with
+ *          best play by both sides afterwards, -64 to +64; an estimate of it when the
+ *          module has not searched to the end of the game. Every other square: 0.
+ *   Flags: 64 bytes, owned by the game and valid only during the call, square k at byte
+ *          k. For every square: QUORVEL_AI_NOT_LEGAL (0) when it is not a legal move
+ *          (its value is 0), QUORVEL_AI_ESTIMATE (1) when its value is an estimate,
+ *          QUORVEL_AI_EXACT (2) when its value is exact.
+ *   Result: 1 when Values and Flags are filled; 0 when the module declines (the game
+ *          then says the module cannot analyse the position). The game only asks when
+ *          the side to move has at least one legal square. An answer with a flag other
+ *          than 0 to 2, a non-zero flag on a square that is not a legal move or a zero
+ *          flag on one that is, or a value outside -64 to +64, is garbage: the game
+ *          stops the analysis with a message.
+ *
  * Rules for module authors:
  *   - No memory is allocated on one side and freed on the other.
  *   - The game calls each module from one thread of the module's own (never the
@@ -36,9 +62,11 @@
  *     seconds.
  *   - A module that crashes or throws inside MakeMove, answers with a square that is
  *     not a legal move, or does not answer within 30 seconds ends the running game
- *     with a message; the game itself keeps running.
- *   - Use QUORVEL_AI_EXPORT on the two functions and build with hidden visibility so
- *     that nothing else is exported.
+ *     with a message; the game itself keeps running. The same inside EvaluateMoves ends
+ *     the analysis with that message; the module is not called again until the program
+ *     is started anew.
+ *   - Use QUORVEL_AI_EXPORT on the exported functions and build with hidden visibility
+ *     so that nothing else is exported.
  */
 #ifndef QUORVEL_AI_H
 #define QUORVEL_AI_H
@@ -72,6 +100,13 @@ _Static_assert(sizeof(TAIModuleInfo) == 534, "TAIModuleInfo is 534 bytes");
 
 typedef uint8_t (*TMakeMoveProc)(const uint8_t* Board, uint8_t Turn, uint8_t Level);
 typedef void (*TGetModuleInfoProc)(TAIModuleInfo* Info);
+typedef uint8_t (*TEvaluateMovesProc)(const uint8_t* Board, uint8_t Turn, uint8_t Level,
+                                      int8_t* Values, uint8_t* Flags);
+
+/* The bytes of EvaluateMoves' Flags. */
+#define QUORVEL_AI_NOT_LEGAL 0
+#define QUORVEL_AI_ESTIMATE 1
+#define QUORVEL_AI_EXACT 2
 
 #ifdef __cplusplus
 }
