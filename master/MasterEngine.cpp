@@ -23,6 +23,27 @@ constexpr TLevelSettings kLevels[3] = {
 };
 
 constexpr auto kSafetyCap = std::chrono::milliseconds(1600);
+
+// Move values for analysis.
+struct TAnalysisSettings {
+    int Depth;              // deepest midgame search of each move
+    uint64_t MidgameNodes;  // budget of the estimates
+    int TryExactEmpties;    // exact values from this many empties, within:
+    uint64_t EndgameNodes;  // the budget of the exact values
+};
+constexpr int kAnalysisExactEmpties = 14;  // exact at every level, with no budget
+constexpr TAnalysisSettings kAnalysis[3] = {
+    {10, 500000, 18, 4000000},
+    {14, 1500000, 20, 15000000},
+    {20, 4000000, 24, 40000000},
+};
+constexpr auto kAnalysisCap = std::chrono::milliseconds(10000);
+
+// Evaluation units to whole discs, rounded to the nearest, within -64..64.
+int ToDiscs(int v) {
+    const int d = (v >= 0 ? v + kDisc / 2 : v - kDisc / 2) / kDisc;
+    return std::clamp(d, -64, 64);
+}
 constexpr int kNoSquare = 54;  // the answer when the side to move has no legal square
 
 // A fixed value in -range..range for a position and a move.
@@ -43,18 +64,28 @@ TMasterEngine::TMasterEngine()
       mid_(midTable_, control_, eval_),
       end_(endTable_, control_, mid_) {}
 
-uint8_t TMasterEngine::MakeMove(const uint8_t* board, uint8_t level) {
-    level_ = EffectiveLevel(level);
-    report_ = TReport{};
-    TBits P = 0, O = 0;
+namespace {
+
+void ReadBoard(const uint8_t* board, TBits& P, TBits& O) {
+    P = O = 0;
     for (int k = 0; k < 64; ++k) {
         if (board[k] == 1) P |= Bit(k);
         if (board[k] == 2) O |= Bit(k);
     }
+}
+
+}  // namespace
+
+uint8_t TMasterEngine::MakeMove(const uint8_t* board, uint8_t level) {
+    level_ = EffectiveLevel(level);
+    report_ = TReport{};
+    TBits P, O;
+    ReadBoard(board, P, O);
     const TBits moves = Moves(P, O);
     if (!moves) return kNoSquare;
     if (!WithoutFirst(moves)) return uint8_t(FirstSquare(moves));
     control_.Nodes = 0;
+    mid_.Forget();
     const int square = kLevels[level_].Blur ? ChooseLoosely(P, O) : Choose(P, O);
     report_.Nodes = control_.Nodes;
     return uint8_t(square);
@@ -126,6 +157,74 @@ int TMasterEngine::Choose(TBits P, TBits O) {
         return r.Move;
     }
     return mid.Move;
+}
+
+bool TMasterEngine::EvaluateMoves(const uint8_t* board, uint8_t level, int8_t* values,
+                                  uint8_t* flags) {
+    // The level byte is read as by MakeMove, but an analysis does not change the level
+    // that a later MakeMove with an out-of-range byte repeats.
+    const TAnalysisSettings& s = kAnalysis[EffectiveLevel(level)];
+    TBits P, O;
+    ReadBoard(board, P, O);
+    std::fill(values, values + 64, int8_t(0));
+    std::fill(flags, flags + 64, uint8_t(0));
+    const TBits moves = Moves(P, O);
+    const int empties = 64 - Count(P | O);
+    control_.Nodes = 0;
+    mid_.Forget();
+    const auto deadline = TSearchControl::TClock::now() + kAnalysisCap;
+
+    int estimate[64] = {};
+    if (empties > kAnalysisExactEmpties) {
+        control_.Limit(s.MidgameNodes, deadline);
+        EstimateMoves(P, O, std::min(s.Depth, empties), estimate);
+        for (TBits m = moves; m; m = WithoutFirst(m)) {
+            const int x = FirstSquare(m);
+            values[x] = int8_t(ToDiscs(estimate[x]));
+            flags[x] = 1;
+        }
+    }
+    if (empties > s.TryExactEmpties) return true;
+
+    // Exact values, the most promising moves first (they fill the table for the others).
+    int order[32], n = 0;
+    for (TBits m = moves; m; m = WithoutFirst(m)) order[n++] = FirstSquare(m);
+    std::stable_sort(order, order + n, [&](int a, int b) { return estimate[a] > estimate[b]; });
+    if (empties <= kAnalysisExactEmpties) control_.Unlimit();
+    else control_.Limit(control_.Nodes + s.EndgameNodes, deadline);
+    endTable_.Clear();
+    for (int i = 0; i < n; ++i) {
+        const int x = order[i];
+        const TBits f = Flips(x, P, O);
+        const TEndgameSolver::TResult r = end_.SolveRoot(O & ~f, P | f | Bit(x), -65, 65);
+        if (!r.Complete) break;
+        values[x] = int8_t(-r.Score);
+        flags[x] = 2;
+    }
+    return true;
+}
+
+void TMasterEngine::EstimateMoves(TBits P, TBits O, int maxDepth, int* values) {
+    midTable_.Clear();
+    const TBits moves = Moves(P, O);
+    for (TBits m = moves; m; m = WithoutFirst(m)) {  // depth 0: the evaluation after the move
+        const int x = FirstSquare(m);
+        const TBits f = Flips(x, P, O);
+        values[x] = -eval_(O & ~f, P | f | Bit(x));
+    }
+    int found[64];
+    for (int depth = 1; depth <= maxDepth; ++depth) {
+        const uint64_t before = control_.Nodes;
+        for (TBits m = moves; m; m = WithoutFirst(m)) {
+            const int x = FirstSquare(m);
+            found[x] = mid_.MoveValue(P, O, x, depth);
+            if (control_.Stopped()) return;  // an unfinished depth is not used
+        }
+        for (TBits m = moves; m; m = WithoutFirst(m))
+            values[FirstSquare(m)] = found[FirstSquare(m)];
+        // The next depth costs a few times this one: start it only if it can end.
+        if (control_.Remaining() < 2 * (control_.Nodes - before)) return;
+    }
 }
 
 }  // namespace master::inline MASTER_ISA

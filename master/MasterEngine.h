@@ -15,6 +15,14 @@
 // after 1.6 s in any case, which a machine of the intended kind reaches only when other
 // programs take most of its processor time (there, and only there, the choice may then
 // vary with the load).
+//
+// EvaluateMoves values every legal square: exactly (the final margin under perfect play)
+// over the last 14 empty squares at every level, and from more where the level's
+// budget of positions allows (18 at level 1, 20 at level 2, 24 at level 3); before that
+// an estimate from a midgame search of every move, deeper at a higher level. The same
+// budgets keep the answer a function of the board and the level; a safety cap of 10 s
+// by the clock ends the exact search in any case (the moves then not solved keep their
+// estimates).
 #include <cstdint>
 
 #include "Endgame.h"
@@ -40,6 +48,8 @@ public:
     TMasterEngine();
 
     uint8_t MakeMove(const uint8_t* board, uint8_t level) override;
+    bool EvaluateMoves(const uint8_t* board, uint8_t level, int8_t* values,
+                       uint8_t* flags) override;
 
     const TReport& LastReport() const { return report_; }
 
@@ -49,6 +59,8 @@ public:
 private:
     int ChooseLoosely(TBits P, TBits O);
     int Choose(TBits P, TBits O);
+    // Estimates of every move of P into `values` (discs), by iterative deepening.
+    void EstimateMoves(TBits P, TBits O, int maxDepth, int* values);
 
     int level_ = -1;  // none yet
     TEvaluation eval_;

@@ -29,6 +29,10 @@ struct TMidgameSearch::TChild {
 TMidgameSearch::TMidgameSearch(TTranspositionTable& table, TSearchControl& control,
                                const TEvaluation& eval)
     : table_(table), control_(control), eval_(eval) {
+    Forget();
+}
+
+void TMidgameSearch::Forget() {
     std::memset(killers_, -1, sizeof killers_);
     std::memset(history_, 0, sizeof history_);
 }

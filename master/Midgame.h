@@ -36,6 +36,10 @@ public:
 
     const TEvaluation& Evaluation() const { return eval_; }
 
+    // Forgets the killer moves and the history of cut-offs, so that what the next
+    // search visits depends on its own position alone.
+    void Forget();
+
 private:
     struct TChild;
     static constexpr int kMaxPly = 64;

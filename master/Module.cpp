@@ -1,5 +1,6 @@
-// The master AI module master.qai: the two exports of the AI module interface over one
-// engine, made when the module first plays, in the build that suits the processor.
+// The master AI module master.qai: the exports of the AI module interface (MakeMove,
+// GetModuleInfo and the optional EvaluateMoves) over one engine, made when the module
+// first plays or analyses, in the build that suits the processor.
 #include "CountedText.h"
 #include "ModuleEngine.h"
 #include "QuorvelAI.h"
@@ -41,6 +42,16 @@ QUORVEL_AI_EXPORT uint8_t MakeMove(const uint8_t* Board, uint8_t Turn, uint8_t L
     try {
         return Engine().MakeMove(Board, Level);
     } catch (...) { return FirstLegalSquare(Board); }
+}
+
+QUORVEL_AI_EXPORT uint8_t EvaluateMoves(const uint8_t* Board, uint8_t Turn, uint8_t Level,
+                                        int8_t* Values, uint8_t* Flags) {
+    (void)Turn;
+    try {
+        return Engine().EvaluateMoves(Board, Level, Values, Flags) ? 1 : 0;
+    } catch (...) {
+        return 0;  // no memory for the engine's tables: the module declines
+    }
 }
 
 QUORVEL_AI_EXPORT void GetModuleInfo(TAIModuleInfo* Info) {

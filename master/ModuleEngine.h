@@ -10,6 +10,11 @@ public:
     virtual ~IEngine() = default;
     // The answer to MakeMove of the module interface (the turn counter is not used).
     virtual uint8_t MakeMove(const uint8_t* board, uint8_t level) = 0;
+    // The answer to EvaluateMoves of the module interface: the value of every legal
+    // square in `values` (discs, the mover's view) and in `flags` 0 not legal, 1 an
+    // estimate, 2 exact. False when the engine declines.
+    virtual bool EvaluateMoves(const uint8_t* board, uint8_t level, int8_t* values,
+                               uint8_t* flags) = 0;
 };
 
 // The engine built for every processor of the family.

@@ -1,7 +1,8 @@
 // Time per move of the built master.qai at each level, over fixed positions from random
 // games grouped by the number of empty squares: median, 90th percentile and longest,
 // in processor time of the calling thread and in wall time (they differ on a shared
-// machine; the module's safety cap of 1.6 s counts wall time).
+// machine; the module's safety cap of 1.6 s counts wall time). Then the same for the
+// values of all moves (EvaluateMoves), with the share of exact values.
 //
 //   bench_master_levels [positions per group]      (default 12)
 #include <dlfcn.h>
@@ -44,35 +45,48 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto makeMove = reinterpret_cast<TMakeMoveProc>(dlsym(lib, "MakeMove"));
-    if (!makeMove) return 1;
+    auto evaluateMoves = reinterpret_cast<TEvaluateMovesProc>(dlsym(lib, "EvaluateMoves"));
+    if (!makeMove || !evaluateMoves) return 1;
     const TGroup groups[] = {{"opening", 46, 56}, {"midgame", 28, 45}, {"late", 23, 27},
                              {"endgame", 19, 22}, {"endgame", 15, 18}, {"endgame", 8, 14}};
     const std::vector<randomgames::TBoard> pool = randomgames::Positions(20260102u, 20000);
     // The first call makes the engine and its tables; it is not timed.
     makeMove(pool[0].data(), 1, 0);
 
-    std::printf("master.qai, %zu positions from random games per group\n", perGroup);
-    std::printf("%-6s %-9s %7s  %21s  %21s\n", "level", "group", "empties", "cpu s: median p90 max",
-                "wall s: median p90 max");
-    for (uint8_t level = 0; level <= 2; ++level) {
-        for (const TGroup& g : groups) {
-            std::vector<double> cpu, wall;
-            for (const auto& b : pool) {
-                int empties = 0;
-                for (uint8_t v : b) empties += v == 0;
-                if (empties < g.Lo || empties > g.Hi) continue;
-                const auto w0 = std::chrono::steady_clock::now();
-                const double c0 = ThreadSeconds();
-                makeMove(b.data(), 1, level);
-                cpu.push_back(ThreadSeconds() - c0);
-                wall.push_back(
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count());
-                if (cpu.size() == perGroup) break;
+    for (const bool analysis : {false, true}) {
+        std::printf("master.qai, %s, %zu positions from random games per group\n",
+                    analysis ? "EvaluateMoves" : "MakeMove", perGroup);
+        std::printf("%-6s %-9s %7s  %21s  %21s  %s\n", "level", "group", "empties",
+                    "cpu s: median p90 max", "wall s: median p90 max", analysis ? "exact" : "");
+        for (uint8_t level = 0; level <= 2; ++level) {
+            for (const TGroup& g : groups) {
+                std::vector<double> cpu, wall;
+                int moves = 0, exact = 0;
+                for (const auto& b : pool) {
+                    int empties = 0;
+                    for (uint8_t v : b) empties += v == 0;
+                    if (empties < g.Lo || empties > g.Hi) continue;
+                    int8_t values[64];
+                    uint8_t flags[64];
+                    const auto w0 = std::chrono::steady_clock::now();
+                    const double c0 = ThreadSeconds();
+                    if (analysis) evaluateMoves(b.data(), 1, level, values, flags);
+                    else makeMove(b.data(), 1, level);
+                    cpu.push_back(ThreadSeconds() - c0);
+                    wall.push_back(
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - w0)
+                            .count());
+                    if (analysis)
+                        for (uint8_t f : flags) moves += f != 0, exact += f == 2;
+                    if (cpu.size() == perGroup) break;
+                }
+                std::printf("%-6d %-9s %3d-%-3d  %6.3f %6.3f %6.3f   %6.3f %6.3f %6.3f", level + 1,
+                            g.Name, g.Lo, g.Hi, At(cpu, 0.5), At(cpu, 0.9), At(cpu, 1.0),
+                            At(wall, 0.5), At(wall, 0.9), At(wall, 1.0));
+                if (analysis) std::printf("  %3d%%", moves ? 100 * exact / moves : 0);
+                std::printf("\n");
+                std::fflush(stdout);
             }
-            std::printf("%-6d %-9s %3d-%-3d  %6.3f %6.3f %6.3f   %6.3f %6.3f %6.3f\n", level + 1,
-                        g.Name, g.Lo, g.Hi, At(cpu, 0.5), At(cpu, 0.9), At(cpu, 1.0), At(wall, 0.5),
-                        At(wall, 0.9), At(wall, 1.0));
-            std::fflush(stdout);
         }
     }
     dlclose(lib);

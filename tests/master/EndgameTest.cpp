@@ -50,23 +50,6 @@ int Empties(const TBoard& b) {
     return n;
 }
 
-// Plain fail-hard alpha-beta over the bitboards: no table, no ordering.
-int AlphaBeta(TBits P, TBits O, int alpha, int beta, bool passed = false) {
-    TBits moves = master::Moves(P, O);
-    if (!moves) {
-        if (passed) return slow::FinalScore(slow::FromBits(P, O));
-        return -AlphaBeta(O, P, -beta, -alpha, true);
-    }
-    for (; moves; moves &= moves - 1) {
-        const int sq = master::FirstSquare(moves);
-        const TBits f = master::Flips(sq, P, O);
-        const int v = -AlphaBeta(O & ~f, P | f | Bit(sq), -beta, -alpha);
-        if (v >= beta) return beta;
-        if (v > alpha) alpha = v;
-    }
-    return alpha;
-}
-
 TEST_F(EndgameTest, TableOfSmallPositions) {
     const struct {
         const char* Name;
@@ -142,11 +125,12 @@ TEST_F(EndgameTest, RandomPositionsAgainstAlphaBeta) {
         ++counts[empties];
         TBits P, O;
         slow::ToBits(b, P, O);
-        const int want = AlphaBeta(P, O, -65, 65);
+        const int want = slow::AlphaBeta(P, O, -65, 65);
         const auto r = Solve(P, O);
         ASSERT_EQ(r.Score, want) << empties << " empties, P " << std::hex << P << " O " << O;
         const TBits f = master::Flips(r.Move, P, O);
-        ASSERT_EQ(-AlphaBeta(O & ~f, P | f | Bit(r.Move), -65, 65), want) << "move " << r.Move;
+        ASSERT_EQ(-slow::AlphaBeta(O & ~f, P | f | Bit(r.Move), -65, 65), want)
+            << "move " << r.Move;
     }
 }
 
@@ -160,7 +144,7 @@ TEST_F(EndgameTest, WindowsGiveBoundsOnTheRightSide) {
         ++checked;
         TBits P, O;
         slow::ToBits(b, P, O);
-        const int want = AlphaBeta(P, O, -65, 65);
+        const int want = slow::AlphaBeta(P, O, -65, 65);
         table_.Clear();
         control_.Unlimit();
         for (int alpha = -64; alpha <= 62; alpha += 6) {

@@ -1,6 +1,6 @@
 // The built master.qai, loaded as the game loads it: its exports and description, legal
-// and repeatable answers, its level byte, perfect play near the end, and the two builds
-// of its engine choosing alike.
+// and repeatable answers, its level byte, perfect play near the end, the values of moves
+// it gives for analysis, and the two builds of its engine choosing alike.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AIModuleFixture.h"
+#include "ElfSymbols.h"
 #include "Endgame.h"
 #include "Evaluation.h"
 #include "Midgame.h"
@@ -25,6 +26,22 @@ using randomgames::TBoard;
 class MasterModuleTest : public AIModuleFixture {
 protected:
     MasterModuleTest() : AIModuleFixture(MASTER_QAI_PATH) {}
+
+    struct TValues {
+        int Result = -1;
+        std::array<int8_t, 64> Values{};
+        std::array<uint8_t, 64> Flags{};
+        bool operator==(const TValues&) const = default;
+    };
+    // EvaluateMoves into arrays that held stray bytes before the call.
+    TValues Evaluate(const TBoard& b, uint8_t level) {
+        auto evaluate = reinterpret_cast<TEvaluateMovesProc>(dlsym(handle_, "EvaluateMoves"));
+        TValues v;
+        v.Values.fill(77);
+        v.Flags.fill(9);
+        if (evaluate) v.Result = evaluate(b.data(), 1, level, v.Values.data(), v.Flags.data());
+        return v;
+    }
 };
 
 bool IsLegal(const TBoard& b, int square) {
@@ -49,8 +66,16 @@ std::vector<TBoard> PositionsWith(uint32_t seed, int lo, int hi, size_t count) {
 
 // ---- exports and description ----------------------------------------------------------
 
-TEST(MasterModuleExports, OnlyMakeMoveAndGetModuleInfo) {
-    ExpectOnlyTheTwoExports(MASTER_QAI_PATH);
+// The two functions every module has and the optional EvaluateMoves, nothing else; and
+// its own C++ runtime, so the game need not supply it.
+TEST(MasterModuleExports, MakeMoveGetModuleInfoAndEvaluateMoves) {
+    const TElfSymbols syms = ReadDynamicSymbols(MASTER_QAI_PATH);
+    EXPECT_EQ(syms.Defined, (std::set<std::string>{"EvaluateMoves", "GetModuleInfo", "MakeMove"}));
+    EXPECT_TRUE(syms.NonFunctions.empty());
+    for (const std::string& lib : syms.Needed) {
+        EXPECT_EQ(lib.find("libstdc++"), std::string::npos) << lib;
+        EXPECT_EQ(lib.find("libgcc_s"), std::string::npos) << lib;
+    }
 }
 
 TEST_F(MasterModuleTest, DescriptionOfItsOwn) {
@@ -182,6 +207,125 @@ TEST_F(MasterModuleTest, PerfectNearTheEnd) {
                 << O;
         }
     }
+}
+
+// ---- values of moves --------------------------------------------------------------------
+
+// A value and a flag on every legal square and nowhere else, values within -64..64, at
+// every stage of the game and every level; none on a board without a legal square.
+TEST_F(MasterModuleTest, ValuesOnLegalSquaresOnly) {
+    const auto check = [&](const TBoard& b, uint8_t level) {
+        const TValues v = Evaluate(b, level);
+        ASSERT_EQ(v.Result, 1);
+        for (int sq = 0; sq < 64; ++sq) {
+            SCOPED_TRACE("square " + std::to_string(sq) + ", level " + std::to_string(level));
+            if (IsLegal(b, sq)) {
+                ASSERT_TRUE(v.Flags[sq] == 1 || v.Flags[sq] == 2);
+                ASSERT_TRUE(v.Values[sq] >= -64 && v.Values[sq] <= 64) << int(v.Values[sq]);
+            } else {
+                ASSERT_EQ(v.Flags[sq], 0);
+                ASSERT_EQ(v.Values[sq], 0);
+            }
+        }
+    };
+    for (const TBoard& b : randomgames::Positions(920, 60))
+        if (!randomgames::LegalSquares(b, 1).empty()) check(b, 0);
+    for (const TBoard& b : PositionsWith(921, 15, 40, 3)) check(b, 1);
+    check(PositionsWith(922, 30, 50, 1)[0], 2);
+    TBoard none{};
+    none[27] = none[28] = 1;
+    const TValues v = Evaluate(none, 1);
+    EXPECT_EQ(v.Result, 1);
+    EXPECT_EQ(v.Flags, (std::array<uint8_t, 64>{}));
+    EXPECT_EQ(v.Values, (std::array<int8_t, 64>{}));
+}
+
+// Over the last 14 empty squares every level gives exact values: those of a plain minimax
+// over the slow rules (up to 8 empties), of a plain alpha-beta (up to 12), and of the
+// exact solver (13 and 14).
+TEST_F(MasterModuleTest, ExactValuesOverTheLastFourteen) {
+    master::TEvaluation eval;
+    master::TTranspositionTable table(16);
+    master::TSearchControl control;
+    master::TTranspositionTable midTable(14);
+    master::TMidgameSearch midgame(midTable, control, eval);
+    master::TEndgameSolver solver(table, control, midgame);
+    int counts[15] = {};
+    int n = 0;
+    for (const TBoard& b : randomgames::Positions(923, 6000)) {
+        const int empties = Empties(b);
+        if (empties > 14 || counts[empties] >= (empties > 12 ? 2 : empties > 8 ? 3 : 6)) continue;
+        if (randomgames::LegalSquares(b, 1).empty()) continue;
+        ++counts[empties];
+        const uint8_t level = uint8_t(n++ % 3);
+        const TValues v = Evaluate(b, level);
+        ASSERT_EQ(v.Result, 1);
+        TBits P, O;
+        slow::ToBits(b, P, O);
+        for (int sq : randomgames::LegalSquares(b, 1)) {
+            const TBits f = master::Flips(sq, P, O);
+            const TBits cP = O & ~f, cO = P | f | Bit(sq);
+            int want;
+            if (empties <= 8) {
+                want = -slow::Minimax(slow::AfterMove(b, sq));
+            } else if (empties <= 12) {
+                want = -slow::AlphaBeta(cP, cO, -65, 65);
+            } else {
+                table.Clear();
+                want = -solver.Score(cP, cO);
+            }
+            ASSERT_EQ(v.Flags[sq], 2) << empties << " empties, square " << sq;
+            ASSERT_EQ(v.Values[sq], want) << empties << " empties, square " << sq << ", level "
+                                          << int(level) << ", P " << std::hex << P << " O " << O;
+        }
+    }
+    for (int e = 1; e <= 14; ++e) EXPECT_GT(counts[e], 0) << e << " empties";
+}
+
+// Further from the end a higher level solves exactly too: at 16 empties level 3 does.
+TEST_F(MasterModuleTest, ExactValuesFromMoreEmptiesAtLevelThree) {
+    master::TEvaluation eval;
+    master::TTranspositionTable table(18);
+    master::TSearchControl control;
+    master::TTranspositionTable midTable(14);
+    master::TMidgameSearch midgame(midTable, control, eval);
+    master::TEndgameSolver solver(table, control, midgame);
+    for (const TBoard& b : PositionsWith(924, 16, 16, 2)) {
+        const TValues v = Evaluate(b, 2);
+        ASSERT_EQ(v.Result, 1);
+        TBits P, O;
+        slow::ToBits(b, P, O);
+        for (int sq : randomgames::LegalSquares(b, 1)) {
+            const TBits f = master::Flips(sq, P, O);
+            table.Clear();
+            ASSERT_EQ(v.Flags[sq], 2) << "square " << sq;
+            EXPECT_EQ(v.Values[sq], -solver.Score(O & ~f, P | f | Bit(sq))) << "square " << sq;
+        }
+    }
+}
+
+// The same board and level give the same values: again, after other calls in between,
+// and in a fresh copy; and an analysis leaves the level that an out-of-range level byte
+// of MakeMove repeats alone. (Level 1, which ends well within its time on a busy machine:
+// the safety cap is a wall clock.)
+TEST_F(MasterModuleTest, SameBoardAndLevelSameValues) {
+    std::vector<TBoard> boards = PositionsWith(925, 15, 50, 8);
+    for (const TBoard& b : PositionsWith(926, 6, 14, 2)) boards.push_back(b);
+    std::vector<TValues> first;
+    for (size_t i = 0; i < boards.size(); ++i) first.push_back(Evaluate(boards[i], 0));
+    for (size_t i = boards.size(); i-- > 0;) {
+        Move(boards[i], 1);
+        EXPECT_EQ(Evaluate(boards[i], 0), first[i]) << "position " << i;
+    }
+    Unload();
+    Load();
+    for (size_t i = 0; i < boards.size(); ++i)
+        EXPECT_EQ(Evaluate(boards[i], 0), first[i]) << "position " << i;
+
+    const TBoard b = boards[0];
+    const int at1 = Move(b, 1);
+    Evaluate(b, 0);
+    EXPECT_EQ(Move(b, 3), at1);
 }
 
 // The engine built for every processor and the one built for x86-64-v3 choose alike.

@@ -1,7 +1,8 @@
 #pragma once
 // Slow and plain versions of what the master engine does fast, for holding it against:
 // the rules on a 64-byte board (those of the standard module's tests, square by square
-// and direction by direction) and a full minimax over them.
+// and direction by direction) and a full minimax over them; and a plain alpha-beta over
+// the bitboards, without table, ordering or cut-offs of its own, for more empty squares.
 #include <cstdint>
 
 #include "Bitboard.h"
@@ -50,6 +51,24 @@ inline int Minimax(const TBoard& b, bool passed = false) {
     int best = -100;
     for (int sq : moves) best = std::max(best, -Minimax(AfterMove(b, sq)));
     return best;
+}
+
+// Exact score for P to move by plain fail-hard alpha-beta over the bitboards: no table,
+// no ordering.
+inline int AlphaBeta(master::TBits P, master::TBits O, int alpha, int beta, bool passed = false) {
+    master::TBits moves = master::Moves(P, O);
+    if (!moves) {
+        if (passed) return FinalScore(FromBits(P, O));
+        return -AlphaBeta(O, P, -beta, -alpha, true);
+    }
+    for (; moves; moves &= moves - 1) {
+        const int sq = master::FirstSquare(moves);
+        const master::TBits f = master::Flips(sq, P, O);
+        const int v = -AlphaBeta(O & ~f, P | f | master::Bit(sq), -beta, -alpha);
+        if (v >= beta) return beta;
+        if (v > alpha) alpha = v;
+    }
+    return alpha;
 }
 
 }  // namespace slow
