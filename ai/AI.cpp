@@ -144,6 +144,17 @@ struct TAIUnit::TMailbox {
     IAIView* view = nullptr;  // null once the host is gone
     TAIUnit* unit = nullptr;  // read and cleared on the interface thread only
 
+    // From any thread: the reply to values request `id`, through the event loop.
+    void DeliverValues(const std::shared_ptr<TMailbox>& self, uint64_t id, TValuesReply reply) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (view == nullptr) return;
+        view->Post(
+            [self, id, reply] {
+                if (self->unit) self->unit->FinishValues(id, reply);
+            },
+            0);
+    }
+
     // From any thread: `id`'s reply to the host, through the event loop.
     void Deliver(const std::shared_ptr<TMailbox>& self, uint64_t id, TReply reply) {
         const std::lock_guard<std::mutex> lock(mutex);
@@ -194,6 +205,8 @@ bool TAIUnit::LoadModule() {
         return false;
     }
     // Keep it for the game.
+    // EvaluateMoves is optional: without it the module plays but cannot analyse.
+    evaluateMovesProc_ = reinterpret_cast<TEvaluateMovesProc>(module->Symbol("EvaluateMoves"));
     module_ = std::move(module);
     makeMoveProc_ = proc;
     return true;
@@ -202,8 +215,10 @@ bool TAIUnit::LoadModule() {
 void TAIUnit::UnloadModule() {
     CancelMove();
     CancelSuggestion();
+    CancelMoveValues();
     module_.reset();
     makeMoveProc_ = nullptr;
+    evaluateMovesProc_ = nullptr;
 }
 
 TFieldsPos TAIUnit::CollectCandidates(uint8_t color) const {
@@ -226,14 +241,19 @@ uint8_t TAIUnit::CurrentLevel() const {
     return game_.FCurrentPlayer ? game_.FCurrentPlayer->Level : uint8_t{0};
 }
 
-void TAIUnit::QueueCall(uint8_t color, uint8_t level, std::function<void(TReply)> reply) {
-    // The board as the side to move sees it, row-major, copied for the module's thread.
-    std::array<uint8_t, 64> board;
+TModuleBoard TAIUnit::BoardFor(uint8_t color) const {
+    TModuleBoard board;
     for (int row = 0; row < 8; ++row)
         for (int col = 0; col < 8; ++col) {
             const uint8_t c = game_.Cell(col, row).Color;
             board[row * 8 + col] = c == 0 ? 0 : (c == color ? 1 : 2);
         }
+    return board;
+}
+
+void TAIUnit::QueueCall(uint8_t color, uint8_t level, std::function<void(TReply)> reply) {
+    // The board as the side to move sees it, copied for the module's thread.
+    const TModuleBoard board = BoardFor(color);
     module_->Queue(
         [proc = makeMoveProc_, board, turn = game_.FTurn, level, reply = std::move(reply)] {
             TMakeMoveCall call{proc, board.data(), turn, level, 0};
@@ -354,6 +374,62 @@ void TAIUnit::Finish(uint64_t id, TReply reply) {
         request.done(square);
     }
     // Anything else answers a request that was given up on: dropped.
+}
+
+std::optional<TValuesOutcome> TAIUnit::ValuesNotAsked(uint8_t color) const {
+    if (module_ == nullptr) return TValuesOutcome::NoModule;
+    if (evaluateMovesProc_ == nullptr) return TValuesOutcome::Unsupported;
+    if (CollectCandidates(color).Count == 0) return TValuesOutcome::NoMove;
+    return std::nullopt;
+}
+
+void TAIUnit::QueueValuesCall(uint8_t color, uint8_t level,
+                              std::function<void(TValuesReply)> reply) {
+    TLegalSquares legal{};
+    for (int k = 0; k < 64; ++k) legal[size_t(k)] = Legal(color, uint8_t(k));
+    module_->Queue(
+        [proc = evaluateMovesProc_, board = BoardFor(color), turn = game_.FTurn, level, legal,
+         reply = std::move(reply)] { reply(CallEvaluateMoves(proc, board, turn, level, legal)); });
+}
+
+TValuesReply TAIUnit::MoveValues(uint8_t color, uint8_t level) {
+    if (const auto outcome = ValuesNotAsked(color)) return TValuesReply{*outcome, {}};
+    auto result = std::make_shared<TWaitedResult<TValuesReply>>();
+    QueueValuesCall(color, level, [result](TValuesReply reply) { result->Set(reply); });
+    return result->Wait(kAnswerLimit).value_or(TValuesReply{});
+}
+
+void TAIUnit::RequestMoveValues(uint8_t color, uint8_t level, TValuesAnswer done) {
+    CancelMoveValues();
+    if (const auto outcome = ValuesNotAsked(color)) {
+        done(TValuesReply{*outcome, {}});
+        return;
+    }
+    const uint64_t id = ++lastId_;
+    const std::shared_ptr<TMailbox> box = mailbox_;
+    // The time limit first: a view without an event loop says so here.
+    const bool posted = view_.Post(
+        [box, id] {
+            if (box->unit) box->unit->FinishValues(id, TValuesReply{});
+        },
+        static_cast<int>(kAnswerLimit.count()));
+    if (!posted) {
+        done(MoveValues(color, level));
+        return;
+    }
+    QueueValuesCall(color, level,
+                    [box, id](TValuesReply reply) { box->DeliverValues(box, id, reply); });
+    values_ = TValuesRequest{id, std::move(done)};
+}
+
+void TAIUnit::CancelMoveValues() { values_ = TValuesRequest{}; }
+
+void TAIUnit::FinishValues(uint64_t id, const TValuesReply& reply) {
+    // Anything but the open request answers one that was given up on: dropped.
+    if (id == 0 || id != values_.id) return;
+    TValuesRequest request = std::move(values_);
+    values_ = TValuesRequest{};
+    request.done(reply);
 }
 
 std::vector<std::string> TAIUnit::ListModules() {

@@ -16,6 +16,7 @@
 
 #include "GameCtrl.h"
 #include "GameHost.h"
+#include "MoveValues.h"
 #include "QuorvelAI.h"
 
 class TModuleThread;
@@ -62,6 +63,9 @@ struct TFieldsPos {
     uint8_t Count = 0;
 };
 
+// Receives the move values asked for with RequestMoveValues.
+using TValuesAnswer = std::function<void(const TValuesReply& reply)>;
+
 class TAIUnit : public IComputerPlayer {
 public:
     TAIUnit(TGame& game, IAIView& view);
@@ -105,6 +109,24 @@ public:
     void CancelSuggestion();
     std::optional<TSquare> SuggestMove(uint8_t color, uint8_t level);
     TFieldsPos CollectCandidates(uint8_t color) const;
+
+    // True when the loaded module exports EvaluateMoves, so that it can analyse.
+    bool CanEvaluateMoves() const { return evaluateMovesProc_ != nullptr; }
+    // The value of every legal square of `color` at `level` (0..2) in the position on the
+    // board, from the module's EvaluateMoves, asked without any effect on the game. Nothing
+    // is shown to the player (no warning, no busy cursor): the outcome tells the caller
+    // what to say. The module is asked only when it is loaded, has EvaluateMoves and the
+    // side has a legal square; the answer is checked against the legal squares, and no
+    // answer within kAnswerLimit is a failure.
+    //
+    // RequestMoveValues hands the reply to `done` on the interface thread, from the event
+    // loop (at once when the module is not asked or the view has no event loop). One such
+    // request is open at a time, beside a move or a suggestion: a new one,
+    // CancelMoveValues and UnloadModule forget the open one, whose `done` is then never
+    // called. MoveValues asks and waits for the reply.
+    void RequestMoveValues(uint8_t color, uint8_t level, TValuesAnswer done);
+    void CancelMoveValues();
+    TValuesReply MoveValues(uint8_t color, uint8_t level);
 
     // How long a module may think before it counts as failing. A module is meant to
     // answer within a few seconds; this only catches one that hangs.
@@ -158,14 +180,27 @@ private:
     std::optional<TSquare> Conclude(uint8_t color, TReply reply);
     bool Legal(uint8_t color, uint8_t square) const;
     uint8_t CurrentLevel() const;
+    // The board as `color` sees it, row-major, as the module gets it.
+    TModuleBoard BoardFor(uint8_t color) const;
+    // Why the module is not asked for move values of `color`, or nothing when it is.
+    std::optional<TValuesOutcome> ValuesNotAsked(uint8_t color) const;
+    // Queues one guarded EvaluateMoves; `reply` runs on the module's thread.
+    void QueueValuesCall(uint8_t color, uint8_t level, std::function<void(TValuesReply)> reply);
+    // A reply or the time limit for values request `id`, on the interface thread.
+    void FinishValues(uint64_t id, const TValuesReply& reply);
 
     TGame& game_;
     IAIView& view_;
     std::shared_ptr<TModuleThread> module_;
     TMakeMoveProc makeMoveProc_ = nullptr;
+    TEvaluateMovesProc evaluateMovesProc_ = nullptr;
     std::shared_ptr<TMailbox> mailbox_;
     uint64_t lastId_ = 0;
     TRequest move_, suggestion_;
+    struct TValuesRequest {
+        uint64_t id = 0;  // 0: none open
+        TValuesAnswer done;
+    } values_;
 };
 
 // Loads a module file: a name without '/' from the module folders only (the first that

@@ -102,6 +102,11 @@ public:
     void SetAnswer(uint8_t a) const { Fn<void (*)(uint8_t)>("TestSetAnswer")(a); }
     void SetDelay(int ms) const { Fn<void (*)(int)>("TestSetDelay")(ms); }
     int MostAtOnce() const { return Fn<int (*)()>("TestMostAtOnce")(); }
+    int ValueCalls() const { return Fn<int (*)()>("TestValueCalls")(); }
+    void SetValues(const TMoveValues& v, uint8_t result = 1) const {
+        Fn<void (*)(const int8_t*, const uint8_t*, uint8_t)>("TestSetValues")(
+            v.Values.data(), v.Flags.data(), result);
+    }
     void SetInfo(const TAIModuleInfo& i) const {
         Fn<void (*)(const TAIModuleInfo*)>("TestSetInfo")(&i);
     }
@@ -761,6 +766,216 @@ TEST_F(AIUnitTest, StandardModuleAnswersTheOpeningWithC4AtEveryLevel) {
         }
     }
     EXPECT_TRUE(view.warnings.empty());
+}
+
+// ---- move values ---------------------------------------------------------------------
+
+// Black's legal squares in the start position: D3, C4, F5, E6, each turning one disc.
+constexpr int kOpening[] = {19, 26, 37, 44};
+
+TMoveValues OpeningValues(TValueKind kind, std::initializer_list<int> values) {
+    TMoveValues v;
+    auto value = values.begin();
+    for (int k : kOpening) {
+        v.Values[size_t(k)] = static_cast<int8_t>(*value++);
+        v.Flags[size_t(k)] = static_cast<uint8_t>(kind);
+    }
+    return v;
+}
+
+TEST_F(AIUnitTest, ModuleWithoutEvaluateMovesPlaysButCannotAnalyse) {
+    Use("good.qai");
+    EXPECT_FALSE(ai.CanEvaluateMoves());
+    EXPECT_EQ(ai.MoveValues(kBlack, 0).Outcome, TValuesOutcome::Unsupported);
+    EXPECT_TRUE(ai.ComputerMove(kBlack).has_value());
+    EXPECT_TRUE(view.warnings.empty());
+    EXPECT_FALSE(game.FGameEnded);
+}
+
+TEST_F(AIUnitTest, ValuesComeFromTheViewOfTheSideToMoveAndAreChecked) {
+    Use("values.qai");
+    ASSERT_TRUE(ai.CanEvaluateMoves());
+    TModuleProbe probe("values.qai");
+    game.FTurn = 5;
+    // The module's own answer: the discs each square turns over, as estimates.
+    TValuesReply reply = ai.MoveValues(kBlack, 1);
+    ASSERT_EQ(reply.Outcome, TValuesOutcome::Answered);
+    EXPECT_EQ(reply.Values.Values, OpeningValues(TValueKind::Estimate, {1, 1, 1, 1}).Values);
+    EXPECT_EQ(reply.Values.Flags, OpeningValues(TValueKind::Estimate, {1, 1, 1, 1}).Flags);
+    EXPECT_EQ(probe.Board()[27], 2);  // D4 is white's
+    EXPECT_EQ(probe.Board()[28], 1);  // E4 black's, the mover's
+    EXPECT_EQ(probe.Turn(), 5);
+    EXPECT_EQ(probe.Level(), 1);
+
+    // An exact answer passes as it is; the best square is the first of the highest value.
+    probe.SetValues(OpeningValues(TValueKind::Exact, {-64, 64, 64, 0}));
+    reply = ai.MoveValues(kBlack, 0);
+    ASSERT_EQ(reply.Outcome, TValuesOutcome::Answered);
+    EXPECT_EQ(reply.Values.Value(26), 64);
+    EXPECT_EQ(reply.Values.Kind(19), TValueKind::Exact);
+    EXPECT_EQ(reply.Values.BestSquare(), 26);
+    // A value on a square that is not legal is no move value: cleared.
+    TMoveValues stray = OpeningValues(TValueKind::Exact, {1, 2, 3, 4});
+    stray.Values[0] = 9;
+    probe.SetValues(stray);
+    reply = ai.MoveValues(kBlack, 0);
+    ASSERT_EQ(reply.Outcome, TValuesOutcome::Answered);
+    EXPECT_EQ(reply.Values.Value(0), 0);
+    EXPECT_TRUE(view.warnings.empty());
+}
+
+struct TValuesCase {
+    const char* what;
+    void (*spoil)(TMoveValues& v);
+    uint8_t result;
+    TValuesOutcome outcome;
+};
+
+void PrintTo(const TValuesCase& c, std::ostream* os) { *os << c.what; }
+
+class AIUnitValuesTest : public AIUnitTest, public ::testing::WithParamInterface<TValuesCase> {};
+
+TEST_P(AIUnitValuesTest, AnswerIsJudged) {
+    const TValuesCase& c = GetParam();
+    Use("values.qai");
+    TModuleProbe probe("values.qai");
+    TMoveValues answer = OpeningValues(TValueKind::Exact, {-3, 0, 5, 64});
+    c.spoil(answer);
+    probe.SetValues(answer, c.result);
+    const TValuesReply reply = ai.MoveValues(kBlack, 0);
+    EXPECT_EQ(reply.Outcome, c.outcome);
+    if (c.outcome != TValuesOutcome::Answered) {
+        EXPECT_EQ(reply.Values.Values, TMoveValues{}.Values);
+        EXPECT_EQ(reply.Values.Flags, TMoveValues{}.Flags);
+    }
+    // Nothing of it reaches the game.
+    EXPECT_TRUE(view.warnings.empty());
+    EXPECT_FALSE(game.FGameEnded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AIUnitValuesTest,
+    ::testing::Values(
+        TValuesCase{"sound", [](TMoveValues&) {}, 1, TValuesOutcome::Answered},
+        TValuesCase{"any_result_but_0_fills", [](TMoveValues&) {}, 7, TValuesOutcome::Answered},
+        TValuesCase{"declined", [](TMoveValues&) {}, 0, TValuesOutcome::Declined},
+        TValuesCase{"flag_beyond_2", [](TMoveValues& v) { v.Flags[19] = 3; }, 1,
+                    TValuesOutcome::Garbage},
+        TValuesCase{"flag_on_a_square_that_is_no_move", [](TMoveValues& v) { v.Flags[0] = 1; }, 1,
+                    TValuesOutcome::Garbage},
+        TValuesCase{"flag_on_an_occupied_square", [](TMoveValues& v) { v.Flags[27] = 2; }, 1,
+                    TValuesOutcome::Garbage},
+        TValuesCase{"legal_square_left_out", [](TMoveValues& v) { v.Flags[44] = 0; }, 1,
+                    TValuesOutcome::Garbage},
+        TValuesCase{"value_above_64", [](TMoveValues& v) { v.Values[37] = 65; }, 1,
+                    TValuesOutcome::Garbage},
+        TValuesCase{"value_below_minus_64", [](TMoveValues& v) { v.Values[19] = -128; }, 1,
+                    TValuesOutcome::Garbage}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(AIUnitTest, ModuleIsNotAskedWithoutALegalSquareOrWithoutAModule) {
+    EXPECT_EQ(ai.MoveValues(kBlack, 0).Outcome, TValuesOutcome::NoModule);
+    Use("values.qai");
+    TModuleProbe probe("values.qai");
+    const int calls = probe.ValueCalls();
+    ClearBoard();
+    EXPECT_EQ(ai.MoveValues(kBlack, 0).Outcome, TValuesOutcome::NoMove);
+    EXPECT_EQ(probe.ValueCalls(), calls);
+}
+
+class AIUnitValuesFaultTest : public AIUnitTest,
+                              public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AIUnitValuesFaultTest, FailureInsideEvaluateMovesIsReportedAndTheGameGoesOn) {
+    const std::string file = std::string(GetParam()) + ".qai";
+    Use(file);
+    ASSERT_TRUE(ai.CanEvaluateMoves());
+    EXPECT_EQ(ai.MoveValues(kBlack, 2).Outcome, TValuesOutcome::Failed);  // fails at level 2
+    EXPECT_TRUE(view.warnings.empty());
+    EXPECT_FALSE(game.FGameEnded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, AIUnitValuesFaultTest,
+                         ::testing::Values("segv", "fpe", "ill", "throw", "stack"),
+                         [](const auto& info) { return std::string(info.param); });
+
+class AIUnitValuesThreadTest : public AIUnitThreadTest {
+protected:
+    TValuesAnswer RecordValues() {
+        return [this](const TValuesReply& r) { replies.push_back(r); };
+    }
+    std::vector<TValuesReply> replies;
+};
+
+TEST_F(AIUnitValuesThreadTest, ReplyComesThroughTheEventLoopWithoutTheBusyCursor) {
+    UseLooped("values.qai");
+    TModuleProbe probe("values.qai");
+    probe.SetDelay(100);
+    looped.RequestMoveValues(kBlack, 0, RecordValues());
+    EXPECT_TRUE(replies.empty()) << "not before the event loop runs";
+    ASSERT_EQ(loopView.RunPosted(), 1);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].Outcome, TValuesOutcome::Answered);
+    loopView.FireTimeLimits();  // the time limit set for it changes nothing any more
+    EXPECT_EQ(replies.size(), 1u);
+    EXPECT_EQ(loopView.busy, 0);
+    EXPECT_TRUE(loopView.warnings.empty());
+}
+
+TEST_F(AIUnitValuesThreadTest, NoAnswerInTimeFailsAndTheLateAnswerIsDropped) {
+    UseLooped("values.qai");
+    TModuleProbe probe("values.qai");
+    probe.SetDelay(300);
+    looped.RequestMoveValues(kBlack, 0, RecordValues());
+    loopView.FireTimeLimits();  // as if the limit had passed
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].Outcome, TValuesOutcome::Failed);
+    ASSERT_EQ(loopView.RunPosted(), 1);
+    EXPECT_EQ(replies.size(), 1u);
+    EXPECT_FALSE(game.FGameEnded);
+}
+
+TEST_F(AIUnitValuesThreadTest, CancelledOrUnloadedRequestIsNeverAnswered) {
+    UseLooped("values.qai");
+    TModuleProbe probe("values.qai");
+    probe.SetDelay(50);
+    const int calls = probe.ValueCalls();
+    looped.RequestMoveValues(kBlack, 0, RecordValues());
+    looped.CancelMoveValues();
+    looped.RequestMoveValues(kBlack, 0, RecordValues());
+    looped.UnloadModule();
+    for (int i = 0; i < 2; ++i) loopView.RunPosted(500);
+    loopView.FireTimeLimits();
+    EXPECT_TRUE(replies.empty());
+    EXPECT_EQ(probe.ValueCalls(), calls + 2) << "each call ran to its end on the module's thread";
+}
+
+TEST_F(AIUnitValuesThreadTest, NotAskedIsAnsweredAtOnceAndAViewWithoutLoopWaits) {
+    UseLooped("good.qai");
+    looped.RequestMoveValues(kBlack, 0, RecordValues());
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].Outcome, TValuesOutcome::Unsupported);
+    Use("values.qai");  // the plain view has no event loop
+    std::vector<TValuesReply> waited;
+    ai.RequestMoveValues(kBlack, 0, [&](const TValuesReply& r) { waited.push_back(r); });
+    ASSERT_EQ(waited.size(), 1u);
+    EXPECT_EQ(waited[0].Outcome, TValuesOutcome::Answered);
+}
+
+TEST_F(AIUnitValuesThreadTest, ValuesAndMovesRunOneAtATimeAndSideBySideAsRequests) {
+    UseLooped("values.qai");
+    TModuleProbe probe("values.qai");
+    probe.SetDelay(100);
+    looped.RequestMoveValues(kBlack, 0, RecordValues());
+    looped.RequestMove(kBlack, Record());
+    Use("values.qai");
+    EXPECT_EQ(ai.MoveValues(kBlack, 0).Outcome, TValuesOutcome::Answered);  // waits behind
+    for (int i = 0; i < 3 && (replies.empty() || answers.empty()); ++i) loopView.RunPosted();
+    ASSERT_EQ(replies.size(), 1u);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(replies[0].Outcome, TValuesOutcome::Answered);
+    EXPECT_EQ(answers[0], (TSquare{3, 2}));
+    EXPECT_EQ(probe.MostAtOnce(), 1);
 }
 
 }  // namespace

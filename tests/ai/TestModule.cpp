@@ -1,6 +1,8 @@
 // Small AI modules for the host's tests, one source built several ways (MODULE_KIND).
 // Each records its calls; the faulty ones fail only at level 2, so a test can see the
-// same module work again after a failure.
+// same module work again after a failure. All but "good", "nomove" and "noinfo" have
+// EvaluateMoves: by default the number of discs each legal square turns over, flagged as
+// an estimate; the "values" module answers whatever the test sets.
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -18,6 +20,7 @@
 #define KIND_STACK 5
 #define KIND_NO_MOVE 6
 #define KIND_NO_INFO 7
+#define KIND_VALUES 8
 
 namespace {
 
@@ -29,6 +32,28 @@ TAIModuleInfo g_info;
 bool g_infoSet = false;
 std::atomic<int> g_delayMs{0};  // how long each MakeMove thinks
 std::atomic<int> g_inCall{0}, g_mostInCall{0};
+// The answer EvaluateMoves gives when the test has set one.
+bool g_valuesSet = false;
+int8_t g_values[64];
+uint8_t g_flags[64];
+uint8_t g_valuesResult = 1;
+std::atomic<int> g_valueCalls{0};
+
+// How many discs a disc of the mover (1) on square k turns over on a board seen by the
+// mover.
+[[maybe_unused]] int Turned(const uint8_t* board, int k) {
+    if (board[k] != 0) return 0;
+    int total = 0;
+    for (int dr = -1; dr <= 1; ++dr)
+        for (int dc = -1; dc <= 1; ++dc) {
+            if (dr == 0 && dc == 0) continue;
+            int r = k / 8 + dr, c = k % 8 + dc, n = 0;
+            while (r >= 0 && r < 8 && c >= 0 && c < 8 && board[r * 8 + c] == 2)
+                r += dr, c += dc, ++n;
+            if (n > 0 && r >= 0 && r < 8 && c >= 0 && c < 8 && board[r * 8 + c] == 1) total += n;
+        }
+    return total;
+}
 
 #if MODULE_KIND == KIND_STACK
 #pragma GCC diagnostic ignored "-Winfinite-recursion"
@@ -69,6 +94,14 @@ QUORVEL_AI_EXPORT int TestMostAtOnce() { return g_mostInCall; }
 QUORVEL_AI_EXPORT const uint8_t* TestLastBoard() { return g_board; }
 QUORVEL_AI_EXPORT uint8_t TestLastTurn() { return g_turn; }
 QUORVEL_AI_EXPORT uint8_t TestLastLevel() { return g_level; }
+// The answer of every later EvaluateMoves: 64 values, 64 flags and the result.
+QUORVEL_AI_EXPORT void TestSetValues(const int8_t* values, const uint8_t* flags, uint8_t result) {
+    std::memcpy(g_values, values, sizeof g_values);
+    std::memcpy(g_flags, flags, sizeof g_flags);
+    g_valuesResult = result;
+    g_valuesSet = true;
+}
+QUORVEL_AI_EXPORT int TestValueCalls() { return g_valueCalls; }
 QUORVEL_AI_EXPORT void TestSetInfo(const TAIModuleInfo* info) {
     std::memcpy(&g_info, info, sizeof g_info);
     g_infoSet = true;
@@ -86,6 +119,32 @@ QUORVEL_AI_EXPORT uint8_t MakeMove(const uint8_t* Board, uint8_t Turn, uint8_t L
     g_level = Level;
     if (Level == 2) Fail();
     return g_answer;
+}
+#endif
+
+#if MODULE_KIND != KIND_GOOD && MODULE_KIND != KIND_NO_MOVE && MODULE_KIND != KIND_NO_INFO
+QUORVEL_AI_EXPORT uint8_t EvaluateMoves(const uint8_t* Board, uint8_t Turn, uint8_t Level,
+                                        int8_t* Values, uint8_t* Flags) {
+    const int inside = ++g_inCall;
+    if (inside > g_mostInCall) g_mostInCall = inside;
+    if (g_delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(g_delayMs));
+    --g_inCall;
+    ++g_valueCalls;
+    std::memcpy(g_board, Board, 64);
+    g_turn = Turn;
+    g_level = Level;
+    if (Level == 2) Fail();
+    if (g_valuesSet) {
+        std::memcpy(Values, g_values, 64);
+        std::memcpy(Flags, g_flags, 64);
+        return g_valuesResult;
+    }
+    for (int k = 0; k < 64; ++k) {
+        const int n = Turned(Board, k);
+        Values[k] = static_cast<int8_t>(n);
+        Flags[k] = n > 0 ? QUORVEL_AI_ESTIMATE : QUORVEL_AI_NOT_LEGAL;
+    }
+    return 1;
 }
 #endif
 
