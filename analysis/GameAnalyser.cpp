@@ -1,0 +1,155 @@
+#include "GameAnalyser.h"
+
+#include <utility>
+
+namespace {
+
+int Index(const TSquare& sq) { return sq.Row * 8 + sq.Col; }
+TSquare SquareOf(int index) { return TSquare{index % 8, index / 8}; }
+// A value from the mover's view, seen from Black's side.
+int BlackView(int value, uint8_t side) { return side == kBlack ? value : -value; }
+
+}  // namespace
+
+TAnalysisEnd AnalysisEndOf(TValuesOutcome outcome) {
+    switch (outcome) {
+        case TValuesOutcome::Answered:
+            return TAnalysisEnd::Running;
+        case TValuesOutcome::NoModule:
+            return TAnalysisEnd::NoModule;
+        case TValuesOutcome::Unsupported:
+            return TAnalysisEnd::CannotAnalyse;
+        case TValuesOutcome::Declined:
+            return TAnalysisEnd::Declined;
+        case TValuesOutcome::Failed:
+            return TAnalysisEnd::ModuleFailed;
+        case TValuesOutcome::NoMove:  // a move was played there: the position is no game's
+        case TValuesOutcome::Garbage:
+            break;
+    }
+    return TAnalysisEnd::Garbage;
+}
+
+TGameAnalyser::TGameAnalyser(IAIView& view) : unit_(board_, view) {}
+
+TGameAnalyser::~TGameAnalyser() { UnloadModule(); }
+
+bool TGameAnalyser::LoadModule(const std::string& fileName) {
+    UnloadModule();
+    unit_.FLibName = fileName;
+    return unit_.LoadModule();
+}
+
+void TGameAnalyser::UnloadModule() {
+    Cancel();
+    unit_.UnloadModule();
+}
+
+void TGameAnalyser::Cancel() {
+    ++generation_;
+    unit_.CancelMoveValues();
+    running_ = false;
+    cancelled_ = true;
+    progress_ = nullptr;
+}
+
+void TGameAnalyser::Judge(TGameAnalysis& analysis, const TValuesReply& reply) const {
+    const size_t n = analysis.Moves.size();
+    const TJudgedPosition& at = positions_.at(n);
+    analysis.End = AnalysisEndOf(reply.Outcome);
+    if (analysis.Ended()) {
+        analysis.FailedMove = at.Number;
+        return;
+    }
+    const TMoveValues& values = reply.Values;
+    const int played = Index(at.Played);
+    const int best = values.BestSquare();
+    TAnalysedMove move;
+    move.Number = at.Number;
+    move.Side = at.Side;
+    move.Played = at.Played;
+    move.Value = values.Value(played);
+    move.Best = values.Value(best);
+    move.BestMove = SquareOf(best);
+    move.Exact = values.Kind(played) == TValueKind::Exact && values.Kind(best) == TValueKind::Exact;
+    if (analysis.Graph.empty())
+        analysis.Graph.push_back(
+            TGraphPoint{BlackView(move.Best, at.Side), values.Kind(best) == TValueKind::Exact});
+    analysis.Graph.push_back(
+        TGraphPoint{BlackView(move.Value, at.Side), values.Kind(played) == TValueKind::Exact});
+    analysis.Moves.push_back(move);
+    if (analysis.Moves.size() == positions_.size()) analysis.End = TAnalysisEnd::Complete;
+}
+
+TGameAnalysis TGameAnalyser::Begin(const TMoveList& game, int first) {
+    Cancel();
+    cancelled_ = false;
+    positions_ = PositionsOfGame(game, first);
+    TGameAnalysis analysis;
+    analysis.First = first < 1 ? 1 : first;
+    analysis.Total = int(positions_.size());
+    // Nothing to judge, or a module that can't be asked: ended before it began.
+    if (analysis.Total == 0) analysis.End = TAnalysisEnd::Complete;
+    else if (!unit_.ModuleLoaded()) analysis.End = TAnalysisEnd::NoModule;
+    else if (!unit_.CanEvaluateMoves()) analysis.End = TAnalysisEnd::CannotAnalyse;
+    if (analysis.Ended() && analysis.End != TAnalysisEnd::Complete)
+        analysis.FailedMove = positions_.front().Number;
+    return analysis;
+}
+
+void TGameAnalyser::Start(const TMoveList& game, uint8_t level, TProgress progress, int first) {
+    analysis_ = Begin(game, first);
+    if (analysis_.Ended()) {
+        if (progress) progress(analysis_);
+        return;
+    }
+    level_ = level;
+    progress_ = std::move(progress);
+    running_ = true;
+    AskNext();
+}
+
+void TGameAnalyser::AskNext() {
+    const TJudgedPosition& at = positions_.at(analysis_.Moves.size());
+    PutPosition(board_, at.Before);
+    unit_.RequestMoveValues(at.Side, level_, [this](const TValuesReply& reply) {
+        if (!running_) return;
+        Judge(analysis_, reply);
+        if (analysis_.Ended()) running_ = false;
+        // The callback may cancel or start anew: it gets a copy of the state, and the next
+        // position is asked only when it did neither.
+        const TGameAnalysis sofar = analysis_;
+        const TProgress progress = progress_;
+        if (!running_) progress_ = nullptr;
+        const uint64_t generation = generation_;
+        if (progress) progress(sofar);
+        if (running_ && generation == generation_) AskNext();
+    });
+}
+
+TGameAnalysis TGameAnalyser::Run(const TMoveList& game, uint8_t level, const TProgress& progress,
+                                 int first) {
+    TGameAnalysis analysis = Begin(game, first);
+    while (!analysis.Ended()) {
+        const TJudgedPosition& at = positions_.at(analysis.Moves.size());
+        PutPosition(board_, at.Before);
+        Judge(analysis, unit_.MoveValues(at.Side, level));
+        if (analysis.Ended()) break;
+        if (progress) progress(analysis);
+        if (cancelled_) analysis.End = TAnalysisEnd::Cancelled;
+    }
+    if (progress) progress(analysis);
+    return analysis;
+}
+
+void TGameAnalyser::RequestValues(const TGamePosition& position, uint8_t level,
+                                  TValuesAnswer done) {
+    Cancel();
+    PutPosition(board_, position);
+    unit_.RequestMoveValues(position.SideToMove, level, std::move(done));
+}
+
+TValuesReply TGameAnalyser::Values(const TGamePosition& position, uint8_t level) {
+    PutPosition(board_, position);
+    return unit_.MoveValues(position.SideToMove, level);
+}
