@@ -14,6 +14,7 @@
 #include "ArchiveList.h"
 #include "SavedGames.h"
 #include "TempFolder.h"
+#include "Transcript.h"
 
 extern char** environ;
 
@@ -172,6 +173,101 @@ TEST_F(ArchiveTool, CommandsAndErrors) {
         EXPECT_TRUE(std::regex_match(run.Out, std::regex(row.out))) << run.Out;
         EXPECT_TRUE(std::regex_match(run.Err, std::regex(row.err))) << run.Err;
         // No command of the table changes the archive.
+        EXPECT_EQ(folder.Read("games.qdb"), archive);
+    }
+}
+
+// The lines analyze prints for `game`: its moves and sides, any values, and "exact" where
+// the analysing module solves exactly (solver.qai: from 8 empty squares on; 0 for never).
+std::string AnalysisLines(const TPlayedGame& game, int exactFrom) {
+    std::string lines;
+    for (std::size_t i = 0; i < game.Moves.size(); ++i) {
+        const int empties = 60 - int(i);
+        lines += std::to_string(i + 1) + "\t" + (game.Sides[i] == kBlack ? "B" : "W") + "\t" +
+                 SquareText(game.Moves[i]) + "\t-?[0-9]+\t-?[0-9]+\t[a-h][1-8]\t" +
+                 (empties <= exactFrom ? "exact" : "estimate") + "\n";
+    }
+    return lines;
+}
+
+TEST_F(ArchiveTool, AnalyzeCommandsAndErrors) {
+    const std::string modules = AI_TEST_MODULES;
+    const CommandRow rows[] = {
+        {"analyze_a_whole_game",
+         {"analyze", "1", "--module", SOLVER_QAI_PATH},
+         0,
+         AnalysisLines(games[0], 8),
+         ""},
+        {"analyze_at_a_level_with_the_default_module",
+         {"analyze", "3", "--level", "0"},
+         0,
+         AnalysisLines(games[2], 0),
+         ""},
+        {"module_without_EvaluateMoves",
+         {"analyze", "1", "--module", modules + "good.qai"},
+         1,
+         "",
+         "quorvel-archive: .*good.qai cannot analyse games \\(it has no EvaluateMoves\\)\n"},
+        {"module_that_fails",
+         {"analyze", "2", "--module", modules + "segv.qai", "--level", "2"},
+         1,
+         "",
+         "quorvel-archive: .*segv.qai failed at move 1 \\(it crashed, or gave no answer within "
+         "30 seconds\\)\n"},
+        {"not_a_module",
+         {"analyze", "1", "--module", modules + "nomove.qai"},
+         1,
+         "",
+         "quorvel-archive: .*nomove.qai is not an AI module of Quorvel \\(it has no MakeMove\\)\n"},
+        {"missing_module",
+         {"analyze", "1", "--module", "missing.qai"},
+         1,
+         "",
+         "quorvel-archive: cannot load the AI module missing.qai\n"},
+        {"game_beyond_the_end",
+         {"analyze", "6"},
+         1,
+         "",
+         "quorvel-archive: there is no game 6: .*games.qdb holds 5 games\n"},
+        {"damaged_game",
+         {"analyze", "5"},
+         1,
+         "",
+         "quorvel-archive: game 5 is damaged: move 3 \\(a1\\) is not a legal move\n"},
+        {"without_number", {"analyze"}, 2, "", "quorvel-archive: analyze takes .*\n(.|\n)*"},
+        {"game_zero", {"analyze", "0"}, 2, "", "quorvel-archive: not a game number: 0\n(.|\n)*"},
+        {"level_beyond_2",
+         {"analyze", "1", "--level", "3"},
+         2,
+         "",
+         "quorvel-archive: --level needs a number from 0 to 2\n(.|\n)*"},
+        {"level_missing",
+         {"analyze", "1", "--level"},
+         2,
+         "",
+         "quorvel-archive: --level needs a number from 0 to 2\n(.|\n)*"},
+        {"module_missing",
+         {"analyze", "1", "--module"},
+         2,
+         "",
+         "quorvel-archive: --module needs a module file\n(.|\n)*"},
+        {"module_for_another_command",
+         {"export", "1", "--module", SOLVER_QAI_PATH},
+         2,
+         "",
+         "quorvel-archive: --module and --level belong to analyze\n(.|\n)*"},
+        {"analyze_with_ggf",
+         {"analyze", "1", "--ggf"},
+         2,
+         "",
+         "quorvel-archive: analyze takes .*\n(.|\n)*"},
+    };
+    for (const CommandRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TRun run = Tool(row.args);
+        EXPECT_EQ(run.Exit, row.exit) << run.Err;
+        EXPECT_TRUE(std::regex_match(run.Out, std::regex(row.out))) << run.Out;
+        EXPECT_TRUE(std::regex_match(run.Err, std::regex(row.err))) << run.Err;
         EXPECT_EQ(folder.Read("games.qdb"), archive);
     }
 }

@@ -3,6 +3,7 @@
 //   quorvel-archive [--file ARCHIVE] list
 //   quorvel-archive [--file ARCHIVE] export N [--ggf]
 //   quorvel-archive [--file ARCHIVE] import FILE [--variant 1..4]
+//   quorvel-archive [--file ARCHIVE] analyze N [--module MODULE] [--level 0..2]
 //
 // Without --file the archive of the game is used (the one saving writes to). Texts are
 // printed in UTF-8. Errors go to standard error; the exit status is 1 when the command
@@ -19,6 +20,7 @@
 #include "ArchiveList.h"
 #include "AtomicFile.h"
 #include "Cp1250.h"
+#include "GameAnalyser.h"
 #include "GameCtrl.h"
 #include "GameDate.h"
 #include "GameImport.h"
@@ -32,6 +34,7 @@ const char* const kUsageText =
     "usage: quorvel-archive [--file ARCHIVE] list\n"
     "       quorvel-archive [--file ARCHIVE] export N [--ggf]\n"
     "       quorvel-archive [--file ARCHIVE] import FILE [--variant 1..4]\n"
+    "       quorvel-archive [--file ARCHIVE] analyze N [--module MODULE] [--level 0..2]\n"
     "\n"
     "  list     one line per game, tab-separated: number, date, black, white, score\n"
     "           (black-white, or why the game is damaged), category\n"
@@ -40,6 +43,11 @@ const char* const kUsageText =
     "  import   appends the transcript or GGF game in FILE (- for standard input) to\n"
     "           the archive, as saving a game does; --variant gives a transcript's start\n"
     "           position (otherwise the first in which every move is legal)\n"
+    "  analyze  judges every move of game N with an AI module that can analyse (default\n"
+    "           master.qai) at level 0..2 (default 2, shown as level 3); one line per\n"
+    "           move, tab-separated: move number, colour (B or W), the move played, its\n"
+    "           value, the best value, one best move, and exact or estimate; values in\n"
+    "           discs from the mover's view (the final disc difference with best play)\n"
     "\n"
     "Without --file the game's own archive is used.\n";
 
@@ -140,6 +148,76 @@ int Export(const std::string& path, std::size_t number, bool ggf) {
     return 0;
 }
 
+// The AI host's view here: no event loop, so the analysis waits for each answer; the
+// warning of a module that can't be loaded is kept for the tool's own message.
+class TAnalysisView : public IAIView {
+public:
+    void ShowWarning(const std::string& text) override { warning = text; }
+    void SetBusyCursor() override {}
+    void SetNormalCursor() override {}
+    void PlayClickSound() override {}
+    void OpenDocument(const std::string&) override {}
+
+    std::string warning;
+};
+
+constexpr const char* kDefaultAnalysisModule = "master.qai";
+
+std::string AnalysisProblem(const TGameAnalysis& a, const std::string& module) {
+    const std::string at = "move " + std::to_string(a.FailedMove);
+    switch (a.End) {
+        case TAnalysisEnd::CannotAnalyse:
+            return module + " cannot analyse games (it has no EvaluateMoves)";
+        case TAnalysisEnd::Declined:
+            return module + " cannot analyse the position before " + at;
+        case TAnalysisEnd::ModuleFailed:
+            return module + " failed at " + at +
+                   " (it crashed, or gave no answer within 30 seconds)";
+        case TAnalysisEnd::Garbage:
+            return module + " answered values that break the module interface at " + at;
+        case TAnalysisEnd::NoModule:
+            return module + " is not loaded";
+        case TAnalysisEnd::Running:
+        case TAnalysisEnd::Complete:
+        case TAnalysisEnd::Cancelled:
+            break;
+    }
+    return {};
+}
+
+int Analyze(const std::string& path, std::size_t number, const std::string& module, uint8_t level) {
+    TArchiveListing listing;
+    int status = 0;
+    if (!LoadListing(path, listing, status)) return status;
+    if (number > listing.Count())
+        return Fail("there is no game " + std::to_string(number) + ": " + path + " holds " +
+                    std::to_string(listing.Count()) + (listing.Count() == 1 ? " game" : " games"));
+    const TArchiveEntry& e = listing.Check(number - 1);
+    if (e.Damaged())
+        return Fail("game " + std::to_string(number) + " is damaged: " + DamageText(e));
+    const TMoveList moves = *listing.Moves(number - 1);
+
+    TAnalysisView view;
+    TGameAnalyser analyser(view);
+    if (!analyser.LoadModule(module))
+        return Fail(view.warning == TAIUnit::MessageM2(module)
+                        ? "cannot load the AI module " + module
+                        : module + " is not an AI module of Quorvel (it has no MakeMove)");
+    std::size_t printed = 0;
+    const TGameAnalysis analysis = analyser.Run(moves, level, [&](const TGameAnalysis& sofar) {
+        // Each move as soon as it is judged.
+        for (; printed < sofar.Moves.size(); ++printed) {
+            const TAnalysedMove& m = sofar.Moves[printed];
+            std::printf("%d\t%c\t%s\t%d\t%d\t%s\t%s\n", m.Number, m.Side == kBlack ? 'B' : 'W',
+                        SquareText(m.Played).c_str(), m.Value, m.Best,
+                        SquareText(m.BestMove).c_str(), m.Exact ? "exact" : "estimate");
+        }
+        std::fflush(stdout);
+    });
+    if (analysis.End != TAnalysisEnd::Complete) return Fail(AnalysisProblem(analysis, module));
+    return 0;
+}
+
 std::string ImportProblem(const TImportedGame& game) {
     switch (game.Error) {
         case TImportError::Unreadable:
@@ -194,6 +272,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     bool ggf = false;
     std::optional<uint8_t> variant;
+    std::optional<std::string> module;
+    std::optional<uint8_t> level;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -211,6 +291,16 @@ int main(int argc, char** argv) {
             if (v.size() != 1 || v[0] < '1' || v[0] > '4')
                 return Usage("--variant needs a number from 1 to 4");
             variant = uint8_t(v[0] - '1');
+        } else if (a == "--module") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0')
+                return Usage("--module needs a module file");
+            module = argv[++i];
+        } else if (a == "--level") {
+            if (i + 1 >= argc) return Usage("--level needs a number from 0 to 2");
+            const std::string v = argv[++i];
+            if (v.size() != 1 || v[0] < '0' || v[0] > '2')
+                return Usage("--level needs a number from 0 to 2");
+            level = uint8_t(v[0] - '0');
         } else if (a.size() > 1 && a[0] == '-' && a != "-") {
             return Usage(("unknown option " + a).c_str());
         } else {
@@ -221,6 +311,8 @@ int main(int argc, char** argv) {
     if (path.empty()) return Usage("--file needs the archive's path");
     if (args.empty()) return Usage("no command");
     const std::string& command = args[0];
+    if ((module || level) && command != "analyze")
+        return Usage("--module and --level belong to analyze");
     if (command == "list") {
         if (args.size() != 1 || ggf || variant) return Usage("list takes no arguments");
         return List(path);
@@ -234,6 +326,13 @@ int main(int argc, char** argv) {
     if (command == "import") {
         if (args.size() != 2 || ggf) return Usage("import takes one file (and --variant)");
         return Import(path, args[1], variant);
+    }
+    if (command == "analyze") {
+        if (args.size() != 2 || ggf || variant)
+            return Usage("analyze takes a game number (and --module, --level)");
+        const auto n = GameNumber(args[1].c_str());
+        if (!n) return Usage(("not a game number: " + args[1]).c_str());
+        return Analyze(path, *n, module.value_or(kDefaultAnalysisModule), level.value_or(2));
     }
     return Usage(("unknown command " + command).c_str());
 }
