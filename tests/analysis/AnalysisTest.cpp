@@ -84,6 +84,7 @@ public:
     void SetNormalCursor() override {}
     void PlayClickSound() override {}
     void OpenDocument(const std::string&) override {}
+    bool HasEventLoop() const { return looping_; }
     bool Post(std::function<void()> fn, int delayMs) override {
         if (!looping_) return false;
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -276,10 +277,13 @@ struct TEndCase {
 
 void PrintTo(const TEndCase& c, std::ostream* os) { *os << c.what; }
 
-class GameAnalysisEnd : public ::testing::TestWithParam<TEndCase> {};
+// Each case once waiting and once through the event loop, each in a process of its own
+// (a module that failed is not asked again in the same run).
+class GameAnalysisEnd : public ::testing::TestWithParam<std::tuple<TEndCase, bool>> {};
 
 TEST_P(GameAnalysisEnd, TellsWhyAndWhere) {
-    const TEndCase& c = GetParam();
+    const TEndCase& c = std::get<0>(GetParam());
+    const bool looping = std::get<1>(GetParam());
     const TSlowGame game = RandomGame(3);
     TValuesModule hooks;
     if (c.spoil != 0) {
@@ -287,34 +291,39 @@ TEST_P(GameAnalysisEnd, TellsWhyAndWhere) {
         v.Flags.fill(c.spoil == 1 ? 3 : 0);
         hooks.Answer(v, c.spoil == 1 ? 1 : 0);
     }
-    for (const bool looping : {false, true}) {
-        SCOPED_TRACE(looping ? "through the event loop" : "waiting");
-        TTestView view(looping);
-        TGameAnalyser analyser(view);
-        ASSERT_TRUE(analyser.LoadModule(kModules + c.module));
-        TGameAnalysis a;
-        if (looping) {
-            analyser.Start(game.List, c.level, [&](const TGameAnalysis& sofar) { a = sofar; });
-            for (int i = 0; i < 100 && analyser.Running(); ++i) view.RunPosted();
-        } else {
-            a = analyser.Run(game.List, c.level);
-        }
-        EXPECT_EQ(a.End, c.end);
-        EXPECT_EQ(a.FailedMove, c.failedMove);
-        EXPECT_EQ(int(a.Moves.size()), c.failedMove == 0 ? a.Total : c.failedMove - 1);
-        EXPECT_TRUE(view.warnings.empty());
+    TTestView view(looping);
+    TGameAnalyser analyser(view);
+    ASSERT_TRUE(analyser.LoadModule(kModules + c.module));
+    TGameAnalysis a;
+    if (looping) {
+        analyser.Start(game.List, c.level, [&](const TGameAnalysis& sofar) { a = sofar; });
+        for (int i = 0; i < 100 && analyser.Running(); ++i) view.RunPosted();
+    } else {
+        a = analyser.Run(game.List, c.level);
     }
+    EXPECT_EQ(a.End, c.end);
+    EXPECT_EQ(a.FailedMove, c.failedMove);
+    EXPECT_EQ(int(a.Moves.size()), c.failedMove == 0 ? a.Total : c.failedMove - 1);
+    EXPECT_TRUE(view.warnings.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modules, GameAnalysisEnd,
-    ::testing::Values(
-        TEndCase{"module_with_values_of_its_own", "values.qai", 0, 0, TAnalysisEnd::Complete, 0},
-        TEndCase{"module_without_EvaluateMoves", "good.qai", 0, 0, TAnalysisEnd::CannotAnalyse, 1},
-        TEndCase{"module_that_crashes_in_it", "segv.qai", 2, 0, TAnalysisEnd::ModuleFailed, 1},
-        TEndCase{"module_that_answers_garbage", "values.qai", 0, 1, TAnalysisEnd::Garbage, 1},
-        TEndCase{"module_that_declines", "values.qai", 0, 2, TAnalysisEnd::Declined, 1}),
-    [](const auto& info) { return std::string(info.param.what); });
+    ::testing::Combine(::testing::Values(TEndCase{"module_with_values_of_its_own", "values.qai", 0,
+                                                  0, TAnalysisEnd::Complete, 0},
+                                         TEndCase{"module_without_EvaluateMoves", "good.qai", 0, 0,
+                                                  TAnalysisEnd::CannotAnalyse, 1},
+                                         TEndCase{"module_that_crashes_in_it", "segv.qai", 2, 0,
+                                                  TAnalysisEnd::ModuleFailed, 1},
+                                         TEndCase{"module_that_answers_garbage", "values.qai", 0, 1,
+                                                  TAnalysisEnd::Garbage, 1},
+                                         TEndCase{"module_that_declines", "values.qai", 0, 2,
+                                                  TAnalysisEnd::Declined, 1}),
+                       ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).what) +
+               (std::get<1>(info.param) ? "_through_the_event_loop" : "_waiting");
+    });
 
 TEST(GameAnalysis, WithoutAModuleOrWithoutMoves) {
     TTestView view(false);
