@@ -16,15 +16,15 @@
 #include "pages/HostPage.h"
 #include "pages/JoinPage.h"
 #include "pages/LookupPage.h"
-#include "pages/NewGamePage.h"
-#include "pages/OwnerDrawnCombo.h"
 #include "pages/PageText.h"
 
 namespace {
 
 constexpr std::size_t kNameMax = 20;
 
-std::string BoxName(const TFlatEdit* box) { return CpText(box->text()).substr(0, kNameMax); }
+// The sides of a TNewGameChoice.
+constexpr int kChoiceWhite = 0;
+constexpr int kChoiceBlack = 1;
 
 TNewGameChoice ChoiceFromGame(const TGame& game) {
     TNewGameChoice c;
@@ -52,7 +52,7 @@ TNetUi::TNetUi(TfrmMain& main, TfrmPopup& popup, TGame& game, TTurnControl& turn
       joinPage_(popup.PageAs<TJoinPage>(ppJoin)),
       chatPage_(popup.PageAs<TChatPage>(ppChat)),
       lookupPage_(popup.PageAs<TLookupPage>(ppLookup)),
-      newGamePage_(popup.PageAs<TNewGamePage>(ppNewGame)) {
+      newGamePage_(popup.PageAs<TNewGamePageBase>(ppNewGame)) {
     control_ = std::make_unique<TNetControl>(game_, turn_, session_, *this, &discovery_);
     // The computer's squares reach the peer too; local moves go out through the turn
     // control.
@@ -60,7 +60,7 @@ TNetUi::TNetUi(TfrmMain& main, TfrmPopup& popup, TGame& game, TTurnControl& turn
     game_.SetComputer(&relay_);
     turn_.SetNetLink(control_.get());
 
-    connect(newGamePage_, &TNewGamePage::hostRequested, this, &TNetUi::HostRequested);
+    connect(newGamePage_, &TNewGamePageBase::hostRequested, this, &TNetUi::HostRequested);
     connect(hostPage_, &THostPage::cancelled, this, [this] { control_->StopHosting(); });
     connect(joinPage_, &TJoinPage::connectRequested, this,
             [this](const std::string& host) { control_->Join(host); });
@@ -83,9 +83,7 @@ TNetUi::~TNetUi() {
 std::string TNetUi::OwnSideName(bool blackRemote) const {
     // The hello announces the host's own side as its page shows it: the name typed for a
     // person, the computer's name for the computer.
-    const int kind =
-        (blackRemote ? newGamePage_->cbPlayerWhiteType : newGamePage_->cbPlayerBlackType)
-            ->currentIndex();
+    const int kind = newGamePage_->Choice().KindIndex[blackRemote ? kChoiceWhite : kChoiceBlack];
     if (kind == kComputer) return LanguageText("PLAYERCOMP");
     return game_.FAnnouncedName.str();
 }
@@ -174,8 +172,7 @@ void TNetUi::HelloReceived() {
     // The new-game page in its network form: the proposal, only the own name editable.
     newGamePage_->SetChoice(ChoiceFromGame(game_));
     newGamePage_->SetKindsEnabled(false);
-    newGamePage_->edPlayerBlackName->setEnabled(game_.FBlack.Kind == kLocal);
-    newGamePage_->edPlayerWhiteName->setEnabled(game_.FWhite.Kind == kLocal);
+    newGamePage_->SetNamesEnabled(game_.FBlack.Kind == kLocal, game_.FWhite.Kind == kLocal);
     newGamePage_->SetLevelsVisible(false);
     popup_.Tag = 0;
     popup_.SetPage(ppNewGame);
@@ -188,13 +185,14 @@ bool TNetUi::FinishJoin(int result) {
         control_->CancelJoin();
         return false;
     }
-    const std::string blackName = BoxName(newGamePage_->edPlayerBlackName);
-    const std::string whiteName = BoxName(newGamePage_->edPlayerWhiteName);
+    const TNewGameChoice choice = newGamePage_->Choice();
+    const std::string blackName = choice.Name[kChoiceBlack].substr(0, kNameMax);
+    const std::string whiteName = choice.Name[kChoiceWhite].substr(0, kNameMax);
     game_.FWhite.Side = kWhite;
     game_.FBlack.Side = kBlack;
     std::string localName;
-    if (newGamePage_->cbPlayerBlackType->currentIndex() == kLocal) localName = blackName;
-    if (newGamePage_->cbPlayerWhiteType->currentIndex() == kLocal) localName = whiteName;
+    if (choice.KindIndex[kChoiceBlack] == kLocal) localName = blackName;
+    if (choice.KindIndex[kChoiceWhite] == kLocal) localName = whiteName;
     control_->ConfirmJoin(localName);
     // The host typed here goes to the top of the remembered hosts.
     const std::string host = joinPage_->HostText();

@@ -21,7 +21,7 @@ class THostPage;
 class TJoinPage;
 class TChatPage;
 class TLookupPage;
-class TNewGamePage;
+class TNewGamePageBase;
 
 class TNetUi : public QObject, public INetEvents {
     Q_OBJECT
@@ -90,6 +90,6 @@ private:
     TJoinPage* joinPage_;
     TChatPage* chatPage_;
     TLookupPage* lookupPage_;
-    TNewGamePage* newGamePage_;
+    TNewGamePageBase* newGamePage_;
     bool menuPending_ = false;  // the peer left after the game while a page was open
 };

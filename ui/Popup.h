@@ -122,7 +122,14 @@ public:
     // Enable or disable both kind boxes / both name boxes; show or hide the level boxes.
     virtual void SetKindsEnabled(bool on) = 0;
     virtual void SetNamesEnabled(bool on) = 0;
+    // Each side's name box on its own (the joiner edits only its own side's name).
+    virtual void SetNamesEnabled(bool black, bool white) = 0;
     virtual void SetLevelsVisible(bool on) = 0;
+
+signals:
+    // OK with a remote person on one side: host the game. `blackRemote`: the joiner plays
+    // black. FAnnouncedName holds the local side's name by now.
+    void hostRequested(bool blackRemote);
 };
 
 // The warning page: a word-wrapped message beside a warning picture.

@@ -208,9 +208,11 @@ void TNewGamePage::SetKindsEnabled(bool on) {
     cbPlayerWhiteType->setEnabled(on);
 }
 
-void TNewGamePage::SetNamesEnabled(bool on) {
-    edPlayerBlackName->setEnabled(on);
-    edPlayerWhiteName->setEnabled(on);
+void TNewGamePage::SetNamesEnabled(bool on) { SetNamesEnabled(on, on); }
+
+void TNewGamePage::SetNamesEnabled(bool black, bool white) {
+    edPlayerBlackName->setEnabled(black);
+    edPlayerWhiteName->setEnabled(white);
 }
 
 void TNewGamePage::SetLevelsVisible(bool on) {

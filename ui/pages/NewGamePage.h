@@ -17,6 +17,7 @@ public:
     TNewGameChoice Choice() const override;
     void SetKindsEnabled(bool on) override;
     void SetNamesEnabled(bool on) override;
+    void SetNamesEnabled(bool black, bool white) override;
     void SetLevelsVisible(bool on) override;
 
     bool OkVisible() const override;
@@ -38,11 +39,6 @@ public:
     TOwnerDrawnCombo* cbPlayerWhiteType = nullptr;
     TFlatEdit* edPlayerWhiteName = nullptr;
     TOwnerDrawnCombo* cbPlayerWhiteLevel = nullptr;
-
-signals:
-    // OK with a remote person on one side: host the game. `blackRemote`: the joiner plays
-    // black. FAnnouncedName holds the local side's name by now.
-    void hostRequested(bool blackRemote);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
