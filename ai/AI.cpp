@@ -11,7 +11,6 @@
 #include "AddOnFiles.h"
 #include "CountedText.h"
 #include "Cp1250.h"
-#include "FaultGuard.h"
 #include "Folders.h"
 #include "LangText.h"
 #include "ModuleThread.h"
@@ -37,33 +36,6 @@ std::string WithFileName(const char* utf8Text, const std::string& fileName) {
     return FormatText(Utf8ToCp1250(utf8Text), {Utf8ToCp1250(fileName)});
 }
 
-struct TMakeMoveCall {
-    TMakeMoveProc proc;
-    const uint8_t* board;
-    uint8_t turn;
-    uint8_t level;
-    uint8_t result;
-};
-
-void RunMakeMove(void* context) {
-    auto* call = static_cast<TMakeMoveCall*>(context);
-    call->result = call->proc(call->board, call->turn, call->level);
-}
-
-struct TModuleInfoCall {
-    TGetModuleInfoProc proc;
-    TAIModuleInfo* info;
-};
-
-void RunGetModuleInfo(void* context) {
-    auto* call = static_cast<TModuleInfoCall*>(context);
-    call->proc(call->info);
-}
-
-// How long the configuration page waits for a module's description. The module may still
-// be finishing a search that was given up on; one that takes longer counts as failing.
-constexpr std::chrono::milliseconds kDescribeLimit{5000};
-
 // One result handed from a module's thread to a thread that waits for it.
 template <class T>
 class TWaitedResult {
@@ -73,11 +45,11 @@ public:
         value_ = value;
         ready_.notify_all();
     }
-    // The value, or nothing when `limit` passed first.
-    std::optional<T> Wait(std::chrono::milliseconds limit) {
+    // Every call into a module is answered, within its limit at the latest.
+    T Wait() {
         std::unique_lock<std::mutex> lock(mutex_);
-        ready_.wait_for(lock, limit, [&] { return value_.has_value(); });
-        return value_;
+        ready_.wait(lock, [&] { return value_.has_value(); });
+        return *value_;
     }
 
 private:
@@ -97,46 +69,6 @@ void* OpenModuleLibrary(const std::string& fileName) {
     return path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
-namespace {
-
-// Loads module `name` on its own, independent of the one in play, shows its description
-// and releases it again. Returns the warning that tells why it could not, else nothing.
-// The description is asked on the module's thread, so it never runs beside a search of
-// the same module.
-std::string DescribeModule(IAIView& view, const std::string& name) {
-    void* handle = OpenModuleLibrary(name);
-    if (handle == nullptr) return TAIUnit::MessageM2(name);
-    const std::shared_ptr<TModuleThread> module = TModuleThread::Open(handle);
-    auto proc = reinterpret_cast<TGetModuleInfoProc>(module->Symbol("GetModuleInfo"));
-    if (proc == nullptr) return TAIUnit::MessageM1(name);
-    // The record starts zeroed, so a module that skips a field shows nothing.
-    struct TDescription {
-        TAIModuleInfo info;
-        bool ok;
-    };
-    auto result = std::make_shared<TWaitedResult<std::shared_ptr<TDescription>>>();
-    module->Queue([proc, result] {
-        auto description = std::make_shared<TDescription>();
-        std::memset(&description->info, 0, sizeof description->info);
-        TModuleInfoCall call{proc, &description->info};
-        description->ok = GuardedCall(RunGetModuleInfo, &call) == TCallOutcome::Ok;
-        result->Set(description);
-    });
-    const auto description = result->Wait(kDescribeLimit);
-    if (!description || !(*description)->ok) return TAIUnit::MessageM3();
-    const TAIModuleInfo& info = (*description)->info;
-    view.SetModuleLabels(CountedText(info.Name), CountedText(info.Author),
-                         FormatText("%d.%d", {info.Version / 10, info.Version % 10}),
-                         CountedText(info.Copyrights), CountedText(info.Comment));
-    const std::string email = CountedText(info.EMail);
-    const std::string www = CountedText(info.WWW);
-    view.SetEmailButton(email, !email.empty());
-    view.SetWWWButton(www, !www.empty());
-    return {};
-}
-
-}  // namespace
-
 // The way back from the module's threads to the host. Replies are posted to the view's
 // event loop; once the host is gone they are dropped.
 struct TAIUnit::TMailbox {
@@ -144,27 +76,22 @@ struct TAIUnit::TMailbox {
     IAIView* view = nullptr;  // null once the host is gone
     TAIUnit* unit = nullptr;  // read and cleared on the interface thread only
 
-    // From any thread: the reply to values request `id`, through the event loop.
-    void DeliverValues(const std::shared_ptr<TMailbox>& self, uint64_t id, TValuesReply reply) {
-        const std::lock_guard<std::mutex> lock(mutex);
-        if (view == nullptr) return;
-        view->Post(
-            [self, id, reply] {
-                if (self->unit) self->unit->FinishValues(id, reply);
+    // From any thread: `fn` runs on the host through the event loop, if it is still there.
+    static void Deliver(const std::shared_ptr<TMailbox>& self, std::function<void(TAIUnit&)> fn) {
+        const std::lock_guard<std::mutex> lock(self->mutex);
+        if (self->view == nullptr) return;
+        self->view->Post(
+            [self, fn = std::move(fn)] {
+                if (self->unit) fn(*self->unit);
             },
             0);
     }
+};
 
-    // From any thread: `id`'s reply to the host, through the event loop.
-    void Deliver(const std::shared_ptr<TMailbox>& self, uint64_t id, TReply reply) {
-        const std::lock_guard<std::mutex> lock(mutex);
-        if (view == nullptr) return;
-        view->Post(
-            [self, id, reply] {
-                if (self->unit) self->unit->Finish(id, reply);
-            },
-            0);
-    }
+// A module's description as its thread filled it. The record starts zeroed, so a module
+// that skips a field shows nothing.
+struct TAIUnit::TDescription {
+    TAIModuleInfo info{};
 };
 
 TAIUnit::TAIUnit(TGame& game, IAIView& view)
@@ -188,6 +115,14 @@ std::string TAIUnit::MessageM2(const std::string& fileName) {
 }
 std::string TAIUnit::MessageM3() { return Utf8ToCp1250(kTextM3); }
 
+std::string TAIUnit::OutOfServiceText(TModuleHealth health, const std::string& fileName) {
+    const char* key = health == TModuleHealth::Faulted    ? "AIMODULEFAULTED"
+                      : health == TModuleHealth::TimedOut ? "AIMODULETIMEDOUT"
+                                                          : nullptr;
+    if (key == nullptr) return {};
+    return FormatText(LanguageText(key), {Utf8ToCp1250(fileName)});
+}
+
 bool TAIUnit::LoadModule() {
     // 1. A loaded module stays in use until it is released.
     if (module_ != nullptr) return true;
@@ -197,8 +132,13 @@ bool TAIUnit::LoadModule() {
         view_.ShowWarning(MessageM2(FLibName));
         return false;
     }
-    // It must export MakeMove.
+    // A module out of service stays so until the program restarts.
     std::shared_ptr<TModuleThread> module = TModuleThread::Open(handle);
+    if (const TModuleHealth health = module->Health(); health != TModuleHealth::Sound) {
+        view_.ShowWarning(OutOfServiceText(health, FLibName));
+        return false;
+    }
+    // It must export MakeMove.
     auto proc = reinterpret_cast<TMakeMoveProc>(module->Symbol("MakeMove"));
     if (proc == nullptr) {
         view_.ShowWarning(MessageM1(FLibName));
@@ -253,13 +193,20 @@ TModuleBoard TAIUnit::BoardFor(uint8_t color) const {
 
 void TAIUnit::QueueCall(uint8_t color, uint8_t level, std::function<void(TReply)> reply) {
     // The board as the side to move sees it, copied for the module's thread.
-    const TModuleBoard board = BoardFor(color);
-    module_->Queue(
-        [proc = makeMoveProc_, board, turn = game_.FTurn, level, reply = std::move(reply)] {
-            TMakeMoveCall call{proc, board.data(), turn, level, 0};
-            const bool ok = GuardedCall(RunMakeMove, &call) == TCallOutcome::Ok;
-            reply(TReply{ok, call.result});
-        });
+    struct TMoveCall {
+        TModuleBoard board;
+        uint8_t square = 0;
+    };
+    auto call = std::make_shared<TMoveCall>();
+    call->board = BoardFor(color);
+    module_->Call([proc = makeMoveProc_, call, turn = game_.FTurn,
+                   level] { call->square = proc(call->board.data(), turn, level); },
+                  answerLimit_,
+                  [call, reply = std::move(reply)](TCallStatus status) {
+                      // The square is read only from a call that returned.
+                      const bool ok = status == TCallStatus::Done;
+                      reply(TReply{ok, ok ? call->square : uint8_t{0}});
+                  });
 }
 
 TAIUnit::TReply TAIUnit::CallAndWait(uint8_t color, uint8_t level) {
@@ -269,25 +216,21 @@ TAIUnit::TReply TAIUnit::CallAndWait(uint8_t color, uint8_t level) {
     if (module_ == nullptr) return TReply{};
     auto result = std::make_shared<TWaitedResult<TReply>>();
     QueueCall(color, level, [result](TReply reply) { result->Set(reply); });
-    return result->Wait(kAnswerLimit).value_or(TReply{});
+    return result->Wait();
 }
 
 bool TAIUnit::CallLater(uint8_t color, uint8_t level, uint64_t id) {
-    // The time limit first: a view without an event loop says so here.
+    if (!view_.HasEventLoop()) return false;
     const std::shared_ptr<TMailbox> box = mailbox_;
-    const bool posted = view_.Post(
-        [box, id] {
-            if (box->unit) box->unit->Finish(id, TReply{});
-        },
-        static_cast<int>(kAnswerLimit.count()));
-    if (!posted) return false;
-    QueueCall(color, level, [box, id](TReply reply) { box->Deliver(box, id, reply); });
+    QueueCall(color, level, [box, id](TReply reply) {
+        TMailbox::Deliver(box, [id, reply](TAIUnit& unit) { unit.Finish(id, reply); });
+    });
     return true;
 }
 
 std::optional<TSquare> TAIUnit::Conclude(uint8_t color, TReply reply) {
-    // A fault, no answer in time, or a square that is no move: the module failed. The
-    // module stays loaded; a later game may call it again.
+    // A fault, no answer in time, a module out of service, or a square that is no move:
+    // the module failed. A module that faulted or hung is not called again in this run.
     if (!reply.ok || !Legal(color, reply.square)) {
         view_.ShowWarning(MessageM3());
         game_.FGameEnded = true;
@@ -385,18 +328,33 @@ std::optional<TValuesOutcome> TAIUnit::ValuesNotAsked(uint8_t color) const {
 
 void TAIUnit::QueueValuesCall(uint8_t color, uint8_t level,
                               std::function<void(TValuesReply)> reply) {
-    TLegalSquares legal{};
-    for (int k = 0; k < 64; ++k) legal[size_t(k)] = Legal(color, uint8_t(k));
-    module_->Queue(
-        [proc = evaluateMovesProc_, board = BoardFor(color), turn = game_.FTurn, level, legal,
-         reply = std::move(reply)] { reply(CallEvaluateMoves(proc, board, turn, level, legal)); });
+    struct TValuesCall {
+        TModuleBoard board;
+        TLegalSquares legal{};
+        TMoveValues answer;  // cleared before the call
+        uint8_t result = 0;
+    };
+    auto call = std::make_shared<TValuesCall>();
+    call->board = BoardFor(color);
+    for (int k = 0; k < 64; ++k) call->legal[size_t(k)] = Legal(color, uint8_t(k));
+    module_->Call(
+        [proc = evaluateMovesProc_, call, turn = game_.FTurn, level] {
+            call->result = proc(call->board.data(), turn, level, call->answer.Values.data(),
+                                call->answer.Flags.data());
+        },
+        answerLimit_,
+        [call, reply = std::move(reply)](TCallStatus status) {
+            // The answer is read only from a call that returned.
+            if (status != TCallStatus::Done) reply(TValuesReply{});
+            else reply(JudgeMoveValues(call->result, call->answer, call->legal));
+        });
 }
 
 TValuesReply TAIUnit::MoveValues(uint8_t color, uint8_t level) {
     if (const auto outcome = ValuesNotAsked(color)) return TValuesReply{*outcome, {}};
     auto result = std::make_shared<TWaitedResult<TValuesReply>>();
     QueueValuesCall(color, level, [result](TValuesReply reply) { result->Set(reply); });
-    return result->Wait(kAnswerLimit).value_or(TValuesReply{});
+    return result->Wait();
 }
 
 void TAIUnit::RequestMoveValues(uint8_t color, uint8_t level, TValuesAnswer done) {
@@ -405,20 +363,15 @@ void TAIUnit::RequestMoveValues(uint8_t color, uint8_t level, TValuesAnswer done
         done(TValuesReply{*outcome, {}});
         return;
     }
-    const uint64_t id = ++lastId_;
-    const std::shared_ptr<TMailbox> box = mailbox_;
-    // The time limit first: a view without an event loop says so here.
-    const bool posted = view_.Post(
-        [box, id] {
-            if (box->unit) box->unit->FinishValues(id, TValuesReply{});
-        },
-        static_cast<int>(kAnswerLimit.count()));
-    if (!posted) {
+    if (!view_.HasEventLoop()) {
         done(MoveValues(color, level));
         return;
     }
-    QueueValuesCall(color, level,
-                    [box, id](TValuesReply reply) { box->DeliverValues(box, id, reply); });
+    const uint64_t id = ++lastId_;
+    const std::shared_ptr<TMailbox> box = mailbox_;
+    QueueValuesCall(color, level, [box, id](TValuesReply reply) {
+        TMailbox::Deliver(box, [id, reply](TAIUnit& unit) { unit.FinishValues(id, reply); });
+    });
     values_ = TValuesRequest{id, std::move(done)};
 }
 
@@ -452,12 +405,82 @@ int TAIUnit::ModuleItemIndex(const std::vector<std::string>& items, const std::s
 }
 
 void TAIUnit::ShowModuleInfo(const std::string& name, bool picked) {
-    const std::string warning = DescribeModule(view_, name);
+    CancelModuleInfo();
+    // 1-2. The library on its own, independent of the one in play, and its export.
+    std::shared_ptr<TModuleThread> module;
+    TGetModuleInfoProc proc = nullptr;
+    std::string warning;
+    if (void* handle = OpenModuleLibrary(name); handle == nullptr) {
+        warning = MessageM2(name);
+    } else {
+        module = TModuleThread::Open(handle);
+        proc = reinterpret_cast<TGetModuleInfoProc>(module->Symbol("GetModuleInfo"));
+        if (proc == nullptr) warning = MessageM1(name);
+    }
     if (!warning.empty()) {
         view_.ShowWarning(warning);
         view_.SelectModuleItem(0);
+    } else if (const TModuleHealth health = module->Health(); health != TModuleHealth::Sound) {
+        // Not asked again: the page says why instead.
+        view_.SetModuleLabels({}, {}, {}, {}, OutOfServiceText(health, name));
+        view_.SetEmailButton({}, false);
+        view_.SetWWWButton({}, false);
+    } else {
+        // 3. Asked on the module's thread, behind whatever it is still doing; the module
+        // is released again (4) when the call is over.
+        const uint64_t id = describeId_ = ++lastId_;
+        auto description = std::make_shared<TDescription>();
+        // The health is read when the call is over: a refused call tells why.
+        auto deliver = [description, id, name, module](TAIUnit& unit, TCallStatus status,
+                                                       TModuleHealth health) {
+            unit.FinishDescription(id, name, status, health, *description);
+        };
+        auto body = [proc, description] { proc(&description->info); };
+        if (view_.HasEventLoop()) {
+            view_.SetModuleLabels({}, {}, {}, {}, {});
+            view_.SetEmailButton({}, false);
+            view_.SetWWWButton({}, false);
+            const std::shared_ptr<TMailbox> box = mailbox_;
+            module->Call(body, answerLimit_, [box, module, deliver](TCallStatus status) {
+                const TModuleHealth health = module->Health();
+                TMailbox::Deliver(box, [deliver, status, health](TAIUnit& unit) {
+                    deliver(unit, status, health);
+                });
+            });
+        } else {
+            auto result = std::make_shared<TWaitedResult<TCallStatus>>();
+            module->Call(body, answerLimit_, [result](TCallStatus s) { result->Set(s); });
+            deliver(*this, result->Wait(), module->Health());
+        }
     }
+    // 5.
     if (picked) view_.PlayClickSound();
+}
+
+void TAIUnit::CancelModuleInfo() { describeId_ = 0; }
+
+void TAIUnit::FinishDescription(uint64_t id, const std::string& name, TCallStatus status,
+                                TModuleHealth health, const TDescription& description) {
+    if (id == 0 || id != describeId_) return;  // a newer one was asked, or the page closed
+    describeId_ = 0;
+    if (status == TCallStatus::Refused) {
+        // It went out of service behind a call that was already under way.
+        view_.SetModuleLabels({}, {}, {}, {}, OutOfServiceText(health, name));
+        return;
+    }
+    if (status != TCallStatus::Done) {
+        view_.ShowWarning(MessageM3());
+        view_.SelectModuleItem(0);
+        return;
+    }
+    const TAIModuleInfo& info = description.info;
+    view_.SetModuleLabels(CountedText(info.Name), CountedText(info.Author),
+                          FormatText("%d.%d", {info.Version / 10, info.Version % 10}),
+                          CountedText(info.Copyrights), CountedText(info.Comment));
+    const std::string email = CountedText(info.EMail);
+    const std::string www = CountedText(info.WWW);
+    view_.SetEmailButton(email, !email.empty());
+    view_.SetWWWButton(www, !www.empty());
 }
 
 void TAIUnit::btEmailClick() {

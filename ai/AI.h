@@ -1,8 +1,9 @@
 #pragma once
 // The AI module host: loads the module named in the settings, asks it for the computer
 // player's squares, lists the installed modules and shows a module's description on the
-// configuration page. A module that crashes or throws ends the running game with a
-// message; the program keeps running.
+// configuration page. A module that crashes, throws or hangs ends the running game with a
+// message and is out of service for the rest of the run (see ModuleThread.h); the program
+// keeps running.
 //
 // Module file names (FLibName, the items of the module list) are file names as the file
 // system spells them; every other text handed to the view is Windows-1250.
@@ -16,10 +17,9 @@
 
 #include "GameCtrl.h"
 #include "GameHost.h"
+#include "ModuleThread.h"
 #include "MoveValues.h"
 #include "QuorvelAI.h"
-
-class TModuleThread;
 
 // What the host needs of widgets and the desktop. The main window and the configuration
 // page implement it; tests fake it.
@@ -49,9 +49,11 @@ public:
     virtual void PlayClickSound() = 0;
     // Runs `fn` on the interface thread from its event loop, `delayMs` milliseconds from
     // now at the earliest. Called from any thread when `delayMs` is 0, else from the
-    // interface thread. False when the view has no event loop (a terminal tool): the host
-    // then waits for the module's answers itself.
+    // interface thread. False when the view has no event loop.
     virtual bool Post(std::function<void()> /*fn*/, int /*delayMs*/) { return false; }
+    // Whether Post works here. Without an event loop (a terminal tool) the host waits for
+    // the module's answers itself.
+    virtual bool HasEventLoop() const { return false; }
     // The desktop's "open" action on an address or document, with no parameters. The
     // text goes to the desktop as one address, never through a shell.
     virtual void OpenDocument(const std::string& address) = 0;
@@ -77,7 +79,8 @@ public:
     std::string FLibName = kDefaultModuleName;
 
     // True when a usable module is loaded. A loaded module stays in use until
-    // UnloadModule, even when FLibName has changed meanwhile.
+    // UnloadModule, even when FLibName has changed meanwhile. A module that is out of
+    // service in this run is refused with a warning that says why.
     bool LoadModule() override;
     // Also forgets an unanswered request; a search under way finishes on the module's
     // thread and its answer is dropped.
@@ -87,8 +90,8 @@ public:
     // The module's square for the side `color`, or nothing: the side has no legal square
     // (the game is ended), or the module failed (the game is ended with a message). A
     // module fails when it crashes, throws, answers with a square that is not a legal move
-    // for the side, or gives no answer within kAnswerLimit; asking without a loaded module
-    // fails too (a module is never loaded here).
+    // for the side, or gives no answer within the answer limit; asking without a loaded
+    // module, or one out of service, fails too (a module is never loaded here).
     //
     // RequestMove asks on the module's thread and hands the result to `done` on the
     // interface thread, from the event loop (at once when the side has no square or the
@@ -129,8 +132,10 @@ public:
     TValuesReply MoveValues(uint8_t color, uint8_t level);
 
     // How long a module may think before it counts as failing. A module is meant to
-    // answer within a few seconds; this only catches one that hangs.
+    // answer within a few seconds; this only catches one that hangs. Every call into a
+    // module (a move, a hint, a description) has this limit; tests shorten it.
     static constexpr std::chrono::milliseconds kAnswerLimit{30000};
+    void SetAnswerLimit(std::chrono::milliseconds limit) { answerLimit_ = limit; }
 
     // Fills the module list: the default module first, then every *.qai of the module
     // folders (ModuleFolders(): the user's, then the program's, when the program folder is
@@ -139,8 +144,14 @@ public:
     std::vector<std::string> ListModules();
     // Index of the list item equal to `name` regardless of letter case, else 0.
     static int ModuleItemIndex(const std::vector<std::string>& items, const std::string& name);
-    // Loads `name` on its own, shows its description and releases it again.
+    // Loads `name` on its own, shows its description and releases it again. What needs
+    // no call into the module (a file that does not load, no GetModuleInfo, a module out
+    // of service) is shown at once; the description itself is asked on the module's
+    // thread and shown when it arrives, through the event loop (the labels stay empty
+    // meanwhile; without an event loop this waits for it). A newer ShowModuleInfo and
+    // CancelModuleInfo (the page closed) drop an older one's description.
     void ShowModuleInfo(const std::string& name, bool picked);
+    void CancelModuleInfo();
 
     void btEmailClick();
     void btWWWClick();
@@ -149,6 +160,9 @@ public:
     static std::string MessageM1(const std::string& fileName);
     static std::string MessageM2(const std::string& fileName);
     static std::string MessageM3();
+    // Why module `fileName` is not used again in this run (a language text, Windows-1250);
+    // empty for a sound module.
+    static std::string OutOfServiceText(TModuleHealth health, const std::string& fileName);
 
     struct TMailbox;
     // What came back from one call into the module.
@@ -166,16 +180,21 @@ private:
     // Queues one guarded MakeMove for `color` at `level` on the board as that side sees
     // it; `reply` runs on the module's thread with the outcome.
     void QueueCall(uint8_t color, uint8_t level, std::function<void(TReply)> reply);
-    // Asks and waits (at most kAnswerLimit); without a module the call fails.
+    // Asks and waits (the module thread answers within the limit); without a module the
+    // call fails.
     TReply CallAndWait(uint8_t color, uint8_t level);
-    // Asks on the module's thread; the reply (or the time limit) reaches Finish on the
-    // interface thread. False when the view has no event loop.
+    // Asks on the module's thread; the reply reaches Finish on the interface thread.
+    // False when the view has no event loop.
     bool CallLater(uint8_t color, uint8_t level, uint64_t id);
     // Opens `slot` for a call on the module's thread; false (and `done` left alone) when
     // the view has no event loop.
     bool Start(TRequest& slot, uint8_t color, uint8_t level, TMoveAnswer& done);
-    // An answer or the time limit for request `id`, on the interface thread.
+    // The reply to request `id`, on the interface thread.
     void Finish(uint64_t id, TReply reply);
+    struct TDescription;
+    // The description asked by ShowModuleInfo number `id`, on the interface thread.
+    void FinishDescription(uint64_t id, const std::string& name, TCallStatus status,
+                           TModuleHealth health, const TDescription& description);
     // The game's side of a reply to a move request: the legal square, or the failure.
     std::optional<TSquare> Conclude(uint8_t color, TReply reply);
     bool Legal(uint8_t color, uint8_t square) const;
@@ -201,6 +220,8 @@ private:
         uint64_t id = 0;  // 0: none open
         TValuesAnswer done;
     } values_;
+    uint64_t describeId_ = 0;  // the description still awaited, 0: none
+    std::chrono::milliseconds answerLimit_ = kAnswerLimit;
 };
 
 // Loads a module file: a name without '/' from the module folders only (the first that

@@ -1,25 +1,8 @@
 #include "MoveValues.h"
 
-#include "FaultGuard.h"
-
 namespace {
 
 constexpr int kMaxValue = 64;
-
-struct TEvaluateMovesCall {
-    TEvaluateMovesProc proc;
-    const uint8_t* board;
-    uint8_t turn;
-    uint8_t level;
-    int8_t* values;
-    uint8_t* flags;
-    uint8_t result;
-};
-
-void RunEvaluateMoves(void* context) {
-    auto* call = static_cast<TEvaluateMovesCall*>(context);
-    call->result = call->proc(call->board, call->turn, call->level, call->values, call->flags);
-}
 
 }  // namespace
 
@@ -41,29 +24,12 @@ bool KeepsTheRules(const TMoveValues& answer, const TLegalSquares& legal) {
     return true;
 }
 
-TValuesReply CallEvaluateMoves(TEvaluateMovesProc proc, const TModuleBoard& board, uint8_t turn,
-                               uint8_t level, const TLegalSquares& legal) {
-    TValuesReply reply;
-    TMoveValues& answer = reply.Values;
-    TEvaluateMovesCall call{
-        proc, board.data(), turn, level, answer.Values.data(), answer.Flags.data(), 0};
-    if (GuardedCall(RunEvaluateMoves, &call) != TCallOutcome::Ok) {
-        reply.Values = TMoveValues{};
-        reply.Outcome = TValuesOutcome::Failed;
-        return reply;
-    }
-    if (call.result == 0) {
-        reply.Values = TMoveValues{};
-        reply.Outcome = TValuesOutcome::Declined;
-        return reply;
-    }
-    if (!KeepsTheRules(answer, legal)) {
-        reply.Values = TMoveValues{};
-        reply.Outcome = TValuesOutcome::Garbage;
-        return reply;
-    }
+TValuesReply JudgeMoveValues(uint8_t result, const TMoveValues& answer,
+                             const TLegalSquares& legal) {
+    if (result == 0) return TValuesReply{TValuesOutcome::Declined, {}};
+    if (!KeepsTheRules(answer, legal)) return TValuesReply{TValuesOutcome::Garbage, {}};
+    TValuesReply reply{TValuesOutcome::Answered, answer};
     for (std::size_t k = 0; k < 64; ++k)
-        if (!legal[k]) answer.Values[k] = 0;
-    reply.Outcome = TValuesOutcome::Answered;
+        if (!legal[k]) reply.Values.Values[k] = 0;
     return reply;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The values of the legal moves of one position as an AI module's EvaluateMoves answers
-// them (QuorvelAI.h), the checks the game makes of such an answer, and the guarded call
-// that asks for them.
+// them (QuorvelAI.h), and the checks the game makes of such an answer.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -56,8 +55,8 @@ using TLegalSquares = std::array<bool, 64>;
 // squares, every value of a legal square within -64..64.
 bool KeepsTheRules(const TMoveValues& answer, const TLegalSquares& legal);
 
-// Calls `proc` on this thread under the fault guard with buffers cleared beforehand, and
-// judges the answer: Answered (values of squares that are not legal set to 0), Declined,
-// Failed or Garbage. For the module's own thread.
-TValuesReply CallEvaluateMoves(TEvaluateMovesProc proc, const TModuleBoard& board, uint8_t turn,
-                               uint8_t level, const TLegalSquares& legal);
+// Judges what a module's EvaluateMoves gave back (`result`, and `answer` as it left the
+// buffers, which were cleared before the call): Answered (values of squares that are not
+// legal set to 0), Declined or Garbage. The call itself runs on the module's thread, under
+// its fault rules (ModuleThread.h).
+TValuesReply JudgeMoveValues(uint8_t result, const TMoveValues& answer, const TLegalSquares& legal);

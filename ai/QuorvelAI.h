@@ -63,8 +63,8 @@
  *   - A module that crashes or throws inside MakeMove, answers with a square that is
  *     not a legal move, or does not answer within 30 seconds ends the running game
  *     with a message; the game itself keeps running. The same inside EvaluateMoves ends
- *     the analysis with that message; the module is not called again until the program
- *     is started anew.
+ *     the analysis with that message. A module that crashed, threw or did not answer
+ *     in time is not called again (for anything) until the program is started anew.
  *   - Use QUORVEL_AI_EXPORT on the exported functions and build with hidden visibility
  *     so that nothing else is exported.
  */

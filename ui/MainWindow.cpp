@@ -197,6 +197,7 @@ void TAIViewRelay::PlayClickSound() {
 void TAIViewRelay::OpenDocument(const std::string& a) {
     if (target_) target_->OpenDocument(a);
 }
+bool TAIViewRelay::HasEventLoop() const { return QCoreApplication::instance() != nullptr; }
 bool TAIViewRelay::Post(std::function<void()> fn, int delayMs) {
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr) return false;

@@ -73,6 +73,7 @@ public:
     void OpenDocument(const std::string& address) override;
     // Through the application's event loop, whichever window shows the view.
     bool Post(std::function<void()> fn, int delayMs) override;
+    bool HasEventLoop() const override;
 
 private:
     IAIView* target_ = nullptr;

@@ -21,12 +21,12 @@
 #include "CountedText.h"
 #include "FaultGuard.h"
 #include "Folders.h"
+#include "LangText.h"
+#include "ModuleCopy.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kModules = AI_TEST_FOLDER;
 
 // The fixed warnings as Windows-1250 bytes.
 std::string M1(const std::string& name) {
@@ -86,8 +86,10 @@ public:
 // A second handle on a test module, for its recorded calls and its settings.
 class TModuleProbe {
 public:
+    // A file of the test modules' folder, or a path.
     explicit TModuleProbe(const std::string& file)
-        : handle_(dlopen((kModules + file).c_str(), RTLD_NOW)) {}
+        : handle_(dlopen((file.find('/') == std::string::npos ? kModules + file : file).c_str(),
+                         RTLD_NOW)) {}
     ~TModuleProbe() {
         if (handle_) dlclose(handle_);
     }
@@ -107,6 +109,8 @@ public:
         Fn<void (*)(const int8_t*, const uint8_t*, uint8_t)>("TestSetValues")(
             v.Values.data(), v.Flags.data(), result);
     }
+    void SetInfoDelay(int ms) const { Fn<void (*)(int)>("TestSetInfoDelay")(ms); }
+    int InfoCalls() const { return Fn<int (*)()>("TestInfoCalls")(); }
     void SetInfo(const TAIModuleInfo& i) const {
         Fn<void (*)(const TAIModuleInfo*)>("TestSetInfo")(&i);
     }
@@ -116,9 +120,15 @@ private:
     void* handle_;
 };
 
+// The reasons as the language texts give them.
+const std::string kFaultedText = "faulted: %s";
+const std::string kTimedOutText = "timed out: %s";
+
 class AIUnitTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        SetLanguageText("AIMODULEFAULTED", kFaultedText);
+        SetLanguageText("AIMODULETIMEDOUT", kTimedOutText);
         SetProgramFolder(kModules);
         game.FStartupType = 0;
         game.ResetGame();
@@ -330,17 +340,17 @@ TEST_F(AIUnitTest, WithoutALoadedModuleTheRequestFailsAndLoadsNothing) {
 
 // ---- asking on the module's thread ------------------------------------------------------
 
-// A view with an event loop of its own making: posted work waits until the test runs it,
-// and the time limit fires only when the test says so.
+// A view with an event loop of its own making: posted work waits until the test runs it.
 class TLoopView : public TFakeView {
 public:
-    bool Post(std::function<void()> fn, int delayMs) override {
+    bool Post(std::function<void()> fn, int /*delayMs*/) override {
         const std::lock_guard<std::mutex> lock(mutex_);
-        (delayMs > 0 ? delayed_ : queued_).push_back(std::move(fn));
+        queued_.push_back(std::move(fn));
         arrived_.notify_all();
         return true;
     }
-    // Runs what was posted without delay, waiting up to `ms` for the first of it.
+    bool HasEventLoop() const override { return true; }
+    // Runs what was posted, waiting up to `ms` for the first of it.
     int RunPosted(int ms = 5000) {
         std::vector<std::function<void()>> work;
         {
@@ -352,19 +362,11 @@ public:
         for (auto& fn : work) fn();
         return static_cast<int>(work.size());
     }
-    void FireTimeLimits() {
-        std::vector<std::function<void()>> work;
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            work.swap(delayed_);
-        }
-        for (auto& fn : work) fn();
-    }
 
 private:
     std::mutex mutex_;
     std::condition_variable arrived_;
-    std::vector<std::function<void()>> queued_, delayed_;
+    std::vector<std::function<void()>> queued_;
 };
 
 class AIUnitThreadTest : public AIUnitTest {
@@ -400,9 +402,6 @@ TEST_F(AIUnitThreadTest, AnswerComesThroughTheEventLoopWithTheBusyCursorMeanwhil
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0], (TSquare{2, 3}));
     EXPECT_EQ(loopView.normal, 1);
-    // The time limit that was set for it changes nothing any more.
-    loopView.FireTimeLimits();
-    EXPECT_EQ(answers.size(), 1u);
     EXPECT_FALSE(game.FGameEnded);
     EXPECT_TRUE(loopView.warnings.empty());
 }
@@ -410,7 +409,7 @@ TEST_F(AIUnitThreadTest, AnswerComesThroughTheEventLoopWithTheBusyCursorMeanwhil
 TEST_F(AIUnitThreadTest, FailuresOnTheModulesThreadEndTheGameWithTheMessage) {
     for (const char* file : {"segv.qai", "throw.qai", "stack.qai"}) {
         looped.UnloadModule();
-        UseLooped(file);
+        UseLooped(FreshCopy(file));
         game.FGameEnded = false;
         loopView.warnings.clear();
         answers.clear();
@@ -437,21 +436,27 @@ TEST_F(AIUnitThreadTest, IllegalAnswerEndsTheGameWithTheMessage) {
     EXPECT_EQ(loopView.warnings, std::vector<std::string>{kM3});
 }
 
-TEST_F(AIUnitThreadTest, ModuleThatDoesNotAnswerInTimeFailsAndItsLateAnswerIsDropped) {
-    UseLooped("good.qai");
-    TModuleProbe probe("good.qai");
-    probe.SetDelay(300);
-    looped.RequestMove(kBlack, Record());
-    loopView.FireTimeLimits();  // as if the limit had passed
-    ASSERT_EQ(answers.size(), 1u);
+TEST_F(AIUnitThreadTest, ModuleThatDoesNotAnswerInTimeFailsWithTheCallsWaitingBehindIt) {
+    const std::string file = FreshCopy("good.qai");
+    looped.SetAnswerLimit(std::chrono::milliseconds(50));
+    UseLooped(file);
+    TModuleProbe probe(file);
+    probe.SetDelay(400);
+    looped.RequestSuggestion(kBlack, 0, Record());  // the call that hangs
+    looped.RequestMove(kBlack, Record());           // waits behind it
+    for (int i = 0; i < 3 && answers.size() < 2; ++i) loopView.RunPosted();
+    ASSERT_EQ(answers.size(), 2u);
     EXPECT_FALSE(answers[0].has_value());
+    EXPECT_FALSE(answers[1].has_value());
     EXPECT_TRUE(game.FGameEnded);
     EXPECT_EQ(loopView.warnings, std::vector<std::string>{kM3});
     EXPECT_EQ(loopView.normal, 1);
-    // The answer that comes after all is dropped.
-    ASSERT_EQ(loopView.RunPosted(), 1);
-    EXPECT_EQ(answers.size(), 1u);
-    EXPECT_EQ(loopView.warnings.size(), 1u);
+    EXPECT_EQ(probe.Calls(), 0) << "still inside the first call";
+    // When it comes back at last, its answer goes nowhere and nothing more is asked.
+    while (probe.Calls() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(loopView.RunPosted(100), 0);
+    EXPECT_EQ(answers.size(), 2u);
+    EXPECT_EQ(probe.Calls(), 1);
 }
 
 TEST_F(AIUnitThreadTest, CancelledRequestIsNeverAnswered) {
@@ -462,7 +467,6 @@ TEST_F(AIUnitThreadTest, CancelledRequestIsNeverAnswered) {
     looped.CancelMove();
     EXPECT_EQ(loopView.normal, 1);
     loopView.RunPosted();
-    loopView.FireTimeLimits();
     EXPECT_TRUE(answers.empty());
     EXPECT_FALSE(game.FGameEnded);
     EXPECT_TRUE(loopView.warnings.empty());
@@ -509,38 +513,107 @@ TEST_F(AIUnitThreadTest, SuggestionLeavesTheGameAlone) {
 
 // ---- modules that fail ----------------------------------------------------------------
 
-class AIUnitFaultTest : public AIUnitTest, public ::testing::WithParamInterface<const char*> {};
+// A module that failed once is never called again in this run: not for the rest of the
+// game, not for a hint, not for the next game, not by another host, not for its
+// description; the configuration page and the next game say why.
+struct TOutOfServiceCase {
+    const char* what;
+    const char* file;
+    bool hangs;  // the good module, thinking longer than it may; else it fails at level 2
+};
 
-TEST_P(AIUnitFaultTest, FailureEndsTheGameAndTheModuleCanBeAskedAgain) {
-    const std::string file = std::string(GetParam()) + ".qai";
+void PrintTo(const TOutOfServiceCase& c, std::ostream* os) { *os << c.what; }
+
+class AIUnitOutOfServiceTest : public AIUnitThreadTest,
+                               public ::testing::WithParamInterface<TOutOfServiceCase> {};
+
+TEST_P(AIUnitOutOfServiceTest, FailedModuleIsNeverCalledAgainInThisRun) {
+    const TOutOfServiceCase& c = GetParam();
+    const std::string file = FreshCopy(c.file);
+    TModuleProbe probe(file);
+    ASSERT_TRUE(probe.Ok());
+    ai.SetAnswerLimit(std::chrono::milliseconds(50));
+    looped.SetAnswerLimit(std::chrono::milliseconds(50));
+    if (c.hangs) probe.SetDelay(300);
     Use(file);
-    game.FBlack.Level = 2;  // the test modules fail at level 2
+    game.FBlack.Level = c.hangs ? 0 : 2;
     EXPECT_FALSE(ai.ComputerMove(kBlack).has_value());
     EXPECT_TRUE(game.FGameEnded);
     EXPECT_EQ(view.warnings, std::vector<std::string>{kM3});
-    EXPECT_EQ(view.busy, 1);
-    EXPECT_EQ(view.normal, 1);
-    EXPECT_TRUE(ai.ModuleLoaded());
+    if (c.hangs)
+        while (probe.Calls() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const int calls = probe.Calls();
+    EXPECT_EQ(calls, 1);
 
-    // The program carries on, and the same module answers the next time.
+    // The rest of the game: a move that would work now fails at once, and a hint is none.
     game.FGameEnded = false;
     game.FBlack.Level = 0;
-    const auto sq = ai.ComputerMove(kBlack);
-    ASSERT_TRUE(sq.has_value());
-    EXPECT_EQ(*sq, (TSquare{3, 2}));
-    EXPECT_FALSE(game.FGameEnded);
-    EXPECT_EQ(view.warnings.size(), 1u);
-    EXPECT_EQ(view.normal, 2);
-
-    // And fails again just as cleanly.
-    game.FBlack.Level = 2;
+    probe.SetDelay(0);
     EXPECT_FALSE(ai.ComputerMove(kBlack).has_value());
+    EXPECT_TRUE(game.FGameEnded);
     EXPECT_EQ(view.warnings.size(), 2u);
+    EXPECT_FALSE(ai.SuggestMove(kBlack, 0).has_value());
+
+    // The next game does not start with it; the warning says why.
+    const std::string why = FormatText(c.hangs ? kTimedOutText : kFaultedText, {file});
+    ai.UnloadModule();
+    EXPECT_FALSE(ai.LoadModule());
+    EXPECT_FALSE(ai.ModuleLoaded());
+    EXPECT_EQ(view.warnings.back(), why);
+
+    // Nor in another host, which has an event loop.
+    looped.FLibName = file;
+    EXPECT_FALSE(looped.LoadModule());
+    EXPECT_EQ(loopView.warnings, std::vector<std::string>{why});
+
+    // Its description is not asked either: the page says why instead, at once.
+    view.warnings.clear();
+    view.comment = "old";
+    view.selected = 3;
+    ai.ShowModuleInfo(file, true);
+    EXPECT_EQ(view.comment, why);
+    EXPECT_EQ(view.name, "");
+    EXPECT_FALSE(view.emailVisible);
+    EXPECT_FALSE(view.wwwVisible);
+    EXPECT_TRUE(view.warnings.empty());
+    EXPECT_EQ(view.selected, 3) << "it may be picked, for the next run";
+    EXPECT_EQ(view.clicks, 1);
+    looped.ShowModuleInfo(file, false);
+    EXPECT_EQ(loopView.comment, why);
+    EXPECT_EQ(loopView.RunPosted(50), 0);
+
+    EXPECT_EQ(probe.Calls(), calls);
+    EXPECT_EQ(probe.InfoCalls(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, AIUnitFaultTest,
-                         ::testing::Values("segv", "fpe", "ill", "throw", "stack"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Modules, AIUnitOutOfServiceTest,
+    ::testing::Values(TOutOfServiceCase{"crash", "segv.qai", false},
+                      TOutOfServiceCase{"division_by_zero", "fpe.qai", false},
+                      TOutOfServiceCase{"illegal_instruction", "ill.qai", false},
+                      TOutOfServiceCase{"throw", "throw.qai", false},
+                      TOutOfServiceCase{"stack_overflow", "stack.qai", false},
+                      TOutOfServiceCase{"no_answer_in_time", "good.qai", true}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(AIUnitThreadTest, FaultDuringAHintEndsTheGameAtTheNextMove) {
+    const std::string file = FreshCopy("segv.qai");
+    UseLooped(file);
+    TModuleProbe probe(file);
+    looped.RequestSuggestion(kBlack, 2, Record());  // the test modules fail at level 2
+    ASSERT_EQ(loopView.RunPosted(), 1);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_FALSE(answers[0].has_value());
+    EXPECT_FALSE(game.FGameEnded) << "a hint that fails shows nothing";
+    EXPECT_TRUE(loopView.warnings.empty());
+    looped.RequestMove(kBlack, Record());
+    ASSERT_EQ(loopView.RunPosted(), 1);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_FALSE(answers[1].has_value());
+    EXPECT_TRUE(game.FGameEnded);
+    EXPECT_EQ(loopView.warnings, std::vector<std::string>{kM3});
+    EXPECT_EQ(probe.Calls(), 1);
+}
 
 void NullWrite(void*) { *static_cast<volatile int*>(nullptr) = 1; }
 void MarkHandler(int) {}
@@ -721,8 +794,10 @@ class AIUnitInfoFailTest : public AIUnitTest,
 
 TEST_P(AIUnitInfoFailTest, WarnsAndFallsBackToTheFirstItem) {
     const TInfoFailCase& c = GetParam();
+    // A module that fails is out of service from then on: a copy of its own.
+    const std::string file = c.message == 3 ? FreshCopy(c.file) : c.file;
     view.selected = 3;
-    ai.ShowModuleInfo(c.file, true);
+    ai.ShowModuleInfo(file, true);
     const std::string want = c.message == 1 ? M1(c.file) : c.message == 2 ? M2(c.file) : kM3;
     EXPECT_EQ(view.warnings, std::vector<std::string>{want});
     EXPECT_EQ(view.selected, 0);
@@ -737,6 +812,58 @@ INSTANTIATE_TEST_SUITE_P(
                       TInfoFailCase{"missing_file", "missing.qai", 2},
                       TInfoFailCase{"GetModuleInfo_crashes", "segv.qai", 3}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// With an event loop the window is not held up: the page shows the description when it
+// arrives, and only the one asked last, while the page is open.
+TEST_F(AIUnitThreadTest, DescriptionArrivesThroughTheEventLoop) {
+    TModuleProbe probe("good.qai");
+    probe.SetInfoDelay(100);
+    loopView.name = "before";
+    looped.ShowModuleInfo("good.qai", true);
+    EXPECT_EQ(loopView.name, "") << "the labels are emptied while it is asked";
+    EXPECT_FALSE(loopView.emailVisible);
+    EXPECT_EQ(loopView.clicks, 1);
+    ASSERT_EQ(loopView.RunPosted(), 1);
+    EXPECT_EQ(loopView.name, "Test");
+    EXPECT_EQ(loopView.version, "1.5");
+    EXPECT_TRUE(loopView.emailVisible);
+    EXPECT_TRUE(loopView.warnings.empty());
+    probe.SetInfoDelay(0);
+}
+
+TEST_F(AIUnitThreadTest, OnlyTheLastDescriptionAskedIsShownAndNoneAfterThePageClosed) {
+    const std::string slow = FreshCopy("good.qai"), quick = FreshCopy("good.qai");
+    TModuleProbe first(slow), second(quick);
+    TAIModuleInfo info{};
+    PutCountedText(info.Name, "First");
+    first.SetInfo(info);
+    PutCountedText(info.Name, "Second");
+    second.SetInfo(info);
+    first.SetInfoDelay(100);
+    looped.ShowModuleInfo(slow, false);
+    looped.ShowModuleInfo(quick, true);  // picked before the first one arrived
+    for (int ran = 0, i = 0; ran < 2 && i < 10; ++i) ran += loopView.RunPosted(1000);
+    EXPECT_EQ(first.InfoCalls(), 1);
+    EXPECT_EQ(loopView.name, "Second");
+
+    // The page closes while a description is on its way: it is dropped.
+    looped.ShowModuleInfo(slow, false);
+    looped.CancelModuleInfo();
+    EXPECT_EQ(loopView.RunPosted(), 1);
+    EXPECT_EQ(first.InfoCalls(), 2);
+    EXPECT_EQ(loopView.name, "");
+}
+
+TEST_F(AIUnitThreadTest, DescriptionThatCrashesWarnsWhenItArrives) {
+    const std::string file = FreshCopy("segv.qai");
+    loopView.selected = 2;
+    looped.ShowModuleInfo(file, false);
+    EXPECT_TRUE(loopView.warnings.empty());
+    ASSERT_EQ(loopView.RunPosted(), 1);
+    EXPECT_EQ(loopView.warnings, std::vector<std::string>{kM3});
+    EXPECT_EQ(loopView.selected, 0);
+    EXPECT_EQ(loopView.name, "");
+}
 
 TEST_F(AIUnitTest, DescriptionLeavesTheModuleInPlayAlone) {
     Use("noinfo.qai");
@@ -886,13 +1013,19 @@ TEST_F(AIUnitTest, ModuleIsNotAskedWithoutALegalSquareOrWithoutAModule) {
 class AIUnitValuesFaultTest : public AIUnitTest,
                               public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(AIUnitValuesFaultTest, FailureInsideEvaluateMovesIsReportedAndTheGameGoesOn) {
-    const std::string file = std::string(GetParam()) + ".qai";
+TEST_P(AIUnitValuesFaultTest, FailureInsideEvaluateMovesIsReportedAndTheModuleIsNotCalledAgain) {
+    const std::string file = FreshCopy(std::string(GetParam()) + ".qai");
     Use(file);
+    TModuleProbe probe(file);
     ASSERT_TRUE(ai.CanEvaluateMoves());
     EXPECT_EQ(ai.MoveValues(kBlack, 2).Outcome, TValuesOutcome::Failed);  // fails at level 2
     EXPECT_TRUE(view.warnings.empty());
     EXPECT_FALSE(game.FGameEnded);
+    // Out of service: neither analysis nor play asks it again.
+    EXPECT_EQ(ai.MoveValues(kBlack, 0).Outcome, TValuesOutcome::Failed);
+    EXPECT_FALSE(ai.ComputerMove(kBlack).has_value());
+    EXPECT_EQ(probe.ValueCalls(), 1);
+    EXPECT_EQ(probe.Calls(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, AIUnitValuesFaultTest,
@@ -916,21 +1049,22 @@ TEST_F(AIUnitValuesThreadTest, ReplyComesThroughTheEventLoopWithoutTheBusyCursor
     ASSERT_EQ(loopView.RunPosted(), 1);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].Outcome, TValuesOutcome::Answered);
-    loopView.FireTimeLimits();  // the time limit set for it changes nothing any more
-    EXPECT_EQ(replies.size(), 1u);
     EXPECT_EQ(loopView.busy, 0);
     EXPECT_TRUE(loopView.warnings.empty());
 }
 
 TEST_F(AIUnitValuesThreadTest, NoAnswerInTimeFailsAndTheLateAnswerIsDropped) {
-    UseLooped("values.qai");
-    TModuleProbe probe("values.qai");
+    const std::string file = FreshCopy("values.qai");
+    looped.SetAnswerLimit(std::chrono::milliseconds(50));
+    UseLooped(file);
+    TModuleProbe probe(file);
     probe.SetDelay(300);
     looped.RequestMoveValues(kBlack, 0, RecordValues());
-    loopView.FireTimeLimits();  // as if the limit had passed
+    ASSERT_EQ(loopView.RunPosted(), 1);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].Outcome, TValuesOutcome::Failed);
-    ASSERT_EQ(loopView.RunPosted(), 1);
+    while (probe.ValueCalls() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(loopView.RunPosted(100), 0);
     EXPECT_EQ(replies.size(), 1u);
     EXPECT_FALSE(game.FGameEnded);
 }
@@ -945,7 +1079,6 @@ TEST_F(AIUnitValuesThreadTest, CancelledOrUnloadedRequestIsNeverAnswered) {
     looped.RequestMoveValues(kBlack, 0, RecordValues());
     looped.UnloadModule();
     for (int i = 0; i < 2; ++i) loopView.RunPosted(500);
-    loopView.FireTimeLimits();
     EXPECT_TRUE(replies.empty());
     EXPECT_EQ(probe.ValueCalls(), calls + 2) << "each call ran to its end on the module's thread";
 }

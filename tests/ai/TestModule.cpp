@@ -1,8 +1,9 @@
 // Small AI modules for the host's tests, one source built several ways (MODULE_KIND).
-// Each records its calls; the faulty ones fail only at level 2, so a test can see the
-// same module work again after a failure. All but "good", "nomove" and "noinfo" have
-// EvaluateMoves: by default the number of discs each legal square turns over, flagged as
-// an estimate; the "values" module answers whatever the test sets.
+// Each records its calls; the faulty ones fail only at level 2, so a test can see that a
+// module which failed once is not called again, whatever it would do. All but "good",
+// "nomove" and "noinfo" have EvaluateMoves: by default the number of discs each legal
+// square turns over, flagged as an estimate; the "values" module answers whatever the
+// test sets.
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -54,6 +55,8 @@ std::atomic<int> g_valueCalls{0};
         }
     return total;
 }
+std::atomic<int> g_infoCalls{0};
+std::atomic<int> g_infoDelayMs{0};  // how long each GetModuleInfo takes
 
 #if MODULE_KIND == KIND_STACK
 #pragma GCC diagnostic ignored "-Winfinite-recursion"
@@ -89,6 +92,8 @@ extern "C" {
 QUORVEL_AI_EXPORT void TestSetAnswer(uint8_t answer) { g_answer = answer; }
 QUORVEL_AI_EXPORT int TestCalls() { return g_calls; }
 QUORVEL_AI_EXPORT void TestSetDelay(int ms) { g_delayMs = ms; }
+QUORVEL_AI_EXPORT void TestSetInfoDelay(int ms) { g_infoDelayMs = ms; }
+QUORVEL_AI_EXPORT int TestInfoCalls() { return g_infoCalls; }
 // The most calls that were ever inside MakeMove at the same time.
 QUORVEL_AI_EXPORT int TestMostAtOnce() { return g_mostInCall; }
 QUORVEL_AI_EXPORT const uint8_t* TestLastBoard() { return g_board; }
@@ -150,6 +155,8 @@ QUORVEL_AI_EXPORT uint8_t EvaluateMoves(const uint8_t* Board, uint8_t Turn, uint
 
 #if MODULE_KIND != KIND_NO_INFO
 QUORVEL_AI_EXPORT void GetModuleInfo(TAIModuleInfo* Info) {
+    ++g_infoCalls;
+    if (g_infoDelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(g_infoDelayMs));
 #if MODULE_KIND == KIND_SEGV
     if (!g_infoSet) *static_cast<volatile int*>(nullptr) = 1;
 #endif

@@ -2,7 +2,10 @@
 // Escape, what takes effect at once, the volume controls, the colour dialog, the module
 // list and the skin list. The page works on a program folder of its own with the built
 // data files, the standard AI module and a few skin files.
+#include <dlfcn.h>
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -126,6 +129,22 @@ protected:
             Press(key);
         });
         return popup->ShowConfig(inGame);
+    }
+
+    // Lets the event loop run until the AI page shows a module's name (a description
+    // arrives through it), for up to `ms`; true when it came.
+    bool WaitForDescription(int ms = 5000) {
+        QElapsedTimer waited;
+        waited.start();
+        while (page->AIPage->lbAIName->text().isEmpty() && waited.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return !page->AIPage->lbAIName->text().isEmpty();
+    }
+    // A test module in the program folder under `name`; a handle on it for its settings.
+    void* PutModule(const char* from, const std::string& name) {
+        const fs::path to = fs::path(folder.path().toStdString()) / name;
+        fs::copy_file(from, to);
+        return dlopen(to.c_str(), RTLD_NOW);
     }
 
     QTemporaryDir folder;
@@ -453,6 +472,7 @@ TEST_F(ConfigPageTest, ModuleListIsLockedDuringAGameAndTheNameIsTakenOver) {
         Run(
             [&] {
                 auto* ai = page->AIPage;
+                EXPECT_TRUE(WaitForDescription());
                 enabled = ai->cbAIModule->isEnabled();
                 name = ai->lbAIName->text();
                 version = ai->lbAIVersion->text();
@@ -474,11 +494,76 @@ TEST_F(ConfigPageTest, ModuleListIsLockedDuringAGameAndTheNameIsTakenOver) {
 
 TEST_F(ConfigPageTest, ModuleButtonsOpenTheAddressesThroughTheDesktop) {
     Run([&] {
+        ASSERT_TRUE(WaitForDescription());
         page->AIPage->btEmail->click();
         page->AIPage->btWWW->click();
     });
     EXPECT_EQ(host.outer.Opened, (std::vector<std::string>{"mailto:quorvel@example.org",
                                                            "https://quorvel.example.org/"}));
+}
+
+TEST_F(ConfigPageTest, DescriptionIsShownWhenItArrivesAndDroppedWhenThePageClosedFirst) {
+    void* slow = PutModule(SLOW_TEST_MODULE, "slow.qai");
+    ASSERT_NE(slow, nullptr);
+    reinterpret_cast<void (*)(int)>(dlsym(slow, "TestSetInfoDelay"))(300);
+    auto infoCalls = reinterpret_cast<int (*)()>(dlsym(slow, "TestInfoCalls"));
+    host.ai.FLibName = "slow.qai";
+    for (bool waitForIt : {true, false}) {
+        SCOPED_TRACE(waitForIt ? "waited for" : "closed before it came");
+        QString before, after;
+        Run([&] {
+            // The dialog is open and working while the module is still describing itself.
+            before = page->AIPage->lbAIName->text();
+            if (waitForIt) {
+                EXPECT_TRUE(WaitForDescription());
+                after = page->AIPage->lbAIName->text();
+            }
+        });
+        EXPECT_EQ(before, QString());
+        if (waitForIt) {
+            EXPECT_EQ(after, QStringLiteral("Test"));
+            continue;
+        }
+        EXPECT_FALSE(WaitForDescription(1000)) << "arrived after the page had closed";
+        EXPECT_EQ(infoCalls(), 2);
+    }
+    EXPECT_TRUE(host.outer.Warnings.empty());
+    reinterpret_cast<void (*)(int)>(dlsym(slow, "TestSetInfoDelay"))(0);
+    dlclose(slow);
+}
+
+TEST_F(ConfigPageTest, ModuleThatFailedInThisRunIsNotAskedAndThePageSaysWhy) {
+    void* crashing = PutModule(CRASHING_TEST_MODULE, "crash.qai");
+    ASSERT_NE(crashing, nullptr);
+    auto calls = reinterpret_cast<int (*)()>(dlsym(crashing, "TestCalls"));
+    SetLanguageText("AIMODULEFAULTED", "%s failed");
+    // A game with it: its move crashes (the test module does so at level 2).
+    host.ai.FLibName = "crash.qai";
+    ASSERT_TRUE(host.ai.LoadModule());
+    host.game.ResetGame();
+    host.game.NewBoard();
+    host.game.FBlack.Side = kBlack;
+    host.game.FBlack.Level = 2;
+    host.game.FCurrentPlayer = &host.game.FBlack;
+    EXPECT_FALSE(host.ai.ComputerMove(kBlack).has_value());
+    host.ai.UnloadModule();
+    host.outer.Warnings.clear();
+    EXPECT_EQ(calls(), 1);
+
+    QString comment, name;
+    Run([&] {
+        comment = page->AIPage->lbAIComment->text();
+        name = page->AIPage->lbAIName->text();
+    });
+    EXPECT_EQ(comment, QStringLiteral("crash.qai failed"));
+    EXPECT_EQ(name, QString());
+    EXPECT_TRUE(host.outer.Warnings.empty()) << "said on the page, not in a message box";
+    EXPECT_EQ(host.ai.FLibName, "crash.qai") << "it may stay chosen, for the next run";
+    // Nor does the next game start with it.
+    EXPECT_FALSE(host.ai.LoadModule());
+    EXPECT_EQ(host.outer.Warnings, std::vector<std::string>{"crash.qai failed"});
+    EXPECT_EQ(calls(), 1);
+    dlclose(crashing);
 }
 
 TEST_F(ConfigPageTest, ModuleTextsAreShownAsPlainText) {

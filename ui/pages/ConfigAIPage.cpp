@@ -149,6 +149,8 @@ void TConfigAIPage::TakeOver() {
     IConfigHost* host = Host();
     if (!host) return;
     host->AI().FLibName = ModuleName();
+    // A description still on its way has nowhere to go once the dialog is closed.
+    host->AI().CancelModuleInfo();
     if (routed_) {
         host->RouteAIView(outer_);
         routed_ = false;
