@@ -53,7 +53,7 @@ void TGameAnalyser::Cancel() {
     progress_ = nullptr;
 }
 
-void TGameAnalyser::Judge(TGameAnalysis& analysis, const TValuesReply& reply) const {
+void TGameAnalyser::Judge(TAnalysedGame& analysis, const TValuesReply& reply) const {
     const size_t n = analysis.Moves.size();
     const TJudgedPosition& at = positions_.at(n);
     analysis.End = AnalysisEndOf(reply.Outcome);
@@ -81,11 +81,11 @@ void TGameAnalyser::Judge(TGameAnalysis& analysis, const TValuesReply& reply) co
     if (analysis.Moves.size() == positions_.size()) analysis.End = TAnalysisEnd::Complete;
 }
 
-TGameAnalysis TGameAnalyser::Begin(const TMoveList& game, int first) {
+TAnalysedGame TGameAnalyser::Begin(const TMoveList& game, int first) {
     Cancel();
     cancelled_ = false;
     positions_ = PositionsOfGame(game, first);
-    TGameAnalysis analysis;
+    TAnalysedGame analysis;
     analysis.First = first < 1 ? 1 : first;
     analysis.Total = int(positions_.size());
     // Nothing to judge, or a module that can't be asked: ended before it began.
@@ -118,7 +118,7 @@ void TGameAnalyser::AskNext() {
         if (analysis_.Ended()) running_ = false;
         // The callback may cancel or start anew: it gets a copy of the state, and the next
         // position is asked only when it did neither.
-        const TGameAnalysis sofar = analysis_;
+        const TAnalysedGame sofar = analysis_;
         const TProgress progress = progress_;
         if (!running_) progress_ = nullptr;
         const uint64_t generation = generation_;
@@ -127,9 +127,9 @@ void TGameAnalyser::AskNext() {
     });
 }
 
-TGameAnalysis TGameAnalyser::Run(const TMoveList& game, uint8_t level, const TProgress& progress,
+TAnalysedGame TGameAnalyser::Run(const TMoveList& game, uint8_t level, const TProgress& progress,
                                  int first) {
-    TGameAnalysis analysis = Begin(game, first);
+    TAnalysedGame analysis = Begin(game, first);
     while (!analysis.Ended()) {
         const TJudgedPosition& at = positions_.at(analysis.Moves.size());
         PutPosition(board_, at.Before);

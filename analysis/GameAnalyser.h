@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "AI.h"
+#include "AnalysedGame.h"
 #include "AnalysisPositions.h"
-#include "GameAnalysis.h"
 
 class TGameAnalyser {
 public:
@@ -35,7 +35,7 @@ public:
 
     // Called after each move judged and when the analysis ends: the last call is the one
     // whose analysis has Ended() (it may also bring the last move).
-    using TProgress = std::function<void(const TGameAnalysis& sofar)>;
+    using TProgress = std::function<void(const TAnalysedGame& sofar)>;
 
     // Judges every move of `game` from move `first` on (1: the whole game) at `level`
     // (0..2): for each position in turn the module
@@ -50,7 +50,7 @@ public:
 
     // The same, waiting: the whole analysis. `progress` as above; Cancel() from it ends the
     // analysis (End Cancelled) after the move just judged.
-    TGameAnalysis Run(const TMoveList& game, uint8_t level, const TProgress& progress = {},
+    TAnalysedGame Run(const TMoveList& game, uint8_t level, const TProgress& progress = {},
                       int first = 1);
 
     // The values of every legal move in `position` for its side to move at `level`, handed
@@ -63,16 +63,16 @@ public:
 private:
     // A new analysis of `game` from move `first`: the positions, the result ended at once
     // when there is nothing to ask.
-    TGameAnalysis Begin(const TMoveList& game, int first);
+    TAnalysedGame Begin(const TMoveList& game, int first);
     // Asks for the next position of the running analysis.
     void AskNext();
     // The reply for the position of the next move: the move judged, or the end.
-    void Judge(TGameAnalysis& analysis, const TValuesReply& reply) const;
+    void Judge(TAnalysedGame& analysis, const TValuesReply& reply) const;
 
     TGame board_;  // the position asked about, read by unit_ only
     TAIUnit unit_;
     std::vector<TJudgedPosition> positions_;
-    TGameAnalysis analysis_;
+    TAnalysedGame analysis_;
     uint8_t level_ = 0;
     TProgress progress_;
     bool running_ = false;

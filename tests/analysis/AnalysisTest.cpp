@@ -133,7 +133,7 @@ int BestOf(const std::array<std::optional<int>, 64>& values) {
     return best;
 }
 
-void ExpectSameAnalysis(const TGameAnalysis& a, const TGameAnalysis& b) {
+void ExpectSameAnalysis(const TAnalysedGame& a, const TAnalysedGame& b) {
     EXPECT_EQ(a.End, b.End);
     EXPECT_EQ(a.First, b.First);
     EXPECT_EQ(a.Total, b.Total);
@@ -159,7 +159,7 @@ TEST(GameAnalysis, EveryMoveIsJudgedFromTheMoversViewAndGraphedFromBlacks) {
     ASSERT_TRUE(analyser.LoadModule(SOLVER_QAI_PATH));
     ASSERT_TRUE(analyser.CanAnalyse());
     int calls = 0;
-    const TGameAnalysis a = analyser.Run(game.List, 1, [&](const TGameAnalysis& sofar) {
+    const TAnalysedGame a = analyser.Run(game.List, 1, [&](const TAnalysedGame& sofar) {
         ++calls;
         EXPECT_EQ(sofar.Moves.size(), size_t(std::min(calls, sofar.Total)));
     });
@@ -207,13 +207,13 @@ TEST(GameAnalysis, ThroughTheEventLoopTheSameAndItCanBeCancelledOrStartedAnew) {
     TTestView waiting(false);
     TGameAnalyser reference(waiting);
     ASSERT_TRUE(reference.LoadModule(SOLVER_QAI_PATH));
-    const TGameAnalysis expected = reference.Run(game.List, 0);
+    const TAnalysedGame expected = reference.Run(game.List, 0);
 
     TTestView view(true);
     TGameAnalyser analyser(view);
     ASSERT_TRUE(analyser.LoadModule(SOLVER_QAI_PATH));
-    std::vector<TGameAnalysis> heard;
-    analyser.Start(game.List, 0, [&](const TGameAnalysis& a) { heard.push_back(a); });
+    std::vector<TAnalysedGame> heard;
+    analyser.Start(game.List, 0, [&](const TAnalysedGame& a) { heard.push_back(a); });
     EXPECT_TRUE(heard.empty()) << "not before the event loop runs";
     EXPECT_TRUE(analyser.Running());
     for (int i = 0; i < 100 && analyser.Running(); ++i) view.RunPosted();
@@ -223,7 +223,7 @@ TEST(GameAnalysis, ThroughTheEventLoopTheSameAndItCanBeCancelledOrStartedAnew) {
 
     // Cancelled after three moves: nothing more comes.
     heard.clear();
-    analyser.Start(game.List, 0, [&](const TGameAnalysis& a) {
+    analyser.Start(game.List, 0, [&](const TAnalysedGame& a) {
         heard.push_back(a);
         if (a.Moves.size() == 3) analyser.Cancel();
     });
@@ -232,13 +232,13 @@ TEST(GameAnalysis, ThroughTheEventLoopTheSameAndItCanBeCancelledOrStartedAnew) {
     EXPECT_FALSE(analyser.Running());
 
     // Started anew from its own progress: the first analysis is heard of no more.
-    std::vector<TGameAnalysis> second;
+    std::vector<TAnalysedGame> second;
     heard.clear();
-    analyser.Start(game.List, 0, [&](const TGameAnalysis& a) {
+    analyser.Start(game.List, 0, [&](const TAnalysedGame& a) {
         heard.push_back(a);
         if (a.Moves.size() == 2)
             analyser.Start(
-                game.List, 0, [&](const TGameAnalysis& b) { second.push_back(b); }, 50);
+                game.List, 0, [&](const TAnalysedGame& b) { second.push_back(b); }, 50);
     });
     for (int i = 0; i < 100 && analyser.Running(); ++i) view.RunPosted();
     EXPECT_EQ(heard.size(), 2u);
@@ -294,9 +294,9 @@ TEST_P(GameAnalysisEnd, TellsWhyAndWhere) {
     TTestView view(looping);
     TGameAnalyser analyser(view);
     ASSERT_TRUE(analyser.LoadModule(kModules + c.module));
-    TGameAnalysis a;
+    TAnalysedGame a;
     if (looping) {
-        analyser.Start(game.List, c.level, [&](const TGameAnalysis& sofar) { a = sofar; });
+        analyser.Start(game.List, c.level, [&](const TAnalysedGame& sofar) { a = sofar; });
         for (int i = 0; i < 100 && analyser.Running(); ++i) view.RunPosted();
     } else {
         a = analyser.Run(game.List, c.level);
@@ -332,7 +332,7 @@ TEST(GameAnalysis, WithoutAModuleOrWithoutMoves) {
     EXPECT_FALSE(analyser.LoadModule(kModules + "missing.qai"));
     EXPECT_EQ(view.warnings.size(), 1u) << "the warning a game start shows";
     ASSERT_TRUE(analyser.LoadModule(SOLVER_QAI_PATH));
-    const TGameAnalysis empty = analyser.Run(TMoveList{}, 0);
+    const TAnalysedGame empty = analyser.Run(TMoveList{}, 0);
     EXPECT_EQ(empty.End, TAnalysisEnd::Complete);
     EXPECT_TRUE(empty.Moves.empty());
     EXPECT_TRUE(empty.Graph.empty());
@@ -371,7 +371,7 @@ TEST(MasterAnalysis, ValuesOverTheLast14EmptiesAreThoseOfAnExactSolver) {
         const TSlowGame game = RandomGame(seed);
         int first = 1;
         while (slow::Empties(game.Before[size_t(first - 1)]) > 14) ++first;
-        const TGameAnalysis a = analyser.Run(game.List, 0, {}, first);
+        const TAnalysedGame a = analyser.Run(game.List, 0, {}, first);
         ASSERT_EQ(a.End, TAnalysisEnd::Complete);
         for (const TAnalysedMove& m : a.Moves) {
             SCOPED_TRACE("move " + std::to_string(m.Number));

@@ -163,7 +163,7 @@ public:
 
 constexpr const char* kDefaultAnalysisModule = "master.qai";
 
-std::string AnalysisProblem(const TGameAnalysis& a, const std::string& module) {
+std::string AnalysisProblem(const TAnalysedGame& a, const std::string& module) {
     const std::string at = "move " + std::to_string(a.FailedMove);
     switch (a.End) {
         case TAnalysisEnd::CannotAnalyse:
@@ -204,7 +204,7 @@ int Analyze(const std::string& path, std::size_t number, const std::string& modu
                         ? "cannot load the AI module " + module
                         : module + " is not an AI module of Quorvel (it has no MakeMove)");
     std::size_t printed = 0;
-    const TGameAnalysis analysis = analyser.Run(moves, level, [&](const TGameAnalysis& sofar) {
+    const TAnalysedGame analysis = analyser.Run(moves, level, [&](const TAnalysedGame& sofar) {
         // Each move as soon as it is judged.
         for (; printed < sofar.Moves.size(); ++printed) {
             const TAnalysedMove& m = sofar.Moves[printed];

@@ -41,7 +41,7 @@ enum class TAnalysisEnd : uint8_t {
     Garbage,        // its values for the position before move FailedMove broke the rules
 };
 
-struct TGameAnalysis {
+struct TAnalysedGame {
     int First = 1;                     // the number of the first move judged (1: all)
     int Total = 0;                     // moves to judge: from First to the game's last
     std::vector<TAnalysedMove> Moves;  // the moves judged so far, in order
