@@ -53,6 +53,30 @@ std::string XdgDataHome() {
     return std::string(home && home[0] ? home : ".") + "/.local/share/";
 }
 
+std::string XdgConfigHome() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
+        return WithSlash(xdg);
+    const char* home = std::getenv("HOME");
+    return std::string(home && home[0] ? home : ".") + "/.config/";
+}
+
+std::vector<std::string> XdgFolderList(const char* variable, const char* fallback) {
+    const auto split = [](const std::string& text) {
+        std::vector<std::string> folders;
+        std::size_t from = 0;
+        for (;;) {
+            const std::size_t colon = text.find(':', from);
+            const std::string entry = text.substr(from, colon - from);
+            if (!entry.empty() && entry[0] == '/') folders.push_back(WithSlash(entry));
+            if (colon == std::string::npos) return folders;
+            from = colon + 1;
+        }
+    };
+    const char* value = std::getenv(variable);
+    std::vector<std::string> folders = split(value ? value : "");
+    return folders.empty() ? split(fallback) : folders;
+}
+
 std::string UserDataFolder() { return XdgDataHome() + "Quorvel/"; }
 
 bool ProgramFolderWritable() {

@@ -23,6 +23,12 @@ void SetProgramFolder(const std::string& folder);
 // $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share; with a trailing
 // '/'. Read from the environment at the time of the call.
 std::string XdgDataHome();
+// $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config; with a trailing '/'.
+std::string XdgConfigHome();
+// The folders of a colon-separated search path variable such as $XDG_CONFIG_DIRS, each
+// with a trailing '/', in order; entries that are not absolute paths are left out, and
+// `fallback` (colon-separated) stands in when none is left.
+std::vector<std::string> XdgFolderList(const char* variable, const char* fallback);
 // XdgDataHome() + "Quorvel/".
 std::string UserDataFolder();
 

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -161,6 +163,56 @@ void CopyIcons(const TFileType& type, const std::string& dataHome) {
     closedir(dir);
 }
 
+// The names of the running desktop, lower case, from $XDG_CURRENT_DESKTOP ("GNOME:Unity"
+// gives gnome, unity). Names that could lead out of a folder are left out.
+std::vector<std::string> DesktopNames() {
+    std::vector<std::string> names;
+    const char* value = std::getenv("XDG_CURRENT_DESKTOP");
+    std::istringstream in(value ? value : "");
+    for (std::string name; std::getline(in, name, ':');) {
+        if (name.empty() || name.find('/') != std::string::npos || name[0] == '.') continue;
+        for (char& c : name)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<std::string> ApplicationFolders() {
+    std::vector<std::string> folders{XdgDataHome() + "applications/"};
+    for (const std::string& dir : XdgFolderList("XDG_DATA_DIRS", "/usr/local/share/:/usr/share/"))
+        folders.push_back(dir + "applications/");
+    return folders;
+}
+
+// A desktop file ID names a file below an applications folder, its '/' written as '-'
+// ("kde-okular.desktop" may be kde/okular.desktop): true when one of the files it can
+// stand for exists.
+bool DesktopEntryInstalled(const std::string& id) {
+    if (id.empty() || id.find('/') != std::string::npos || id[0] == '.') return false;
+    std::vector<std::string> spellings{id};
+    for (std::size_t i = 0; i < spellings.size() && spellings.size() < 64; ++i)
+        for (std::size_t at = spellings[i].find('-'); at != std::string::npos;
+             at = spellings[i].find('-', at + 1)) {
+            std::string other = spellings[i];
+            other[at] = '/';
+            if (std::find(spellings.begin(), spellings.end(), other) == spellings.end())
+                spellings.push_back(other);
+        }
+    for (const std::string& folder : ApplicationFolders())
+        for (const std::string& spelling : spellings)
+            if (access((folder + spelling).c_str(), F_OK) == 0) return true;
+    return false;
+}
+
+// Sets `mimeType` to open with `desktopId` in the mimeapps.list file `path`.
+void WriteDefaultApplication(const std::string& path, const std::string& mimeType,
+                             const std::string& desktopId) {
+    std::string list;
+    ReadFile(path, list);
+    WriteFileIfChanged(path, WithKeyFileValue(list, kDefaultsGroup, mimeType, desktopId));
+}
+
 std::string SearchPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::istringstream in(path && path[0] ? path : "/usr/bin:/bin");
@@ -253,6 +305,30 @@ std::string DefaultApplication(const std::string& mimeAppsPath, const std::strin
     return KeyFileValue(mimeAppsPath, kDefaultsGroup, mimeType);
 }
 
+std::vector<std::string> MimeAppsLists() {
+    std::vector<std::string> folders{XdgConfigHome()};
+    for (const std::string& dir : XdgFolderList("XDG_CONFIG_DIRS", "/etc/xdg/"))
+        folders.push_back(dir);
+    for (const std::string& dir : ApplicationFolders()) folders.push_back(dir);
+    const std::vector<std::string> desktops = DesktopNames();
+    std::vector<std::string> lists;
+    for (const std::string& folder : folders) {
+        for (const std::string& desktop : desktops)
+            lists.push_back(folder + desktop + "-mimeapps.list");
+        lists.push_back(folder + "mimeapps.list");
+    }
+    return lists;
+}
+
+std::string CurrentDefaultApplication(const std::string& mimeType) {
+    for (const std::string& list : MimeAppsLists()) {
+        std::istringstream ids(DefaultApplication(list, mimeType));
+        for (std::string id; std::getline(ids, id, ';');)
+            if (DesktopEntryInstalled(id)) return id;
+    }
+    return {};
+}
+
 void RegisterFileType(const TFileType& type, const std::string& caption,
                       const std::string& programPath, const TRunTool& run) {
     // 1. Nothing without an extension and a type.
@@ -261,12 +337,11 @@ void RegisterFileType(const TFileType& type, const std::string& caption,
         return;
     const std::string home = XdgDataHome();
     const std::string applications = home + "applications/";
-    const std::string mimeApps = applications + "mimeapps.list";
     const std::string entryPath = applications + type.DesktopId;
-    // 2. The type's default application so far, when it is another program's; a value
-    // kept earlier stays.
+    // 2. The application that opens the type so far, when it is another program's; a
+    // value kept earlier stays.
     std::string undo = DesktopEntryValue(entryPath, kUndoKey);
-    const std::string previous = DefaultApplication(mimeApps, type.MimeType);
+    const std::string previous = CurrentDefaultApplication(type.MimeType);
     if (!previous.empty() && previous != type.DesktopId) undo = previous;
     // 3.-5. The MIME type with its glob, description and icon.
     WriteFileIfChanged(home + "mime/packages/" + kMimePackageName, MimePackageXml());
@@ -274,11 +349,15 @@ void RegisterFileType(const TFileType& type, const std::string& caption,
     // 6.-7. The install action.
     const std::string entry = InstallActionEntry(type, Cp1250ToUtf8(caption), programPath, undo);
     if (!entry.empty()) WriteFileIfChanged(entryPath, entry);
-    // The type opens with the install action.
-    std::string list;
-    ReadFile(mimeApps, list);
-    WriteFileIfChanged(mimeApps,
-                       WithKeyFileValue(list, kDefaultsGroup, type.MimeType, type.DesktopId));
+    // The type opens with the install action: in the user's own mimeapps.list, and in a
+    // desktop's list of the user's that would otherwise win with another default.
+    const std::string config = XdgConfigHome();
+    WriteDefaultApplication(config + "mimeapps.list", type.MimeType, type.DesktopId);
+    for (const std::string& desktop : DesktopNames()) {
+        const std::string list = config + desktop + "-mimeapps.list";
+        if (!DefaultApplication(list, type.MimeType).empty())
+            WriteDefaultApplication(list, type.MimeType, type.DesktopId);
+    }
     // 8. Tell the desktop.
     run({"update-mime-database", home + "mime"});
     run({"update-desktop-database", applications});

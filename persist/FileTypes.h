@@ -3,23 +3,30 @@
 // description, and an "install" action that starts the program with "/install_ai FILE"
 // or "/install_skin FILE".
 //
-// The registration follows the freedesktop conventions, all of it below XdgDataHome()
-// ($XDG_DATA_HOME, default ~/.local/share), written by the user's own program:
+// The registration follows the freedesktop conventions, written by the user's own
+// program below XdgDataHome() ($XDG_DATA_HOME, default ~/.local/share):
 //
 //   mime/packages/quorvel.xml               shared-mime-info package: one MIME type per
 //                                           extension, the glob, the description as comment
 //   applications/quorvel-install-ai.desktop
 //   applications/quorvel-install-skin.desktop
 //                                           the install action of each type (NoDisplay)
-//   applications/mimeapps.list              [Default Applications]: each type opens with
-//                                           its install action
 //   icons/hicolor/NxN/mimetypes/application-x-quorvel-*.png
 //                                           the types' icons, copied from the program
 //                                           folder's icons/hicolor/ tree
 //
-// The default application that a type had before (another program's) is kept in the
-// install action's entry as X-Quorvel-UndoClass, so it can be put back; registering again
-// keeps that value. Every file is written only when its contents change, so registering
+// and below XdgConfigHome() ($XDG_CONFIG_HOME, default ~/.config), where the desktop keeps
+// the user's choices:
+//
+//   mimeapps.list                           [Default Applications]: each type opens with
+//                                           its install action
+//   <desktop>-mimeapps.list                 the same, only where such a file of the user's
+//                                           already names a default for the type
+//
+// The default application that a type had before (another program's) is the one the
+// desktop would start: the first installed entry named for the type in the mimeapps.list
+// files, read in the desktop's order (MimeAppsLists). It is kept in the install action's
+// entry as X-Quorvel-UndoClass, so it can be put back; registering again keeps that value. Every file is written only when its contents change, so registering
 // twice changes nothing. A part that cannot be written is skipped; the others are still
 // written. Afterwards update-mime-database and update-desktop-database run on the two
 // folders when they are installed (without a shell, with fixed arguments).
@@ -73,3 +80,13 @@ void SetupFilesExt(const TRunTool& run = RunTool);
 std::string DesktopEntryValue(const std::string& path, const std::string& key);
 // The [Default Applications] value of `mimeType` in a mimeapps.list file; empty when none.
 std::string DefaultApplication(const std::string& mimeAppsPath, const std::string& mimeType);
+
+// Every mimeapps.list file the desktop reads, the one that wins first: for each of
+// $XDG_CONFIG_HOME, the folders of $XDG_CONFIG_DIRS, $XDG_DATA_HOME/applications and the
+// applications folders of $XDG_DATA_DIRS, first "<desktop>-mimeapps.list" for each name
+// of $XDG_CURRENT_DESKTOP (in lower case), then "mimeapps.list".
+std::vector<std::string> MimeAppsLists();
+// The desktop entry that opens `mimeType` now: of the [Default Applications] entries named
+// for it (a ';'-separated list in each file), the first that is installed, taking the
+// files of MimeAppsLists() in order. Empty when none is.
+std::string CurrentDefaultApplication(const std::string& mimeType);

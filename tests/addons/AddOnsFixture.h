@@ -66,6 +66,10 @@ protected:
         SetProgramFolder(prog_);
         config_.emplace("XDG_CONFIG_HOME", temp_.Path("config"));
         data_.emplace("XDG_DATA_HOME", temp_.Path("data"));
+        // The machine's own defaults and desktop stay out of the tests.
+        configDirs_.emplace("XDG_CONFIG_DIRS", temp_.Path("etc1") + ":" + temp_.Path("etc2"));
+        dataDirs_.emplace("XDG_DATA_DIRS", temp_.Path("share1") + ":" + temp_.Path("share2"));
+        desktop_.emplace("XDG_CURRENT_DESKTOP", "");
     }
     void TearDown() override { SetProgramFolder(""); }
 
@@ -78,5 +82,5 @@ protected:
 
     TempFolder temp_;
     std::string prog_;
-    std::optional<ScopedEnv> config_, data_;
+    std::optional<ScopedEnv> config_, data_, configDirs_, dataDirs_, desktop_;
 };

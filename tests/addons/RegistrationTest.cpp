@@ -1,7 +1,9 @@
-// The add-on file types on the desktop: the files written below XDG_DATA_HOME, the
-// previous default application kept, twice the same as once, parts that can't be written.
+// The add-on file types on the desktop: the files written below XDG_DATA_HOME and
+// XDG_CONFIG_HOME, the previous default application found where the desktop finds it and
+// kept, twice the same as once, parts that can't be written.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <map>
 
 #include "AddOnsFixture.h"
@@ -14,6 +16,7 @@ namespace {
 class RegistrationTest : public AddOnsFixture {
 protected:
     std::string Data(const std::string& rel) const { return temp_.Path("data") + "/" + rel; }
+    std::string Config(const std::string& rel) const { return temp_.Path("config") + "/" + rel; }
 
     // Every file below the data folder with its contents and modification time.
     std::map<std::string, std::pair<std::string, long long>> Snapshot() const {
@@ -56,11 +59,14 @@ TEST_F(RegistrationTest, WritesTypesActionsIconsAndDefaultsThenTellsTheDesktop) 
     EXPECT_EQ(DesktopEntryValue(skin, "Exec"), prog_ + "quorvel /install_skin %f");
     EXPECT_EQ(DesktopEntryValue(skin, "MimeType"), "application/x-quorvel-skin;");
 
-    const std::string list = Data("applications/mimeapps.list");
+    const std::string list = Config("mimeapps.list");
     EXPECT_EQ(DefaultApplication(list, "application/x-quorvel-ai-module"),
               "quorvel-install-ai.desktop");
     EXPECT_EQ(DefaultApplication(list, "application/x-quorvel-skin"),
               "quorvel-install-skin.desktop");
+    EXPECT_EQ(CurrentDefaultApplication("application/x-quorvel-skin"),
+              "quorvel-install-skin.desktop");
+    EXPECT_FALSE(fs::exists(Data("applications/mimeapps.list"))) << "the deprecated place";
 
     EXPECT_EQ(ReadAll(Data("icons/hicolor/16x16/mimetypes/application-x-quorvel-ai-module.png")),
               "ai16");
@@ -76,7 +82,8 @@ TEST_F(RegistrationTest, WritesTypesActionsIconsAndDefaultsThenTellsTheDesktop) 
 
 TEST_F(RegistrationTest, TwiceIsTheSameAsOnce) {
     ASSERT_TRUE(LoadLanguage("Test", false));
-    WriteAll(Data("applications/mimeapps.list"),
+    WriteAll(temp_.Path("share1") + "/applications/painter.desktop", "[Desktop Entry]\n");
+    WriteAll(Config("mimeapps.list"),
              "[Default Applications]\napplication/x-quorvel-skin=painter.desktop\n");
     SetupFilesExt(recorder_);
     const auto once = Snapshot();
@@ -85,7 +92,9 @@ TEST_F(RegistrationTest, TwiceIsTheSameAsOnce) {
 }
 
 TEST_F(RegistrationTest, KeepsThePreviousDefaultApplicationAndEveryOtherLine) {
-    const std::string list = Data("applications/mimeapps.list");
+    for (const char* id : {"painter.desktop", "other.desktop"})
+        WriteAll(temp_.Path("share2") + "/applications/" + id, "[Desktop Entry]\n");
+    const std::string list = Config("mimeapps.list");
     WriteAll(list,
              "[Added Associations]\ntext/plain=editor.desktop;\n\n"
              "[Default Applications]\nimage/png=viewer.desktop\n"
@@ -114,11 +123,14 @@ TEST_F(RegistrationTest, KeepsThePreviousDefaultApplicationAndEveryOtherLine) {
 }
 
 TEST_F(RegistrationTest, APartThatCannotBeWrittenIsSkipped) {
-    // A file where the applications folder should be: no actions, no defaults.
+    // A file where the applications folder should be: no actions; a file where the
+    // settings folder should be: no defaults.
     WriteAll(Data("applications"), "not a folder");
+    WriteAll(temp_.Path("config"), "not a folder either");
     RegisterFileType(kFileTypes[0], "Install", "/opt/q/quorvel", recorder_);
     EXPECT_NE(ReadAll(Data("mime/packages/quorvel.xml")).find("*.qai"), std::string::npos);
     EXPECT_EQ(ReadAll(Data("applications")), "not a folder");
+    EXPECT_EQ(ReadAll(temp_.Path("config")), "not a folder either");
     EXPECT_FALSE(runs_.empty());
 }
 
@@ -131,6 +143,162 @@ TEST_F(RegistrationTest, NothingWithoutExtensionOrTypeName) {
     RegisterFileType(type, "Install", "/opt/q/quorvel", recorder_);
     EXPECT_FALSE(fs::exists(temp_.Path("data")));
     EXPECT_TRUE(runs_.empty());
+}
+
+// ---- where the desktop keeps its defaults ----------------------------------------------
+
+// A mimeapps.list of the test's world, and what it says for the skin type.
+struct ListFile {
+    const char* where;  // config, etc1, etc2, data, share1, share2 (applications/ for the
+                        // last three is added), followed by the file name
+    const char* skinDefault;
+};
+
+struct DefaultsCase {
+    const char* name;
+    const char* desktop;  // $XDG_CURRENT_DESKTOP
+    std::vector<ListFile> lists;
+    const char* undo;                    // the application that opened skins before ("" for none)
+    std::vector<const char*> rewritten;  // lists that name the install action afterwards
+};
+
+// Installed: painter, viewer, other and kde/okular (desktop file ID kde-okular.desktop).
+const DefaultsCase kDefaultsCases[] = {
+    {"UserConfigWinsOverTheDeprecatedDataList",
+     "",
+     {{"config/mimeapps.list", "painter.desktop"}, {"data/mimeapps.list", "other.desktop"}},
+     "painter.desktop",
+     {"config/mimeapps.list"}},
+    {"DeprecatedDataListAlone",
+     "",
+     {{"data/mimeapps.list", "other.desktop"}},
+     "other.desktop",
+     {"config/mimeapps.list"}},
+    {"DesktopListOfTheUserFirstAndRewritten",
+     "X-Cinnamon:GNOME",
+     {{"config/gnome-mimeapps.list", "viewer.desktop"},
+      {"config/mimeapps.list", "painter.desktop"}},
+     "viewer.desktop",
+     {"config/mimeapps.list", "config/gnome-mimeapps.list"}},
+    {"EachDesktopNameInTurn",
+     "X-Cinnamon:GNOME",
+     {{"etc1/gnome-mimeapps.list", "viewer.desktop"},
+      {"etc1/x-cinnamon-mimeapps.list", "other.desktop"}},
+     "other.desktop",
+     {"config/mimeapps.list"}},
+    {"ListOfAnotherDesktopIgnored",
+     "KDE",
+     {{"config/gnome-mimeapps.list", "viewer.desktop"},
+      {"share2/mimeapps.list", "painter.desktop"}},
+     "painter.desktop",
+     {"config/mimeapps.list"}},
+    {"SystemConfigBeforeDataLists",
+     "",
+     {{"etc2/mimeapps.list", "viewer.desktop"}, {"data/mimeapps.list", "other.desktop"}},
+     "viewer.desktop",
+     {"config/mimeapps.list"}},
+    {"ConfigFoldersInTheirOrder",
+     "",
+     {{"etc1/mimeapps.list", "painter.desktop"}, {"etc2/mimeapps.list", "viewer.desktop"}},
+     "painter.desktop",
+     {"config/mimeapps.list"}},
+    {"DistributionDefaults",
+     "",
+     {{"share2/mimeapps.list", "viewer.desktop"}},
+     "viewer.desktop",
+     {"config/mimeapps.list"}},
+    {"NotInstalledPassedOverInTheList",
+     "",
+     {{"config/mimeapps.list", "gone.desktop;viewer.desktop;"}},
+     "viewer.desktop",
+     {"config/mimeapps.list"}},
+    {"NotInstalledPassedOverToTheNextList",
+     "",
+     {{"config/mimeapps.list", "gone.desktop"}, {"etc1/mimeapps.list", "painter.desktop"}},
+     "painter.desktop",
+     {"config/mimeapps.list"}},
+    {"EntryInASubfolder",
+     "",
+     {{"etc1/mimeapps.list", "kde-okular.desktop"}},
+     "kde-okular.desktop",
+     {"config/mimeapps.list"}},
+    {"NoDefaultAnywhere", "KDE", {}, "", {"config/mimeapps.list"}},
+    {"OursAlready",
+     "",
+     {{"config/mimeapps.list", "quorvel-install-skin.desktop"}},
+     "",
+     {"config/mimeapps.list"}},
+};
+
+class DefaultsTest : public RegistrationTest, public ::testing::WithParamInterface<DefaultsCase> {
+protected:
+    std::string ListPath(const std::string& where) const {
+        const std::string folder = where.substr(0, where.find('/'));
+        const std::string file = where.substr(where.find('/') + 1);
+        const bool data = folder == "data" || folder == "share1" || folder == "share2";
+        return temp_.Path(folder) + (data ? "/applications/" : "/") + file;
+    }
+};
+
+TEST_P(DefaultsTest, FindsTheDefaultWhereTheDesktopDoesAndWritesOursWhereItWins) {
+    const DefaultsCase& c = GetParam();
+    const ScopedEnv desktop("XDG_CURRENT_DESKTOP", c.desktop);
+    for (const char* id : {"painter.desktop", "viewer.desktop"})
+        WriteAll(temp_.Path("share1") + "/applications/" + id, "[Desktop Entry]\n");
+    WriteAll(temp_.Path("share2") + "/applications/other.desktop", "[Desktop Entry]\n");
+    WriteAll(temp_.Path("share2") + "/applications/kde/okular.desktop", "[Desktop Entry]\n");
+    for (const ListFile& list : c.lists)
+        WriteAll(ListPath(list.where),
+                 std::string("[Default Applications]\napplication/x-quorvel-skin=") +
+                     list.skinDefault + "\n");
+    const std::string skin = "application/x-quorvel-skin";
+    const std::string ours = "quorvel-install-skin.desktop";
+
+    RegisterFileType(kFileTypes[1], "Install", "/opt/q/quorvel", recorder_);
+
+    EXPECT_EQ(DesktopEntryValue(Data("applications/" + ours), "X-Quorvel-UndoClass"), c.undo);
+    EXPECT_EQ(CurrentDefaultApplication(skin), ours);
+    for (const char* where : c.rewritten)
+        EXPECT_EQ(DefaultApplication(ListPath(where), skin), ours) << where;
+    // Nobody else's list is written.
+    for (const ListFile& list : c.lists)
+        if (std::find_if(c.rewritten.begin(), c.rewritten.end(), [&](const char* w) {
+                return std::string(w) == list.where;
+            }) == c.rewritten.end())
+            EXPECT_EQ(DefaultApplication(ListPath(list.where), skin), list.skinDefault)
+                << list.where;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, DefaultsTest, ::testing::ValuesIn(kDefaultsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MimeAppsLists, TheDesktopsOrder) {
+    const ScopedEnv configHome("XDG_CONFIG_HOME", "/h/config");
+    const ScopedEnv dataHome("XDG_DATA_HOME", "/h/data/");
+    const ScopedEnv configDirs("XDG_CONFIG_DIRS", "/etc/a:relative:/etc/b/");
+    const ScopedEnv dataDirs("XDG_DATA_DIRS", "");
+    const ScopedEnv desktop("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
+    const std::vector<std::string> expected{
+        "/h/config/ubuntu-mimeapps.list",
+        "/h/config/gnome-mimeapps.list",
+        "/h/config/mimeapps.list",
+        "/etc/a/ubuntu-mimeapps.list",
+        "/etc/a/gnome-mimeapps.list",
+        "/etc/a/mimeapps.list",
+        "/etc/b/ubuntu-mimeapps.list",
+        "/etc/b/gnome-mimeapps.list",
+        "/etc/b/mimeapps.list",
+        "/h/data/applications/ubuntu-mimeapps.list",
+        "/h/data/applications/gnome-mimeapps.list",
+        "/h/data/applications/mimeapps.list",
+        "/usr/local/share/applications/ubuntu-mimeapps.list",
+        "/usr/local/share/applications/gnome-mimeapps.list",
+        "/usr/local/share/applications/mimeapps.list",
+        "/usr/share/applications/ubuntu-mimeapps.list",
+        "/usr/share/applications/gnome-mimeapps.list",
+        "/usr/share/applications/mimeapps.list",
+    };
+    EXPECT_EQ(MimeAppsLists(), expected);
 }
 
 // ---- the Exec line ---------------------------------------------------------------------
