@@ -17,14 +17,48 @@
 
 namespace {
 
-// One kind of add-on: its extension, the question's language key, where it goes and
-// where it is looked for.
+// One kind of add-on: its extension, the question's language key and the question when
+// no language file loads, where it goes and where it is looked for.
 struct TAddOnKind {
     const char* Extension;
     const char* QuestionKey;
+    const char* BuiltInQuestion;
     std::string TargetFolder;
     std::vector<std::string> Folders;
 };
+
+// The messages when no language file loads (UTF-8 here): the Polish text and the English
+// one, since nothing tells which the user reads. %s, twice, is the file name.
+constexpr const char* kBuiltInModuleQuestion =
+    "Czy zainstalować moduł sztucznej inteligencji %s?\n"
+    "Do you want to install the AI module %s?";
+constexpr const char* kBuiltInSkinQuestion =
+    "Czy zainstalować skórkę %s?\nDo you want to install the skin %s?";
+constexpr const char* kBuiltInSuccess =
+    "Instalacja zakończyła się pomyślnie.\nThe installation was successful.";
+constexpr const char* kBuiltInFailure = "Instalacja nie powiodła się.\nThe installation failed.";
+
+// A message's text: the language's, or the built-in one (Windows-1250 either way).
+std::string MessageText(bool languageLoaded, const char* key, const char* builtIn) {
+    return languageLoaded ? LanguageText(key) : Utf8ToCp1250(builtIn);
+}
+
+bool HasControlCharacter(const std::string& s) {
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+    return false;
+}
+
+// True when `path` is a regular file this user can read (a named pipe is not opened for
+// good: O_NONBLOCK).
+bool ReadableRegularFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    close(fd);
+    return regular;
+}
 
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat sa {
@@ -65,19 +99,25 @@ bool CopyContents(int from, int to) {
     }
 }
 
-// Steps 5 and 6 of both installs: the question, the copy, the result.
+// Steps 5 and 6 of both installs: what can be checked before asking, the question, the
+// copy, the result. Only a file with the add-on's extension and a name that shows as it
+// is (no line break or other control character) is offered, and only when it can be read.
 void AskAndCopy(const std::string& path, const std::string& name, const TAddOnKind& kind,
                 bool languageLoaded, IInstallView& view) {
-    bool answer = true;
-    if (languageLoaded)
-        answer = view.AskYesNo(FormatText(LanguageText(kind.QuestionKey), {Utf8ToCp1250(name)}));
-    if (!answer) return;
-    const bool copied = IsBareFileName(name) && HasExtension(name, kind.Extension) &&
-                        MakeFolders(kind.TargetFolder) &&
-                        CopyAddOnFile(path, kind.TargetFolder + name);
-    if (!languageLoaded) return;
-    if (copied) view.ShowSuccess(LanguageText("EXTINSTALLSUCCESS"));
-    else view.ShowFailure(LanguageText("EXTINSTALLFAILD"));
+    const auto failed = [&] {
+        view.ShowFailure(MessageText(languageLoaded, "EXTINSTALLFAILD", kBuiltInFailure));
+    };
+    if (!IsBareFileName(name) || !HasExtension(name, kind.Extension) || HasControlCharacter(name) ||
+        !ReadableRegularFile(path))
+        return failed();
+    const std::string shownName = Utf8ToCp1250(name);
+    const std::string question =
+        languageLoaded ? FormatText(LanguageText(kind.QuestionKey), {shownName})
+                       : FormatText(Utf8ToCp1250(kind.BuiltInQuestion), {shownName, shownName});
+    if (!view.AskYesNo(question)) return;
+    if (MakeFolders(kind.TargetFolder) && CopyAddOnFile(path, kind.TargetFolder + name))
+        view.ShowSuccess(MessageText(languageLoaded, "EXTINSTALLSUCCESS", kBuiltInSuccess));
+    else failed();
 }
 
 }  // namespace
@@ -120,7 +160,8 @@ bool InstallAIModule(const std::string& path, TGame& game, std::string& libName,
     const bool languageLoaded = LoadLanguage(game.FLanguage.str(), false);
     // 3.-4. A module already in place is left as it is.
     const std::string name = FileNamePart(path);
-    const TAddOnKind kind{".qai", "EXTAIINSTALL", AddOnFolder(), ModuleFolders()};
+    const TAddOnKind kind{".qai", "EXTAIINSTALL", kBuiltInModuleQuestion, AddOnFolder(),
+                          ModuleFolders()};
     if (!AlreadyInPlace(path, name, kind.Folders))
         AskAndCopy(path, name, kind, languageLoaded, view);
     // 1. The program ends after this step.
@@ -131,7 +172,8 @@ bool InstallSkin(const std::string& path, TGame& game, std::string& libName, IIn
     LoadSettings(game, libName);
     const bool languageLoaded = LoadLanguage(game.FLanguage.str(), false);
     const std::string name = FileNamePart(path);
-    const TAddOnKind kind{".qsk", "EXTSKININSTALL", AddOnSkinsFolder(), SkinFolders()};
+    const TAddOnKind kind{".qsk", "EXTSKININSTALL", kBuiltInSkinQuestion, AddOnSkinsFolder(),
+                          SkinFolders()};
     // A skin already in place: the program starts with it.
     if (AlreadyInPlace(path, name, kind.Folders)) {
         game.FSkin = name;

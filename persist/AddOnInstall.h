@@ -23,9 +23,12 @@ public:
     virtual void ShowFailure(const std::string& text) = 0;
 };
 
-// "/install_ai PATH": asks (when a language file loads), copies the module into the
-// module folder and reports the result. A module already in a module folder is left as
-// it is. Returns whether the program goes on to start: always false.
+// "/install_ai PATH": asks, copies the module into the module folder and reports the
+// result, in the texts of the chosen language, or in built-in Polish and English ones
+// when no language file loads. A path that can't be installed (another extension, a name
+// with a control character, no readable regular file) gets the failure message without
+// the question. A module already in a module folder is left as it is. Returns whether
+// the program goes on to start: always false.
 bool InstallAIModule(const std::string& path, TGame& game, std::string& libName,
                      IInstallView& view);
 

@@ -1,28 +1,40 @@
 // "/install_ai" and "/install_skin": the question, the copy, the result, and the ways
 // they end without a copy.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "AddOnFiles.h"
 #include "AddOnInstall.h"
 #include "AddOnsFixture.h"
+#include "Cp1250.h"
 #include "LangText.h"
 
 namespace {
 
-// Records the message boxes and answers the question as told.
+// Records the message boxes (as UTF-8) and answers the question as told.
 class FakeView : public IInstallView {
 public:
     bool answer = true;
     std::vector<std::string> questions, successes, failures;
     bool AskYesNo(const std::string& text) override {
-        questions.push_back(text);
+        questions.push_back(Cp1250ToUtf8(text));
         return answer;
     }
-    void ShowSuccess(const std::string& text) override { successes.push_back(text); }
-    void ShowFailure(const std::string& text) override { failures.push_back(text); }
+    void ShowSuccess(const std::string& text) override { successes.push_back(Cp1250ToUtf8(text)); }
+    void ShowFailure(const std::string& text) override { failures.push_back(Cp1250ToUtf8(text)); }
 };
 
 enum class Kind { Module, Skin };
+
+// The messages when no language file loads.
+constexpr const char* kBuiltInDeep =
+    "Czy zainstalować moduł sztucznej inteligencji Deep.qai?\n"
+    "Do you want to install the AI module Deep.qai?";
+constexpr const char* kBuiltInGlass =
+    "Czy zainstalować skórkę Glass.qsk?\nDo you want to install the skin Glass.qsk?";
+constexpr const char* kBuiltInSuccess =
+    "Instalacja zakończyła się pomyślnie.\nThe installation was successful.";
+constexpr const char* kBuiltInFailure = "Instalacja nie powiodła się.\nThe installation failed.";
 
 // One way through an install step.
 struct InstallCase {
@@ -33,58 +45,74 @@ struct InstallCase {
     // The argument: "OUTSIDE/x" is a file in a folder outside the program, "TARGET/x"
     // the add-on folder itself, "" nothing.
     const char* argument;
-    const char* prepare;    // "", "target-is-folder", "skins-is-file", "old-copy"
+    // "", "target-is-folder", "skins-is-file", "old-copy", "source-is-folder"
+    const char* prepare;
     const char* question;   // the question shown, nullptr for none
-    const char* result;     // "success", "failure" or nullptr for no result message
+    const char* success;    // the success message shown, nullptr for none
+    const char* failure;    // the failure message shown, nullptr for none
     const char* installed;  // the file name expected in the add-on folder, nullptr for none
     bool runMain;
 };
 
 const InstallCase kCases[] = {
     {"ModuleYes", Kind::Module, "Test", true, "OUTSIDE/Deep.qai", "", "Install module Deep.qai?",
-     "success", "Deep.qai", false},
+     "Installed.", nullptr, "Deep.qai", false},
     {"ModuleNo", Kind::Module, "Test", false, "OUTSIDE/Deep.qai", "", "Install module Deep.qai?",
-     nullptr, nullptr, false},
+     nullptr, nullptr, nullptr, false},
     {"ModuleReplacesOldCopy", Kind::Module, "Test", true, "OUTSIDE/Deep.qai", "old-copy",
-     "Install module Deep.qai?", "success", "Deep.qai", false},
+     "Install module Deep.qai?", "Installed.", nullptr, "Deep.qai", false},
     {"ModuleAlreadyInPlace", Kind::Module, "Test", true, "TARGET/Deep.qai", "", nullptr, nullptr,
-     "Deep.qai", false},
+     nullptr, "Deep.qai", false},
     {"ModuleInPlaceOtherSpelling", Kind::Module, "Test", true, "TARGET/./Deep.qai", "", nullptr,
-     nullptr, "Deep.qai", false},
-    {"ModuleMissingArgument", Kind::Module, "Test", true, "", "", "Install module ?", "failure",
-     nullptr, false},
-    {"ModuleMissingFile", Kind::Module, "Test", true, "OUTSIDE/Gone.qai", "",
-     "Install module Gone.qai?", "failure", nullptr, false},
+     nullptr, nullptr, "Deep.qai", false},
+    {"ModuleMissingArgument", Kind::Module, "Test", true, "", "", nullptr, nullptr,
+     "Not installed.", nullptr, false},
+    {"ModuleMissingFile", Kind::Module, "Test", true, "OUTSIDE/Gone.qai", "", nullptr, nullptr,
+     "Not installed.", nullptr, false},
+    {"ModuleSourceIsAFolder", Kind::Module, "Test", true, "OUTSIDE/Folder.qai", "source-is-folder",
+     nullptr, nullptr, "Not installed.", nullptr, false},
     {"ModuleUnwritableTarget", Kind::Module, "Test", true, "OUTSIDE/Deep.qai", "target-is-folder",
-     "Install module Deep.qai?", "failure", nullptr, false},
-    {"ModuleWithoutLanguage", Kind::Module, "", true, "OUTSIDE/Deep.qai", "", nullptr, nullptr,
-     "Deep.qai", false},
-    {"ModuleLanguageFileGone", Kind::Module, "Gone", false, "OUTSIDE/Deep.qai", "", nullptr,
-     nullptr, "Deep.qai", false},
-    {"ModuleFailsSilentlyWithoutLanguage", Kind::Module, "", true, "OUTSIDE/Gone.qai", "", nullptr,
-     nullptr, nullptr, false},
-    {"ModuleOfAnotherExtension", Kind::Module, "Test", true, "OUTSIDE/quorvel.qdb", "",
-     "Install module quorvel.qdb?", "failure", nullptr, false},
-    {"ModuleParentFolderName", Kind::Module, "Test", true, "OUTSIDE/..", "", "Install module ..?",
-     "failure", nullptr, false},
+     "Install module Deep.qai?", nullptr, "Not installed.", nullptr, false},
+    {"ModuleWithoutLanguage", Kind::Module, "", true, "OUTSIDE/Deep.qai", "", kBuiltInDeep,
+     kBuiltInSuccess, nullptr, "Deep.qai", false},
+    {"ModuleLanguageFileGoneAnsweredNo", Kind::Module, "Gone", false, "OUTSIDE/Deep.qai", "",
+     kBuiltInDeep, nullptr, nullptr, nullptr, false},
+    {"ModuleMissingFileWithoutLanguage", Kind::Module, "", true, "OUTSIDE/Gone.qai", "", nullptr,
+     nullptr, kBuiltInFailure, nullptr, false},
+    {"ModuleOfAnotherExtension", Kind::Module, "Test", true, "OUTSIDE/notes.txt", "", nullptr,
+     nullptr, "Not installed.", nullptr, false},
+    {"ModuleNamedLikeTheArchive", Kind::Module, "Test", true, "OUTSIDE/quorvel.qdb", "", nullptr,
+     nullptr, "Not installed.", nullptr, false},
+    {"ModuleParentFolderName", Kind::Module, "Test", true, "OUTSIDE/..", "", nullptr, nullptr,
+     "Not installed.", nullptr, false},
+    {"ModuleNameWithALineBreak", Kind::Module, "Test", true, "OUTSIDE/Deep\nEvil.qai", "", nullptr,
+     nullptr, "Not installed.", nullptr, false},
+    {"SkinNameWithATab", Kind::Skin, "", true, "OUTSIDE/Glass\t.qsk", "", nullptr, nullptr,
+     kBuiltInFailure, nullptr, false},
     {"SkinYes", Kind::Skin, "Test", true, "OUTSIDE/Glass.qsk", "", "Install skin Glass.qsk?",
-     "success", "Glass.qsk", false},
+     "Installed.", nullptr, "Glass.qsk", false},
     {"SkinNo", Kind::Skin, "Test", false, "OUTSIDE/Glass.qsk", "", "Install skin Glass.qsk?",
-     nullptr, nullptr, false},
+     nullptr, nullptr, nullptr, false},
     {"SkinReplacesOldCopy", Kind::Skin, "Test", true, "OUTSIDE/Glass.qsk", "old-copy",
-     "Install skin Glass.qsk?", "success", "Glass.qsk", false},
+     "Install skin Glass.qsk?", "Installed.", nullptr, "Glass.qsk", false},
     {"SkinAlreadyInPlaceStartsTheGame", Kind::Skin, "Test", true, "TARGET/Glass.qsk", "", nullptr,
-     nullptr, "Glass.qsk", true},
-    {"SkinMissingArgument", Kind::Skin, "Test", true, "", "", "Install skin ?", "failure", nullptr,
-     false},
+     nullptr, nullptr, "Glass.qsk", true},
+    {"SkinMissingArgument", Kind::Skin, "Test", true, "", "", nullptr, nullptr, "Not installed.",
+     nullptr, false},
     {"SkinUnwritableTarget", Kind::Skin, "Test", true, "OUTSIDE/Glass.qsk", "skins-is-file",
-     "Install skin Glass.qsk?", "failure", nullptr, false},
-    {"SkinWithoutLanguage", Kind::Skin, "", true, "OUTSIDE/Glass.qsk", "", nullptr, nullptr,
-     "Glass.qsk", false},
+     "Install skin Glass.qsk?", nullptr, "Not installed.", nullptr, false},
+    {"SkinWithoutLanguage", Kind::Skin, "", true, "OUTSIDE/Glass.qsk", "", kBuiltInGlass,
+     kBuiltInSuccess, nullptr, "Glass.qsk", false},
+    {"SkinWithoutLanguageAnsweredNo", Kind::Skin, "", false, "OUTSIDE/Glass.qsk", "", kBuiltInGlass,
+     nullptr, nullptr, nullptr, false},
 };
 
 constexpr const char* kNewContents = "new add-on";
 constexpr const char* kOldContents = "old add-on";
+
+std::vector<std::string> Shown(const char* text) {
+    return text ? std::vector<std::string>{text} : std::vector<std::string>{};
+}
 
 class InstallTest : public AddOnsFixture, public ::testing::WithParamInterface<InstallCase> {};
 
@@ -93,7 +121,8 @@ TEST_P(InstallTest, AsksCopiesAndReports) {
     ChooseLanguage(c.language);
     const std::string target = c.kind == Kind::Module ? prog_ : prog_ + "Skins/";
     const std::string outside = temp_.Path("downloads") + "/";
-    for (const char* f : {"Deep.qai", "Glass.qsk", "quorvel.qdb"})
+    for (const char* f :
+         {"Deep.qai", "Glass.qsk", "quorvel.qdb", "notes.txt", "Deep\nEvil.qai", "Glass\t.qsk"})
         WriteAll(outside + f, kNewContents);
     WriteAll(prog_ + "quorvel.qdb", kOldContents);
 
@@ -105,6 +134,7 @@ TEST_P(InstallTest, AsksCopiesAndReports) {
     }
     const std::string prepare = c.prepare;
     if (prepare == "target-is-folder") fs::create_directories(target + "Deep.qai");
+    if (prepare == "source-is-folder") fs::create_directories(argument);
     if (prepare == "skins-is-file") {
         fs::remove_all(prog_ + "Skins");
         WriteAll(prog_ + "Skins", "a file where the folder should be");
@@ -119,18 +149,17 @@ TEST_P(InstallTest, AsksCopiesAndReports) {
                                                 : InstallSkin(argument, game, libName, view);
 
     EXPECT_EQ(runMain, c.runMain);
-    EXPECT_EQ(view.questions,
-              c.question ? std::vector<std::string>{c.question} : std::vector<std::string>{});
-    const std::string result = c.result ? c.result : "";
-    EXPECT_EQ(view.successes, result == "success" ? std::vector<std::string>{"Installed."}
-                                                  : std::vector<std::string>{});
-    EXPECT_EQ(view.failures, result == "failure" ? std::vector<std::string>{"Not installed."}
-                                                 : std::vector<std::string>{});
+    EXPECT_EQ(view.questions, Shown(c.question));
+    EXPECT_EQ(view.successes, Shown(c.success));
+    EXPECT_EQ(view.failures, Shown(c.failure));
     if (c.installed) {
         EXPECT_EQ(ReadAll(target + c.installed), kNewContents);
-    } else if (prepare == "") {
-        EXPECT_FALSE(fs::exists(target + "Deep.qai"));
-        EXPECT_FALSE(fs::exists(target + "Glass.qsk"));
+    } else if (prepare == "" && fs::is_directory(target)) {
+        // Nothing at all went into the add-on folder.
+        for (const auto& entry : fs::directory_iterator(target)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == "Data" || name == "Skins" || name == "quorvel.qdb") << name;
+        }
     }
     if (prepare == "old-copy" && !c.installed) {
         EXPECT_EQ(ReadAll(target + FileNamePart(argument)), kOldContents);
@@ -143,6 +172,21 @@ TEST_P(InstallTest, AsksCopiesAndReports) {
         }
     }
     EXPECT_EQ(game.FSkin, c.runMain ? "Glass.qsk" : "");
+}
+
+TEST_F(AddOnsFixture, AnUnreadableFileFailsBeforeTheQuestion) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    ChooseLanguage("Test");
+    const std::string source = temp_.Path("downloads") + "/Locked.qai";
+    WriteAll(source, kNewContents);
+    fs::permissions(source, fs::perms::none);
+    FakeView view;
+    TGame game;
+    std::string libName;
+    InstallAIModule(source, game, libName, view);
+    EXPECT_TRUE(view.questions.empty());
+    EXPECT_EQ(view.failures, Shown("Not installed."));
+    EXPECT_FALSE(fs::exists(prog_ + "Locked.qai"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, InstallTest, ::testing::ValuesIn(kCases),
