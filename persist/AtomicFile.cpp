@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,7 +30,43 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// Opens the temporary file `temp` locked for this write: made when missing, else taken
+// over from a write that was killed. A write that holds it now is waited for; when that
+// write has renamed it away meanwhile, the next file of the name is taken. A symbolic
+// link in its place is removed, never followed. The descriptor, or -errno.
+int OpenTemporary(const std::string& temp) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            if (errno == EINTR) continue;
+            if (errno == ELOOP && ::unlink(temp.c_str()) == 0) continue;
+            return -errno;
+        }
+        int locked;
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {}
+        struct stat opened {
+        }, named{};
+        if (locked != 0 || ::fstat(fd, &opened) != 0) {
+            const int err = errno;
+            ::close(fd);
+            return -err;
+        }
+        if (::lstat(temp.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+            named.st_ino == opened.st_ino)
+            return fd;
+        ::close(fd);  // renamed or removed by the write it waited for
+    }
+    return -EBUSY;
+}
+
 }  // namespace
+
+std::string TemporaryPath(const std::string& target) {
+    const auto slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    return folder + "." + name + ".tmp";
+}
 
 int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
     bytes.clear();
@@ -70,13 +107,14 @@ int ReplaceFileContent(const std::string& path, const std::vector<uint8_t>& byte
                        const TFileWriteFn& write) {
     const std::string target = TargetPath(path);
 
-    // 1. The new file beside the old one, with the old file's permissions.
-    std::string temp = target + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return errno;
+    // 1. The new file beside the old one, emptied, with the old file's permissions.
+    const std::string temp = TemporaryPath(target);
+    const int fd = OpenTemporary(temp);
+    if (fd < 0) return -fd;
+    // The lock ends with the descriptor, after the rename or the removal.
     const auto fail = [&](int err) {
-        ::close(fd);
         ::unlink(temp.c_str());
+        ::close(fd);
         return err;
     };
     struct stat st {};
@@ -88,6 +126,7 @@ int ReplaceFileContent(const std::string& path, const std::vector<uint8_t>& byte
         ::umask(mask);
         mode = 0666 & ~mask;
     }
+    if (::ftruncate(fd, 0) != 0) return fail(errno);
     if (::fchmod(fd, mode) != 0) return fail(errno);
 
     // 2. The content, flushed to the disk before the old file is replaced.
@@ -96,18 +135,10 @@ int ReplaceFileContent(const std::string& path, const std::vector<uint8_t>& byte
         write ? write(fd, bytes.data(), bytes.size()) : WriteAll(fd, bytes.data(), bytes.size());
     if (!written) return fail(errno ? errno : EIO);
     if (::fsync(fd) != 0) return fail(errno);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        return err;
-    }
 
     // 3. Replace the old file in one step, then make the rename itself durable.
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        return err;
-    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
+    ::close(fd);
     const int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);

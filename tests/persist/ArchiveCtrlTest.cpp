@@ -5,7 +5,11 @@
 #include <ostream>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 
 #include <cerrno>
 #include <cstring>
@@ -202,6 +206,102 @@ TEST_F(ArchiveTest, FailedWriteLeavesOldArchiveUntouched) {
     EXPECT_FALSE(status.Ok);
     EXPECT_EQ(status.Error, std::strerror(ENOSPC));
     EXPECT_EQ(ReadBytes(path_), old);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"quorvel.qdb"});
+}
+
+// ---- programs killed while they save -------------------------------------------------
+
+// A child process appends one record and is killed with SIGKILL: in the middle of writing
+// the new file (its write stops there), or at any moment of a real write.
+struct KillCase {
+    const char* name;
+    bool midWrite;
+};
+
+class ArchiveKillTest : public ArchiveTest, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(ArchiveKillTest, TheArchiveStaysWholeAndKilledSavesLeaveNoPileOfFiles) {
+    std::vector<TArchiveRecord> records;
+    for (int i = 0; i < 2000; ++i) records.push_back(Record("r", i));  // 864 KB
+    const Bytes old = ArchiveOf(records);
+    WriteBytes(path_, old);
+    const Bytes appended = ArchiveOf({Record("new", 7)});
+    const bool midWrite = GetParam().midWrite;
+    for (int round = 0; round < 25; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            const auto stall = [&](int fd, const uint8_t* data, std::size_t size) {
+                (void)!::write(fd, data, size / 2);
+                (void)!::write(ready[1], "w", 1);
+                for (;;) ::pause();
+                return false;
+            };
+            if (!midWrite) (void)!::write(ready[1], "s", 1);
+            AppendToArchive(path_, Record("new", 7),
+                            midWrite ? TArchiveWriteFn(stall) : TArchiveWriteFn());
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char c = 0;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        ::close(ready[0]);
+        if (!midWrite) ::usleep(useconds_t(round * 400));  // 0 to 10 ms into the save
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        // The old archive, or the old one and the new record when the save got through.
+        Bytes now = ReadBytes(path_);
+        if (now.size() != old.size()) {
+            ASSERT_EQ(now.size(), old.size() + kArchiveRecordSize) << "round " << round;
+            EXPECT_TRUE(std::equal(appended.begin(), appended.end(), now.end() - 432));
+            now.resize(old.size());
+            WriteBytes(path_, old);  // every round starts from the same archive
+        }
+        EXPECT_EQ(now, old) << "round " << round;
+        EXPECT_LE(FolderEntries().size(), 2u) << "round " << round;
+    }
+    // The next save takes over what a killed one left.
+    ASSERT_TRUE(AppendToArchive(path_, Record("new", 7)).Ok);
+    EXPECT_EQ(ReadBytes(path_).size(), old.size() + kArchiveRecordSize);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"quorvel.qdb"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kills, ArchiveKillTest,
+                         ::testing::Values(KillCase{"MidWrite", true},
+                                           KillCase{"AtAnyMoment", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ArchiveTest, SavesAtTheSameTimeTakeTurns) {
+    WriteBytes(path_, ArchiveOf({Record("a", 1)}));
+    std::vector<pid_t> children;
+    for (int c = 0; c < 4; ++c) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool ok = true;
+            for (int i = 0; i < 25; ++i) ok = AppendToArchive(path_, Record("b", i)).Ok && ok;
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    // Saves that overlap may each write what they read before the other's record; none
+    // mixes its bytes with another's or leaves a file behind.
+    const Bytes now = ReadBytes(path_);
+    ASSERT_EQ(now.size() % kArchiveRecordSize, 0u);
+    ASSERT_GE(now.size(), 2 * kArchiveRecordSize);
+    for (std::size_t at = 0; at < now.size(); at += kArchiveRecordSize) {
+        const TArchiveRecord r = DecodeArchiveRecord(now.data() + at);
+        EXPECT_TRUE(r.Category == "a" || r.Category == "b") << at;
+    }
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"quorvel.qdb"});
 }
 
