@@ -5,6 +5,7 @@ set -e
 cd "$(dirname "$0")/.."
 ./tools/setup.sh
 ./tools/build.sh
+./tools/build.sh --tsan
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy QTWEBENGINE_DISABLE_SANDBOX=1
 cd build
 ../tools/netns-run ctest --output-on-failure --timeout 300 -j "$(nproc)" "$@"

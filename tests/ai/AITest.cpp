@@ -301,11 +301,12 @@ TEST_F(AIUnitTest, AnswerThatIsNoLegalMoveFailsLikeACrash) {
 TEST_F(AIUnitTest, IllegalAnswerEndsTheGameWithoutTouchingTheBoard) {
     Use("good.qai");
     TModuleProbe probe("good.qai");
+    const int calls = probe.Calls();
     probe.SetAnswer(64);
     game.SetComputer(&ai);
     const auto before = game.FBoard;
     game.PlayComputerMove();
-    EXPECT_EQ(probe.Calls(), 1);
+    EXPECT_EQ(probe.Calls(), calls + 1);
     EXPECT_TRUE(game.FGameEnded);
     EXPECT_FALSE(game.ComputerThinking());
     EXPECT_EQ(game.FMoveCount, 0);
@@ -316,12 +317,13 @@ TEST_F(AIUnitTest, IllegalAnswerEndsTheGameWithoutTouchingTheBoard) {
 TEST_F(AIUnitTest, SideWithoutLegalSquareEndsTheGameWithoutAskingTheModule) {
     Use("good.qai");
     TModuleProbe probe("good.qai");
+    const int calls = probe.Calls();
     ClearBoard();
     game.Cell(0, 0).Color = kBlack;
     game.Cell(7, 7).Color = kWhite;
     EXPECT_FALSE(ai.ComputerMove(kBlack).has_value());
     EXPECT_TRUE(game.FGameEnded);
-    EXPECT_EQ(probe.Calls(), 0);
+    EXPECT_EQ(probe.Calls(), calls);
     EXPECT_TRUE(view.warnings.empty());
     EXPECT_EQ(view.busy, 0);
 }
@@ -329,13 +331,14 @@ TEST_F(AIUnitTest, SideWithoutLegalSquareEndsTheGameWithoutAskingTheModule) {
 TEST_F(AIUnitTest, WithoutALoadedModuleTheRequestFailsAndLoadsNothing) {
     ai.FLibName = "good.qai";
     TModuleProbe probe("good.qai");
+    const int calls = probe.Calls();
     EXPECT_FALSE(ai.ComputerMove(kBlack).has_value());
     EXPECT_TRUE(game.FGameEnded);
     EXPECT_EQ(view.warnings, std::vector<std::string>{kM3});
     EXPECT_EQ(view.busy, 1);
     EXPECT_EQ(view.normal, 1);
     EXPECT_FALSE(ai.ModuleLoaded());
-    EXPECT_EQ(probe.Calls(), 0);
+    EXPECT_EQ(probe.Calls(), calls);
 }
 
 // ---- asking on the module's thread ------------------------------------------------------
@@ -462,6 +465,7 @@ TEST_F(AIUnitThreadTest, ModuleThatDoesNotAnswerInTimeFailsWithTheCallsWaitingBe
 TEST_F(AIUnitThreadTest, CancelledRequestIsNeverAnswered) {
     UseLooped("good.qai");
     TModuleProbe probe("good.qai");
+    const int calls = probe.Calls();
     probe.SetDelay(100);
     looped.RequestMove(kBlack, Record());
     looped.CancelMove();
@@ -470,7 +474,7 @@ TEST_F(AIUnitThreadTest, CancelledRequestIsNeverAnswered) {
     EXPECT_TRUE(answers.empty());
     EXPECT_FALSE(game.FGameEnded);
     EXPECT_TRUE(loopView.warnings.empty());
-    EXPECT_EQ(probe.Calls(), 1) << "the search ran to its end on the module's thread";
+    EXPECT_EQ(probe.Calls(), calls + 1) << "the search ran to its end on the module's thread";
 }
 
 TEST_F(AIUnitThreadTest, OneCallAtATimeEvenAcrossAGivenUpSearch) {
@@ -478,6 +482,7 @@ TEST_F(AIUnitThreadTest, OneCallAtATimeEvenAcrossAGivenUpSearch) {
     // another host, and ask for a suggestion too: the module never runs twice at once.
     UseLooped("good.qai");
     TModuleProbe probe("good.qai");
+    const int calls = probe.Calls();
     probe.SetDelay(150);
     looped.RequestMove(kBlack, Record());
     looped.UnloadModule();
@@ -488,7 +493,7 @@ TEST_F(AIUnitThreadTest, OneCallAtATimeEvenAcrossAGivenUpSearch) {
     EXPECT_TRUE(ai.ComputerMove(kBlack).has_value());  // waits behind the others
     for (int i = 0; i < 3 && answers.size() < 2; ++i) loopView.RunPosted();
     EXPECT_EQ(answers.size(), 2u);  // the move and the suggestion; the first was dropped
-    EXPECT_EQ(probe.Calls(), 4);
+    EXPECT_EQ(probe.Calls(), calls + 4);
     EXPECT_EQ(probe.MostAtOnce(), 1);
 }
 
@@ -615,7 +620,11 @@ TEST_F(AIUnitThreadTest, FaultDuringAHintEndsTheGameAtTheNextMove) {
     EXPECT_EQ(probe.Calls(), 1);
 }
 
-void NullWrite(void*) { *static_cast<volatile int*>(nullptr) = 1; }
+// A deliberate fault, left uninstrumented as a module's own code is: ThreadSanitizer
+// would otherwise record the write that never happens, and two threads "racing" on it.
+__attribute__((no_sanitize("thread"))) void NullWrite(void*) {
+    *static_cast<volatile int*>(nullptr) = 1;
+}
 void MarkHandler(int) {}
 
 TEST(FaultGuardTest, RestoresHandlersMaskAndAlternateStack) {

@@ -67,7 +67,11 @@ std::shared_ptr<TModuleThread> OpenCopy(const std::string& path) {
     return TModuleThread::Open(handle);
 }
 
-void NullWrite() { *static_cast<volatile int*>(nullptr) = 1; }
+// A deliberate fault, left uninstrumented as a module's own code is: ThreadSanitizer
+// would otherwise record the write that never happens, and two threads "racing" on it.
+__attribute__((no_sanitize("thread"))) void NullWrite() {
+    *static_cast<volatile int*>(nullptr) = 1;
+}
 
 TEST(ModuleThreadTest, CallsFromSeveralThreadsAndHoldersRunOneAtATimeInTheirOrder) {
     const std::string path = FreshCopy("good.qai");
