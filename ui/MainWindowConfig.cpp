@@ -31,17 +31,7 @@ void TfrmMain::ApplySkinToOwnButtons(const TSkinColors& colors) {
     std::vector<TFlatButton*> buttons{btSavedGames};
     for (TFlatButton* b : assist_->Buttons()) buttons.push_back(b);
     for (TFlatButton* b : replay_->Buttons()) buttons.push_back(b);
-    const auto& m = colors.M;
-    for (TFlatButton* b : buttons) {
-        b->SetColor(WinColor(m[0]));
-        b->SetColorBorder(WinColor(m[1]));
-        b->SetColorHighLight(WinColor(m[1]));
-        b->SetColorShadow(WinColor(m[1]));
-        b->SetFontColor(WinColor(m[1]));
-        b->SetColorDown(WinColor(m[2]));
-        b->SetColorFocused(WinColor(m[3]));
-        b->SetFade(15, 10);
-    }
+    for (TFlatButton* b : buttons) ApplySkinToButton(*b, colors.M);
 }
 
 void TfrmMain::SkinChanged() {

@@ -11,6 +11,7 @@
 #include "LocalAddresses.h"
 #include "MainWindow.h"
 #include "RegCtrl.h"
+#include "SkinColors.h"
 #include "UDPServer.h"
 #include "pages/ChatPage.h"
 #include "pages/HostPage.h"
@@ -296,16 +297,8 @@ void TNetUi::MenuActionAfterModal() {
 
 void TNetUi::ApplySkinColors(const std::array<uint32_t, 4>& m, const std::array<uint32_t, 4>& p) {
     for (TFlatButton* b : {hostPage_->btCancel, joinPage_->btClientConnect,
-                           joinPage_->btClientCancel, lookupPage_->btSkip, chatPage_->btSend}) {
-        b->SetColor(WinColor(m[0]));
-        b->SetColorBorder(WinColor(m[1]));
-        b->SetColorHighLight(WinColor(m[1]));
-        b->SetColorShadow(WinColor(m[1]));
-        b->SetFontColor(WinColor(m[1]));
-        b->SetColorDown(WinColor(m[2]));
-        b->SetColorFocused(WinColor(m[3]));
-        b->SetFade(15, 10);
-    }
+                           joinPage_->btClientCancel, lookupPage_->btSkip, chatPage_->btSend})
+        ApplySkinToButton(*b, m);
     joinPage_->SetBoxColor(WinColor(m[2]));
     lookupPage_->SetListColor(WinColor(m[2]));
     chatPage_->SetLogColor(WinColor(p[2]));

@@ -234,6 +234,16 @@ void SetSkinRole(QWidget& w, TSkinRole role, const QColor& c) {
     w.update();
 }
 
+void ApplySkinToButton(TFlatButton& button, const std::array<uint32_t, 4>& m) {
+    SetSkinRole(button, TSkinRole::Face, WinColor(m[M0]));
+    SetSkinRole(button, TSkinRole::Down, WinColor(m[M2]));
+    SetSkinRole(button, TSkinRole::Focused, WinColor(m[M3]));
+    for (TSkinRole r :
+         {TSkinRole::Border, TSkinRole::HighLight, TSkinRole::Shadow, TSkinRole::Text})
+        SetSkinRole(button, r, WinColor(m[M1]));
+    button.SetFade(15, 10);
+}
+
 void ApplySkinColors(QWidget& mainWindow, TfrmPopup* popup, const TSkinColors& colors) {
     QColor c[8];
     for (int i = 0; i < 4; ++i) {
@@ -250,18 +260,15 @@ void ApplySkinColors(QWidget& mainWindow, TfrmPopup* popup, const TSkinColors& c
                 if (seen.insert(w).second) fn(*w);
     };
 
-    // Skinned buttons: the standard ones, then the two on the configuration panel.
-    auto skinnedButton = [&c](QWidget& w, int text) {
-        SetSkinRole(w, TSkinRole::Face, c[M0]);
-        SetSkinRole(w, TSkinRole::Down, c[M2]);
-        SetSkinRole(w, TSkinRole::Focused, c[M3]);
-        for (TSkinRole r :
-             {TSkinRole::Border, TSkinRole::HighLight, TSkinRole::Shadow, TSkinRole::Text})
-            SetSkinRole(w, r, c[text]);
-        if (auto* b = qobject_cast<TFlatButton*>(&w)) b->SetFade(15, 10);
+    // Skinned buttons: the standard ones, then the two on the configuration panel. (A
+    // control of such a name that is no flat button, as the about box's, takes the text
+    // colour alone.)
+    auto skinnedButton = [&](QWidget& w) {
+        if (auto* b = qobject_cast<TFlatButton*>(&w)) ApplySkinToButton(*b, colors.M);
+        else SetSkinRole(w, TSkinRole::Text, c[M1]);
     };
-    for (const char* name : kStandardButtons) each(name, [&](QWidget& w) { skinnedButton(w, M1); });
-    for (const char* name : kPanelButtons) each(name, [&](QWidget& w) { skinnedButton(w, M1); });
+    for (const char* name : kStandardButtons) each(name, skinnedButton);
+    for (const char* name : kPanelButtons) each(name, skinnedButton);
     // Controls that take the same colours: inputs, the panel's check boxes, the volume
     // buttons.
     auto colorAll = [&](const auto& names, const auto& colors) {

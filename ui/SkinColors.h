@@ -15,6 +15,8 @@
 //   P3  texts, frames and glyphs on the configuration panel; the volume bar
 #include <QColor>
 #include <QWidget>
+#include <array>
+#include <cstdint>
 
 #include "SkinCtrl.h"
 
@@ -40,6 +42,11 @@ enum class TSkinRole {
 };
 
 void SetSkinRole(QWidget& control, TSkinRole role, const QColor& color);
+
+class TFlatButton;
+// The skin's button colours M0..M3 on one button, as on every skinned button: face M0;
+// border, highlight, shadow and text M1; pressed M2; under the mouse M3; with the fade.
+void ApplySkinToButton(TFlatButton& button, const std::array<uint32_t, 4>& m);
 
 // The skin's colours on every control of the main window and the popup window that the
 // table above names; both windows repaint. `popup` may be null (before it exists).

@@ -15,24 +15,16 @@
 #include "SlowModule.h"
 #include "Splash.h"
 #include "Undo.h"
+#include "WindowFixture.h"
 
 namespace {
 
-class GameAssistTest : public ::testing::Test {
+class GameAssistTest : public TWindowTest {
 protected:
     void SetUp() override {
-        SetProgramFolder(QUORVEL_DIR);
-        ClearLanguageTexts();
-        w = std::make_unique<TfrmMain>(p.Game, p.Display, p.AI, p.AIView);
-        w->CreatePopup();
-        w->Popup()->SetPageChangeDelay(0);
+        TWindowTest::SetUp();
         ASSERT_TRUE(w->PrepareForm());
         p.Game.FAnimationSpeed = 0;
-    }
-    void TearDown() override {
-        w.reset();
-        p.AI.UnloadModule();
-        SetProgramFolder("");
     }
 
     // A game from the new-game page: black a person, white `white` (the standard module).
@@ -78,9 +70,6 @@ protected:
     TColor32 FramePixel(TSquare sq) const {
         return w->BoardBuffer().Pixel(sq.Col * 43 + 3, sq.Row * 43 + 21);
     }
-
-    TProgram p;
-    std::unique_ptr<TfrmMain> w;
 };
 
 TEST_F(GameAssistTest, ArrowKeysMoveAVisibleCursorAndEnterPlaysIt) {

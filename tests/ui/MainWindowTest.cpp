@@ -14,20 +14,16 @@
 #include "LangText.h"
 #include "SlowModule.h"
 #include "Splash.h"
+#include "WindowFixture.h"
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public TWindowTest {
 protected:
     void SetUp() override {
-        SetProgramFolder(QUORVEL_DIR);
-        ClearLanguageTexts();
-        w = std::make_unique<TfrmMain>(p.Game, p.Display, p.AI, p.AIView);
-        w->CreatePopup();
-        w->Popup()->SetPageChangeDelay(0);
+        TWindowTest::SetUp();
         p.Game.FSoundVolume = 50;
     }
-    void TearDown() override { w.reset(); }
 
     // Black (local) to move on the start position, white local too.
     void StartLocalGame() {
@@ -68,9 +64,6 @@ protected:
     QWidget* Control(const char* name) const {
         return w->findChild<QWidget*>(QString::fromLatin1(name));
     }
-
-    TProgram p;
-    std::unique_ptr<TfrmMain> w;
 };
 
 }  // namespace

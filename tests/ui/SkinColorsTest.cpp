@@ -9,28 +9,22 @@
 #include "LangText.h"
 #include "SkinColors.h"
 #include "Splash.h"
+#include "WindowFixture.h"
 #include "pages/ConfigMultimediaPage.h"
 #include "pages/OwnerDrawnCombo.h"
 
 namespace {
 
-class SkinColorsTest : public ::testing::Test {
+class SkinColorsTest : public TWindowTest {
 protected:
     void SetUp() override {
-        SetProgramFolder(QUORVEL_DIR);
-        ClearLanguageTexts();
-        w = std::make_unique<TfrmMain>(p.Game, p.Display, p.AI, p.AIView);
-        w->CreatePopup();
+        TWindowTest::SetUp();
         // Eight colours that differ from each other and from every built-in one.
         for (int i = 0; i < 4; ++i) {
             colors.M[size_t(i)] = 0x00102030u + 0x00010101u * uint32_t(i);
             colors.P[size_t(i)] = 0x00605040u + 0x00010101u * uint32_t(i);
         }
         ApplySkinColors(*w, w->Popup(), colors);
-    }
-    void TearDown() override {
-        w.reset();
-        SetProgramFolder("");
     }
     template <typename T>
     T* Find(const char* name) const {
@@ -41,8 +35,6 @@ protected:
     QColor M(int i) const { return WinColor(colors.M[size_t(i)]); }
     QColor P(int i) const { return WinColor(colors.P[size_t(i)]); }
 
-    TProgram p;
-    std::unique_ptr<TfrmMain> w;
     TSkinColors colors;
 };
 
