@@ -27,7 +27,7 @@ public:
     bool Listen(uint16_t, std::string&) override { return true; }
     void StopListening() override {}
     void Resolve(const std::string&) override {}
-    void Connect(const std::string&, uint16_t) override {}
+    void Connect(const std::vector<std::string>&, uint16_t) override {}
     void Send(const TNetPacket& p) override { sent.push_back(p); }
     void HoldPackets(bool h) override { held = h; }
     void Close() override {}
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         control.TransportAccepted();
     } else {
         control.Join("peer");
-        control.TransportResolved("192.0.2.1");
+        control.TransportResolved({"192.0.2.1"});
         control.TransportConnectDone(0);
     }
 

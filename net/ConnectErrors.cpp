@@ -42,7 +42,9 @@ int ConnectErrorNumber(QAbstractSocket::SocketError error, const QString& messag
         case QAbstractSocket::SocketAddressNotAvailableError:
             return 10049;
         case QAbstractSocket::UnsupportedSocketOperationError:
-            return 10045;  // operation not supported
+            // On connecting: this computer can't use the address's family (an IPv6
+            // address where IPv6 is switched off): as good as no network for it.
+            return kErrNetworkUnreachable;
         case QAbstractSocket::NetworkError:
             // Qt's socket engine words these two exactly so (no translation is loaded).
             if (message.contains(QLatin1String("Network unreachable"), Qt::CaseInsensitive))

@@ -1,6 +1,7 @@
 #include "NetCtrl.h"
 
 #include "ConnectErrors.h"
+#include "HostField.h"
 #include "LangText.h"
 #include "SessionPacket.h"
 #include "UDPServer.h"
@@ -33,9 +34,11 @@ void TNetControl::AnswerLookups(bool on) {
     if (!discovery_) return;
     if (on) {
         std::string error;
+        discovery_->SetAnnouncedPort(Port());
         answering_ = discovery_->Listen(true, &error);
         if (!answering_) events_.NetWarning(FormatText(LanguageText("NETERROR"), {error}));
     } else if (answering_) {
+        discovery_->SetAnnouncedPort(0);
         discovery_->Listen(false);
         answering_ = false;
     }
@@ -74,12 +77,14 @@ void TNetControl::TransportAccepted() {
 
 // ---- joiner ----------------------------------------------------------------------------
 
-void TNetControl::Join(const std::string& host) {
+void TNetControl::Join(const std::string& host, uint16_t foundPort) {
     Close();
     host_ = host;
+    const THostField field = ReadHostField(host);
+    joinPort_ = field.Port ? field.Port : foundPort ? foundPort : Port();
     state_ = TNetState::Resolving;
     events_.SetJoinState(1);
-    transport_.Resolve(host);
+    transport_.Resolve(field.Host);
 }
 
 void TNetControl::CancelJoin() {
@@ -95,9 +100,9 @@ void TNetControl::CancelJoin() {
     }
 }
 
-void TNetControl::TransportResolved(const std::string& address) {
+void TNetControl::TransportResolved(const std::vector<std::string>& addresses) {
     if (state_ != TNetState::Resolving) return;
-    if (address.empty()) {
+    if (addresses.empty()) {
         state_ = TNetState::Idle;
         events_.SetJoinState(0);
         events_.SetJoinStatus(FormatText(LanguageText("DNSERROR"), {host_}));
@@ -105,7 +110,7 @@ void TNetControl::TransportResolved(const std::string& address) {
     }
     events_.SetJoinStatus(FormatText(LanguageText("DNSSUCCESS"), {host_}));
     state_ = TNetState::Connecting;
-    transport_.Connect(address, Port());
+    transport_.Connect(addresses, joinPort_);
 }
 
 void TNetControl::TransportConnectDone(int error) {

@@ -90,8 +90,11 @@ public:
     void StopHosting();
 
     // ---- joiner --------------------------------------------------------------------
-    // Resolves `host` (a name or a dotted address) and connects to it.
-    void Join(const std::string& host);
+    // Resolves `host` (the host field's Windows-1250 text: a name or an address, maybe
+    // with ":port", HostField.h) and connects to it: on the port written in it, else on
+    // `foundPort` when that is not 0 (the port a LAN search answer announced), else on
+    // Port(). A literal address is not looked up.
+    void Join(const std::string& host, uint16_t foundPort = 0);
     // The join page or the proposal was cancelled: a pending resolution or connect or
     // a connection not yet in a game ends. Nothing happens in other states.
     void CancelJoin();
@@ -110,7 +113,7 @@ public:
 
     // INetTransportEvents
     void TransportAccepted() override;
-    void TransportResolved(const std::string& address) override;
+    void TransportResolved(const std::vector<std::string>& addresses) override;
     void TransportConnectDone(int error) override;
     void TransportPacket(const TNetPacket& p) override;
     void TransportClosed() override;
@@ -130,6 +133,7 @@ private:
     std::string ownName_;
     bool answerLookups_ = false;
     bool answering_ = false;
-    // Joining: the host field's text, for the status texts.
+    // Joining: the host field's text, for the status texts, and the port to connect to.
     std::string host_;
+    uint16_t joinPort_ = 0;
 };

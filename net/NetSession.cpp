@@ -5,7 +5,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
+
 #include "ConnectErrors.h"
+#include "KeepAlive.h"
 
 namespace {
 
@@ -47,7 +50,10 @@ uint16_t TNetSession::ListeningPort() const {
 bool TNetSession::Listen(uint16_t port, std::string& error) {
     StopListening();
     server_ = new QTcpServer(this);
-    if (!server_->listen(QHostAddress::AnyIPv4, port)) {
+    // Both families on one socket; IPv4 alone where the system has no IPv6.
+    if (!server_->listen(QHostAddress::Any, port) &&
+        (server_->serverError() == QAbstractSocket::AddressInUseError ||
+         !server_->listen(QHostAddress::AnyIPv4, port))) {
         error = server_->errorString().toStdString();
         StopListening();
         return false;
@@ -82,6 +88,7 @@ void TNetSession::OnNewConnection() {
         return;
     }
     accepted->setParent(this);
+    ApplyKeepAlive(*accepted);
     AttachSocket(accepted);
     Post([this] { events_->TransportAccepted(); });
 }
@@ -99,50 +106,92 @@ void TNetSession::AttachSocket(QTcpSocket* socket) {
 
 void TNetSession::Resolve(const std::string& host) {
     if (lookupId_ >= 0) QHostInfo::abortHostLookup(lookupId_);
-    lookupId_ =
-        QHostInfo::lookupHost(QString::fromStdString(host), this, [this](const QHostInfo& info) {
-            if (info.lookupId() != lookupId_) return;  // an older, abandoned lookup
-            lookupId_ = -1;
-            std::string address;
-            if (info.error() == QHostInfo::NoError) {
-                // The listening side takes IPv4 connections only.
-                for (const QHostAddress& a : info.addresses()) {
-                    bool v4 = false;
-                    const quint32 ip = a.toIPv4Address(&v4);
-                    if (v4) {
-                        address = QHostAddress(ip).toString().toStdString();
-                        break;
-                    }
-                }
+    lookupId_ = -1;
+    const QString text = QString::fromStdString(host);
+    // A literal address is used as it is: QHostInfo would look its name up first, which
+    // waits for the name server's time-out on a network without one.
+    const QHostAddress literal(text);
+    if (!literal.isNull()) {
+        const std::vector<std::string> addresses{literal.toString().toStdString()};
+        Post([this, addresses] { events_->TransportResolved(addresses); });
+        return;
+    }
+    if (text.isEmpty()) {
+        Post([this] { events_->TransportResolved({}); });
+        return;
+    }
+    lookupId_ = QHostInfo::lookupHost(text, this, [this](const QHostInfo& info) {
+        if (info.lookupId() != lookupId_) return;  // an older, abandoned lookup
+        lookupId_ = -1;
+        std::vector<std::string> addresses;
+        if (info.error() == QHostInfo::NoError) {
+            // In the resolver's order (RFC 6724: IPv6 first where it is usable).
+            for (const QHostAddress& a : info.addresses()) {
+                const std::string s = a.toString().toStdString();
+                if (std::find(addresses.begin(), addresses.end(), s) == addresses.end())
+                    addresses.push_back(s);
             }
-            Post([this, address] { events_->TransportResolved(address); });
-        });
+        }
+        Post([this, addresses] { events_->TransportResolved(addresses); });
+    });
 }
 
-void TNetSession::Connect(const std::string& address, uint16_t port) {
+void TNetSession::Connect(const std::vector<std::string>& addresses, uint16_t port) {
     DropSocket();
+    connectAddresses_ = addresses;
+    connectPort_ = port;
+    connectError_ = 0;
+    connecting_ = true;
+    ConnectNext();
+}
+
+void TNetSession::ConnectNext() {
+    DropSocket();
+    if (connectAddresses_.empty()) {
+        connecting_ = false;
+        connectTimer_.stop();
+        const int number = connectError_ ? connectError_ : kErrHostNotFound;
+        Post([this, number] { events_->TransportConnectDone(number); });
+        return;
+    }
+    const QHostAddress address(QString::fromStdString(connectAddresses_.front()));
+    connectAddresses_.erase(connectAddresses_.begin());
     auto* socket = new QTcpSocket(this);
     AttachSocket(socket);
-    connecting_ = true;
     connectTimer_.start();
-    socket->connectToHost(QHostAddress(QString::fromStdString(address)), port);
+    socket->connectToHost(address, connectPort_);
+}
+
+void TNetSession::ConnectFailed(int error) {
+    // Of several failures the refusal says most (a host that runs no game), then the
+    // first one (the address the resolver liked best).
+    if (connectError_ == 0 || error == kErrRefused) connectError_ = error;
+    // Not from inside the socket's own signal: the socket is deleted on the way.
+    const uint64_t generation = generation_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            if (generation == generation_ && connecting_) ConnectNext();
+        },
+        Qt::QueuedConnection);
 }
 
 void TNetSession::OnConnected() {
     if (!connecting_) return;
     connecting_ = false;
+    connectAddresses_.clear();
     connectTimer_.stop();
+    ApplyKeepAlive(*socket_);
     Post([this] { events_->TransportConnectDone(0); });
 }
 
 void TNetSession::OnSocketError() {
     if (!socket_) return;
     if (connecting_) {
-        connecting_ = false;
         connectTimer_.stop();
         const int number = ConnectErrorNumber(socket_->error(), socket_->errorString());
         DropSocket();
-        Post([this, number] { events_->TransportConnectDone(number); });
+        ConnectFailed(number);
         return;
     }
     OnPeerGone();
@@ -156,9 +205,8 @@ void TNetSession::OnPeerGone() {
 
 void TNetSession::OnConnectTimeout() {
     if (!connecting_) return;
-    connecting_ = false;
     DropSocket();
-    Post([this] { events_->TransportConnectDone(kErrTimedOut); });
+    ConnectFailed(kErrTimedOut);
 }
 
 void TNetSession::DropSocket() {
@@ -227,6 +275,7 @@ void TNetSession::Close() {
     }
     connectTimer_.stop();
     connecting_ = false;
+    connectAddresses_.clear();
     if (socket_) {
         QTcpSocket* s = socket_;
         socket_ = nullptr;

@@ -37,7 +37,7 @@ public:
     bool Listen(uint16_t port, std::string& error) override;
     void StopListening() override;
     void Resolve(const std::string& host) override;
-    void Connect(const std::string& address, uint16_t port) override;
+    void Connect(const std::vector<std::string>& addresses, uint16_t port) override;
     void Send(const TNetPacket& p) override;
     void HoldPackets(bool hold) override;
     void Close() override;
@@ -50,6 +50,9 @@ private:
     void OnSocketError();
     void OnPeerGone();
     void OnConnectTimeout();
+    // The next address of the connect, or the failure of them all.
+    void ConnectFailed(int error);
+    void ConnectNext();
     void DropSocket();
     // Runs `call` from the event loop unless the session was closed meanwhile.
     template <typename F>
@@ -62,6 +65,9 @@ private:
     QPointer<QTcpSocket> socket_;
     bool connecting_ = false;
     QTimer connectTimer_;
+    std::vector<std::string> connectAddresses_;  // those still to try, first next
+    uint16_t connectPort_ = 0;
+    int connectError_ = 0;  // the error reported when every address failed
     int lookupId_ = -1;
     TPacketReader reader_;
     bool hold_ = false;

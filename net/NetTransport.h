@@ -7,6 +7,7 @@
 // INetTransportEvents, never from inside the call that started them.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "NetPacket.h"
 
@@ -15,8 +16,9 @@ public:
     virtual ~INetTransportEvents() = default;
     // A peer connected to the listening socket; listening has stopped.
     virtual void TransportAccepted() = 0;
-    // The host name was resolved: its IPv4 address in dotted form, or empty on failure.
-    virtual void TransportResolved(const std::string& address) = 0;
+    // The host was resolved: its addresses (IPv4 dotted, IPv6 in Qt's text form) in the
+    // order to try them, or none on failure.
+    virtual void TransportResolved(const std::vector<std::string>& addresses) = 0;
     // The connect ended: 0 connected, otherwise the error number (ConnectErrors.h).
     virtual void TransportConnectDone(int error) = 0;
     // A complete packet arrived. Packets come one by one in arrival order, from the
@@ -31,12 +33,16 @@ class INetTransport {
 public:
     virtual ~INetTransport() = default;
     virtual void SetEvents(INetTransportEvents* events) = 0;
-    // Listen on `port` of every local IPv4 address for one connection. False with the
-    // system's message when that is not possible.
+    // Listen on `port` of every local address, IPv4 and IPv6, for one connection. False
+    // with the system's message when that is not possible.
     virtual bool Listen(uint16_t port, std::string& error) = 0;
     virtual void StopListening() = 0;
+    // `host`: a literal address (reported back at once, never looked up) or an ASCII
+    // host name (HostField.h).
     virtual void Resolve(const std::string& host) = 0;
-    virtual void Connect(const std::string& address, uint16_t port) = 0;
+    // Tries the addresses in turn until one connects; a failure is reported only when
+    // every one failed.
+    virtual void Connect(const std::vector<std::string>& addresses, uint16_t port) = 0;
     virtual void Send(const TNetPacket& p) = 0;
     // While held, arriving packets wait (unread) and are delivered after the release.
     virtual void HoldPackets(bool hold) = 0;

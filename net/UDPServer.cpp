@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include <QNetworkInterface>
 #include <QUdpSocket>
 #include <chrono>
 #include <random>
@@ -75,39 +76,74 @@ void TUDPServer::HandleDatagram(const TNetPacket& p, const QHostAddress& sender)
         TNetPacket reply;
         reply.Kind = nkLookupReply;
         reply.Text = game_.FAnnouncedName.str();
+        // An addition to the reply: the game port (a copy that knows nothing of it
+        // sends and reads 0 here).
+        reply.Arg1 = announcedPort_;
         reply.Arg2 = p.Arg2;
-        SendDatagram(reply, sender);
+        SendDatagram(reply, sender);  // a reply that can't be sent is not noticed
     } else if (p.Kind == nkLookupReply) {
         if (p.Arg2 != lookupId_) return;  // an answer to somebody else
         bool v4 = false;
         const quint32 address = sender.toIPv4Address(&v4);
         if (!v4) return;
-        results_.push_back(
-            {PrintableText(std::string_view(p.Text.str()).substr(0, kNetNameMax)), address});
+        // Arg1: the port the host announced, when it is a port number at all.
+        const uint16_t port = p.Arg1 > 0 && p.Arg1 <= 65535 ? uint16_t(p.Arg1) : 0;
+        TLookupEntry entry{PrintableText(std::string_view(p.Text.str()).substr(0, kNetNameMax)),
+                           address, port};
+        for (const TLookupEntry& e : results_)
+            if (e.Address == entry.Address && e.Name == entry.Name && e.Port == entry.Port)
+                return;  // heard already
+        results_.push_back(std::move(entry));
         if (OnResult) OnResult(int(results_.size()) - 1);
     }
 }
 
-void TUDPServer::Broadcast() {
+bool TUDPServer::Broadcast(std::string* error) {
     results_.clear();
     TNetPacket request;
     request.Kind = nkLookupRequest;
     request.Arg2 = lookupId_;
-    SendDatagram(request, broadcastAddress_);
+    const QHostAddress limited(QHostAddress::Broadcast);
+    if (broadcastAddress_ != limited) return SendDatagram(request, broadcastAddress_, {}, error);
+    bool sent = false, tried = false;
+    for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
+        const auto flags = i.flags();
+        if (!(flags & QNetworkInterface::IsUp) || !(flags & QNetworkInterface::IsRunning) ||
+            !(flags & QNetworkInterface::CanBroadcast) || (flags & QNetworkInterface::IsLoopBack) ||
+            (flags & QNetworkInterface::IsPointToPoint))
+            continue;
+        for (const QNetworkAddressEntry& e : i.addressEntries()) {
+            if (e.ip().protocol() != QAbstractSocket::IPv4Protocol || e.broadcast().isNull())
+                continue;
+            tried = true;
+            // Bound to the interface's address, the limited broadcast leaves by that
+            // interface; the directed one is routed there by its own address.
+            sent |= SendDatagram(request, limited, e.ip(), error);
+            sent |= SendDatagram(request, e.broadcast(), e.ip(), error);
+        }
+    }
+    if (!tried) sent = SendDatagram(request, limited, {}, error);
+    return sent;
 }
 
-void TUDPServer::SendDatagram(const TNetPacket& p, const QHostAddress& to) {
-    // One socket for this one datagram, bound to any local address and port, allowed to
-    // send to the broadcast address, closed as soon as the datagram is out. Failures
-    // are not noticed.
+bool TUDPServer::SendDatagram(const TNetPacket& p, const QHostAddress& to, const QHostAddress& from,
+                              std::string* error) {
+    // One socket for this one datagram, bound to `from` (any local address when null)
+    // and any port, allowed to send to a broadcast address, closed as soon as the
+    // datagram is out.
     QUdpSocket socket;
-    if (!socket.bind(QHostAddress::AnyIPv4, 0)) return;
+    if (!socket.bind(from.isNull() ? QHostAddress(QHostAddress::AnyIPv4) : from, 0)) {
+        if (error) *error = socket.errorString().toStdString();
+        return false;
+    }
     const int on = 1;
     setsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
     const TNetPacketBytes bytes = EncodePacket(p);
-    socket.writeDatagram(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()), to,
-                         peerPort_);
+    const qint64 written = socket.writeDatagram(reinterpret_cast<const char*>(bytes.data()),
+                                                qint64(bytes.size()), to, peerPort_);
+    if (written != qint64(bytes.size()) && error) *error = socket.errorString().toStdString();
     socket.close();
+    return written == qint64(bytes.size());
 }
 
 std::string TUDPServer::GetName(int index) const {
@@ -118,4 +154,8 @@ std::string TUDPServer::GetName(int index) const {
 std::string TUDPServer::GetAddress(int index) const {
     if (index < 0 || index >= int(results_.size())) return {};
     return QHostAddress(results_[size_t(index)].Address).toString().toStdString();
+}
+
+uint16_t TUDPServer::GetPort(int index) const {
+    return index >= 0 && index < int(results_.size()) ? results_[size_t(index)].Port : 0;
 }

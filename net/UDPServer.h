@@ -5,16 +5,27 @@
 // replies to its own request.
 //
 // Datagrams use the TNetPacket layout (NetPacket.h): a request is kind 3 with the
-// sender's lookup id in Arg2, sent to 255.255.255.255; a reply is kind 4 with the
-// announced name in Text and the request's Arg2, sent to the requester's address. Both
-// go to the discovery port, each from a socket made for that one datagram.
+// sender's lookup id in Arg2; a reply is kind 4 with the announced name in Text and the
+// request's Arg2, sent to the requester's address. Both go to the discovery port, each
+// from a socket made for that one datagram.
+//
+// Where the request goes: on every IPv4 interface that is up, running and can broadcast
+// (loopback and point-to-point links such as VPNs are not), to 255.255.255.255 from a
+// socket bound to that interface's address (the system then sends it out of that
+// interface, whatever the default route says) and to the interface's own directed
+// broadcast address (a.b.c.255 on a /24). Without such an interface it goes to
+// 255.255.255.255 as the routing table says.
 //
 // Handling of what arrives (anyone on the network may send anything here):
 //   - kind 3 carrying this copy's own lookup id is its own broadcast: ignored;
-//   - kind 3 with another id: answered;
+//   - kind 3 with another id: answered. The reply's Arg1 carries the game port this copy
+//     listens on (SetAnnouncedPort): copies that know nothing of it send 0 there and
+//     ignore it in what they receive, so both kinds of copy understand each other;
 //   - kind 4 with this copy's id: appended to the results, name cut to 20 characters and
-//     made printable, the sender's address noted. A copy that answers twice is listed
-//     twice;
+//     made printable, the sender's address noted. The request goes out several times, so
+//     one host's answers to it may arrive more than once over one interface: an answer
+//     identical to one already listed (same address, same name) is not listed again. A
+//     host reached over two interfaces answers from two addresses and is listed twice;
 //   - kind 4 with another id, and every other kind: ignored.
 // Only the first 265 bytes of a datagram are read; a shorter one reads as if padded
 // with zeros.
@@ -33,6 +44,7 @@ class TGame;
 struct TLookupEntry {
     std::string Name;     // up to 20 characters, Windows-1250
     quint32 Address = 0;  // IPv4, as QHostAddress::toIPv4Address gives it
+    uint16_t Port = 0;    // the game port the host announced; 0: none (its own setting)
 };
 
 class TUDPServer : public QObject {
@@ -55,14 +67,21 @@ public:
     bool Listening() const { return socket_ != nullptr; }
     uint16_t LocalPort() const;
 
-    // Empties the results and sends one lookup request.
-    void Broadcast();
-    // Where Broadcast sends its request: 255.255.255.255 in the program.
+    // Empties the results and sends the lookup request (see above). False when it could
+    // be sent nowhere, with the system's message in `error`.
+    bool Broadcast(std::string* error = nullptr);
+    // Where Broadcast sends its request: 255.255.255.255 (on every interface) in the
+    // program; a test may name one address instead.
     void SetBroadcastAddress(const QHostAddress& a) { broadcastAddress_ = a; }
 
-    // Name / dotted address of result `index`; empty beyond the results.
+    // The game port put into replies (Arg1): the port this copy hosts on, 0 for none.
+    void SetAnnouncedPort(uint16_t port) { announcedPort_ = port; }
+
+    // Name / dotted address / announced port of result `index`; empty or 0 beyond the
+    // results.
     std::string GetName(int index) const;
     std::string GetAddress(int index) const;
+    uint16_t GetPort(int index) const;
     const std::vector<TLookupEntry>& Results() const { return results_; }
 
     // Told the index of each result as it is appended.
@@ -71,12 +90,15 @@ public:
 private:
     void ReadDatagrams();
     void HandleDatagram(const TNetPacket& p, const QHostAddress& sender);
-    void SendDatagram(const TNetPacket& p, const QHostAddress& to);
+    // From `from` (any address when null); false with the system's message.
+    bool SendDatagram(const TNetPacket& p, const QHostAddress& to,
+                      const QHostAddress& from = QHostAddress(), std::string* error = nullptr);
 
     const TGame& game_;
     uint16_t port_;
     uint16_t peerPort_;
     int32_t lookupId_ = 0;
+    uint16_t announcedPort_ = 0;
     QHostAddress broadcastAddress_{QHostAddress::Broadcast};
     QUdpSocket* socket_ = nullptr;
     bool readPosted_ = false;

@@ -64,7 +64,7 @@ TNetUi::TNetUi(TfrmMain& main, TfrmPopup& popup, TGame& game, TTurnControl& turn
     connect(newGamePage_, &TNewGamePageBase::hostRequested, this, &TNetUi::HostRequested);
     connect(hostPage_, &THostPage::cancelled, this, [this] { control_->StopHosting(); });
     connect(joinPage_, &TJoinPage::connectRequested, this,
-            [this](const std::string& host) { control_->Join(host); });
+            [this](const std::string& host) { control_->Join(host, joinPage_->FoundPort()); });
     connect(chatPage_, &TChatPage::sendRequested, this, &TNetUi::SendChatLine);
     lookupPage_->SetDiscovery(&discovery_);
     connect(&popup_, &TfrmPopup::modalFinished, this, [this] {

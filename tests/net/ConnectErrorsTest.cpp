@@ -36,6 +36,8 @@ TEST(ConnectErrors, QtErrorsMappedOntoTheNumbers) {
         {E::NetworkError, "Network is down", 10050},
         {E::RemoteHostClosedError, "", 10054},
         {E::AddressInUseError, "", 10048},
+        // An IPv6 address where this computer has no IPv6.
+        {E::UnsupportedSocketOperationError, "Protocol type not supported", 10051},
         // Without a counterpart: Qt's own number.
         {E::ProxyAuthenticationRequiredError, "", int(E::ProxyAuthenticationRequiredError)},
         {E::UnknownSocketError, "", -1},

@@ -56,6 +56,27 @@ TEST_F(Discovery, RequestIsAnsweredToItsSenderWithTheAnnouncedName) {
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(Datagram(got[0]), PacketBytes(4, "Announced", 0, 424242));
     EXPECT_TRUE(server->Results().empty());
+    // While it hosts, the reply names its game port in Arg1.
+    server->SetAnnouncedPort(40000);
+    SendTo(*server, PacketBytes(3, "", 0, 7));
+    const auto hosting = Received();
+    ASSERT_EQ(hosting.size(), 1u);
+    EXPECT_EQ(Datagram(hosting[0]), PacketBytes(4, "Announced", 40000, 7));
+}
+
+TEST_F(Discovery, AnAnnouncedPortIsKeptAndNonsenseInArg1Ignored) {
+    auto server = MakeServer(55);
+    ASSERT_TRUE(server->Listen(true));
+    SendTo(*server, PacketBytes(4, "Zero", 0, 55));  // a copy that announces nothing
+    SendTo(*server, PacketBytes(4, "Port", 40000, 55));
+    SendTo(*server, PacketBytes(4, "Negative", -5, 55));
+    SendTo(*server, PacketBytes(4, "Huge", 70000, 55));
+    ASSERT_TRUE(WaitUntil([&] { return server->Results().size() == 4; }));
+    EXPECT_EQ(server->GetPort(0), 0);
+    EXPECT_EQ(server->GetPort(1), 40000);
+    EXPECT_EQ(server->GetPort(2), 0);
+    EXPECT_EQ(server->GetPort(3), 0);
+    EXPECT_EQ(server->GetPort(4), 0);
 }
 
 TEST_F(Discovery, OwnBroadcastIsIgnored) {
@@ -78,13 +99,19 @@ TEST_F(Discovery, BroadcastSendsOneRequestWithTheLookupId) {
     EXPECT_EQ(Datagram(got[0]), PacketBytes(3, "", 0, 777));
 }
 
-TEST_F(Discovery, RepliesAreListedUnmergedAndForeignOnesIgnored) {
+TEST_F(Discovery, RepliesAreListedOncePerAddressAndForeignOnesIgnored) {
     auto server = MakeServer(31337);
     ASSERT_TRUE(server->Listen(true));
     std::vector<int> told;
     server->OnResult = [&](int i) { told.push_back(i); };
-    SendTo(*server, PacketBytes(4, "First", 0, 31337));
-    SendTo(*server, PacketBytes(4, "First", 0, 31337));  // the same copy answers twice
+    // The same host from a second address (another interface of it).
+    QUdpSocket second;
+    ASSERT_TRUE(second.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+    const Bytes first = PacketBytes(4, "First", 0, 31337);
+    SendTo(*server, first);
+    SendTo(*server, first);  // the request reached it twice (limited and directed broadcast)
+    second.writeDatagram(reinterpret_cast<const char*>(first.data()), qint64(first.size()),
+                         QHostAddress::LocalHost, server->LocalPort());
     SendTo(*server, PacketBytes(4, "Other", 0, 31338));  // somebody else's search
     SendTo(*server, PacketBytes(4, "ABCDEFGHIJKLMNOPQRSTUVWXYZ\r", 0, 31337));
     SendTo(*server, PacketBytes(5, "Odd", 0, 31337));
@@ -94,16 +121,19 @@ TEST_F(Discovery, RepliesAreListedUnmergedAndForeignOnesIgnored) {
     ASSERT_EQ(server->Results().size(), 3u);
     EXPECT_EQ(told, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(server->GetName(0), "First");
-    EXPECT_EQ(server->GetName(1), "First");
-    EXPECT_EQ(server->GetName(2), "ABCDEFGHIJKLMNOPQRST");
     EXPECT_EQ(server->GetAddress(0), "127.0.0.1");
+    EXPECT_EQ(server->GetName(1), "First");
+    EXPECT_EQ(server->GetAddress(1), "127.0.0.2");
+    EXPECT_EQ(server->GetName(2), "ABCDEFGHIJKLMNOPQRST");
     EXPECT_EQ(server->GetName(3), "");
     EXPECT_EQ(server->GetAddress(-1), "");
     // Nothing was answered: replies and other kinds get no answer.
     EXPECT_TRUE(Received(100).empty());
-    // The next search starts empty.
+    // The next search starts empty, and lists the same answer again.
     server->Broadcast();
     EXPECT_TRUE(server->Results().empty());
+    SendTo(*server, first);
+    ASSERT_TRUE(WaitUntil([&] { return server->Results().size() == 1; }));
 }
 
 TEST_F(Discovery, ShortLongAndStrayDatagramsAreHarmless) {

@@ -400,6 +400,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the loopback exists in the private namespace: no route to a test address.
         TConnectFailure{"NetworkUnreachable", "192.0.2.1", true,
                         "failed. [#10051 - Network is unreachable]"},
+        // The same over IPv6 (the private namespace has only ::1).
+        TConnectFailure{"RefusedIPv6", "::1", true, "failed. [No Quorvel server launched]"},
+        TConnectFailure{"NetworkUnreachableIPv6", "2001:db8::1", true,
+                        "failed. [#10051 - Network is unreachable]"},
         // A name that can't be a host name is not looked up anywhere.
         TConnectFailure{"BadName", "no..such..host", true, "no such host no..such..host"}),
     [](const ::testing::TestParamInfo<TConnectFailure>& i) { return std::string(i.param.name); });
@@ -430,4 +434,20 @@ TEST_F(SessionFlow, JoinResolvesAHostName) {
     ASSERT_TRUE(host.Accept());
     ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::WaitingHello; }));
     EXPECT_EQ(events.statuses, std::vector<std::string>{"connecting to localhost"});
+}
+
+TEST_F(SessionFlow, JoinUsesThePortTheSearchFoundAndOtherwiseItsOwn) {
+    // The host listens elsewhere than this copy's own setting.
+    const uint16_t hostPort = FreePort();
+    TScriptedPeer host;
+    ASSERT_TRUE(host.Listen(hostPort));
+    control.Join("127.0.0.1", hostPort);
+    ASSERT_TRUE(host.Accept());
+    ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::WaitingHello; }));
+    control.CancelJoin();
+    // A search answer with port 0 (a copy that announces none): this copy's own port,
+    // where nobody listens.
+    control.Join("127.0.0.1", 0);
+    ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::Idle; }));
+    EXPECT_EQ(events.statuses.back(), "failed. [No Quorvel server launched]");
 }

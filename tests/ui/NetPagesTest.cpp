@@ -179,7 +179,7 @@ protected:
             while (peer.hasPendingDatagrams()) {
                 const QNetworkDatagram d = peer.receiveDatagram();
                 ++requests;
-                // Two hosts answer; one of them twice.
+                // Two hosts answer; one of them twice (the request reached it twice).
                 for (const char* name : {"Ala", "Ola", "Ala"}) {
                     const Bytes reply = PacketReply(name);
                     peer.writeDatagram(reinterpret_cast<const char*>(reply.data()),
@@ -238,7 +238,7 @@ TEST_F(LookupPageTest, AnswersAreListedAndTheChosenOneIsJoinedAtOnce) {
     EXPECT_EQ(popup->ShowModal(), mrOk);
     page->Finish();
     EXPECT_EQ(requests, 1);
-    EXPECT_EQ(rows, 3);  // not merged
+    EXPECT_EQ(rows, 2);  // the same answer twice is listed once
     EXPECT_EQ(discovery->GetName(1), "Ola");
     EXPECT_EQ(status, "found:");
     EXPECT_FALSE(okBeforeChoice);
@@ -247,6 +247,29 @@ TEST_F(LookupPageTest, AnswersAreListedAndTheChosenOneIsJoinedAtOnce) {
     EXPECT_EQ(popup->PageAs<TJoinPage>(ppJoin)->HostText(), "127.0.0.1");
     EXPECT_FALSE(discovery->Listening());
     EXPECT_FALSE(popup->OkButton()->isHidden());
+}
+
+TEST_F(LookupPageTest, ARequestThatCanBeSentNowhereIsShownUntilSkip) {
+    SetLanguageText("SEARCHSENDFAILED", "cannot search: %s");
+    // No route to that address in the private namespace.
+    discovery->SetBroadcastAddress(QHostAddress(QStringLiteral("192.0.2.1")));
+    ASSERT_TRUE(page->Prepare());
+    popup->Tag = 100;
+    std::string status;
+    bool listening = true;
+    WhenShown([&] {
+        QTimer::singleShot(600, popup.get(), [&] {  // longer than the lookup time-out
+            status = CpText(page->lbLookupStatus->text());
+            listening = discovery->Listening();
+            page->btSkipClick();
+        });
+    });
+    EXPECT_EQ(popup->ShowModal(), mrCancel);
+    page->Finish();
+    EXPECT_EQ(status.rfind("cannot search: ", 0), 0u) << status;
+    EXPECT_GT(status.size(), std::string("cannot search: ").size());
+    EXPECT_FALSE(listening);
+    EXPECT_EQ(requests, 0);
 }
 
 TEST_F(LookupPageTest, NoAnswerClosesThePageAsCancelled) {

@@ -28,7 +28,9 @@ TJoinPage::TJoinPage(TfrmPopup& popup, int index) : TPopupPage(popup, index) {
     edHostName->setFocusPolicy(Qt::ClickFocus);
     // A changed text, and a host picked from the list, click.
     connect(edHostName, &QComboBox::editTextChanged, this, [this] {
-        if (!filling_ && Popup().isVisible()) Popup().Host().PlayClickSound();
+        if (filling_) return;
+        foundPort_ = 0;  // another host than the one the search found
+        if (Popup().isVisible()) Popup().Host().PlayClickSound();
     });
     connect(edHostName, &QComboBox::activated, this, [this] {
         if (Popup().isVisible()) Popup().Host().PlayClickSound();
@@ -85,9 +87,10 @@ std::string TJoinPage::Status() const { return CpText(lbFindStatus->text()); }
 
 std::string TJoinPage::HostText() const { return CpText(edHostName->currentText()); }
 
-void TJoinPage::SetHostText(const std::string& text) {
+void TJoinPage::SetHostText(const std::string& text, uint16_t foundPort) {
     filling_ = true;
     edHostName->setEditText(QText(text));
+    foundPort_ = foundPort;
     filling_ = false;
 }
 

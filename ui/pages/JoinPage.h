@@ -22,9 +22,11 @@ public:
     void SetStatus(const std::string& text);
     std::string Status() const;
 
-    // The host box (Windows-1250).
+    // The host box (Windows-1250). `foundPort`: the game port a LAN search answer
+    // announced for that host (0 for none); it holds until the text is edited.
     std::string HostText() const;
-    void SetHostText(const std::string& text);
+    void SetHostText(const std::string& text, uint16_t foundPort = 0);
+    uint16_t FoundPort() const { return foundPort_; }
     // The list of the host box; the typed text stays, and when it is empty the first
     // host is chosen.
     void SetHosts(const std::vector<std::string>& hosts);
@@ -50,4 +52,5 @@ signals:
 private:
     void PaintBox(const QColor& c);
     bool filling_ = false;  // the list is being replaced: no click sounds
+    uint16_t foundPort_ = 0;
 };

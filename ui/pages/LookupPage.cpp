@@ -164,7 +164,14 @@ void TLookupPage::ShowSearching() {
 
 void TLookupPage::StartSearch() {
     ShowSearching();
-    if (discovery_) discovery_->Broadcast();
+    std::string error;
+    if (discovery_ && !discovery_->Broadcast(&error)) {
+        // Sent on no interface: said here, and Skip goes on to the join page.
+        discovery_->Listen(false);
+        SetBusyCursor(false);
+        lbLookupStatus->setText(QText(FormatText(LanguageText("SEARCHSENDFAILED"), {error})));
+        return;
+    }
     const TGame* game = Popup().Host().Game();
     lookupTimer_.start(std::max(0, game ? int(game->FLookupTimeout) : 1000));
 }
@@ -202,7 +209,7 @@ void TLookupPage::OkClicked() {
     // The join page connects to the chosen address as soon as it shows.
     Popup().Tag = 1;
     if (auto* join = Popup().PageAs<TJoinPage>(ppJoin))
-        join->SetHostText(discovery_->GetAddress(row));
+        join->SetHostText(discovery_->GetAddress(row), discovery_->GetPort(row));
     Popup().CloseModal(mrOk);
 }
 

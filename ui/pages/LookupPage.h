@@ -8,7 +8,9 @@
 //   then the popup shows modally with Tag 100, and Shown(100) starts the search.
 //   Finish()   after the dialog closed: OK shown again, no listening, normal cursor.
 //
-// OK with a chosen answer asks the join page to connect to its address at once.
+// OK with a chosen answer asks the join page to connect to its address at once. When the
+// request could be sent on no interface at all, the status line says so ("SEARCHSENDFAILED"
+// with the system's message) and the page stays until Skip.
 #include <QListWidget>
 #include <QTimer>
 
