@@ -81,7 +81,8 @@ class Namespaces:
 class Copy:
     """One copy of the program: its namespace, display, settings and window."""
 
-    def __init__(self, name, nets, display, program_dir, tmp, white, black, white_kind, lookup):
+    def __init__(self, name, nets, display, program_dir, tmp, white, black, white_kind, lookup,
+                 args=()):
         self.name, self.display = name, display
         self.config = os.path.join(tmp, name)
         # The search waits 1.5 s for answers.
@@ -90,7 +91,8 @@ class Copy:
             lookup_timeout=1500))
         self.log = open(os.path.join(tmp, name + ".log"), "w")
         env = dict(display.env(), XDG_CONFIG_HOME=self.config, SDL_AUDIODRIVER="dummy")
-        self.proc = subprocess.Popen(nets.enter(name) + [os.path.join(program_dir, "quorvel")],
+        self.proc = subprocess.Popen(nets.enter(name) + [os.path.join(program_dir, "quorvel")] +
+                                     list(args),
                                      cwd=program_dir, env=env, stdout=self.log,
                                      stderr=subprocess.STDOUT)
         main = display.wait_window(566, 410, 30)

@@ -1,0 +1,242 @@
+#!/usr/bin/env python3
+"""Network play over IPv6 only, and a peer whose link goes down without a word.
+
+Two copies of the real program, each on a virtual X display and in a network namespace
+of its own, the two joined by a veth pair that carries IPv6 only (2001:db8::1 and
+2001:db8::2, documentation addresses; no IPv4 address at all).
+
+1. Alice hosts from the new-game page; Bob joins from the command line by Alice's IPv6
+   address ("/join hostname=2001:db8::1") and confirms the proposal; both play two moves
+   by mouse clicks, every move checked on the other board.
+2. Bob's link goes down (his end of the veth is switched off: no packet, no close). Both
+   copies must show the warning that the connection was lost, within 30 s (TCP
+   keep-alive; the time is printed, the bound checked here is a generous 60 s).
+3. Bob's program ends. Alice hosts again; a copy written from the protocol alone
+   (tests/net/protocol_peer.py) connects from Bob's namespace, takes the hello and falls
+   silent; its link goes down. Once the link is back (after 40 s), a new connection gets
+   a hello: Alice's host page noticed the silent peer and waits for the next one.
+
+Runs inside tools/netns-run (QUORVEL_PRIVATE_NET=1). Usage: net_links.py PROGRAM_FOLDER
+Exit code 77: a tool is missing, not inside tools/netns-run, or no namespace can be made.
+"""
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "net"))
+from e2e_common import REMOTE, COMPUTER, SKIP, Display, Failure, check, keep_shot  # noqa: E402
+from full_game import legal, flips, EMPTY, BLACK, WHITE, SQUARE, BOARD_X, BOARD_Y, \
+    BT_MENU_CLOSE, BT_NEW_GAME, POPUP_OK  # noqa: E402
+from net_game import Copy, apply, wait_board, run  # noqa: E402
+import protocol_peer  # noqa: E402
+
+ADDRESS = {"alice": "2001:db8::1", "bob": "2001:db8::2"}
+DEV = {"alice": "q6-alice", "bob": "q6-bob"}
+
+
+class Namespaces6:
+    """Two network namespaces joined by a veth pair with IPv6 addresses only."""
+
+    def __init__(self):
+        self.holders = {side: subprocess.Popen(["unshare", "--net", "sleep", "3600"])
+                        for side in ("alice", "bob")}
+        time.sleep(0.3)
+        for proc in self.holders.values():
+            if proc.poll() is not None:
+                raise OSError("unshare --net failed")
+        if run("ip", "link", "add", DEV["alice"], "type", "veth", "peer", "name",
+               DEV["bob"]).returncode:
+            raise OSError("no veth pair")
+        for side in ("alice", "bob"):
+            if run("ip", "link", "set", DEV[side], "netns", self.holders[side].pid).returncode:
+                raise OSError("cannot move " + DEV[side])
+            self.do(side, "ip", "link", "set", "lo", "up")
+            self.do(side, "ip", "link", "set", DEV[side], "up")
+            self.add_address(side)
+
+    def add_address(self, side):
+        # No duplicate-address detection: the address is usable at once.
+        self.do(side, "ip", "-6", "addr", "replace", ADDRESS[side] + "/64", "dev", DEV[side],
+                "nodad")
+
+    def do(self, side, *cmd):
+        out = run(*self.enter(side), *cmd)
+        if out.returncode:
+            raise OSError("%s: %s" % (" ".join(cmd), out.stderr.strip()))
+
+    def link(self, side, up):
+        self.do(side, "ip", "link", "set", DEV[side], "up" if up else "down")
+        if up:
+            self.add_address(side)  # addresses go with the link
+
+    def enter(self, side):
+        return ["nsenter", "--net=/proc/%d/ns/net" % self.holders[side].pid, "--"]
+
+    def close(self):
+        for proc in self.holders.values():
+            proc.kill()
+            proc.wait()
+
+
+def wait_warning(copy, seconds):
+    start = time.time()
+    copy.wait_title("Warning", seconds)
+    return time.time() - start
+
+
+def game_then_link_loss(nets, displays, program_dir, tmp):
+    alice = Copy("alice", nets, displays[0], program_dir, tmp, white="Somebody", black="Alice",
+                 white_kind=REMOTE, lookup=False)
+    bob = None
+    try:
+        alice.click(BT_NEW_GAME)
+        alice.click_popup(alice.popup(), POPUP_OK)
+        alice.wait_title("New game - Host")
+        keep_shot(displays[0], "alice-host-ipv6")
+        bob = Copy("bob", nets, displays[1], program_dir, tmp, white="Bob", black="Nobody",
+                   white_kind=COMPUTER, lookup=False, args=["/join", "hostname=" + ADDRESS["alice"]])
+        proposal = bob.wait_title("New game of Quorvel", 20)
+        bob.click_popup(proposal, POPUP_OK)
+        displays[0].wait_window(400, 287, 10, present=False)
+        displays[1].wait_window(400, 287, 10, present=False)
+        time.sleep(0.5)
+
+        shot = displays[0].screenshot()
+
+        def at(col, row):
+            return shot.mean(alice.origin[0] + BOARD_X + col * SQUARE + SQUARE // 2,
+                             alice.origin[1] + BOARD_Y + row * SQUARE + SQUARE // 2)
+        palette = {EMPTY: at(0, 0), BLACK: at(4, 3), WHITE: at(3, 3)}
+        board = alice.board(palette)
+        check(sum(v != EMPTY for line in board for v in line) == 4, "start position not found")
+        wait_board(bob, palette, board)
+        for turn in range(4):
+            mover, side = (alice, BLACK) if turn % 2 == 0 else (bob, WHITE)
+            col, row = max(legal(board, side), key=lambda s: flips(board, s[0], s[1], side))
+            mover.click((BOARD_X + col * SQUARE + SQUARE // 2, BOARD_Y + row * SQUARE + SQUARE // 2))
+            board = apply(board, col, row, side)
+            for c in (alice, bob):
+                wait_board(c, palette, board)
+        keep_shot(displays[1], "bob-ipv6-game")
+
+        # Bob's link goes down mid-game: nobody closes anything.
+        nets.link("bob", False)
+        went = time.time()
+        waited = {}
+        for c in (alice, bob):
+            c.wait_title("Warning", 60 - (time.time() - went))
+            waited[c.name] = time.time() - went
+        print("connection lost noticed after: alice %.1f s, bob %.1f s"
+              % (waited["alice"], waited["bob"]))
+        keep_shot(displays[0], "alice-link-lost")
+        keep_shot(displays[1], "bob-link-lost")
+        for c in (alice, bob):
+            c.click_popup(c.popup(), POPUP_OK)
+            c.display.wait_window(400, 287, 10, present=False)
+        time.sleep(0.5)
+        bob.click(BT_MENU_CLOSE)
+        bob.proc.wait(timeout=20)
+        nets.link("bob", True)
+        return alice
+    except BaseException:
+        alice.close()
+        raise
+    finally:
+        if bob:
+            bob.close()
+
+
+def silent_peer_on_host_page(nets, alice):
+    alice.click(BT_NEW_GAME)
+    alice.click_popup(alice.popup(), POPUP_OK)
+    alice.wait_title("New game - Host")
+    peer = subprocess.Popen(nets.enter("bob") + [sys.executable, "-c", """
+import socket, sys, time
+sys.path.insert(0, %r)
+import protocol_peer as p
+s = socket.create_connection((%r, 32150), timeout=10)
+c = p.Connection(s)
+kind, text, arg1, arg2 = c.next(10)
+print("hello" if kind == p.HELLO and arg1 else "no hello", flush=True)
+time.sleep(120)
+""" % (os.path.join(HERE, "..", "net"), ADDRESS["alice"])], stdout=subprocess.PIPE, text=True)
+    try:
+        check(peer.stdout.readline().strip() == "hello", "the silent peer got no hello")
+        nets.link("bob", False)
+        time.sleep(40)
+        nets.link("bob", True)
+        time.sleep(1)
+        out = run(*nets.enter("bob"), sys.executable, "-c", """
+import socket, sys
+sys.path.insert(0, %r)
+import protocol_peer as p
+s = socket.create_connection((%r, 32150), timeout=10)
+kind, text, arg1, arg2 = p.Connection(s).next(10)
+print("hello" if kind == p.HELLO and arg1 else "no hello")
+""" % (os.path.join(HERE, "..", "net"), ADDRESS["alice"]))
+        check(out.stdout.strip() == "hello",
+              "the host still held the silent peer: %s %s" % (out.stdout, out.stderr))
+        keep_shot(alice.display, "alice-host-again")
+    finally:
+        peer.kill()
+        peer.wait()
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    for tool in ("Xvfb", "xdotool", "import", "ip", "unshare", "nsenter"):
+        if shutil.which(tool) is None:
+            print("skipped: %s is not installed" % tool)
+            return SKIP
+    if os.environ.get("QUORVEL_PRIVATE_NET") != "1":
+        print("skipped: run inside tools/netns-run (QUORVEL_PRIVATE_NET=1)")
+        return SKIP
+    if not socket.has_ipv6:
+        print("skipped: no IPv6")
+        return SKIP
+    source = sys.argv[1]
+    try:
+        nets = Namespaces6()
+    except OSError as e:
+        print("skipped: %s" % e)
+        return SKIP
+    displays = []
+    with tempfile.TemporaryDirectory(prefix="quorvel-net-links-") as tmp:
+        program_dir = os.path.join(tmp, "quorvel")
+        shutil.copytree(source, program_dir, symlinks=True)
+        alice = None
+        try:
+            first = int(os.environ.get("QUORVEL_E2E_DISPLAY", "180"))
+            displays = [Display(first), Display(first + 10)]
+            alice = game_then_link_loss(nets, displays, program_dir, tmp)
+            silent_peer_on_host_page(nets, alice)
+        except Failure as e:
+            print("FAILED: %s" % e)
+            for d in displays:
+                print("windows on %s: %s" % (d.name, d.windows()))
+            for name in ("alice", "bob"):
+                path = os.path.join(tmp, name + ".log")
+                if os.path.exists(path):
+                    with open(path, errors="replace") as f:
+                        print("%s's output:\n%s" % (name, f.read()[-2000:]))
+            return 1
+        finally:
+            if alice:
+                alice.close()
+            for d in displays:
+                d.close()
+            nets.close()
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
