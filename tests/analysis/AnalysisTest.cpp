@@ -84,7 +84,7 @@ public:
     void SetNormalCursor() override {}
     void PlayClickSound() override {}
     void OpenDocument(const std::string&) override {}
-    bool HasEventLoop() const { return looping_; }
+    bool HasEventLoop() const override { return looping_; }
     bool Post(std::function<void()> fn, int delayMs) override {
         if (!looping_) return false;
         const std::lock_guard<std::mutex> lock(mutex_);
