@@ -101,7 +101,15 @@ void TNetUi::HostRequested(bool blackRemote) {
 
 void TNetUi::ShowHostPage() {
     hostPage_->SetStatus(LanguageText("WAITFORCONNECTION"));
-    hostPage_->SetAddresses(FormatText(LanguageText("LOCALIP"), {LocalAddresses()}));
+    // Where a friend can reach this game, most useful first: the local network, then
+    // the Internet over IPv6.
+    const uint16_t port = control_->Port();
+    std::string text = FormatText(LanguageText("LOCALIP"), {LocalAddresses(port, kSessionPort)});
+    const TPeerAddresses reach = PeerAddresses();
+    if (!reach.IPv6.empty())
+        text += "\r\n" + FormatText(LanguageText("INTERNETIP"),
+                                    {AddressWithPort(reach.IPv6.front(), port, kSessionPort)});
+    hostPage_->SetAddresses(text);
     popup_.SetPage(ppHost);
 }
 

@@ -12,7 +12,9 @@ THostPage::THostPage(TfrmPopup& popup, int index) : TPopupPage(popup, index) {
     lbServerStatus->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     lbIPAddress = MakePlainLabel(this, "lbIPAddress");
-    lbIPAddress->setGeometry(20, 105, 360, 56);
+    // Beside the network logo (50..103), not under it: the addresses may take two or
+    // three lines.
+    lbIPAddress->setGeometry(108, 105, 272, 56);
     lbIPAddress->setAlignment(Qt::AlignCenter);
     lbIPAddress->setWordWrap(true);
     lbIPAddress->setFont(QuorvelFont(11, false));
