@@ -82,12 +82,13 @@ class Copy:
     """One copy of the program: its namespace, display, settings and window."""
 
     def __init__(self, name, nets, display, program_dir, tmp, white, black, white_kind, lookup,
-                 args=()):
+                 args=(), black_kind=0):
         self.name, self.display = name, display
         self.config = os.path.join(tmp, name)
         # The search waits 1.5 s for answers.
         self.settings = write_settings(self.config, settings_text(
-            white_name=white, black_name=black, white_kind=white_kind, auto_lookup=lookup,
+            white_name=white, black_name=black, white_kind=white_kind, black_kind=black_kind,
+            auto_lookup=lookup,
             lookup_timeout=1500))
         self.log = open(os.path.join(tmp, name + ".log"), "w")
         env = dict(display.env(), XDG_CONFIG_HOME=self.config, SDL_AUDIODRIVER="dummy")
