@@ -15,12 +15,21 @@ constexpr int kInfinity = 100;     // beyond every score
 constexpr int kTableEmpties = 9;   // the table serves positions with this many empties or more
 constexpr int kEtcEmpties = 10;    // from here the children are looked up before searching
 constexpr int kParityEmpties = 5;  // the parity search takes over at this many empties
-constexpr int kSearchOrderEmpties = 13;  // from here moves are ordered by a short search
-constexpr int kEvalOrderEmpties = 16;    // and from here that search uses the evaluation,
+constexpr int kSearchOrderEmpties = 11;  // from here moves are ordered by a short search
+constexpr int kEvalOrderEmpties = 13;    // and from here that search uses the evaluation,
 constexpr int kDeepOrderEmpties = 20;    // and from here it is a midgame search
 constexpr int kDeepOrderDepth = 4;       // of this many plies after the move
 constexpr int kStabilityAlpha = 8;       // the stable-disc cut-off is tried from here
 constexpr int kStabilityEmpties = 7;     // with this many empties or more
+
+// Selective searches: the probable cut-off is tried from this many empties, by a
+// midgame search of empties / kProbableCutDivisor plies, where it lies this many discs
+// outside the window at each level of selectivity (about 1.1, 1.5 and 2 standard errors
+// of such a search against the exact score, which is some 7 discs on positions from
+// random games); the root runs them from kProbableCutEmpties + 4 empties.
+constexpr int kProbableCutEmpties = 10;
+constexpr int kProbableCutDivisor = 5;
+constexpr int kProbableCutMargin[TEndgameSolver::kExact] = {8, 11, 14};
 
 // Quadrant of a square, 0..3, and its bit in a parity set (bit q: quadrant q holds an
 // odd number of empty squares).
@@ -320,43 +329,31 @@ int TEndgameSolver::SolveFastestFirst(TBits P, TBits O, int alpha, int beta, uns
 
 // ---- deep search with the table -------------------------------------------------------
 
-int TEndgameSolver::SolveDeep(TBits P, TBits O, int alpha, int beta, unsigned parity, int empties) {
-    ++control_.Nodes;
-    if (control_.Exhausted()) return 0;
-
-    // Stable discs of the opponent cap what P can reach.
-    if (alpha >= kStabilityAlpha) {
-        const int cap = 64 - 2 * Count(StableDiscs(O, P));
-        if (cap <= alpha) return cap;
-    }
-
-    int ttMove = -1;
-    if (const auto* e = table_.Find(P, O)) {
-        if (e->Lower >= beta) return e->Lower;
-        if (e->Upper <= alpha) return e->Upper;
-        if (e->Lower == e->Upper) return e->Lower;
-        alpha = std::max(alpha, int(e->Lower));
-        beta = std::min(beta, int(e->Upper));
-        if (e->Move != TTranspositionTable::kNoMove) ttMove = e->Move;
-    }
-
-    const TBits moves = Moves(P, O);
-    if (!moves) {
-        if (!Moves(O, P)) return FinalScore(P, O);
-        return -SolveDeep(O, P, -beta, -alpha, parity, empties);
-    }
-
-    TChild list[32];
-    const int n = OrderMoves(P, O, moves, empties, ttMove, list);
-    if (empties >= kEtcEmpties) {
-        // A child already known to be bad enough for the opponent cuts off at once.
-        for (int i = 0; i < n; ++i) {
-            const auto* e = table_.Find(list[i].P, list[i].O);
-            if (e && -e->Upper >= beta) return -e->Upper;
+// Where a short midgame search lies far enough outside the window, the exact search would
+// most probably end outside it too: `value` is then the bound on that side.
+bool TEndgameSolver::ProbableCut(TBits P, TBits O, int alpha, int beta, int empties, int& value) {
+    const int depth = std::max(1, empties / kProbableCutDivisor);
+    const int margin = kProbableCutMargin[selectivity_];
+    if (beta + margin <= 64) {
+        const int bound = (beta + margin) * kDisc;
+        if (midgame_.Bound(P, O, depth, bound - 1, bound) >= bound) {
+            value = beta;
+            return true;
         }
     }
-    const int alpha0 = alpha;
-    int best = -kInfinity, bestMove = TTranspositionTable::kNoMove;
+    if (alpha - margin >= -64) {
+        const int bound = (alpha - margin) * kDisc;
+        if (midgame_.Bound(P, O, depth, bound, bound + 1) <= bound) {
+            value = alpha;
+            return true;
+        }
+    }
+    return false;
+}
+
+int TEndgameSolver::SearchChildren(TChild* list, int n, int alpha, int beta, unsigned parity,
+                                   int empties, int& bestMove) {
+    int best = -kInfinity;
     for (int i = 0; i < n; ++i) {
         int k = i;
         for (int j = i + 1; j < n; ++j)
@@ -380,7 +377,59 @@ int TEndgameSolver::SolveDeep(TBits P, TBits O, int alpha, int beta, unsigned pa
             if (v >= beta) break;
         }
     }
-    table_.Store(P, O, empties, alpha0, beta, best, bestMove);
+    return best;
+}
+
+int TEndgameSolver::SolveDeep(TBits P, TBits O, int alpha, int beta, unsigned parity, int empties) {
+    ++control_.Nodes;
+    if (control_.Exhausted()) return 0;
+
+    // Stable discs of the opponent cap what P can reach.
+    if (alpha >= kStabilityAlpha) {
+        const int cap = 64 - 2 * Count(StableDiscs(O, P));
+        if (cap <= alpha) return cap;
+    }
+
+    // A table entry answers for a search as exact as its own or less so; its depth is
+    // 4 * empties + selectivity.
+    const int depth = empties * 4 + selectivity_;
+    int ttMove = -1;
+    if (const auto* e = table_.Find(P, O)) {
+        if (e->Depth >= depth) {
+            if (e->Lower >= beta) return e->Lower;
+            if (e->Upper <= alpha) return e->Upper;
+            if (e->Lower == e->Upper) return e->Lower;
+            alpha = std::max(alpha, int(e->Lower));
+            beta = std::min(beta, int(e->Upper));
+        }
+        if (e->Move != TTranspositionTable::kNoMove) ttMove = e->Move;
+    }
+
+    const TBits moves = Moves(P, O);
+    if (!moves) {
+        if (!Moves(O, P)) return FinalScore(P, O);
+        return -SolveDeep(O, P, -beta, -alpha, parity, empties);
+    }
+
+    int cut;
+    if (selectivity_ < kExact && empties >= kProbableCutEmpties &&
+        ProbableCut(P, O, alpha, beta, empties, cut))
+        return cut;
+
+    TChild list[32];
+    const int n = OrderMoves(P, O, moves, empties, ttMove, list);
+    if (empties >= kEtcEmpties) {
+        // A child already known to be bad enough for the opponent cuts off at once.
+        const int childDepth = depth - 4;
+        for (int i = 0; i < n; ++i) {
+            const auto* e = table_.Find(list[i].P, list[i].O);
+            if (e && e->Depth >= childDepth && -e->Upper >= beta) return -e->Upper;
+        }
+    }
+    int bestMove = TTranspositionTable::kNoMove;
+    const int best = SearchChildren(list, n, alpha, beta, parity, empties, bestMove);
+    if (control_.Stopped()) return 0;
+    table_.Store(P, O, depth, alpha, beta, best, bestMove);
     return best;
 }
 
@@ -431,47 +480,95 @@ TEndgameSolver::TResult TEndgameSolver::SolveRoot(TBits P, TBits O, int alpha, i
         e && e->Move != TTranspositionTable::kNoMove && (moves & Bit(e->Move)))
         ttMove = e->Move;
     const int n = OrderMoves(P, O, moves, std::max(empties, kSearchOrderEmpties), ttMove, list);
-    std::stable_sort(list, list + n,
-                     [](const TChild& a, const TChild& b) { return a.Key > b.Key; });
-    int best = -kInfinity;
-    for (int i = 0; i < n; ++i) {
-        const TChild& c = list[i];
-        const unsigned np = parity ^ QuadrantBit(c.Square);
-        const int lo = std::max(alpha, best);
-        int v;
-        if (i == 0) {
-            v = -SolveAny(c.P, c.O, -beta, -lo, np, empties - 1);
-        } else {
-            v = -SolveAny(c.P, c.O, -lo - 1, -lo, np, empties - 1);
-            if (v > lo && v < beta && !control_.Stopped())
-                v = -SolveAny(c.P, c.O, -beta, -v, np, empties - 1);
-        }
-        if (control_.Stopped()) return result;
-        if (v > best) {
-            best = v;
-            result.Move = c.Square;
-            if (v >= beta) break;
-        }
-    }
+    int bestMove = -1;
+    const int best = SearchChildren(list, n, alpha, beta, parity, empties, bestMove);
+    if (control_.Stopped()) return result;
     result.Score = best;
+    result.Move = bestMove;
     result.Complete = true;
-    table_.Store(P, O, empties, alpha, beta, best, result.Move);
+    table_.Store(P, O, empties * 4 + selectivity_, alpha, beta, best, result.Move);
     return result;
 }
 
 TEndgameSolver::TResult TEndgameSolver::Solve(TBits P, TBits O, int firstMove) {
-    TResult wld = SolveRoot(P, O, -1, 1, firstMove);
-    wld.SignKnown = wld.Complete;
-    if (!wld.Complete || wld.Score == 0) return wld;
-    // The sign is known: search for the margin on that side of zero.
-    TResult exact =
-        wld.Score > 0 ? SolveRoot(P, O, 0, 65, wld.Move) : SolveRoot(P, O, -65, 0, wld.Move);
-    if (!exact.Complete) {
-        wld.Complete = false;
-        return wld;
+    // Selective searches first, each in a window around the score of the one before.
+    const int empties = 64 - Count(P | O);
+    int guess = 0;
+    bool guessed = false;
+    for (selectivity_ = 0; selectivity_ < kExact; ++selectivity_) {
+        if (empties < kProbableCutEmpties + 4) break;
+        int lo = guessed ? guess - 4 : -65, hi = guessed ? guess + 4 : 65;
+        TResult r;
+        for (;;) {
+            r = SolveRoot(P, O, lo, hi, firstMove);
+            if (!r.Complete) break;
+            if (r.Score <= lo && lo > -65) lo = -65;
+            else if (r.Score >= hi && hi < 65) hi = 65;
+            else break;
+        }
+        if (!r.Complete) break;
+        guess = r.Score;
+        guessed = true;
+        firstMove = r.Move;
     }
-    exact.SignKnown = true;
-    return exact;
+    selectivity_ = kExact;
+    if (control_.Stopped()) return TResult{};
+
+    if (!guessed) {
+        // Win, loss or draw first, then the margin on that side of zero.
+        TResult wld = SolveRoot(P, O, -1, 1, firstMove);
+        wld.SignKnown = wld.Complete;
+        if (!wld.Complete || wld.Score == 0) return wld;
+        TResult exact =
+            wld.Score > 0 ? SolveRoot(P, O, 0, 65, wld.Move) : SolveRoot(P, O, -65, 0, wld.Move);
+        if (!exact.Complete) {
+            wld.Complete = false;
+            return wld;
+        }
+        exact.SignKnown = true;
+        return exact;
+    }
+
+    // The exact search in a window around the guess (scores are even: the window holds
+    // the guess alone), moved to the side where it fails. The score lies in
+    // lower..upper; a move that reaches `lower` is kept.
+    int lower = -64, upper = 64, lowerMove = -1;
+    int lo = guess - 1, hi = guess + 1;
+    TResult result;
+    for (;;) {
+        lo = std::max(lo, lower - 1);
+        hi = std::min(hi, upper + 1);
+        const TResult r = SolveRoot(P, O, lo, hi, firstMove);
+        if (!r.Complete) break;
+        firstMove = r.Move;
+        if (r.Score <= lo) {  // the score is at most r.Score
+            upper = r.Score;
+            lo = r.Score - 9;
+            hi = r.Score + 1;
+        } else if (r.Score >= hi) {  // at least r.Score, which r.Move reaches
+            lower = r.Score;
+            lowerMove = r.Move;
+            lo = r.Score - 1;
+            hi = r.Score + 9;
+        } else {
+            result = r;
+            result.SignKnown = true;
+            return result;
+        }
+        if (lower >= upper) {
+            result.Score = lower;
+            result.Move = lowerMove >= 0 ? lowerMove : r.Move;
+            result.Complete = result.SignKnown = true;
+            return result;
+        }
+    }
+    // Unfinished: what the finished searches proved.
+    if (lower >= 0 && lowerMove >= 0) {
+        result.Score = lower;
+        result.Move = lowerMove;
+        result.SignKnown = true;
+    }
+    return result;
 }
 
 int TEndgameSolver::Score(TBits P, TBits O) {

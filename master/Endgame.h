@@ -2,12 +2,16 @@
 // The exact endgame solver: the final disc difference of a position under perfect play
 // by both sides (empty squares go to the winner), and a move that reaches it.
 //
+// The root first runs selective searches, ever less selective, whose scores and moves
+// stay in the table and guide the exact search after them (which alone decides, in a
+// narrow window around their score).
 // Layers, from the root down:
 //   - many empties: principal-variation search with the transposition table, a cut-off
 //     by stable discs, children looked up in the table before any is searched, and
 //     moves tried in order of the table's move, then of a short midgame search (far
-//     from the end) or the evaluation one reply ahead, and of the opponent's mobility
-//     after the move;
+//     from the end), the evaluation or a quick judgement one reply ahead (nearer), and
+//     of the opponent's mobility after the move; in a selective search also a probable cut-off, where a short
+//     midgame search lies far enough outside the window;
 //   - middling: alpha-beta with the opponent's fewest replies first (fastest first) and
 //     the stable-disc cut-off;
 //   - the last few: no move generation, the empty squares tried in quadrants with an
@@ -49,8 +53,19 @@ public:
     // Exact score of P to move with no limit and no move choice; for tests.
     int Score(TBits P, TBits O);
 
+    // Selectivity of the searches: kExact searches every node to the end; a level below
+    // it cuts a node off where a short midgame search lies far enough outside the window
+    // (the lower the level, the less far).
+    static constexpr int kExact = 3;
+
 private:
     struct TChild;
+
+    // The children of `list` (n of them, taken best key first) by principal-variation
+    // search; the one loop of the root and of the deep search.
+    int SearchChildren(TChild* list, int n, int alpha, int beta, unsigned parity, int empties,
+                       int& bestMove);
+    bool ProbableCut(TBits P, TBits O, int alpha, int beta, int empties, int& value);
 
     int SolveDeep(TBits P, TBits O, int alpha, int beta, unsigned parity, int empties);
     int SolveFastestFirst(TBits P, TBits O, int alpha, int beta, unsigned parity, int empties);
@@ -67,6 +82,7 @@ private:
     TSearchControl& control_;
     TMidgameSearch& midgame_;
     const TEvaluation& eval_;
+    int selectivity_ = kExact;
 };
 
 }  // namespace master::inline MASTER_ISA

@@ -19,7 +19,7 @@ struct TLevelSettings {
 constexpr TLevelSettings kLevels[3] = {
     {1, 20000, 6, 6, 1000000, 4 * kDisc, 40},
     {60, 600000, 16, 18, 5000000, 0, 0},
-    {60, 3200000, 20, 22, 24000000, 0, 0},
+    {60, 3200000, 22, 22, 32000000, 0, 0},
 };
 
 constexpr auto kSafetyCap = std::chrono::milliseconds(1600);
@@ -76,6 +76,11 @@ void ReadBoard(const uint8_t* board, TBits& P, TBits& O) {
 
 }  // namespace
 
+TSearchControl::TClock::time_point TMasterEngine::Deadline(std::chrono::milliseconds cap) const {
+    return capped_ ? TSearchControl::TClock::now() + cap
+                   : TSearchControl::TClock::time_point::max();
+}
+
 uint8_t TMasterEngine::MakeMove(const uint8_t* board, uint8_t level) {
     level_ = EffectiveLevel(level);
     report_ = TReport{};
@@ -111,7 +116,7 @@ int TMasterEngine::ChooseLoosely(TBits P, TBits O) {
         report_.Depth = 0;
         return FirstSquare(m);
     }
-    control_.Limit(s.MidgameNodes, TSearchControl::TClock::now() + kSafetyCap);
+    control_.Limit(s.MidgameNodes, Deadline(kSafetyCap));
     midTable_.Clear();
     int best = -1, bestValue = 0;
     for (TBits m = Moves(P, O); m; m = WithoutFirst(m)) {
@@ -131,7 +136,7 @@ int TMasterEngine::ChooseLoosely(TBits P, TBits O) {
 
 int TMasterEngine::Choose(TBits P, TBits O) {
     const TLevelSettings& s = kLevels[level_];
-    const auto deadline = TSearchControl::TClock::now() + kSafetyCap;
+    const auto deadline = Deadline(kSafetyCap);
     const int empties = 64 - Count(P | O);
     const bool endgame = empties <= s.TryExactEmpties;
 
@@ -172,7 +177,7 @@ bool TMasterEngine::EvaluateMoves(const uint8_t* board, uint8_t level, int8_t* v
     const int empties = 64 - Count(P | O);
     control_.Nodes = 0;
     mid_.Forget();
-    const auto deadline = TSearchControl::TClock::now() + kAnalysisCap;
+    const auto deadline = Deadline(kAnalysisCap);
 
     int estimate[64] = {};
     if (empties > kAnalysisExactEmpties) {
@@ -196,7 +201,7 @@ bool TMasterEngine::EvaluateMoves(const uint8_t* board, uint8_t level, int8_t* v
     for (int i = 0; i < n; ++i) {
         const int x = order[i];
         const TBits f = Flips(x, P, O);
-        const TEndgameSolver::TResult r = end_.SolveRoot(O & ~f, P | f | Bit(x), -65, 65);
+        const TEndgameSolver::TResult r = end_.Solve(O & ~f, P | f | Bit(x));
         if (!r.Complete) break;
         values[x] = int8_t(-r.Score);
         flags[x] = 2;

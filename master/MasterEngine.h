@@ -8,8 +8,9 @@
 //      over the last six empty squares;
 //   1  about 0.2 s a move: a midgame search of 600 000 positions; exact from 16 empty
 //      squares, and from 18 where a budget of 5 million positions allows;
-//   2  about 1 s a move in the midgame (3.2 million positions); exact from 20 empty
-//      squares, and from 22 where a budget of 24 million positions allows.
+//   2  about 1 s a move in the midgame (3.2 million positions); exact from 22 empty
+//      squares, within a budget of 32 million positions (the solver's FFO endgame test
+//      positions of 22 empties need well under that).
 // Every search runs on a budget of positions, so the choice depends on the board and
 // the level only; the module's own clock (std::chrono::steady_clock) ends a search
 // after 1.6 s in any case, which a machine of the intended kind reaches only when other
@@ -53,6 +54,8 @@ public:
 
     const TReport& LastReport() const { return report_; }
 
+    void LiftSafetyCaps() override { capped_ = false; }
+
     // The level a call with this Level byte plays.
     int EffectiveLevel(uint8_t level) const { return level <= 2 ? level : level_ < 0 ? 0 : level_; }
 
@@ -62,7 +65,10 @@ private:
     // Estimates of every move of P into `values` (discs), by iterative deepening.
     void EstimateMoves(TBits P, TBits O, int maxDepth, int* values);
 
+    TSearchControl::TClock::time_point Deadline(std::chrono::milliseconds cap) const;
+
     int level_ = -1;  // none yet
+    bool capped_ = true;
     TEvaluation eval_;
     TTranspositionTable midTable_;
     TTranspositionTable endTable_;

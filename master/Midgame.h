@@ -34,6 +34,12 @@ public:
     // need every move's value.
     int MoveValue(TBits P, TBits O, int move, int depth);
 
+    // The value of P to move searched `depth` plies within alpha..beta (fail-soft: at or
+    // below alpha an upper bound, at or above beta a lower bound).
+    int Bound(TBits P, TBits O, int depth, int alpha, int beta) {
+        return Pvs(P, O, depth, alpha, beta, 0);
+    }
+
     const TEvaluation& Evaluation() const { return eval_; }
 
     // Forgets the killer moves and the history of cut-offs, so that what the next

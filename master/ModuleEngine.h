@@ -15,6 +15,9 @@ public:
     // estimate, 2 exact. False when the engine declines.
     virtual bool EvaluateMoves(const uint8_t* board, uint8_t level, int8_t* values,
                                uint8_t* flags) = 0;
+    // Without the safety caps by the clock (for tests on a busy machine): every answer
+    // then depends on the board and the level alone.
+    virtual void LiftSafetyCaps() = 0;
 };
 
 // The engine built for every processor of the family.

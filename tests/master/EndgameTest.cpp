@@ -157,6 +157,37 @@ TEST_F(EndgameTest, WindowsGiveBoundsOnTheRightSide) {
     }
 }
 
+// From 14 empties the root runs selective searches before the exact one and then searches
+// in a window around their score: the same score as the plain exact search, reached by
+// the move chosen; and the published score and best move of FFO endgame test #40.
+TEST_F(EndgameTest, SelectiveSearchesFirstSameScore) {
+    int checked = 0;
+    for (const TBoard& b : randomgames::Positions(804, 4000)) {
+        const int empties = Empties(b);
+        if (empties < 14 || empties > 17 || checked >= 12) continue;
+        TBits P, O;
+        slow::ToBits(b, P, O);
+        if (!master::Moves(P, O)) continue;
+        ++checked;
+        const int want = Score(P, O);
+        const auto r = Solve(P, O);
+        ASSERT_TRUE(r.Complete);
+        ASSERT_EQ(r.Score, want) << empties << " empties, P " << std::hex << P << " O " << O;
+        const TBits f = master::Flips(r.Move, P, O);
+        ASSERT_EQ(-Score(O & ~f, P | f | Bit(r.Move)), want) << "move " << r.Move;
+    }
+    EXPECT_EQ(checked, 12);
+
+    // FFO #40, black to move: +38 by A2 (square 8).
+    const TBoard ffo40 = Parse("O--OOOOX-OOOOOOXOOXXOOOXOOXOOOXXOOOOOOXX---OOOOX----O--X--------");
+    TBits P, O;
+    slow::ToBits(ffo40, P, O);
+    const auto r = Solve(P, O);
+    EXPECT_TRUE(r.Complete);
+    EXPECT_EQ(r.Score, 38);
+    EXPECT_EQ(r.Move, 8);
+}
+
 TEST_F(EndgameTest, BudgetEndsTheSearchUnfinished) {
     // FFO endgame test #40 (20 empties) with a budget far too small.
     const TBoard b = Parse("O--OOOOX-OOOOOOXOOXXOOOXOOXOOOXXOOOOOOXX---OOOOX----O--X--------");

@@ -11,6 +11,7 @@
 #include "ElfSymbols.h"
 #include "Endgame.h"
 #include "Evaluation.h"
+#include "MasterEngine.h"
 #include "Midgame.h"
 #include "ModuleEngine.h"
 #include "QuorvelAI.h"
@@ -282,24 +283,28 @@ TEST_F(MasterModuleTest, ExactValuesOverTheLastFourteen) {
     for (int e = 1; e <= 14; ++e) EXPECT_GT(counts[e], 0) << e << " empties";
 }
 
-// Further from the end a higher level solves exactly too: at 16 empties level 3 does.
-TEST_F(MasterModuleTest, ExactValuesFromMoreEmptiesAtLevelThree) {
+// Further from the end a higher level solves exactly too: at 16 empties level 3 does
+// (the engine itself, without its safety cap by the clock, which a busy machine reaches).
+TEST(MasterEngineValues, ExactValuesFromMoreEmptiesAtLevelThree) {
     master::TEvaluation eval;
     master::TTranspositionTable table(18);
     master::TSearchControl control;
     master::TTranspositionTable midTable(14);
     master::TMidgameSearch midgame(midTable, control, eval);
     master::TEndgameSolver solver(table, control, midgame);
+    master::TMasterEngine engine;
+    engine.LiftSafetyCaps();
     for (const TBoard& b : PositionsWith(924, 16, 16, 2)) {
-        const TValues v = Evaluate(b, 2);
-        ASSERT_EQ(v.Result, 1);
+        int8_t values[64];
+        uint8_t flags[64];
+        ASSERT_TRUE(engine.EvaluateMoves(b.data(), 2, values, flags));
         TBits P, O;
         slow::ToBits(b, P, O);
         for (int sq : randomgames::LegalSquares(b, 1)) {
             const TBits f = master::Flips(sq, P, O);
             table.Clear();
-            ASSERT_EQ(v.Flags[sq], 2) << "square " << sq;
-            EXPECT_EQ(v.Values[sq], -solver.Score(O & ~f, P | f | Bit(sq))) << "square " << sq;
+            ASSERT_EQ(flags[sq], 2) << "square " << sq;
+            EXPECT_EQ(values[sq], -solver.Score(O & ~f, P | f | Bit(sq))) << "square " << sq;
         }
     }
 }
@@ -328,13 +333,16 @@ TEST_F(MasterModuleTest, SameBoardAndLevelSameValues) {
     EXPECT_EQ(Move(b, 3), at1);
 }
 
-// The engine built for every processor and the one built for x86-64-v3 choose alike.
+// The engine built for every processor and the one built for x86-64-v3 choose alike
+// (without the safety cap by the clock, which a busy machine reaches at level 3).
 TEST(MasterEngineBuilds, ChooseTheSameSquares) {
 #if MASTER_HAVE_V3
     __builtin_cpu_init();
     if (!__builtin_cpu_supports("x86-64-v3")) GTEST_SKIP() << "no x86-64-v3 here";
     const auto portable = master::NewPortableEngine();
     const auto v3 = master::NewV3Engine();
+    portable->LiftSafetyCaps();
+    v3->LiftSafetyCaps();
     for (const TBoard& b : randomgames::Positions(911, 60))
         for (uint8_t level : {0, 1})
             ASSERT_EQ(portable->MakeMove(b.data(), level), v3->MakeMove(b.data(), level));
