@@ -3,7 +3,9 @@
 // exists, and the board diagrams of the rules agree with the game's own rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -73,6 +75,84 @@ TEST(HelpDocuments, EveryLinkLeadsToAShippedDocument) {
             SCOPED_TRACE(doc.filename().string() + " -> " + target);
             EXPECT_TRUE(fs::exists(kHelp / target));
         }
+    }
+}
+
+// ---- the interface quoted --------------------------------------------------------------
+
+// The texts of a language file's source (UTF-8 "KEY=text" lines), without the '&' that
+// marks a button's access key.
+std::vector<std::string> LanguageTexts(const std::string& language) {
+    std::vector<std::string> texts;
+    std::istringstream in(ReadFile(fs::path(LANG_SOURCE_DIR) / (language + ".txt")));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string text;
+        for (const char c : line.substr(eq + 1))
+            if (c != '&') text += c;
+        if (!text.empty()) texts.push_back(text);
+    }
+    return texts;
+}
+
+// How a text can appear on the screen: as it is; followed by ":" (labels); with a number
+// ("%s %d" items, "%s: %d"); with the start variant's "(default)"; followed by a bracketed
+// error (". [%s]"). Its placeholders stand for anything (the help writes "…").
+std::regex ShownForms(const std::string& text) {
+    std::string pattern;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size()) {
+            std::size_t j = i + 1;
+            while (j < text.size() && (text[j] == '.' || text[j] == '-' ||
+                                       std::isdigit(static_cast<unsigned char>(text[j]))))
+                ++j;
+            if (j < text.size() && (text[j] == 's' || text[j] == 'd')) {
+                pattern += ".+";
+                i = j;
+                continue;
+            }
+        }
+        if (std::string("\\^$.|?*+()[]{}").find(text[i]) != std::string::npos) pattern += '\\';
+        pattern += text[i];
+    }
+    return std::regex(pattern + R"((:| [0-9]+|: [0-9]+| [0-9]+ \(.+\)|\. \[.+\])?)");
+}
+
+// The quote as a reader sees it: entities decoded, every run of white space one space.
+std::string Unmarked(const std::string& html) {
+    std::string text = std::regex_replace(html, std::regex(R"(\s+)"), " ");
+    for (const auto& [entity, c] : std::vector<std::pair<std::string, std::string>>{
+             {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&nbsp;", " "}, {"&amp;", "&"}})
+        for (std::size_t at; (at = text.find(entity)) != std::string::npos;)
+            text.replace(at, entity.size(), c);
+    return text;
+}
+
+TEST(HelpDocuments, QuoteTheInterfaceAsTheLanguageFileSpellsIt) {
+    // Not from the language files: key names, and the buttons of the system's message boxes.
+    const std::set<std::string> elsewhere{"Esc", "Yes", "Tak"};
+    const std::regex quote(R"re(<span class="ui">([^<]*)</span>)re");
+    for (const auto& [prefix, language] :
+         {std::pair<std::string, std::string>{"en", "English"}, {"pl", "Polski"}}) {
+        std::vector<std::regex> forms;
+        for (const std::string& text : LanguageTexts(language)) forms.push_back(ShownForms(text));
+        ASSERT_GT(forms.size(), 100u) << language;
+        int quotes = 0;
+        for (const std::string& doc : Documents(prefix)) {
+            const std::string html = ReadFile(kHelp / doc);
+            for (std::sregex_iterator it(html.begin(), html.end(), quote), end; it != end; ++it) {
+                const std::string shown = Unmarked((*it)[1].str());
+                ++quotes;
+                if (elsewhere.count(shown)) continue;
+                EXPECT_TRUE(std::any_of(
+                    forms.begin(), forms.end(),
+                    [&](const std::regex& form) { return std::regex_match(shown, form); }))
+                    << doc << ": \"" << shown << "\" is no text of " << language;
+            }
+        }
+        EXPECT_GT(quotes, 50) << language;
     }
 }
 
