@@ -1,6 +1,8 @@
 #include "FlatControls.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <algorithm>
@@ -202,6 +204,24 @@ void TFlatListBox::SetColorSelectionFrame(const QColor& c) {
 void TFlatListBox::SetFontColor(const QColor& c) {
     fontColor_ = c;
     Restyle();
+}
+
+void TFlatListBox::mousePressEvent(QMouseEvent* e) {
+    pressedOnEntry_ = e->button() == Qt::LeftButton && indexAt(e->position().toPoint()).isValid();
+    QListWidget::mousePressEvent(e);
+}
+
+void TFlatListBox::mouseReleaseEvent(QMouseEvent* e) {
+    QListWidget::mouseReleaseEvent(e);
+    if (e->button() != Qt::LeftButton || !pressedOnEntry_) return;
+    pressedOnEntry_ = false;
+    if (currentRow() >= 0) emit Chosen(currentRow());
+}
+
+void TFlatListBox::keyPressEvent(QKeyEvent* e) {
+    const int before = currentRow();
+    QListWidget::keyPressEvent(e);
+    if (currentRow() != before && currentRow() >= 0) emit Chosen(currentRow());
 }
 
 void TFlatListBox::Restyle() {

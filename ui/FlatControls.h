@@ -95,8 +95,20 @@ public:
     QColor ColorSelectionFrame() const { return colorSelectionFrame_; }
     QColor FontColor() const { return fontColor_; }
 
+signals:
+    // The user chose entry `row`: the mouse button let go after a press on an entry (the
+    // entry that is current then, wherever the press was dragged to; the same entry again
+    // counts too), or a key moved to it. Changes made by the program are not reported.
+    void Chosen(int row);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     void Restyle();
+    bool pressedOnEntry_ = false;
     QColor color_{Qt::white};
     QColor colorBorder_{0x80, 0x80, 0x80};
     QColor colorItemFrame_{0x80, 0x80, 0x80};

@@ -4,8 +4,10 @@
 The program folder is copied to a temporary folder; the settings choose English, no flip
 animation, silence, black a local person against the computer, and the built-in skin.
 The script opens the configuration with its button, shows each of the five sub-pages,
-raises the volume by one step and marks the last disc, then puts on every shipped skin
-from the skin list (each must recolour both windows) and leaves the last one on with OK.
+raises the volume by one step and marks the last disc, drags a press on one section to
+another (the section it ends on shows), then puts on every shipped skin from the skin list
+(each must recolour both windows; the last one by a press dragged to it from the entry
+above) and leaves the last one on with OK.
 It then starts a game and plays some moves for black, leaves the game, closes the
 program and checks the settings written at exit.
 
@@ -48,6 +50,18 @@ def region_signature(picture, x0, y0, w, h, step=6):
                  for y in range(y0 + 3, y0 + h - 3, step) for x in range(x0 + 3, x0 + w - 3, step))
 
 
+def drag(display, x0, y0, x1, y1):
+    """Presses the left button at one point, moves with it held, lets go at another."""
+    display.xdotool("mousemove", x0, y0)
+    time.sleep(0.1)
+    display.xdotool("mousedown", 1)
+    time.sleep(0.2)
+    for i in range(1, 5):
+        display.xdotool("mousemove", x0 + (x1 - x0) * i // 4, y0 + (y1 - y0) * i // 4)
+        time.sleep(0.1)
+    display.xdotool("mouseup", 1)
+
+
 def configure(display, origin):
     """Opens the configuration, visits every sub-page and every skin, closes with OK."""
     display.click(origin[0] + BT_CONFIG[0], origin[1] + BT_CONFIG[1])
@@ -75,13 +89,33 @@ def configure(display, origin):
             time.sleep(0.3)
     check(len(set(signatures)) == 5, "the five sub-pages do not all differ")
 
-    # Every shipped skin from the list, each put on at once; the built-in one first.
+    # A press on one section dragged to another shows the section it ends on.
+    def section_y(section):
+        return py + PANEL[1] + section * SECTION_ITEM + 11
+    drag(display, px + PANEL[0] + 43, section_y(1), px + PANEL[0] + 43, section_y(3))
+    time.sleep(0.6)
+    shot = display.screenshot()
+    keep_shot(display, "config_dragged")
+    mark = shot.mean(px + PANEL[0] + 6, section_y(3), 1)
+    check(near(mark, (0x65, 0x68, 0xD1), 40), "dragged to section 3, not marked: %s" % (mark,))
+    check(region_signature(shot, px + SUBPAGE[0], py + SUBPAGE[1], 277, 191) == signatures[3],
+          "dragged to section 3, another sub-page shows")
+    display.click(px + PANEL[0] + 43, section_y(4))
+    time.sleep(0.6)
+
+    # Every shipped skin from the list, each put on at once; the built-in one first. The
+    # last one is chosen by a press on the entry above, dragged down to it.
     order = [1, 2, 0, 2]
-    for entry in order:
+    list_x = px + SUBPAGE[0] + 10 + 120
+
+    def list_y(entry):
+        return py + SUBPAGE[1] + 5 + 1 + entry * SKIN_ENTRY + SKIN_ENTRY // 2
+    for step, entry in enumerate(order):
         name, panel, column = SKINS[entry]
-        list_x = px + SUBPAGE[0] + 10 + 120
-        list_y = py + SUBPAGE[1] + 5 + 1 + entry * SKIN_ENTRY + SKIN_ENTRY // 2
-        display.click(list_x, list_y)
+        if step == len(order) - 1:
+            drag(display, list_x, list_y(entry - 1), list_x, list_y(entry))
+        else:
+            display.click(list_x, list_y(entry))
         time.sleep(1.0)
         display.park_mouse()
         time.sleep(0.3)

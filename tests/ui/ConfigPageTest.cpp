@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QTest>
 #include <filesystem>
 
 #include "FlatControls.h"
@@ -281,6 +282,38 @@ TEST_F(ConfigPageTest, SectionListShowsTheSubPageWithItsCaption) {
     EXPECT_EQ(page->lbConfigTitle->text(), QStringLiteral("Network game"));
     page->flbConfigClick(csSkin, false);
     EXPECT_EQ(page->pcConfig->currentWidget(), page->Skin);
+}
+
+TEST_F(ConfigPageTest, APressDraggedToAnotherEntryActsOnTheEntryItEndsOn) {
+    host.game.FSkin = "";
+    // The mouse as the window system reports it: pressed on one entry, moved to another
+    // with the button held, let go there.
+    const auto drag = [](QListWidget* list, int from, int to) {
+        QWidget* window = list->window();
+        const auto at = [&](int row) {
+            return list->viewport()->mapTo(window, list->visualItemRect(list->item(row)).center());
+        };
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at(from));
+        QTest::mouseMove(window->windowHandle(), at((from + to) / 2));
+        QTest::mouseMove(window->windowHandle(), at(to));
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at(to));
+    };
+    int sectionShown = -1, sectionSelected = -1, skinSelected = -1;
+    std::string skinAfterDrag;
+    Run([&] {
+        drag(page->flbConfig, csMultimedia, csNet);
+        sectionSelected = page->flbConfig->currentRow();
+        sectionShown = page->CurrentSection();
+        page->flbConfigClick(csSkin, false);
+        drag(page->Skin->lbSkinSelect, 0, 1);
+        skinSelected = page->Skin->lbSkinSelect->currentRow();
+        skinAfterDrag = host.game.FSkin;
+    });
+    EXPECT_EQ(sectionSelected, csNet);
+    EXPECT_EQ(sectionShown, csNet) << "the sub-page of the entry that ends up selected";
+    EXPECT_EQ(skinSelected, 1);
+    EXPECT_EQ(skinAfterDrag, "Midnight.qsk") << "the skin of the entry that ends up selected";
+    EXPECT_EQ(host.Loaded, std::vector<std::string>{"Midnight.qsk"});
 }
 
 // ---- the number boxes --------------------------------------------------------------

@@ -74,12 +74,8 @@ TConfigPage::TConfigPage(TfrmPopup& popup, int index) : TConfigPageBase(popup, i
         it->setTextAlignment(Qt::AlignCenter);
         it->setSizeHint(QSize(84, kSectionItemHeight));
     }
-    // A click, also on the section shown; a choice with the keys.
-    connect(flbConfig, &QListWidget::clicked, this,
-            [this](const QModelIndex& i) { flbConfigClick(i.row(), true); });
-    connect(flbConfig, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!filling_ && QApplication::mouseButtons() == Qt::NoButton) flbConfigClick(row, true);
-    });
+    // A click, also on the section shown (the entry the press ends on); a choice with the keys.
+    connect(flbConfig, &TFlatListBox::Chosen, this, [this](int row) { flbConfigClick(row, true); });
 
     shpLine = new QFrame(client);
     shpLine->setObjectName(QStringLiteral("shpLine"));

@@ -53,13 +53,9 @@ TConfigSkinPage::TConfigSkinPage(QWidget* parent, TfrmPopup& popup)
     lbSkinSelect->setUniformItemSizes(true);
     lbSkinSelect->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lbSkinSelect->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    // A click, also on the entry already chosen; a choice with the keys. (A press of the
-    // mouse changes the current entry before its click: the click alone counts then.)
-    connect(lbSkinSelect, &QListWidget::clicked, this, [this] { lbSkinSelectClick(); });
-    connect(lbSkinSelect, &QListWidget::currentRowChanged, this, [this] {
-        if (!filling_ && QApplication::mouseButtons() == Qt::NoButton && Popup().isVisible())
-            lbSkinSelectClick();
-    });
+    // A click, also on the entry already chosen (the entry the press ends on); a choice
+    // with the keys.
+    connect(lbSkinSelect, &TFlatListBox::Chosen, this, [this] { lbSkinSelectClick(); });
 }
 
 void TConfigSkinPage::Fill(bool) {
