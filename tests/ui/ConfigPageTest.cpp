@@ -4,6 +4,7 @@
 // data files, the standard AI module and a few skin files.
 #include <dlfcn.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -153,6 +154,8 @@ protected:
     std::unique_ptr<TfrmPopup> popup;
     TConfigPage* page = nullptr;
 };
+
+constexpr int kTileItem = 45;  // height of an item of the background box
 
 // The colour of a pixel of the renderer's tile strip, 0x00RRGGBB.
 uint32_t TileColor(const TBitmap32& strip, int tile) {
@@ -485,6 +488,76 @@ TEST_F(ConfigPageTest, TileBoxesDrawTheTileOnItsOwnColourNeverTheHighlight) {
 }
 
 // ---- the computer player -----------------------------------------------------------
+
+// The texts of the background box, fitted to the room beside the tile.
+TEST(FitText, WithinTheWidthAndWholeWhereItCanBe) {
+    const QFont font = QuorvelFont();
+    const struct {
+        const char* text;
+        int width;
+        bool whole;  // all of the text shown (else cut with "…")
+    } rows[] = {
+        {"Colour 12", 65, true},
+        {"Other colour...", 65, true},
+        {"Inny kolor...", 65, true},
+        {"Other colour...", 45, true},
+        {"Supercalifragilistic", 30, false},
+        {"x", 0, false},
+    };
+    for (const auto& row : rows) {
+        const QString text = QString::fromUtf8(row.text);
+        SCOPED_TRACE(row.text + std::string(" in ") + std::to_string(row.width));
+        const TFittedText fitted = FitText(text, font, row.width);
+        ASSERT_FALSE(fitted.Lines.isEmpty());
+        EXPECT_LE(fitted.Lines.size(), 2);
+        const QFontMetrics fm(fitted.Font);
+        for (const QString& line : fitted.Lines) EXPECT_LE(fm.horizontalAdvance(line), row.width);
+        if (row.whole) EXPECT_EQ(fitted.Lines.join(QLatin1Char(' ')), text);
+        else
+            EXPECT_TRUE(fitted.Lines.back().endsWith(QChar(0x2026)) ||
+                        fitted.Lines.back().isEmpty());
+        // A text that fits keeps the font.
+        if (QFontMetrics(font).horizontalAdvance(text) <= row.width) {
+            EXPECT_EQ(fitted.Lines, QStringList{text});
+            EXPECT_EQ(fitted.Font, font);
+        }
+    }
+}
+
+TEST_F(ConfigPageTest, TheCustomColourItemIsDrawnWithinItsItemClosedAndOpen) {
+    for (const char* language : {"MORECOLOR=Other colour...", "MORECOLOR=Inny kolor..."}) {
+        SCOPED_TRACE(language);
+        SetLanguageLines({"COLOR=Colour", Utf8ToCp1250(language)});
+        int closedWidth = 0, listWidth = 0;
+        Run([&] {
+            TTileCombo* box = page->Multimedia->cbBackColor;
+            const int last = box->count() - 1;
+            box->setCurrentIndex(last);
+            box->showPopup();
+            const QRect item = box->view()->visualRect(box->model()->index(last, 0));
+            box->hidePopup();
+            closedWidth = box->width() - 16 - 2;  // the item's part of the closed box
+            listWidth = item.width();
+            // Drawn into a larger picture: nothing lands beside the item.
+            for (const auto& [width, inList] :
+                 {std::pair{closedWidth, false}, std::pair{listWidth, true}}) {
+                QImage picture(width + 40, kTileItem, QImage::Format_ARGB32);
+                picture.fill(Qt::magenta);
+                {
+                    QPainter p(&picture);
+                    box->PaintItem(p, QRect(0, 0, width, kTileItem), last, false, false, inList);
+                }
+                int outside = 0;
+                for (int y = 0; y < picture.height(); ++y)
+                    for (int x = width; x < picture.width(); ++x)
+                        if (picture.pixel(x, y) != QColor(Qt::magenta).rgb()) ++outside;
+                EXPECT_EQ(outside, 0) << (inList ? "open list" : "closed box");
+            }
+        });
+        EXPECT_GT(closedWidth, 100);
+        EXPECT_GT(listWidth, 100);
+    }
+}
 
 TEST_F(ConfigPageTest, ModuleListIsLockedDuringAGameAndTheNameIsTakenOver) {
     const struct {

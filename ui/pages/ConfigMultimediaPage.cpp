@@ -109,23 +109,33 @@ void TTileCombo::PaintItem(QPainter& p, const QRect& rect, int index, bool selec
         if (!tile.Empty())
             p.drawImage(rect.left() + 1, rect.top() + 1, BitmapView(tile, QImage::Format_ARGB32));
         if (withText_) {
-            // White text in a black box with a white border, beside the tile.
-            p.setFont(font());
-            const QFontMetrics fm(font());
-            const QString text = itemText(index);
-            const int th = fm.height();
+            // White text in a black box with a white border, beside the tile: as wide as
+            // the box is meant to be, or the text when it is longer; a text too long for
+            // the item goes on two lines or smaller (FitText). Nothing of it is drawn
+            // outside the item.
+            p.save();
+            p.setClipRect(rect, Qt::IntersectClip);
+            const int textLeft = rect.left() + 52;
+            const int boxLimit = rect.right() - 1;  // the box's right end, inside the item
+            const TFittedText fitted = FitText(itemText(index), font(), boxLimit - 4 - textLeft);
+            const QFontMetrics fm(fitted.Font);
+            int textWidth = 0;
+            for (const QString& line : fitted.Lines)
+                textWidth = std::max(textWidth, fm.horizontalAdvance(line));
+            const int th = fm.height() * int(fitted.Lines.size());
             const int top = rect.top() + (rect.height() - th - 4) / 2;
             const int bottom = rect.top() + (rect.height() + th + 4) / 2;
-            // As wide as the box is meant to be, or the text when it is longer (within the item).
-            const int right = std::min(
-                std::max(rect.left() + 115, rect.left() + 52 + fm.horizontalAdvance(text) + 4),
-                rect.right() - 1);
+            const int right =
+                std::min(std::max(rect.left() + 115, textLeft + textWidth + 4), boxLimit);
             const QRect box(rect.left() + 48, top, right - (rect.left() + 48), bottom - top);
             p.fillRect(box, Qt::black);
             p.setPen(Qt::white);
             p.drawRect(box.adjusted(0, 0, -1, -1));
+            p.setFont(fitted.Font);
             const int ty = rect.top() + int(std::nearbyint((rect.height() - th) / 2.0));
-            p.drawText(rect.left() + 52, ty + fm.ascent(), text);
+            for (int i = 0; i < int(fitted.Lines.size()); ++i)
+                p.drawText(textLeft, ty + i * fm.height() + fm.ascent(), fitted.Lines[i]);
+            p.restore();
         }
     }
     // The item under the mouse or keys: a white frame in the open list, and the focus

@@ -1,9 +1,12 @@
 #include "OwnerDrawnCombo.h"
 
 #include <QAbstractItemView>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QListView>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -36,6 +39,36 @@ void DrawFocusRect(QPainter& p, const QRect& r, const QColor& color) {
 }
 
 }  // namespace
+
+TFittedText FitText(const QString& text, const QFont& font, int width) {
+    const QFontMetrics fm(font);
+    if (fm.horizontalAdvance(text) <= width) return {font, {text}};
+    // Two lines: the break at the space that makes the longer line shortest.
+    int bestAt = -1, bestWidth = 0;
+    for (int at = text.indexOf(QLatin1Char(' ')); at > 0;
+         at = text.indexOf(QLatin1Char(' '), at + 1)) {
+        const int w =
+            std::max(fm.horizontalAdvance(text.left(at)), fm.horizontalAdvance(text.mid(at + 1)));
+        if (bestAt < 0 || w < bestWidth) {
+            bestAt = at;
+            bestWidth = w;
+        }
+    }
+    if (bestAt > 0 && bestWidth <= width) return {font, {text.left(bestAt), text.mid(bestAt + 1)}};
+    // Smaller, down to 7 pixels.
+    constexpr int kSmallestPixels = 7;
+    QFont smaller = font;
+    int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    while (pixels > kSmallestPixels) {
+        smaller.setPixelSize(--pixels);
+        if (QFontMetrics(smaller).horizontalAdvance(text) <= width) return {smaller, {text}};
+    }
+    smaller.setPixelSize(std::min(pixels, kSmallestPixels));
+    const QFontMetrics small(smaller);
+    QString cut = small.elidedText(text, Qt::ElideRight, std::max(0, width));
+    if (small.horizontalAdvance(cut) > width) cut.clear();  // not even "…" fits
+    return {smaller, {cut}};
+}
 
 TOwnerDrawnCombo::TOwnerDrawnCombo(QWidget* parent) : QComboBox(parent) {
     setFocusPolicy(Qt::NoFocus);

@@ -4,8 +4,19 @@
 // always uses its own colour), then its picture and its text are drawn at the offsets
 // the box was given, and the focus rectangle when the item has the focus.
 #include <QComboBox>
+#include <QFont>
 #include <QPixmap>
+#include <QStringList>
 #include <functional>
+
+// A text made to fit `width` pixels: on one line in `font` when it fits; else on two lines
+// broken at a space, when both fit; else on one line in a smaller font (down to 7 pixels);
+// else cut with "…" in that smallest font.
+struct TFittedText {
+    QFont Font;
+    QStringList Lines;
+};
+TFittedText FitText(const QString& text, const QFont& font, int width);
 
 class TOwnerDrawnCombo : public QComboBox {
     Q_OBJECT
