@@ -2,11 +2,13 @@
 
 #include <QMessageBox>
 
+#include "QtTranslations.h"
 #include "pages/PageText.h"
 
 namespace {
 
 int Show(QMessageBox::Icon icon, const std::string& text, QMessageBox::StandardButtons buttons) {
+    UseQtTranslations();  // the buttons in the language of the texts
     QMessageBox box(icon, QStringLiteral("Quorvel"), QText(text), buttons);
     box.setTextFormat(Qt::PlainText);
     return box.exec();

@@ -15,9 +15,10 @@
 #include "HelpReport.h"
 #include "LangCtrl.h"
 #include "LangText.h"
-#include "RegCtrl.h"
 #include "PictureNames.h"
 #include "ProgramVersion.h"
+#include "QtTranslations.h"
+#include "RegCtrl.h"
 #include "UiData.h"
 #include "pages/HelpPage.h"
 
@@ -201,6 +202,7 @@ void TfrmSplash::LoadGame() {
         popup.ShowLangSelect();
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
+    UseQtTranslations();  // Qt's own dialogs in the same language
     Step(5);
     // 6. Help: the document of the language and the viewer's runtime must exist (the
     // viewer itself starts when help is first shown).

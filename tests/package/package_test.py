@@ -57,8 +57,9 @@ def check_contents(deb, root):
           "file name quorvel_<version>_%s.deb (%s)" % (arch, name))
     run(["dpkg-deb", "-x", deb, root])
     depends = run(["dpkg-deb", "-f", deb, "Depends"]).stdout
-    check("libc6" in depends and "libqt6widgets6" in depends and "qt6-qpa-plugins" in depends,
-          "dependencies found by dpkg-shlibdeps: " + depends.strip())
+    check("libc6" in depends and "libqt6widgets6" in depends and "qt6-qpa-plugins" in depends
+          and "qt6-translations-l10n" in depends,
+          "dependencies found by dpkg-shlibdeps and named: " + depends.strip())
     for path in ["usr/lib/quorvel/quorvel", "usr/lib/quorvel/quorvel.qai",
                  "usr/lib/quorvel/Data/quorvel.dat", "usr/lib/quorvel/Data/English.qlg",
                  "usr/lib/quorvel/Skins/Midnight.qsk",
