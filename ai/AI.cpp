@@ -9,10 +9,10 @@
 #include <mutex>
 
 #include "AddOnFiles.h"
-#include "CountedText.h"
 #include "Cp1250.h"
 #include "Folders.h"
 #include "LangText.h"
+#include "ModuleText.h"
 #include "ModuleThread.h"
 #include "TextCase.h"
 
@@ -32,8 +32,8 @@ constexpr const char* kTextM3 =
     "Jeśli problem będzie się powtarzał, skontaktuj się z autorem biblioteki.";
 
 // The text with its %s replaced by the file name (shown as Windows-1250).
-std::string WithFileName(const char* utf8Text, const std::string& fileName) {
-    return FormatText(Utf8ToCp1250(utf8Text), {Utf8ToCp1250(fileName)});
+TCp1250Text WithFileName(const char* utf8Text, const std::string& fileName) {
+    return TCp1250Text::FromBytes(FormatText(Utf8ToCp1250(utf8Text), {Utf8ToCp1250(fileName)}));
 }
 
 // One result handed from a module's thread to a thread that waits for it.
@@ -107,20 +107,21 @@ TAIUnit::~TAIUnit() {
     mailbox_->unit = nullptr;
 }
 
-std::string TAIUnit::MessageM1(const std::string& fileName) {
+TCp1250Text TAIUnit::MessageM1(const std::string& fileName) {
     return WithFileName(kTextM1, fileName);
 }
-std::string TAIUnit::MessageM2(const std::string& fileName) {
+TCp1250Text TAIUnit::MessageM2(const std::string& fileName) {
     return WithFileName(kTextM2, fileName);
 }
-std::string TAIUnit::MessageM3() { return Utf8ToCp1250(kTextM3); }
+TCp1250Text TAIUnit::MessageM3() { return Utf8ToCp1250Text(kTextM3); }
 
-std::string TAIUnit::OutOfServiceText(TModuleHealth health, const std::string& fileName) {
+TCp1250Text TAIUnit::OutOfServiceText(TModuleHealth health, const std::string& fileName) {
     const char* key = health == TModuleHealth::Faulted    ? "AIMODULEFAULTED"
                       : health == TModuleHealth::TimedOut ? "AIMODULETIMEDOUT"
                                                           : nullptr;
     if (key == nullptr) return {};
-    return FormatText(LanguageText(key), {Utf8ToCp1250(fileName)});
+    // The language table holds Windows-1250 texts.
+    return TCp1250Text::FromBytes(FormatText(LanguageText(key), {Utf8ToCp1250(fileName)}));
 }
 
 bool TAIUnit::LoadModule() {
@@ -409,7 +410,7 @@ void TAIUnit::ShowModuleInfo(const std::string& name, bool picked) {
     // 1-2. The library on its own, independent of the one in play, and its export.
     std::shared_ptr<TModuleThread> module;
     TGetModuleInfoProc proc = nullptr;
-    std::string warning;
+    TCp1250Text warning;
     if (void* handle = OpenModuleLibrary(name); handle == nullptr) {
         warning = MessageM2(name);
     } else {
@@ -474,21 +475,22 @@ void TAIUnit::FinishDescription(uint64_t id, const std::string& name, TCallStatu
         return;
     }
     const TAIModuleInfo& info = description.info;
-    view_.SetModuleLabels(CountedText(info.Name), CountedText(info.Author),
-                          FormatText("%d.%d", {info.Version / 10, info.Version % 10}),
-                          CountedText(info.Copyrights), CountedText(info.Comment));
-    const std::string email = CountedText(info.EMail);
-    const std::string www = CountedText(info.WWW);
+    view_.SetModuleLabels(
+        ModuleText(info.Name), ModuleText(info.Author),
+        Utf8ToCp1250Text(FormatText("%d.%d", {info.Version / 10, info.Version % 10})),
+        ModuleText(info.Copyrights), ModuleText(info.Comment));
+    const TCp1250Text email = ModuleText(info.EMail);
+    const TCp1250Text www = ModuleText(info.WWW);
     view_.SetEmailButton(email, !email.empty());
     view_.SetWWWButton(www, !www.empty());
 }
 
 void TAIUnit::btEmailClick() {
     view_.PlayClickSound();
-    view_.OpenDocument("mailto:" + view_.EmailButtonHint());
+    view_.OpenDocument("mailto:" + Cp1250ToUtf8(view_.EmailButtonHint()));
 }
 
 void TAIUnit::btWWWClick() {
     view_.PlayClickSound();
-    view_.OpenDocument(view_.WWWButtonHint());
+    view_.OpenDocument(Cp1250ToUtf8(view_.WWWButtonHint()));
 }

@@ -6,7 +6,8 @@
 // keeps running.
 //
 // Module file names (FLibName, the items of the module list) are file names as the file
-// system spells them; every other text handed to the view is Windows-1250.
+// system spells them; the texts of the warnings and of a module's description are
+// Windows-1250 (TCp1250Text); an address handed to the desktop is UTF-8.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Cp1250.h"
 #include "GameCtrl.h"
 #include "GameHost.h"
 #include "ModuleThread.h"
@@ -27,7 +29,7 @@ class IAIView {
 public:
     virtual ~IAIView() = default;
     // Message box with the caption "Quorvel", a warning icon and an OK button.
-    virtual void ShowWarning(const std::string& text) = 0;
+    virtual void ShowWarning(const TCp1250Text& text) = 0;
     virtual void SetBusyCursor() = 0;
     virtual void SetNormalCursor() = 0;
 
@@ -38,13 +40,13 @@ public:
     virtual void ClearModuleList() {}
     virtual void AddModuleItem(const std::string& /*fileName*/) {}
     virtual void SelectModuleItem(int /*index*/) {}
-    virtual void SetModuleLabels(const std::string& /*name*/, const std::string& /*author*/,
-                                 const std::string& /*version*/, const std::string& /*copyrights*/,
-                                 const std::string& /*comment*/) {}
-    virtual void SetEmailButton(const std::string& /*hint*/, bool /*visible*/) {}
-    virtual void SetWWWButton(const std::string& /*hint*/, bool /*visible*/) {}
-    virtual std::string EmailButtonHint() const { return {}; }
-    virtual std::string WWWButtonHint() const { return {}; }
+    virtual void SetModuleLabels(const TCp1250Text& /*name*/, const TCp1250Text& /*author*/,
+                                 const TCp1250Text& /*version*/, const TCp1250Text& /*copyrights*/,
+                                 const TCp1250Text& /*comment*/) {}
+    virtual void SetEmailButton(const TCp1250Text& /*hint*/, bool /*visible*/) {}
+    virtual void SetWWWButton(const TCp1250Text& /*hint*/, bool /*visible*/) {}
+    virtual TCp1250Text EmailButtonHint() const { return {}; }
+    virtual TCp1250Text WWWButtonHint() const { return {}; }
 
     virtual void PlayClickSound() = 0;
     // Runs `fn` on the interface thread from its event loop, `delayMs` milliseconds from
@@ -56,7 +58,7 @@ public:
     virtual bool HasEventLoop() const { return false; }
     // The desktop's "open" action on an address or document, with no parameters. The
     // text goes to the desktop as one address, never through a shell.
-    virtual void OpenDocument(const std::string& address) = 0;
+    virtual void OpenDocument(const std::string& utf8Address) = 0;
 };
 
 // The squares where a side may play, in row-major order of the board.
@@ -157,12 +159,12 @@ public:
     void btWWWClick();
 
     // The fixed warnings, Windows-1250, with %s replaced by the module's file name.
-    static std::string MessageM1(const std::string& fileName);
-    static std::string MessageM2(const std::string& fileName);
-    static std::string MessageM3();
-    // Why module `fileName` is not used again in this run (a language text, Windows-1250);
-    // empty for a sound module.
-    static std::string OutOfServiceText(TModuleHealth health, const std::string& fileName);
+    static TCp1250Text MessageM1(const std::string& fileName);
+    static TCp1250Text MessageM2(const std::string& fileName);
+    static TCp1250Text MessageM3();
+    // Why module `fileName` is not used again in this run (a language text); empty for a
+    // sound module.
+    static TCp1250Text OutOfServiceText(TModuleHealth health, const std::string& fileName);
 
     struct TMailbox;
     // What came back from one call into the module.

@@ -91,3 +91,9 @@ std::string Utf8ToCp1250(std::string_view in) {
     }
     return out;
 }
+
+std::string Cp1250ToUtf8(const TCp1250Text& text) { return Cp1250ToUtf8(text.Bytes()); }
+
+TCp1250Text Utf8ToCp1250Text(std::string_view utf8) {
+    return TCp1250Text::FromBytes(Utf8ToCp1250(utf8));
+}

@@ -156,9 +156,9 @@ void TDisplay32::mouseMoveEvent(QMouseEvent* e) {
 
 // ---- TAIViewRelay --------------------------------------------------------------------
 
-void TAIViewRelay::ShowWarning(const std::string& text) {
+void TAIViewRelay::ShowWarning(const TCp1250Text& text) {
     if (target_) target_->ShowWarning(text);
-    else QuorvelMessage(nullptr, text, false);
+    else QuorvelMessage(nullptr, text.Bytes(), false);
 }
 void TAIViewRelay::SetBusyCursor() {
     if (target_) target_->SetBusyCursor();
@@ -175,21 +175,21 @@ void TAIViewRelay::AddModuleItem(const std::string& f) {
 void TAIViewRelay::SelectModuleItem(int i) {
     if (target_) target_->SelectModuleItem(i);
 }
-void TAIViewRelay::SetModuleLabels(const std::string& n, const std::string& a, const std::string& v,
-                                   const std::string& c, const std::string& m) {
+void TAIViewRelay::SetModuleLabels(const TCp1250Text& n, const TCp1250Text& a, const TCp1250Text& v,
+                                   const TCp1250Text& c, const TCp1250Text& m) {
     if (target_) target_->SetModuleLabels(n, a, v, c, m);
 }
-void TAIViewRelay::SetEmailButton(const std::string& h, bool v) {
+void TAIViewRelay::SetEmailButton(const TCp1250Text& h, bool v) {
     if (target_) target_->SetEmailButton(h, v);
 }
-void TAIViewRelay::SetWWWButton(const std::string& h, bool v) {
+void TAIViewRelay::SetWWWButton(const TCp1250Text& h, bool v) {
     if (target_) target_->SetWWWButton(h, v);
 }
-std::string TAIViewRelay::EmailButtonHint() const {
-    return target_ ? target_->EmailButtonHint() : std::string();
+TCp1250Text TAIViewRelay::EmailButtonHint() const {
+    return target_ ? target_->EmailButtonHint() : TCp1250Text();
 }
-std::string TAIViewRelay::WWWButtonHint() const {
-    return target_ ? target_->WWWButtonHint() : std::string();
+TCp1250Text TAIViewRelay::WWWButtonHint() const {
+    return target_ ? target_->WWWButtonHint() : TCp1250Text();
 }
 void TAIViewRelay::PlayClickSound() {
     if (target_) target_->PlayClickSound();
@@ -877,7 +877,7 @@ void TfrmMain::RepaintBoard() {
 
 // ---- IAIView, IPopupHost -------------------------------------------------------------
 
-void TfrmMain::ShowWarning(const std::string& text) { QuorvelMessage(this, text, false); }
+void TfrmMain::ShowWarning(const TCp1250Text& text) { QuorvelMessage(this, text.Bytes(), false); }
 
 void TfrmMain::OpenDocument(const std::string& address) {
     const QString a = QString::fromStdString(address);

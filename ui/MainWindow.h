@@ -56,19 +56,19 @@ class TAIViewRelay : public IAIView {
 public:
     void SetTarget(IAIView* target) { target_ = target; }
     IAIView* Target() const { return target_; }
-    void ShowWarning(const std::string& text) override;
+    void ShowWarning(const TCp1250Text& text) override;
     void SetBusyCursor() override;
     void SetNormalCursor() override;
     void ClearModuleList() override;
     void AddModuleItem(const std::string& fileName) override;
     void SelectModuleItem(int index) override;
-    void SetModuleLabels(const std::string& name, const std::string& author,
-                         const std::string& version, const std::string& copyrights,
-                         const std::string& comment) override;
-    void SetEmailButton(const std::string& hint, bool visible) override;
-    void SetWWWButton(const std::string& hint, bool visible) override;
-    std::string EmailButtonHint() const override;
-    std::string WWWButtonHint() const override;
+    void SetModuleLabels(const TCp1250Text& name, const TCp1250Text& author,
+                         const TCp1250Text& version, const TCp1250Text& copyrights,
+                         const TCp1250Text& comment) override;
+    void SetEmailButton(const TCp1250Text& hint, bool visible) override;
+    void SetWWWButton(const TCp1250Text& hint, bool visible) override;
+    TCp1250Text EmailButtonHint() const override;
+    TCp1250Text WWWButtonHint() const override;
     void PlayClickSound() override;
     void OpenDocument(const std::string& address) override;
     // Through the application's event loop, whichever window shows the view.
@@ -188,7 +188,7 @@ public:
     void RepaintBoard() override;
 
     // ---- IAIView (the main window's share: warnings and the cursor) ----------------
-    void ShowWarning(const std::string& text) override;
+    void ShowWarning(const TCp1250Text& text) override;
     void SetBusyCursor() override;
     void OpenDocument(const std::string& address) override;
 

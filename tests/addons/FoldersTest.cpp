@@ -17,7 +17,7 @@ namespace {
 class NoView : public IAIView {
 public:
     std::vector<std::string> items, warnings;
-    void ShowWarning(const std::string& text) override { warnings.push_back(text); }
+    void ShowWarning(const TCp1250Text& text) override { warnings.push_back(text.Bytes()); }
     void SetBusyCursor() override {}
     void SetNormalCursor() override {}
     void ClearModuleList() override { items.clear(); }

@@ -54,26 +54,28 @@ const std::string kM3 =
     "li problem b\xEA"
     "dzie si\xEA powtarza\xB3, skontaktuj si\xEA z autorem biblioteki.";
 
+// Keeps the Windows-1250 texts as their bytes.
 class TFakeView : public IAIView {
 public:
-    void ShowWarning(const std::string& text) override { warnings.push_back(text); }
+    void ShowWarning(const TCp1250Text& text) override { warnings.push_back(text.Bytes()); }
     void SetBusyCursor() override { ++busy; }
     void SetNormalCursor() override { ++normal; }
     void ClearModuleList() override { items.clear(); }
     void AddModuleItem(const std::string& name) override { items.push_back(name); }
     void SelectModuleItem(int index) override { selected = index; }
-    void SetModuleLabels(const std::string& n, const std::string& a, const std::string& v,
-                         const std::string& c, const std::string& m) override {
-        name = n, author = a, version = v, copyrights = c, comment = m;
+    void SetModuleLabels(const TCp1250Text& n, const TCp1250Text& a, const TCp1250Text& v,
+                         const TCp1250Text& c, const TCp1250Text& m) override {
+        name = n.Bytes(), author = a.Bytes(), version = v.Bytes(), copyrights = c.Bytes(),
+        comment = m.Bytes();
     }
-    void SetEmailButton(const std::string& hint, bool visible) override {
-        email = hint, emailVisible = visible;
+    void SetEmailButton(const TCp1250Text& hint, bool visible) override {
+        email = hint.Bytes(), emailVisible = visible;
     }
-    void SetWWWButton(const std::string& hint, bool visible) override {
-        www = hint, wwwVisible = visible;
+    void SetWWWButton(const TCp1250Text& hint, bool visible) override {
+        www = hint.Bytes(), wwwVisible = visible;
     }
-    std::string EmailButtonHint() const override { return email; }
-    std::string WWWButtonHint() const override { return www; }
+    TCp1250Text EmailButtonHint() const override { return TCp1250Text::FromBytes(email); }
+    TCp1250Text WWWButtonHint() const override { return TCp1250Text::FromBytes(www); }
     void PlayClickSound() override { ++clicks; }
     void OpenDocument(const std::string& address) override { opened.push_back(address); }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <type_traits>
+
 #include "Cp1250.h"
 
 TEST(Cp1250, PolishLettersRoundTrip) {
@@ -26,4 +30,20 @@ TEST(Cp1250, UnmappableAndMalformedBecomeQuestionMarks) {
                            "b"),
               "?b");                           // invalid lead byte
     EXPECT_EQ(Utf8ToCp1250("\xC3(x"), "?(x");  // bad continuation
+}
+
+// The Windows-1250 text type never mixes with UTF-8 text by itself: only the named
+// functions lead from one to the other.
+static_assert(!std::is_convertible_v<std::string, TCp1250Text>);
+static_assert(!std::is_convertible_v<const char*, TCp1250Text>);
+static_assert(!std::is_convertible_v<TCp1250Text, std::string>);
+static_assert(!std::is_convertible_v<TCp1250Text, std::string_view>);
+static_assert(!std::is_constructible_v<TCp1250Text, std::string>);
+
+TEST(Cp1250, TextTypeConvertsOnlyThroughItsNamedFunctions) {
+    const TCp1250Text polish = Utf8ToCp1250Text("Zażółć");
+    EXPECT_EQ(polish.Bytes(), "Za\xBF\xF3\xB3\xE6");
+    EXPECT_EQ(Cp1250ToUtf8(polish), "Zażółć");
+    EXPECT_EQ(TCp1250Text::FromBytes("Za\xBF\xF3\xB3\xE6"), polish);
+    EXPECT_TRUE(TCp1250Text().empty());
 }

@@ -36,7 +36,7 @@ namespace {
 // The main window's place: the warnings and the desktop of the AI host.
 class TOuterView : public IAIView {
 public:
-    void ShowWarning(const std::string& text) override { Warnings.push_back(text); }
+    void ShowWarning(const TCp1250Text& text) override { Warnings.push_back(text.Bytes()); }
     void SetBusyCursor() override {}
     void SetNormalCursor() override {}
     void PlayClickSound() override {}
@@ -674,8 +674,9 @@ TEST_F(ConfigPageTest, ModuleThatFailedInThisRunIsNotAskedAndThePageSaysWhy) {
 
 TEST_F(ConfigPageTest, ModuleTextsAreShownAsPlainText) {
     auto* ai = page->AIPage;
-    ai->SetModuleLabels("<b>Bold</b>", "A &amp; B", "1.5", "Line 1\r\nLine 2",
-                        Utf8ToCp1250("<i>zażółć</i>"));
+    auto cp = [](const char* bytes) { return TCp1250Text::FromBytes(bytes); };
+    ai->SetModuleLabels(cp("<b>Bold</b>"), cp("A &amp; B"), cp("1.5"), cp("Line 1\r\nLine 2"),
+                        Utf8ToCp1250Text("<i>zażółć</i>"));
     for (QLabel* l :
          {ai->lbAIName, ai->lbAIAuthor, ai->lbAIVersion, ai->lbAICopyrights, ai->lbAIComment})
         EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString();
@@ -686,7 +687,7 @@ TEST_F(ConfigPageTest, ModuleTextsAreShownAsPlainText) {
     // A description longer than its place is cut at a word, and says so.
     std::string longText;
     for (int i = 0; i < 40; ++i) longText += "word" + std::to_string(i) + " ";
-    ai->SetModuleLabels("", "", "", "", longText.substr(0, 255));
+    ai->SetModuleLabels({}, {}, {}, {}, TCp1250Text::FromBytes(longText.substr(0, 255)));
     const QString shown = ai->lbAIComment->text();
     EXPECT_TRUE(shown.endsWith(QStringLiteral("..."))) << shown.toStdString();
     EXPECT_TRUE(QString::fromStdString(longText).startsWith(shown.chopped(3)));
@@ -696,7 +697,7 @@ TEST_F(ConfigPageTest, ModuleTextsAreShownAsPlainText) {
             .height(),
         ai->lbAIComment->height());
     // An empty address hides its button.
-    ai->SetEmailButton("", false);
+    ai->SetEmailButton({}, false);
     EXPECT_FALSE(ai->btEmail->isVisibleTo(ai));
 }
 

@@ -9,7 +9,7 @@
 
 class TTerminalAIView : public IAIView {
 public:
-    void ShowWarning(const std::string& text) override {
+    void ShowWarning(const TCp1250Text& text) override {
         std::string plain = Cp1250ToUtf8(text);
         for (auto at = plain.find("\r\n"); at != std::string::npos; at = plain.find("\r\n", at))
             plain.replace(at, 2, "\n");

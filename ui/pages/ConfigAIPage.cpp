@@ -17,8 +17,8 @@ namespace {
 constexpr int kValueLeft = 112;
 constexpr int kValueWidth = 277 - kValueLeft - 10;
 
-// A module's texts: Windows-1250, a line break written as CR LF; shown as plain text.
-QString ModuleText(const std::string& cp1250) {
+// A module's texts: a line break written as CR LF; shown as plain text.
+QString ModuleText(const TCp1250Text& cp1250) {
     QString s = QText(cp1250);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -164,7 +164,7 @@ void TConfigAIPage::cbAIModuleClick() {
 
 // ---- IAIView -----------------------------------------------------------------------
 
-void TConfigAIPage::ShowWarning(const std::string& text) {
+void TConfigAIPage::ShowWarning(const TCp1250Text& text) {
     if (outer_) {
         outer_->ShowWarning(text);
         return;
@@ -191,9 +191,9 @@ void TConfigAIPage::AddModuleItem(const std::string& fileName) {
 
 void TConfigAIPage::SelectModuleItem(int index) { cbAIModule->setCurrentIndex(index); }
 
-void TConfigAIPage::SetModuleLabels(const std::string& name, const std::string& author,
-                                    const std::string& version, const std::string& copyrights,
-                                    const std::string& comment) {
+void TConfigAIPage::SetModuleLabels(const TCp1250Text& name, const TCp1250Text& author,
+                                    const TCp1250Text& version, const TCp1250Text& copyrights,
+                                    const TCp1250Text& comment) {
     lbAIName->setText(ModuleText(name));
     lbAIAuthor->setText(ModuleText(author));
     lbAIVersion->setText(ModuleText(version));
@@ -201,25 +201,24 @@ void TConfigAIPage::SetModuleLabels(const std::string& name, const std::string& 
     lbAIComment->setText(FitToLabel(*lbAIComment, ModuleText(comment)));
 }
 
-void TConfigAIPage::SetEmailButton(const std::string& hint, bool visible) {
+void TConfigAIPage::SetEmailButton(const TCp1250Text& hint, bool visible) {
     emailHint_ = hint;
     btEmail->setToolTip(ModuleText(hint));
     btEmail->setVisible(visible);
 }
 
-void TConfigAIPage::SetWWWButton(const std::string& hint, bool visible) {
+void TConfigAIPage::SetWWWButton(const TCp1250Text& hint, bool visible) {
     wwwHint_ = hint;
     btWWW->setToolTip(ModuleText(hint));
     btWWW->setVisible(visible);
 }
 
-std::string TConfigAIPage::EmailButtonHint() const { return emailHint_; }
+TCp1250Text TConfigAIPage::EmailButtonHint() const { return emailHint_; }
 
-std::string TConfigAIPage::WWWButtonHint() const { return wwwHint_; }
+TCp1250Text TConfigAIPage::WWWButtonHint() const { return wwwHint_; }
 
 void TConfigAIPage::PlayClickSound() { Popup().Host().PlayClickSound(); }
 
-void TConfigAIPage::OpenDocument(const std::string& address) {
-    // The module's addresses are Windows-1250; the desktop takes them as UTF-8.
-    if (outer_) outer_->OpenDocument(Cp1250ToUtf8(address));
+void TConfigAIPage::OpenDocument(const std::string& utf8Address) {
+    if (outer_) outer_->OpenDocument(utf8Address);
 }

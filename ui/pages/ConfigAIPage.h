@@ -23,19 +23,19 @@ public:
 
     // ---- IAIView: the list and the description here; warnings, cursors, sounds and the
     // desktop through the view the host showed on before (the main window).
-    void ShowWarning(const std::string& text) override;
+    void ShowWarning(const TCp1250Text& text) override;
     void SetBusyCursor() override;
     void SetNormalCursor() override;
     void ClearModuleList() override;
     void AddModuleItem(const std::string& fileName) override;
     void SelectModuleItem(int index) override;
-    void SetModuleLabels(const std::string& name, const std::string& author,
-                         const std::string& version, const std::string& copyrights,
-                         const std::string& comment) override;
-    void SetEmailButton(const std::string& hint, bool visible) override;
-    void SetWWWButton(const std::string& hint, bool visible) override;
-    std::string EmailButtonHint() const override;
-    std::string WWWButtonHint() const override;
+    void SetModuleLabels(const TCp1250Text& name, const TCp1250Text& author,
+                         const TCp1250Text& version, const TCp1250Text& copyrights,
+                         const TCp1250Text& comment) override;
+    void SetEmailButton(const TCp1250Text& hint, bool visible) override;
+    void SetWWWButton(const TCp1250Text& hint, bool visible) override;
+    TCp1250Text EmailButtonHint() const override;
+    TCp1250Text WWWButtonHint() const override;
     void PlayClickSound() override;
     void OpenDocument(const std::string& address) override;
 
@@ -60,5 +60,5 @@ private:
 
     IAIView* outer_ = nullptr;  // the view the host showed on before the dialog opened
     bool routed_ = false;
-    std::string emailHint_, wwwHint_;  // Windows-1250, as the module gave them
+    TCp1250Text emailHint_, wwwHint_;  // as the module gave them
 };
