@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
     TEndgameSolver solver(table, control, midgame);
 
     std::printf(
-        "FFO endgame test suite #%d-#%d, exact solve (win/loss/draw, then margin), %s build\n",
+        "FFO endgame test suite #%d-#%d, exact solve (selective searches, then the exact one "
+        "around their score), %s build\n",
         first, last, MASTER_STRING(MASTER_ISA));
     std::printf("%-4s %7s %9s %9s %14s %8s %6s %6s %5s %5s\n", "#", "empties", "cpu s", "wall s",
                 "nodes", "Mnps", "score", "want", "move", "best");
