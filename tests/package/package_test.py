@@ -186,17 +186,38 @@ def check_installed(deb, build):
                 shown, out = False, "no game window within 120 s: %s" % e.output
             check(shown, "installed quorvel reaches its game window on %s%s" %
                   (display or "the offscreen platform", "" if shown else "\n" + out))
-            # A skin opened from the desktop goes to the user's folder: no language chosen,
-            # so it is installed without questions.
-            write_settings(home, "")
-            skin = os.path.join(home, "Opened.qsk")
-            shutil.copy("/usr/lib/quorvel/Skins/Midnight.qsk", skin)
-            p = run(["/usr/bin/quorvel", "/install_skin", skin], env=program_env(home, display),
-                    timeout=60, cwd=home)
-            check(p.returncode == 0 and
-                  os.path.isfile(os.path.join(home, "data/Quorvel/Skins/Opened.qsk")) and
-                  not os.path.exists("/usr/lib/quorvel/Skins/Opened.qsk"),
-                  "/install_skin copies into $XDG_DATA_HOME/Quorvel/Skins, not the program folder")
+            # A skin opened from the desktop goes to the user's folder, after the question
+            # and before the result, each answered with Enter (a person is needed: on the
+            # offscreen platform nobody can answer).
+            if display and have("xdotool"):
+                write_settings(home, "English")
+                skin = os.path.join(home, "Opened.qsk")
+                shutil.copy("/usr/lib/quorvel/Skins/Midnight.qsk", skin)
+                xenv = dict(os.environ, DISPLAY=display)
+                proc = subprocess.Popen(["/usr/bin/quorvel", "/install_skin", skin],
+                                        env=program_env(home, display), cwd=home,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                deadline = time.time() + 60
+                while proc.poll() is None and time.time() < deadline:
+                    boxes = run(["xdotool", "search", "--onlyvisible", "--name", "^Quorvel$"],
+                                env=xenv).stdout.split()
+                    for box in boxes[:1]:
+                        try:
+                            run(["xdotool", "windowfocus", "--sync", box], env=xenv, timeout=10)
+                            run(["xdotool", "key", "Return"], env=xenv, timeout=10)
+                        except subprocess.TimeoutExpired:
+                            pass
+                    time.sleep(0.5)
+                if proc.poll() is None:
+                    proc.kill()
+                proc.wait()
+                check(proc.returncode == 0 and
+                      os.path.isfile(os.path.join(home, "data/Quorvel/Skins/Opened.qsk")) and
+                      not os.path.exists("/usr/lib/quorvel/Skins/Opened.qsk"),
+                      "/install_skin copies into $XDG_DATA_HOME/Quorvel/Skins, not the program "
+                      "folder")
+            else:
+                print("skip  /install_skin: no display and xdotool to answer its question")
         finally:
             if xvfb:
                 xvfb.terminate()
