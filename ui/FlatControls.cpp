@@ -99,7 +99,8 @@ void TFlatButton::SetGlyph(const QImage& glyph) {
 }
 
 QColor TFlatButton::CurrentFaceColor() const {
-    if (isDown()) return colorDown_;
+    // A checkable button that is on looks pressed.
+    if (isDown() || isChecked()) return colorDown_;
     return Mix(color_, colorFocused_, fadeLevel_);
 }
 
@@ -146,8 +147,8 @@ void TFlatButton::paintEvent(QPaintEvent*) {
     p.setPen(colorBorder_);
     p.drawRect(r.adjusted(0, 0, -1, -1));
     const QRect in = r.adjusted(1, 1, -2, -2);
-    const QColor hi = isDown() ? colorShadow_ : colorHighLight_;
-    const QColor sh = isDown() ? colorHighLight_ : colorShadow_;
+    const QColor hi = isDown() || isChecked() ? colorShadow_ : colorHighLight_;
+    const QColor sh = isDown() || isChecked() ? colorHighLight_ : colorShadow_;
     if (hi != CurrentFaceColor() || sh != CurrentFaceColor()) {
         p.setPen(hi);
         p.drawLine(in.topLeft(), in.topRight());

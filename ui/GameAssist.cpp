@@ -226,17 +226,8 @@ bool TGameAssist::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
 
 void TGameAssist::ExportGame() {
     TfrmPopup* popup = main_.Popup();
-    const auto moves = MovesOfGame(game_);
-    if (!popup || !moves) return;
+    const auto game = ReplayRequestOfGame(game_);
+    if (!popup || !game) return;
     main_.PlayClickSound();
-    TReplayRequest game;
-    game.Game = *moves;
-    // The names as saving stores them.
-    auto name = [](const TPlayer& p) {
-        return p.Kind == kComputer ? LanguageText("PLAYERCOMP") : p.Name.str();
-    };
-    game.BlackName = name(game_.FBlack);
-    game.WhiteName = name(game_.FWhite);
-    game.Start = game_.FGameStart;
-    ShowTranscript(*popup, game);
+    ShowTranscript(*popup, *game);
 }

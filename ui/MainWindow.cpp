@@ -21,10 +21,12 @@
 #include <cstdio>
 
 #include "AddOnFiles.h"
+#include "BoardValues.h"
 #include "Cp1250.h"
 #include "FlatControls.h"
 #include "Folders.h"
 #include "G32ImageList.h"
+#include "GameAnalysis.h"
 #include "GameAssist.h"
 #include "GameTimeText.h"
 #include "LangCtrl.h"
@@ -239,6 +241,8 @@ TfrmMain::TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& ai
     }
     assist_ = new TGameAssist(*this, game_, display_, ai_);
     replay_ = new TReplayPanel(*this, game_, display_);
+    analysis_ = new TGameAnalysis(*this);
+    values_ = new TBoardValues(*this, game_);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect sg = screen->geometry();
         move(sg.left() + (sg.width() - width()) / 2, sg.top() + (sg.height() - height()) / 2);
@@ -455,6 +459,8 @@ void TfrmMain::ApplyTexts() {
     btSavedGames->setToolTip(QText(LanguageText("BTSAVEDGAMESHINT")));
     assist_->ApplyTexts();
     replay_->ApplyTexts();
+    analysis_->ApplyTexts();
+    values_->ApplyTexts();
     if (popup_) popup_->ApplyTexts();
 }
 
@@ -478,6 +484,8 @@ void TfrmMain::ChangeMPage(int page) {
     btChat->setVisible(gamePage && game_.IsNetworkGame());
     assist_->ShowFor(gamePage && !game_.IsNetworkGame());
     replay_->ShowFor(replayPage);
+    analysis_->ShowFor(page);
+    values_->ShowFor(page);
     if (gamePage) {
         timer1Tag_ = TickCount();
         timer1_.start();
@@ -599,7 +607,11 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 bool TfrmMain::FormKeyDown(int key) { return FormKeyDown(key, Qt::NoModifier); }
 
 bool TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
-    // The replay's keys and the game page's own (undo, hint, keyboard play) come first.
+    // The replay's keys and the game page's own (undo, hint, keyboard play, analysis, move
+    // values) come first.
+    if ((FPage == 1 || FPage == 2) &&
+        (values_->KeyDown(key, modifiers) || analysis_->KeyDown(key, modifiers)))
+        return true;
     if (FPage == 2 && replay_->KeyDown(key, modifiers)) return true;
     if (FPage == 1 && assist_->KeyDown(key, modifiers)) return true;
     switch (key) {
@@ -832,7 +844,10 @@ void TfrmMain::SetBusyCursor() {
 }
 
 void TfrmMain::ShowGameOver(uint8_t winner) {
-    if (popup_) popup_->ShowGameOver(winner);
+    if (!popup_) return;
+    popup_->ShowGameOver(winner);
+    // A position chosen on the analysis page of the game: shown once the turn flow is done.
+    QTimer::singleShot(0, this, [this] { analysis_->FollowJump(); });
 }
 
 void TfrmMain::ShowHelpDocument(const std::string& name) {
@@ -884,6 +899,8 @@ void TfrmMain::OpenDocument(const std::string& address) {
     if (QFileInfo::exists(a)) QDesktopServices::openUrl(QUrl::fromLocalFile(a));
     else QDesktopServices::openUrl(QUrl(a, QUrl::StrictMode));
 }
+
+IAnalysisSource* TfrmMain::Analysis() { return analysis_->Source(); }
 
 const TG32ImageList* TfrmMain::Graphics() const { return &display_.Graphics(); }
 

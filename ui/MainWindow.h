@@ -32,6 +32,8 @@ class TNetUi;
 class TUDPServer;
 class TGameAssist;
 class TReplayPanel;
+class TGameAnalysis;
+class TBoardValues;
 
 // The board control: paints the renderer's 344 x 344 buffer and passes the mouse on.
 class TDisplay32 : public QWidget {
@@ -143,6 +145,10 @@ public:
     // Undo, hint and keyboard play on the game page; the replay of a saved game.
     TGameAssist& Assist() { return *assist_; }
     TReplayPanel& Replay() { return *replay_; }
+    // Game analysis (from the result page, the saved games and the replay) and the values
+    // of the moves on the board.
+    TGameAnalysis& GameAnalysis() { return *analysis_; }
+    TBoardValues& Values() { return *values_; }
     // A flat button of the window's own look, hidden hints shown in lbHint.
     TFlatButton* MakeButton(const char* name, int x, int y, int w, int h, const char* caption,
                             const char* hint);
@@ -199,6 +205,7 @@ public:
     const TG32ImageList* Graphics() const override;
     QWidget* MainWindow() override { return this; }
     void HelpAvailabilityChanged() override;
+    IAnalysisSource* Analysis() override;
 
     // ---- controls (object names as the game calls them) ----------------------------
     TDisplay32* Display32 = nullptr;
@@ -281,6 +288,8 @@ private:
     bool shownOnce_ = false;         // "/host" and "/join" act on the first showing only
     TGameAssist* assist_ = nullptr;  // children of the window
     TReplayPanel* replay_ = nullptr;
+    TGameAnalysis* analysis_ = nullptr;
+    TBoardValues* values_ = nullptr;
     TSoundOutput sound_;
     std::array<QPixmap, 3> playerTypeIcons_;  // imPlayerType: 0 local, 1 computer, 2 remote
 

@@ -2,7 +2,9 @@
 // and the skins of both windows.
 #include "MainWindow.h"
 
+#include "BoardValues.h"
 #include "FlatControls.h"
+#include "GameAnalysis.h"
 #include "GameAssist.h"
 #include "NetUi.h"
 #include "ReplayPanel.h"
@@ -31,6 +33,8 @@ void TfrmMain::ApplySkinToOwnButtons(const TSkinColors& colors) {
     std::vector<TFlatButton*> buttons{btSavedGames};
     for (TFlatButton* b : assist_->Buttons()) buttons.push_back(b);
     for (TFlatButton* b : replay_->Buttons()) buttons.push_back(b);
+    buttons.push_back(analysis_->Button());
+    buttons.push_back(values_->Button());
     for (TFlatButton* b : buttons) ApplySkinToButton(*b, colors.M);
 }
 

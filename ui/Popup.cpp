@@ -16,8 +16,8 @@
 #include "FlatControls.h"
 #include "LangCtrl.h"
 #include "LangText.h"
-#include "Shape.h"
 #include "PictureNames.h"
+#include "Shape.h"
 #include "UiData.h"
 #include "pages/PageText.h"
 
@@ -43,6 +43,7 @@ constexpr TPageCaption kCaptions[ppPageCount] = {
     {"POPUPLOOKUP", "Poszukiwanie gry"},
     {"POPUPSAVEDGAMES", "Zapisane gry"},
     {"POPUPTRANSCRIPT", "Zapis partii"},
+    {"POPUPANALYSIS", "Analiza partii"},
 };
 
 // Half-way positions are taken to the even neighbour, as the frame's centring asks.

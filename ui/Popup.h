@@ -18,6 +18,7 @@
 #include "TurnCtrl.h"  // TNewGameChoice
 #include "WindowDrag.h"
 
+class IAnalysisSource;
 class QEventLoop;
 class QLabel;
 class TFlatButton;
@@ -38,7 +39,8 @@ enum TPopupPageIndex : int {
     ppLookup = 10,
     ppSavedGames = 11,
     ppTranscript = 12,
-    ppPageCount = 13,
+    ppAnalysis = 13,
+    ppPageCount = 14,
 };
 
 // Modal results of the Show operations.
@@ -67,6 +69,8 @@ public:
     // Help turned out not to be available after all (its viewer could not be created
     // when first needed): the main window hides its help button.
     virtual void HelpAvailabilityChanged() {}
+    // Game analysis and move values; null where there is none (the analysis page says so).
+    virtual IAnalysisSource* Analysis() { return nullptr; }
 };
 
 // One page of the popup. A page is a transparent 400 x 241 widget on top of the frame

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "FlatControls.h"
+#include "GameAnalysis.h"
 #include "GameDate.h"
 #include "LangText.h"
 #include "MainWindow.h"
@@ -94,7 +95,10 @@ void TReplayPanel::OpenSavedGames() {
     TfrmPopup* popup = main_.Popup();
     if (!popup) return;
     popup->Tag = 0;
-    if (ShowSavedGames(*popup) != mrOk) return;
+    const int result = ShowSavedGames(*popup);
+    // A position chosen on the analysis page of a saved game.
+    if (main_.GameAnalysis().FollowJump()) return;
+    if (result != mrOk) return;
     auto* page = popup->PageAs<TSavedGamesPage>(ppSavedGames);
     if (!page) return;
     if (const auto request = page->TakeRequest()) Start(*request);

@@ -42,6 +42,8 @@ public:
     void Forward();
     void Last();
     void TogglePlay();
+    // Straight to step `step` (0 the start), the board at rest.
+    void GoTo(int step);
     bool Playing() const { return playTimer_.isActive(); }
     int Step() const { return step_; }
     int Steps() const { return replay_ ? replay_->Steps() : 0; }
@@ -53,7 +55,6 @@ public:
     std::array<TFlatButton*, 5> Buttons() const { return buttons_; }
 
 private:
-    void GoTo(int step);
     void FinishAnimation();
     void RefreshStatus();
     void UpdateButtons();

@@ -167,27 +167,18 @@ TEST(DataFiles, ExtraSkins) {
 }
 
 TEST(DataFiles, WindowPictures) {
-    ExpectPictures(kData + "ui.dat", {{"score_back", 111, 35, 0, 0, 0},
-                                      {"active_player", 50, 49, 0, 0, 0},
-                                      {"logo_quorvel", 116, 29, 0, 0, 0},
-                                      {"logo_maker", 140, 36, 0, 0, 0},
-                                      {"player_kinds", 48, 16, 16, 16, 3},
-                                      {"page_icons", 208, 16, 16, 16, 13},
-                                      {"warning", 48, 48, 0, 0, 0},
-                                      {"network_logo", 53, 63, 0, 0, 0},
-                                      {"newgame_picture", 110, 150, 0, 0, 0},
-                                      {"save_images", 64, 16, 16, 16, 4},
-                                      {"volume_icons", 32, 13, 16, 13, 2},
-                                      {"chat_glyph", 16, 16, 0, 0, 0},
-                                      {"replay_glyphs", 96, 16, 16, 16, 6},
-                                      {"undo_glyph", 16, 16, 0, 0, 0},
-                                      {"hint_glyph", 16, 16, 0, 0, 0},
-                                      {"splash", 400, 80, 0, 0, 0},
-                                      {"about_applogo", 41, 41, 0, 0, 0},
-                                      {"about_maker_logo", 132, 48, 0, 0, 0},
-                                      {"about_header_bar", 339, 8, 0, 0, 0},
-                                      {"about_signature", 56, 23, 0, 0, 0},
-                                      {"app_icon", 64, 64, 0, 0, 0}});
+    ExpectPictures(kData + "ui.dat",
+                   {{"score_back", 111, 35, 0, 0, 0},       {"active_player", 50, 49, 0, 0, 0},
+                    {"logo_quorvel", 116, 29, 0, 0, 0},     {"logo_maker", 140, 36, 0, 0, 0},
+                    {"player_kinds", 48, 16, 16, 16, 3},    {"page_icons", 224, 16, 16, 16, 14},
+                    {"warning", 48, 48, 0, 0, 0},           {"network_logo", 53, 63, 0, 0, 0},
+                    {"newgame_picture", 110, 150, 0, 0, 0}, {"save_images", 64, 16, 16, 16, 4},
+                    {"volume_icons", 32, 13, 16, 13, 2},    {"chat_glyph", 16, 16, 0, 0, 0},
+                    {"replay_glyphs", 96, 16, 16, 16, 6},   {"undo_glyph", 16, 16, 0, 0, 0},
+                    {"hint_glyph", 16, 16, 0, 0, 0},        {"splash", 400, 80, 0, 0, 0},
+                    {"about_applogo", 41, 41, 0, 0, 0},     {"about_maker_logo", 132, 48, 0, 0, 0},
+                    {"about_header_bar", 339, 8, 0, 0, 0},  {"about_signature", 56, 23, 0, 0, 0},
+                    {"app_icon", 64, 64, 0, 0, 0}});
 }
 
 TEST(DataFiles, Sounds) {

@@ -258,6 +258,14 @@ Image pageIcon(int page) {
                          rgb(0x5a616b));
             miniDisc(img, Side::Black, 11.5f, 12.5f, 3.0f);
             break;
+        case 13:  // analysis: a sheet with the line of a game's evaluation
+            gloss(img, roundRect(1, 2, 15, 14, 1.2f), rgb(0xf2efe4), 2, 14);
+            img.fill(roundRect(2.5f, 7.7f, 13.5f, 8.3f, 0.2f), rgb(0xa8a29a));
+            img.fill(unite(unite(segment(3, 10, 6, 5, 0.8f), segment(6, 5, 9, 9, 0.8f)),
+                           segment(9, 9, 13, 4, 0.8f)),
+                     rgb(0x2e3338));
+            img.fill(circle(9, 9, 1.9f), rgb(0xd02222));
+            break;
         default:
             magnifier(img, 0, 0);
             break;  // lookup

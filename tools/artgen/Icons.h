@@ -6,7 +6,7 @@
 namespace art {
 
 Image playerKinds();       // 48 x 16: local person, computer, remote person
-Image pageIcon(int page);  // 16 x 16, pages 0..12 of the popup
+Image pageIcon(int page);  // 16 x 16, pages 0..13 of the popup
 Image saveImages();        // 64 x 16: don't save, save, always save, AI module
 Image volumeIcons();       // 32 x 13: mute, loudest
 Image chatGlyph();         // 16 x 16

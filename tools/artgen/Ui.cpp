@@ -300,7 +300,7 @@ void makeUi(const std::string& dir) {
     save(logoQuorvel(), "logo_quorvel");
     save(makerBadge(140, 36, false), "logo_maker");
     save(playerKinds(), "player_kinds");
-    save(strip(pageIcon, 13, 16, 16), "page_icons");
+    save(strip(pageIcon, 14, 16, 16), "page_icons");
     save(warningPicture(), "warning");
     save(networkLogo(), "network_logo");
     save(newGamePicture(), "newgame_picture");

@@ -3,17 +3,19 @@
 #include <QPainter>
 #include <cstdlib>
 
+#include "AnalysisPage.h"
 #include "CountForm.h"
 #include "FlatControls.h"
-#include "GameTimeText.h"
 #include "GameCtrl.h"
+#include "GameTimeText.h"
 #include "GameTypes.h"
 #include "LangText.h"
+#include "ListPageParts.h"
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
+#include "PictureNames.h"
 #include "SavePage.h"
 #include "Shape.h"
-#include "PictureNames.h"
 #include "UiData.h"
 
 namespace {
@@ -131,11 +133,27 @@ TGameOverPage::TGameOverPage(TfrmPopup& popup, int index) : TGameOverPageBase(po
     connect(cbSave, &QComboBox::activated, this, [this] {
         if (Popup().isVisible()) Popup().Host().PlayClickSound();
     });
+
+    btAnalysis = MakeRowButton(*this, "btGameAnalysis", 295, "Analiza", [this] { OpenAnalysis(); });
+    btAnalysis->setGeometry(295, 177, 80, 25);
+}
+
+void TGameOverPage::Activated() { LookLikeOk(*this, {btAnalysis}); }
+
+void TGameOverPage::OpenAnalysis() {
+    TGame* game = Popup().Host().Game();
+    auto* page = Popup().PageAs<TAnalysisPage>(ppAnalysis);
+    if (!game || !page) return;
+    const auto request = ReplayRequestOfGame(*game);
+    if (!request) return;
+    page->Prepare(*request, ppGameOver);
+    Popup().SetPage(ppAnalysis);
 }
 
 void TGameOverPage::ApplyTexts() {
     const char* keys[3] = {"SAVENEVER", "SAVEGAME", "SAVEALWAYS"};
     for (int i = 0; i < 3; ++i) cbSave->setItemText(i, QText(LanguageText(keys[i])));
+    btAnalysis->setText(QText(LanguageText("BTANALYSIS")));
 }
 
 QImage TGameOverPage::CupPicture(const std::string& name) const {

@@ -12,6 +12,7 @@ class QLabel;
 class TGame;
 struct TPlayer;
 class TOwnerDrawnCombo;
+class TFlatButton;
 
 // The language text for a count of discs: "POINTS0" (0), "POINTS1" (1), "POINTS2-4"
 // (the few counts of CountForm: 2-4, 22-24, 32-34, ..., not 12-14), "POINTSELSE" (any
@@ -42,11 +43,15 @@ public:
     void SetResult(uint8_t winner) override;
     void OkClicked() override;
     void ApplyTexts() override;
+    void Activated() override;
+    // The analysis page for the game that just ended; back here with OK.
+    void OpenAnalysis();
 
     QLabel* lbResult = nullptr;
     QLabel* lbResultComment = nullptr;
     QLabel* imCupWinner = nullptr;
     TOwnerDrawnCombo* cbSave = nullptr;
+    TFlatButton* btAnalysis = nullptr;
 
 private:
     QImage CupPicture(const std::string& name) const;

@@ -1,5 +1,6 @@
 // The pages of the popup window by index. A page that this version does not offer yet
 // (its button or command is not there) stays a plain page with its caption.
+#include "AnalysisPage.h"
 #include "ChatPage.h"
 #include "ConfigPage.h"
 #include "GameOverPage.h"
@@ -43,6 +44,8 @@ TPopupPage* CreatePopupPage(TfrmPopup& popup, int index) {
             return new TSavedGamesPage(popup, index);
         case ppTranscript:
             return new TTranscriptPage(popup, index);
+        case ppAnalysis:
+            return new TAnalysisPage(popup, index);
         default:
             return new TPopupPage(popup, index);
     }

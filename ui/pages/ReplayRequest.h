@@ -2,12 +2,19 @@
 // A game to replay on the main board, as the saved-games and transcript pages hand it to
 // the main window.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "MoveList.h"
+
+class TGame;
 
 struct TReplayRequest {
     TMoveList Game;                    // start variant and the moves to replay
     std::string BlackName, WhiteName;  // Windows-1250
     double Start = 0.0;                // days since 1899-12-30; 0 when not known
 };
+
+// The game on the board with the names as saving stores them (a computer player by its
+// language text); nothing when its move order explains no board.
+std::optional<TReplayRequest> ReplayRequestOfGame(const TGame& game);

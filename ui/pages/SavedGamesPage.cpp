@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "AnalysisPage.h"
 #include "ArchiveDelete.h"
 #include "FlatControls.h"
 #include "GameDate.h"
@@ -136,9 +137,14 @@ TSavedGamesPage::TSavedGamesPage(TfrmPopup& popup, int index) : TPopupPage(popup
     btDelete = MakeRowButton(*this, "btDelete", 15, "Usuń", [this] { DeleteChosen(); });
     btExport = MakeRowButton(*this, "btExport", 100, "Eksport", [this] { OpenTranscript(false); });
     btImport = MakeRowButton(*this, "btImport", 185, "Import", [this] { OpenTranscript(true); });
+    btAnalysis = MakeRowButton(*this, "btGameAnalysis", 225, "Analiza", [this] { OpenAnalysis(); });
+    // Four buttons in the row, the count beside them.
+    for (TFlatButton* b : {btDelete, btExport, btImport, btAnalysis}) b->resize(66, b->height());
+    btExport->move(85, btExport->y());
+    btImport->move(155, btImport->y());
 
     lbCount = MakePlainLabel(this, "lbCount");
-    lbCount->setGeometry(270, 212, 115, 16);
+    lbCount->setGeometry(295, 212, 90, 16);
     lbCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbCount->setFont(QuorvelFont(11, false));
 
@@ -153,10 +159,11 @@ void TSavedGamesPage::ApplyTexts() {
     btDelete->setText(QText(LanguageText("BTDELETE")));
     btExport->setText(QText(LanguageText("BTEXPORT")));
     btImport->setText(QText(LanguageText("BTIMPORT")));
+    btAnalysis->setText(QText(LanguageText("BTANALYSIS")));
     FillCategories();
 }
 
-void TSavedGamesPage::Activated() { LookLikeOk(*this, {btDelete, btExport, btImport}); }
+void TSavedGamesPage::Activated() { LookLikeOk(*this, {btDelete, btExport, btImport, btAnalysis}); }
 
 QColor TSavedGamesPage::SelectColor() const { return WinColor(Popup().FSelectColor); }
 
@@ -201,8 +208,14 @@ void TSavedGamesPage::ApplyFilter() {
     filter.Name = CpText(edFilterName->text());
     shown_ = listing_.Select(filter);
     model_->Reset();
-    lbCount->setText(
-        QText(FormatText(LanguageText("GAMESCOUNT"), {int(shown_.size()), int(listing_.Count())})));
+    const QString count =
+        QText(FormatText(LanguageText("GAMESCOUNT"), {int(shown_.size()), int(listing_.Count())}));
+    // The small font, smaller still for a count too long for its place.
+    for (int size = 11; size >= 8; --size) {
+        lbCount->setFont(QuorvelFont(size, false));
+        if (QFontMetrics(lbCount->font()).horizontalAdvance(count) <= lbCount->width()) break;
+    }
+    lbCount->setText(count);
     SelectRow(shown_.empty() ? -1 : 0);
     ShowDetails();
 }
@@ -366,6 +379,14 @@ void TSavedGamesPage::OpenTranscript(bool import) {
         page->PrepareExport(*game, ppSavedGames);
     }
     Popup().SetPage(ppTranscript);
+}
+
+void TSavedGamesPage::OpenAnalysis() {
+    auto* page = Popup().PageAs<TAnalysisPage>(ppAnalysis);
+    const auto game = ChosenGame();
+    if (!page || !game) return;
+    page->Prepare(*game, ppSavedGames);
+    Popup().SetPage(ppAnalysis);
 }
 
 bool TSavedGamesPage::eventFilter(QObject* watched, QEvent* event) {

@@ -96,6 +96,7 @@ public:
     TFlatButton* btDelete = nullptr;
     TFlatButton* btExport = nullptr;
     TFlatButton* btImport = nullptr;
+    TFlatButton* btAnalysis = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -107,6 +108,8 @@ private:
     // The chosen game's replay, or a message why it has none.
     std::optional<TReplayRequest> ChosenGame();
     void OpenTranscript(bool import);
+    // The analysis page for the chosen game; back here with OK.
+    void OpenAnalysis();
     std::string DamageText(const TArchiveEntry& e) const;
 
     TArchiveListing listing_;

@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""Game analysis and the values of the moves through the real program on a virtual display.
+
+A game of random legal moves is imported into the archive with quorvel-archive; the
+program starts with English, master.qai (which can analyse) and a skin. F3 opens the saved
+games, the Analysis button the analysis page: the module judges every move while the
+window goes on answering (its page shows a progress bar that moves), then the graph and
+the mistakes show. A click on the graph at move 30 closes the popup and shows that
+position in the replay (the move number says so); V shows the value of every legal move on
+the board and V again hides it. The same with a second skin. Screenshots are kept in
+$QUORVEL_E2E_SHOTS when it is set.
+
+Usage: analysis_game.py PROGRAM_FOLDER      (exit code 77: Xvfb or xdotool missing)
+"""
+import os
+import random
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_common as e2e  # noqa: E402
+
+check = e2e.check
+Failure = e2e.Failure
+
+# The analysis page's graph on the popup (page coordinates): the plot's left edge and width.
+GRAPH_X, GRAPH_Y, PLOT_LEFT, PLOT_WIDTH = 15, 8, 24, 370 - 24 - 7
+ANALYSIS_BUTTON = (225 + 33, 208 + 12)   # on the saved-games page
+BOARD_X, BOARD_Y, SQUARE = 19, 19, 43
+SKINS = ("", "Midnight.qsk")
+
+
+def random_game(seed):
+    """The moves of a random legal game from the usual start (d5, e4 black), as "f5d6..."."""
+    rng = random.Random(seed)
+    board = {(3, 3): 2, (4, 4): 2, (3, 4): 1, (4, 3): 1}
+    side, moves, passes = 1, [], 0
+
+    def flips(c, r, s):
+        out = []
+        for dc in (-1, 0, 1):
+            for dr in (-1, 0, 1):
+                if dc == dr == 0:
+                    continue
+                line, x, y = [], c + dc, r + dr
+                while 0 <= x < 8 and 0 <= y < 8 and board.get((x, y)) == 3 - s:
+                    line.append((x, y))
+                    x, y = x + dc, y + dr
+                if line and 0 <= x < 8 and 0 <= y < 8 and board.get((x, y)) == s:
+                    out += line
+        return out
+
+    while passes < 2:
+        legal = [(c, r) for c in range(8) for r in range(8)
+                 if (c, r) not in board and flips(c, r, side)]
+        if not legal:
+            passes += 1
+            side = 3 - side
+            continue
+        passes = 0
+        c, r = rng.choice(legal)
+        for sq in flips(c, r, side):
+            board[sq] = side
+        board[(c, r)] = side
+        moves.append("abcdefgh"[c] + str(r + 1))
+        side = 3 - side
+    return "".join(moves), len(moves)
+
+
+def moving(display, popup, seconds):
+    """Whether the page's progress bar changes within `seconds` (the window answers)."""
+    def bar():
+        shot = display.screenshot()
+        return [shot.mean(popup[1] + x, popup[2] + 229, 1) for x in range(20, 280, 20)]
+    first = bar()
+    end = time.time() + seconds
+    while time.time() < end:
+        time.sleep(0.5)
+        if bar() != first:
+            return True
+    return False
+
+
+def analyse_once(display, program_dir, config_dir, skin, moves):
+    e2e.write_settings(config_dir, e2e.settings_text(ai_module="master.qai", skin=skin))
+    program = e2e.start_program(display, program_dir, config_dir)
+    name = (skin or "builtin").split(".")[0].lower()
+    try:
+        main = display.wait_window(566, 410, 30)
+        display.xdotool("windowfocus", "--sync", main[0])
+        display.park_mouse()
+        display.xdotool("key", "F3")
+        popup = display.wait_window(400, 287, 10)
+        time.sleep(0.5)
+        display.click(popup[1] + ANALYSIS_BUTTON[0], popup[2] + ANALYSIS_BUTTON[1])
+        time.sleep(0.3)
+        check(display.title(popup[0]) == "Game analysis", "analysis page: " + display.title(popup[0]))
+        display.park_mouse()
+        check(moving(display, popup, 20), "the progress bar never moved")
+        e2e.keep_shot(display, "analysis_running_" + name)
+        # Done when the Cancel button has gone (its place shows the page's background).
+        end = time.time() + 240
+        while time.time() < end:
+            shot = display.screenshot()
+            if all(abs(a - b) < 6 for a, b in zip(shot.mean(popup[1] + 345, popup[2] + 220, 2),
+                                                  shot.mean(popup[1] + 345, popup[2] + 238, 2))):
+                break
+            time.sleep(1)
+        else:
+            raise Failure("the analysis did not end within 240 s")
+        time.sleep(0.5)
+        e2e.keep_shot(display, "analysis_page_" + name)
+        # The graph: move 30.
+        x = popup[1] + GRAPH_X + PLOT_LEFT + round(PLOT_WIDTH * 30 / moves)
+        display.click(x, popup[2] + GRAPH_Y + 60)
+        display.wait_window(400, 287, 10, present=False)
+        time.sleep(0.8)
+        display.park_mouse()
+        display.xdotool("windowfocus", "--sync", main[0])
+        time.sleep(0.3)
+        before = display.screenshot()
+        display.xdotool("key", "v")
+        # The values come from the module's thread: some board squares change.
+        end = time.time() + 15
+        changed = False
+        while time.time() < end and not changed:
+            time.sleep(0.5)
+            after = display.screenshot()
+            changed = any(
+                sum(abs(p - q) for p, q in zip(
+                    before.mean(main[1] + BOARD_X + c * SQUARE + 8, main[2] + BOARD_Y + r * SQUARE + 21, 1),
+                    after.mean(main[1] + BOARD_X + c * SQUARE + 8, main[2] + BOARD_Y + r * SQUARE + 21, 1))) > 60
+                for c in range(8) for r in range(8))
+        check(changed, "V showed no values on the board")
+        e2e.keep_shot(display, "values_board_" + name)
+        display.xdotool("key", "v")
+        time.sleep(0.5)
+        e2e.keep_shot(display, "values_hidden_" + name)
+        display.xdotool("key", "Escape")
+        time.sleep(0.5)
+        display.xdotool("key", "Escape")
+        end = time.time() + 10
+        while program.poll() is None and time.time() < end:
+            time.sleep(0.2)
+        check(program.poll() is not None, "the program did not close")
+    finally:
+        e2e.stop_program(program)
+
+
+def session(display, program_dir, config_dir):
+    game, moves = random_game(11)
+    path = os.path.join(config_dir, "game.txt")
+    with open(path, "w") as f:
+        f.write(game + "\n")
+    subprocess.run([os.path.join(program_dir, "quorvel-archive"), "import", path],
+                   check=True, cwd=program_dir, env=dict(os.environ, XDG_CONFIG_HOME=config_dir))
+    for skin in SKINS:
+        analyse_once(display, program_dir, config_dir, skin, moves)
+
+
+def main():
+    return e2e.run_main(__doc__, session, e2e.settings_text(ai_module="master.qai"),
+                        prefix="quorvel-e2e-analysis-", needs="master.qai")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

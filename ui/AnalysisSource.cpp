@@ -1,0 +1,44 @@
+#include "AnalysisSource.h"
+
+#include "GameAnalyser.h"  // AnalysisEndOf
+#include "LangText.h"
+
+TMistakeSize MistakeSize(int loss) {
+    // A disc or so is within what an estimate can miss; an exact loss of 2 still shows.
+    if (loss >= 12) return TMistakeSize::Large;
+    if (loss >= 6) return TMistakeSize::Medium;
+    if (loss >= 2) return TMistakeSize::Small;
+    return TMistakeSize::None;
+}
+
+std::string ValueText(int value) {
+    return value > 0 ? "+" + std::to_string(value) : std::to_string(value);
+}
+
+std::string AnalysisEndText(TAnalysisEnd end, const std::string& module, int failedMove) {
+    switch (end) {
+        case TAnalysisEnd::Running:
+        case TAnalysisEnd::Complete:
+            return {};
+        case TAnalysisEnd::Cancelled:
+            return LanguageText("ANALYSISCANCELLED");
+        case TAnalysisEnd::CannotAnalyse:
+            return FormatText(LanguageText("ANALYSISUNSUPPORTED"), {module});
+        case TAnalysisEnd::NoModule:
+            return FormatText(LanguageText("ANALYSISNOMODULE"), {module});
+        case TAnalysisEnd::Declined:
+            if (failedMove > 0)
+                return FormatText(LanguageText("ANALYSISDECLINED"), {module, failedMove});
+            return FormatText(LanguageText("VALUESDECLINED"), {module});
+        case TAnalysisEnd::ModuleFailed:
+            return FormatText(LanguageText("ANALYSISFAILED"), {module});
+        case TAnalysisEnd::Garbage:
+            return FormatText(LanguageText("ANALYSISGARBAGE"), {module});
+    }
+    return {};
+}
+
+std::string ValuesOutcomeText(TValuesOutcome outcome, const std::string& module) {
+    if (outcome == TValuesOutcome::NoMove) return {};
+    return AnalysisEndText(AnalysisEndOf(outcome), module, 0);
+}

@@ -1,0 +1,59 @@
+#include "ModuleAnalysis.h"
+
+#include "MainWindow.h"  // TAIViewRelay
+
+// The analyser's view: the event loop of the application, and nothing shown (the pages say
+// what went wrong).
+class TModuleAnalysis::TQuietView : public IAIView {
+public:
+    void ShowWarning(const std::string&) override {}
+    void SetBusyCursor() override {}
+    void SetNormalCursor() override {}
+    void PlayClickSound() override {}
+    void OpenDocument(const std::string&) override {}
+};
+
+TModuleAnalysis::TModuleAnalysis(const TAIUnit& ai)
+    : ai_(ai), quiet_(std::make_unique<TQuietView>()) {
+    auto relay = std::make_unique<TAIViewRelay>();
+    relay->SetTarget(quiet_.get());
+    relay_ = std::move(relay);
+    analyser_ = std::make_unique<TGameAnalyser>(*relay_);
+}
+
+TModuleAnalysis::~TModuleAnalysis() {
+    analyser_.reset();
+    relay_.reset();
+}
+
+std::string TModuleAnalysis::ModuleName() const { return ai_.FLibName; }
+
+bool TModuleAnalysis::Ready() {
+    if (analyser_->ModuleLoaded() && loaded_ == ai_.FLibName) return true;
+    loaded_.clear();
+    if (!analyser_->LoadModule(ai_.FLibName)) return false;
+    loaded_ = ai_.FLibName;
+    return true;
+}
+
+void TModuleAnalysis::RequestValues(const TGamePosition& position, TValuesAnswer done) {
+    if (!Ready()) {
+        TValuesReply reply;
+        reply.Outcome = TValuesOutcome::NoModule;
+        done(reply);
+        return;
+    }
+    analyser_->RequestValues(position, kValuesLevel, std::move(done));
+}
+
+void TModuleAnalysis::Start(const TMoveList& game, TProgress progress) {
+    if (!Ready()) {
+        TAnalysedGame none;
+        none.End = TAnalysisEnd::NoModule;
+        progress(none);
+        return;
+    }
+    analyser_->Start(game, kGameLevel, std::move(progress));
+}
+
+void TModuleAnalysis::Cancel() { analyser_->Cancel(); }

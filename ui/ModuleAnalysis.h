@@ -1,0 +1,38 @@
+#pragma once
+// The analysis source of the program: the AI module chosen in the settings, asked through
+// an analyser of its own (which shares the game's module thread when it is the game's
+// module). The module is loaded when first asked and again after another one was chosen;
+// one that can't be loaded or can't analyse is reported in the answers, not in a message
+// box. Games are judged at the strongest level, the values on the board at the middle one,
+// which answers within about a second.
+#include <memory>
+#include <string>
+
+#include "AnalysisSource.h"
+#include "GameAnalyser.h"
+
+class TModuleAnalysis : public IAnalysisSource {
+public:
+    // `ai`: the game's module host, whose FLibName names the module to use.
+    explicit TModuleAnalysis(const TAIUnit& ai);
+    ~TModuleAnalysis() override;
+
+    std::string ModuleName() const override;
+    void RequestValues(const TGamePosition& position, TValuesAnswer done) override;
+    void Start(const TMoveList& game, TProgress progress) override;
+    void Cancel() override;
+
+    static constexpr uint8_t kGameLevel = 2;
+    static constexpr uint8_t kValuesLevel = 1;
+
+private:
+    // The chosen module loaded; false when it can't be.
+    bool Ready();
+
+    class TQuietView;
+    const TAIUnit& ai_;
+    std::unique_ptr<TQuietView> quiet_;
+    std::unique_ptr<IAIView> relay_;
+    std::unique_ptr<TGameAnalyser> analyser_;
+    std::string loaded_;  // the module loaded, empty for none
+};
