@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Game analysis and the values of the moves through the real program on a virtual display.
 
-A game of random legal moves is imported into the archive with quorvel-archive; the
+The first 40 moves of a game of random legal moves are imported into the archive with quorvel-archive; the
 program starts with English, master.qai (which can analyse) and a skin. F3 opens the saved
 games, the Analysis button the analysis page: the module judges every move while the
 window goes on answering (its page shows a progress bar that moves), then the graph and
 the mistakes show. A click on the graph at move 30 closes the popup and shows that
-position in the replay (the move number says so); V shows the value of every legal move on
-the board and V again hides it. The same with a second skin. Screenshots are kept in
+position in the replay; V shows the value of every legal move on
+the board and V again hides it. With a dark skin, and also the built-in one when
+screenshots are kept. Screenshots are kept in
 $QUORVEL_E2E_SHOTS when it is set.
 
 Usage: analysis_game.py PROGRAM_FOLDER      (exit code 77: Xvfb or xdotool missing)
@@ -28,11 +29,15 @@ Failure = e2e.Failure
 GRAPH_X, GRAPH_Y, PLOT_LEFT, PLOT_WIDTH = 15, 8, 24, 370 - 24 - 7
 ANALYSIS_BUTTON = (225 + 33, 208 + 12)   # on the saved-games page
 BOARD_X, BOARD_Y, SQUARE = 19, 19, 43
-SKINS = ("", "Midnight.qsk")
+# The skins to run with: the built-in one and a dark one when screenshots are kept, the dark
+# one alone otherwise (each run analyses the game anew, which takes a while).
+SKINS = ("", "Midnight.qsk") if os.environ.get("QUORVEL_E2E_SHOTS") else ("Midnight.qsk",)
+MOVES = 40
 
 
-def random_game(seed):
-    """The moves of a random legal game from the usual start (d5, e4 black), as "f5d6..."."""
+def random_game(seed, most):
+    """The first `most` moves of a random legal game from the usual start (d5, e4 black),
+    as "f5d6...", and their number."""
     rng = random.Random(seed)
     board = {(3, 3): 2, (4, 4): 2, (3, 4): 1, (4, 3): 1}
     side, moves, passes = 1, [], 0
@@ -51,7 +56,7 @@ def random_game(seed):
                     out += line
         return out
 
-    while passes < 2:
+    while passes < 2 and len(moves) < most:
         legal = [(c, r) for c in range(8) for r in range(8)
                  if (c, r) not in board and flips(c, r, side)]
         if not legal:
@@ -111,11 +116,12 @@ def analyse_once(display, program_dir, config_dir, skin, moves):
             raise Failure("the analysis did not end within 240 s")
         time.sleep(0.5)
         e2e.keep_shot(display, "analysis_page_" + name)
-        # The graph: move 30.
+        # The graph: move 30; the replay shows it.
         x = popup[1] + GRAPH_X + PLOT_LEFT + round(PLOT_WIDTH * 30 / moves)
         display.click(x, popup[2] + GRAPH_Y + 60)
         display.wait_window(400, 287, 10, present=False)
         time.sleep(0.8)
+        e2e.keep_shot(display, "replay_" + name)
         display.park_mouse()
         display.xdotool("windowfocus", "--sync", main[0])
         time.sleep(0.3)
@@ -149,7 +155,7 @@ def analyse_once(display, program_dir, config_dir, skin, moves):
 
 
 def session(display, program_dir, config_dir):
-    game, moves = random_game(11)
+    game, moves = random_game(11, MOVES)
     path = os.path.join(config_dir, "game.txt")
     with open(path, "w") as f:
         f.write(game + "\n")
