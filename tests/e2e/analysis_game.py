@@ -104,12 +104,13 @@ def analyse_once(display, program_dir, config_dir, skin, moves):
         display.park_mouse()
         check(moving(display, popup, 20), "the progress bar never moved")
         e2e.keep_shot(display, "analysis_running_" + name)
-        # Done when the Cancel button has gone (its place shows the page's background).
+        # Done when the Cancel button has gone: its place looks different.
+        cancel = (popup[1] + 345, popup[2] + 220)
+        running = display.screenshot().mean(cancel[0], cancel[1], 3)
         end = time.time() + 240
         while time.time() < end:
-            shot = display.screenshot()
-            if all(abs(a - b) < 6 for a, b in zip(shot.mean(popup[1] + 345, popup[2] + 220, 2),
-                                                  shot.mean(popup[1] + 345, popup[2] + 238, 2))):
+            if sum(abs(a - b) for a, b in zip(display.screenshot().mean(cancel[0], cancel[1], 3),
+                                              running)) > 30:
                 break
             time.sleep(1)
         else:
