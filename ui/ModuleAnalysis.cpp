@@ -6,7 +6,7 @@
 // what went wrong).
 class TModuleAnalysis::TQuietView : public IAIView {
 public:
-    void ShowWarning(const std::string&) override {}
+    void ShowWarning(const TCp1250Text&) override {}
     void SetBusyCursor() override {}
     void SetNormalCursor() override {}
     void PlayClickSound() override {}
