@@ -40,8 +40,11 @@
  *          k at byte k as on Board. For every legal square of the side to move the
  *          module writes the value of playing there, in discs from the mover's view:
  *          the final disc difference (the mover's discs minus the other side's) with
- *          best play by both sides afterwards, -64 to +64; an estimate of it when the
- *          module has not searched to the end of the game. Every other square: 0.
+ *          best play by both sides afterwards, -64 to +64, the squares left empty by a
+ *          game that ends before the board is full counted for its winner (as Reversi
+ *          is usually scored: 63 discs to 0 with one square empty is worth +64); an
+ *          estimate of it when the module has not searched to the end of the game.
+ *          Every other square: 0.
  *   Flags: 64 bytes, owned by the game and valid only during the call, square k at byte
  *          k. For every square: QUORVEL_AI_NOT_LEGAL (0) when it is not a legal move
  *          (its value is 0), QUORVEL_AI_ESTIMATE (1) when its value is an estimate,

@@ -196,7 +196,7 @@ TEST(GameAnalysis, EveryMoveIsJudgedFromTheMoversViewAndGraphedFromBlacks) {
     {
         slow::TBoard last = game.Before.back();
         slow::Play(last, Index(game.List.Moves.back()));
-        discs = slow::DiscDifference(last) * (game.Sides.back() == kBlack ? 1 : -1);
+        discs = slow::FinalScore(last) * (game.Sides.back() == kBlack ? 1 : -1);
     }
     EXPECT_EQ(a.Graph.back().Black, discs);
     EXPECT_TRUE(view.warnings.empty());
@@ -394,6 +394,32 @@ TEST(MasterAnalysis, ValuesOverTheLast14EmptiesAreThoseOfAnExactSolver) {
             EXPECT_EQ(reply.Values.Value(k), *exact[k]) << k;
         }
     }
+}
+
+// A game that ends before the board is full: the empty squares count for the winner, for
+// the slow solver as for master.qai (63 discs to 0 with H8 empty is worth +64).
+TEST(MasterAnalysis, AGameEndingEarlyGivesTheEmptySquaresToTheWinner) {
+    if (!std::filesystem::exists(MASTER_QAI_PATH)) GTEST_SKIP() << "no " << MASTER_QAI_PATH;
+    slow::TBoard b;
+    b.fill(1);
+    b[60] = b[61] = 2;  // E8, F8: the other side's only discs
+    b[62] = b[63] = 0;  // G8 (the one legal move, taking both) and H8 empty
+    const auto exact = slow::MoveValues(b);
+    ASSERT_TRUE(exact[62].has_value());
+    EXPECT_EQ(*exact[62], 64);
+    void* lib = dlopen(MASTER_QAI_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << dlerror();
+    auto evaluate = reinterpret_cast<TEvaluateMovesProc>(dlsym(lib, "EvaluateMoves"));
+    ASSERT_NE(evaluate, nullptr);
+    int8_t values[64] = {};
+    uint8_t flags[64] = {};
+    ASSERT_EQ(evaluate(b.data(), 30, 0, values, flags), 1);
+    for (int k = 0; k < 64; ++k) {
+        EXPECT_EQ(flags[k] != QUORVEL_AI_NOT_LEGAL, exact[k].has_value()) << k;
+        if (exact[k]) { EXPECT_EQ(values[k], *exact[k]) << k; }
+    }
+    EXPECT_EQ(flags[62], QUORVEL_AI_EXACT);
+    dlclose(lib);
 }
 
 }  // namespace

@@ -52,10 +52,20 @@ inline bool HasMove(const TBoard& b) {
     return false;
 }
 
+inline int Empties(const TBoard& b);
+
 inline int DiscDifference(const TBoard& b) {
     int d = 0;
     for (uint8_t v : b) d += v == 1 ? 1 : v == 2 ? -1 : 0;
     return d;
+}
+
+// The score of a finished game for the mover: the disc difference, the empty squares
+// counted for the winner.
+inline int FinalScore(const TBoard& b) {
+    const int d = DiscDifference(b);
+    const int empty = Empties(b);
+    return d > 0 ? d + empty : d < 0 ? d - empty : 0;
 }
 
 // The exact value for the mover within (alpha, beta): below alpha it may give any value
@@ -71,7 +81,7 @@ inline int Solve(const TBoard& b, int alpha, int beta, bool passed = false) {
         if (alpha >= beta) return alpha;
     }
     if (moved) return alpha;
-    if (passed) return DiscDifference(b);  // neither side can move: the game is over
+    if (passed) return FinalScore(b);  // neither side can move: the game is over
     return -Solve(Swapped(b), -beta, -alpha, true);
 }
 
