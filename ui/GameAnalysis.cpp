@@ -47,7 +47,6 @@ void TGameAnalysis::OpenForReplay() {
     auto* page = popup->PageAs<TAnalysisPage>(ppAnalysis);
     if (!page) return;
     if (replay.Playing()) replay.TogglePlay();
-    popup->Tag = 0;
     page->Prepare(replay.Request(), -1);
     page->SetMarkedStep(replay.Step());
     popup->SetPage(ppAnalysis);

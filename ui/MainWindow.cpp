@@ -225,7 +225,9 @@ TfrmMain::TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& ai
     pal.setColor(QPalette::Window, Qt::black);
     pal.setColor(QPalette::WindowText, WinColor(0x575757));
     setPalette(pal);
-    setAutoFillBackground(true);
+    // What lies outside the skin's shape stays see-through, also where the window system
+    // draws the whole window (Wayland): the background is painted without the key colour.
+    setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
 
     CreateControls();
@@ -496,7 +498,11 @@ void TfrmMain::ChangeMPage(int page) {
     update(kNamePlate.toAlignedRect().adjusted(-2, -2, 3, 3));
 }
 
-void TfrmMain::UpdateShape() { ShapeWindow(*this, display_.MainBackground()); }
+void TfrmMain::UpdateShape() {
+    ShapeWindow(*this, display_.MainBackground());
+    background_ = KeyedImage(display_.MainBackground());
+    update();
+}
 
 void TfrmMain::FormActivate() {
     UpdateShape();
@@ -507,8 +513,11 @@ void TfrmMain::FormActivate() {
 
 void TfrmMain::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QImage back = BitmapView(display_.MainBackground());
-    if (!back.isNull()) p.drawImage(0, 0, back);
+    if (background_.size() !=
+        QSize(display_.MainBackground().Width(), display_.MainBackground().Height()))
+        background_ = KeyedImage(display_.MainBackground());
+    if (!background_.isNull()) p.drawImage(0, 0, background_);
+    else p.fillRect(rect(), palette().color(QPalette::Window));
     if (FPage >= 1) PaintNamePlate(p);
 }
 
@@ -592,6 +601,8 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
             // Key preview: the shortcuts act whenever the game window has the keyboard.
             auto* w = qobject_cast<QWidget*>(watched);
             if (!w || w->window() != this) break;
+            // A page drawn inside the window has the keyboard to itself.
+            if (popup_ && (w == popup_.get() || popup_->isAncestorOf(w))) break;
             auto* key = static_cast<QKeyEvent*>(event);
             if (FormKeyDown(key->key(), key->modifiers())) return true;
             break;
@@ -662,7 +673,6 @@ TfrmPopup* TfrmMain::ClickForPopup() {
 void TfrmMain::btNewGameClick() {
     // A click sound, and nothing more without the popup window.
     if (!ClickForPopup()) return;
-    popup_->Tag = 0;
     // 2. The page's boxes from the players (index 0 white, 1 black).
     TNewGameChoice choice;
     const TPlayer* players[2] = {&game_.FWhite, &game_.FBlack};

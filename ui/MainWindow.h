@@ -303,4 +303,6 @@ private:
 
     TWindowDrag drag_;
     int busyDepth_ = 0;
+    // The skin's main picture as drawn: the key colour see-through (made with the shape).
+    QImage background_;
 };

@@ -134,7 +134,6 @@ void TNetUi::HostFromCommandLine(const std::vector<std::string>& args) {
     std::string warning;
     // Without a listening socket the host page still shows; Cancel ends the program.
     if (!control_->StartHosting(blackRemote, ownName, false, warning)) popup_.ShowWarning(warning);
-    popup_.Tag = 0;
     ShowHostPage();
     const int result = popup_.ShowModal();
     if (result == mrOk && control_->State() == TNetState::Starting) {
@@ -152,14 +151,13 @@ void TNetUi::HostFromCommandLine(const std::vector<std::string>& args) {
 
 void TNetUi::JoinGame() {
     joinPage_->SetJoinState(0);
-    popup_.Tag = 0;
     if (game_.FAutoLookup) RunLookup();
     FinishJoin(ShowJoinPage());
 }
 
 bool TNetUi::RunLookup() {
     if (!lookupPage_->Prepare()) return false;
-    popup_.Tag = 100;  // the search starts once the page is on screen
+    popup_.SetStartAction(TStartAction::LookupAtOnce);
     const int result = popup_.ShowModal();
     lookupPage_->Finish();
     return result == mrOk;
@@ -183,7 +181,6 @@ void TNetUi::HelloReceived() {
     newGamePage_->SetKindsEnabled(false);
     newGamePage_->SetNamesEnabled(game_.FBlack.Kind == kLocal, game_.FWhite.Kind == kLocal);
     newGamePage_->SetLevelsVisible(false);
-    popup_.Tag = 0;
     popup_.SetPage(ppNewGame);
 }
 
@@ -221,7 +218,7 @@ bool TNetUi::JoinFromCommandLine(const std::vector<std::string>& args) {
     main_.ProcessPendingEvents();
     joinPage_->SetJoinState(0);
     joinPage_->SetHostText(Utf8ToCp1250(host));
-    popup_.Tag = 1;  // connect as soon as the page shows
+    popup_.SetStartAction(TStartAction::ConnectAtOnce);
     return FinishJoin(ShowJoinPage());
 }
 

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
+#include <utility>
 
 #include "Cp1250.h"
 #include "FileTypes.h"
@@ -48,6 +49,35 @@ constexpr TPageCaption kCaptions[ppPageCount] = {
 
 // Half-way positions are taken to the even neighbour, as the frame's centring asks.
 int HalfToEven(double v) { return int(std::nearbyint(v)); }
+
+// Over the game window a tool window of the program; alone (the language page of the
+// first start) an ordinary window, which window managers give the keyboard focus.
+Qt::WindowFlags OwnWindowFlags(const QWidget* parent) {
+    return (parent ? Qt::Tool : Qt::Window) | Qt::FramelessWindowHint;
+}
+
+// What a modal page keeps from the rest of the game window.
+bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+            return true;
+        default:
+            return false;
+    }
+}
 
 }  // namespace
 
@@ -102,9 +132,26 @@ void TPopupPage::EscapePressed() {
 
 // ---- TfrmPopup -----------------------------------------------------------------------
 
-TfrmPopup::TfrmPopup(IPopupHost& host, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), host_(host) {
+TPopupPlacement PlatformPopupPlacement() {
+    // A Wayland client can not place its own windows.
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
+               ? TPopupPlacement::InsideMain
+               : TPopupPlacement::OwnWindow;
+}
+
+TfrmPopup::TfrmPopup(IPopupHost& host, QWidget* parent, TPopupPlacement placement)
+    : QWidget(parent, placement == TPopupPlacement::InsideMain && parent
+                          ? Qt::WindowFlags(Qt::Widget)
+                          : OwnWindowFlags(parent)),
+      host_(host),
+      placement_(placement),
+      main_(parent) {
     setObjectName(QStringLiteral("frmPopup"));
+    // As a window of its own, what lies outside the shape stays see-through also where the
+    // window system draws windows whole (Wayland); inside the main window that shows
+    // through.
+    setAttribute(Qt::WA_TranslucentBackground);
+    hide();  // inside the main window too, it shows only when a page is shown
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFont(QuorvelFont());
     setFixedSize(400, 287);
@@ -209,7 +256,36 @@ void TfrmPopup::PageChanged() {
 void TfrmPopup::Reshow() {
     show();
     raise();
-    activateWindow();
+    TakeFocus();
+}
+
+void TfrmPopup::SettleParent() {
+    if (placement_ != TPopupPlacement::InsideMain || !main_) return;
+    // Inside the main window while that is on screen; a window of its own before (a
+    // language page during loading). Moving between the two recreates the window.
+    const bool inside = main_->isVisible();
+    if (inside == InsideMain()) return;
+    if (inside) setParent(main_, Qt::WindowFlags(Qt::Widget));
+    else setParent(nullptr, OwnWindowFlags(nullptr));
+}
+
+void TfrmPopup::TakeFocus() {
+    if (isWindow()) {
+        activateWindow();
+        return;
+    }
+    // As a window's activation would: the control that had the focus on the page last
+    // time, else the first one that takes Tab, else the page itself (its keys still reach
+    // the popup's key handling).
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == this || isAncestorOf(focus))) return;
+    QWidget* last = focusWidget();
+    if (last && last != this && last->isVisible() && last->isEnabled()) {
+        last->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
+    setFocus(Qt::ActiveWindowFocusReason);
+    focusNextPrevChild(true);
 }
 
 int TfrmPopup::ShowModal() {
@@ -218,17 +294,25 @@ int TfrmPopup::ShowModal() {
         return mrNone;
     }
     modalResult_ = mrNone;
+    SettleParent();
+    if (InsideMain()) focusBefore_ = QApplication::focusWidget();
     QEventLoop loop;
     loop_ = &loop;
     show();
     raise();
-    activateWindow();
+    TakeFocus();
     int result = mrCancel;
     if (modalResult_ == mrNone) result = loop.exec();
     else result = modalResult_;
     loop_ = nullptr;
     reshow_.stop();
     hide();
+    // Inside the main window the focus goes back where it was, as it does to a window
+    // when a modal window closes.
+    if (InsideMain() && focusBefore_ && focusBefore_->isVisible())
+        focusBefore_->setFocus(Qt::ActiveWindowFocusReason);
+    else if (InsideMain() && main_) main_->setFocus(Qt::ActiveWindowFocusReason);
+    focusBefore_ = nullptr;
     modalResult_ = result;
     emit modalFinished(result);
     return result;
@@ -311,7 +395,10 @@ int TfrmPopup::ShowJoin() { return ShowPage(ppJoin); }
 
 int TfrmPopup::ShowLookup() { return ShowPage(ppLookup); }
 
-int TfrmPopup::ShowChat() { return ShowPage(ppChat); }
+int TfrmPopup::ShowChat() {
+    SetStartAction(TStartAction::TypeMessage);
+    return ShowPage(ppChat);
+}
 
 int TfrmPopup::ShowLangSelect() {
     auto* page = PageAs<TLangSelectPageBase>(ppLangSelect);
@@ -336,6 +423,12 @@ void TfrmPopup::ApplyTexts() {
 void TfrmPopup::UpdateShape() { ShapeWindow(*this, host_.PopupBackground()); }
 
 void TfrmPopup::CenterOverMain() {
+    if (InsideMain()) {
+        const QWidget* main = parentWidget();
+        move(HalfToEven((main->width() - width()) / 2.0),
+             HalfToEven((main->height() - height()) / 2.0));
+        return;
+    }
     QRect outer;
     if (QWidget* main = host_.MainWindow()) outer = main->geometry();
     else if (QScreen* screen = QGuiApplication::primaryScreen()) outer = screen->geometry();
@@ -350,13 +443,7 @@ void TfrmPopup::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     CenterOverMain();
     UpdateShape();
-    if (Tag == 100) {
-        Tag = 0;
-        // Started once the window is on screen, as a posted message would be.
-        QTimer::singleShot(0, this, [this] { pages_[ppLookup]->Shown(100); });
-    } else {
-        pages_[size_t(current_)]->Shown(Tag);
-    }
+    pages_[size_t(current_)]->Shown(std::exchange(startAction_, TStartAction::None));
 }
 
 void TfrmPopup::changeEvent(QEvent* e) {
@@ -376,7 +463,8 @@ void TfrmPopup::closeEvent(QCloseEvent* e) {
 
 void TfrmPopup::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QImage back = BitmapView(host_.PopupBackground());
+    // The key colour's pixels lie outside the shape: nothing is drawn there.
+    const QImage back = KeyedImage(host_.PopupBackground());
     if (!back.isNull()) p.drawImage(0, 0, back);
     else p.fillRect(rect(), palette().color(QPalette::Window));
     const QPixmap& icon = icons_[size_t(current_)];
@@ -387,17 +475,48 @@ void TfrmPopup::paintEvent(QPaintEvent*) {
     p.drawText(29, height() - 25 + fm.ascent(), windowTitle());
 }
 
-void TfrmPopup::mousePressEvent(QMouseEvent* e) { drag_.Press(*this, e); }
+QWidget& TfrmPopup::DragTarget() { return InsideMain() ? *window() : *this; }
 
-void TfrmPopup::mouseMoveEvent(QMouseEvent* e) { drag_.Move(*this, e); }
+void TfrmPopup::mousePressEvent(QMouseEvent* e) { drag_.Press(DragTarget(), e); }
+
+void TfrmPopup::mouseMoveEvent(QMouseEvent* e) { drag_.Move(DragTarget(), e); }
 
 void TfrmPopup::mouseReleaseEvent(QMouseEvent*) { drag_.Release(); }
 
+void TfrmPopup::keyPressEvent(QKeyEvent* e) {
+    // Inside the main window a key that the page leaves goes no further: the main
+    // window's keys do not act while a page is open.
+    if (InsideMain()) e->accept();
+    else QWidget::keyPressEvent(e);
+}
+
+bool TfrmPopup::focusNextPrevChild(bool next) {
+    if (isWindow()) return QWidget::focusNextPrevChild(next);
+    // Tab goes round the controls of the page, never out to the main window's.
+    QWidget* start = QApplication::focusWidget();
+    if (!start || (start != this && !isAncestorOf(start))) start = this;
+    for (QWidget* w = next ? start->nextInFocusChain() : start->previousInFocusChain(); w != start;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (w != this && isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
+}
+
+bool TfrmPopup::BlockedByModalPage(QWidget* target, QEvent* event) const {
+    if (!loop_ || !InsideMain() || !isVisible() || !IsUserInput(event->type())) return false;
+    return target->window() == window() && target != this && !isAncestorOf(target);
+}
+
 bool TfrmPopup::eventFilter(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && BlockedByModalPage(w, event)) return true;
     // Key preview: Enter and Escape reach the page before any of its controls.
     if (event->type() != QEvent::KeyPress || !isVisible()) return false;
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || w->window() != this) return false;
+    if (!w || (w != this && !isAncestorOf(w))) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     TPopupPage* page = pages_[size_t(current_)];
     switch (key->key()) {

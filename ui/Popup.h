@@ -6,6 +6,7 @@
 //
 // Texts handed in and out are Windows-1250 bytes, like every text inside the program.
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -41,6 +42,25 @@ enum TPopupPageIndex : int {
     ppTranscript = 12,
     ppAnalysis = 13,
     ppPageCount = 14,
+};
+
+// Where the popup lives. Where the platform lets a program place its windows (X11) it is a
+// window of its own, centred over the game window; where it can not (Wayland, where the
+// compositor places every window) it is drawn inside the game window, so that it stays
+// at its place over the board, follows the game window when that is dragged and never
+// moves between pages. Without a game window on screen (the language page at the first
+// start) it is always a window of its own.
+enum class TPopupPlacement { OwnWindow, InsideMain };
+// The placement that suits the running platform.
+TPopupPlacement PlatformPopupPlacement();
+
+// What a page does by itself as soon as the popup shows it. Set before the showing and
+// used up by it: a page change that hides and shows the window again does not repeat it.
+enum class TStartAction {
+    None,
+    ConnectAtOnce,  // the join page presses Connect (a host chosen in the search, "/join")
+    LookupAtOnce,   // the lookup page sends its search once the window is on screen
+    TypeMessage,    // the chat page's message field takes the keyboard (chat button, F8)
 };
 
 // Modal results of the Show operations.
@@ -104,9 +124,9 @@ public:
 
     // The page became the current page (after the page-change step).
     virtual void Activated() {}
-    // The popup was shown with this page current (after centring); `tag` is the
-    // popup's start-action marker (1 join at once, 100 look up at once).
-    virtual void Shown(int tag) { (void)tag; }
+    // The popup was shown with this page current (after centring), with the start
+    // action set for this showing.
+    virtual void Shown(TStartAction action) { (void)action; }
     // Put the language texts on the page's controls.
     virtual void ApplyTexts() {}
 
@@ -197,7 +217,8 @@ TPopupPage* CreatePopupPage(TfrmPopup& popup, int index);
 class TfrmPopup : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmPopup(IPopupHost& host, QWidget* parent = nullptr);
+    explicit TfrmPopup(IPopupHost& host, QWidget* parent = nullptr,
+                       TPopupPlacement placement = PlatformPopupPlacement());
     ~TfrmPopup() override;
 
     IPopupHost& Host() const { return host_; }
@@ -242,8 +263,12 @@ public:
     void ApplyTexts();
     // The window shape from the popup background (magenta cut out).
     void UpdateShape();
-    // Centres the window over the main window (or the screen), halves to even.
+    // Centres the window over the main window (or the screen), halves to even; inside the
+    // main window, at the same place within it.
     void CenterOverMain();
+    // Drawn inside the main window now (rather than as a window of its own).
+    bool InsideMain() const { return !isWindow(); }
+    TPopupPlacement Placement() const { return placement_; }
     // The picture of the shared network logo, moved onto the host, join and lookup pages.
     QLabel* NetworkLogo() const { return networkLogo_; }
 
@@ -252,6 +277,10 @@ signals:
     void modalFinished(int result);
 
 public:
+    // What the page does as soon as the popup next shows (used up by that showing).
+    void SetStartAction(TStartAction action) { startAction_ = action; }
+    TStartAction PendingStartAction() const { return startAction_; }
+
     // Milliseconds the page change keeps the window hidden before showing it again (100);
     // the event loop runs meanwhile.
     void SetPageChangeDelay(int ms) { pageChangeDelay_ = ms; }
@@ -262,9 +291,6 @@ public:
     uint32_t FSelectColor = kSelectBlue;
     // Text colour of the frame and the pages (0x00BBGGRR); the skin replaces it.
     uint32_t FFontColor = kInkGrey;
-    // Start-action marker: 0 normally, 1 connect at once on the join page, 100 start the
-    // LAN lookup at once on the lookup page.
-    int Tag = 0;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -275,8 +301,21 @@ protected:
     void changeEvent(QEvent*) override;
     void closeEvent(QCloseEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent*) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // Inside the main window while that is on screen (InsideMain placement), a window of
+    // its own otherwise; called before each showing.
+    void SettleParent();
+    // The keyboard focus onto the page (inside the main window there is no window to
+    // activate).
+    void TakeFocus();
+    // Inside the main window the modal page blocks the main window's own controls, as a
+    // modal window would.
+    bool BlockedByModalPage(QWidget* target, QEvent* event) const;
+    // The window that a drag moves: the popup's own, or the main window it is drawn in.
+    QWidget& DragTarget();
     // Selects the page and shows the window modally with it.
     int ShowPage(int index);
     // The help viewer could not be made: no help for the rest of the run.
@@ -287,6 +326,9 @@ private:
     void LoadPageIcons();
 
     IPopupHost& host_;
+    TPopupPlacement placement_;
+    QWidget* main_ = nullptr;        // the parent given at creation (the game window)
+    QPointer<QWidget> focusBefore_;  // the focus before a modal showing inside the main window
     std::array<TPopupPage*, ppPageCount> pages_{};
     std::array<QPixmap, ppPageCount> icons_{};
     TFlatButton* btOK_ = nullptr;
@@ -295,6 +337,7 @@ private:
     int modalResult_ = mrNone;
     QEventLoop* loop_ = nullptr;
     int pageChangeDelay_ = 100;
+    TStartAction startAction_ = TStartAction::None;
     QTimer reshow_;  // the pause of a page change, single shot
     TWindowDrag drag_;
 };

@@ -94,7 +94,6 @@ void TReplayPanel::OpenSavedGames() {
     main_.PlayClickSound();
     TfrmPopup* popup = main_.Popup();
     if (!popup) return;
-    popup->Tag = 0;
     const int result = ShowSavedGames(*popup);
     // A position chosen on the analysis page of a saved game.
     if (main_.GameAnalysis().FollowJump()) return;

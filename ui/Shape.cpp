@@ -52,6 +52,19 @@ QImage ImageFromBitmap(const TBitmap32& bitmap, QImage::Format format) {
     return BitmapView(bitmap, format).copy();
 }
 
+QImage KeyedImage(const TBitmap32& bitmap, QRgb key) {
+    if (bitmap.Empty()) return {};
+    QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_ARGB32_Premultiplied);
+    key &= 0xFFFFFF;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        const uint32_t* from = bitmap.ScanLine(y);
+        auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < bitmap.Width(); ++x)
+            to[x] = (from[x] & 0xFFFFFF) == key ? 0 : (from[x] | 0xFF000000u);
+    }
+    return image;
+}
+
 void ShapeWindow(QWidget& window, const TBitmap32& background) {
     const QRegion region = RegionFromBitmap(background);
     if (region.isEmpty()) window.clearMask();

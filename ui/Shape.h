@@ -21,5 +21,9 @@ void ShapeWindow(QWidget& window, const TBitmap32& background);
 // changed in size nor destroyed (for painting). Format_RGB32 ignores the alpha bytes,
 // Format_ARGB32 keeps them.
 QImage BitmapView(const TBitmap32& bitmap, QImage::Format format = QImage::Format_RGB32);
+// A background to draw: the bitmap with the key colour's pixels fully transparent, so
+// that what lies outside a window's shape is never drawn in it (a null image for an
+// empty bitmap).
+QImage KeyedImage(const TBitmap32& bitmap, QRgb key = kMagentaKey);
 // The same as a deep copy (a null image for an empty bitmap).
 QImage ImageFromBitmap(const TBitmap32& bitmap, QImage::Format format = QImage::Format_RGB32);

@@ -63,7 +63,7 @@ TEST_F(PopupPagesTest, JoinPageAskedToConnectAtOnceDoesSoOnce) {
     QObject::connect(page, &TJoinPage::connectRequested, [&] { ++requests; });
     page->SetJoinState(0);
     page->SetHostText("peer");
-    popup->Tag = 1;
+    popup->SetStartAction(TStartAction::ConnectAtOnce);
     WhenShown([&] {
         // Showing again (a page change hides and shows the window) connects no more.
         popup->SetPage(ppJoin);
@@ -71,7 +71,7 @@ TEST_F(PopupPagesTest, JoinPageAskedToConnectAtOnceDoesSoOnce) {
     });
     popup->ShowJoin();
     EXPECT_EQ(requests, 1);
-    EXPECT_EQ(popup->Tag, 0);
+    EXPECT_EQ(popup->PendingStartAction(), TStartAction::None);
 }
 
 TEST_F(PopupPagesTest, JoinPageHostListKeepsTheTypedHost) {
@@ -216,7 +216,7 @@ protected:
 TEST_F(LookupPageTest, AnswersAreListedAndTheChosenOneIsJoinedAtOnce) {
     ASSERT_TRUE(page->Prepare());
     EXPECT_FALSE(popup->OkButton()->isVisible());
-    popup->Tag = 100;
+    popup->SetStartAction(TStartAction::LookupAtOnce);
     bool okBeforeChoice = true, skipAfter = true;
     std::string status;
     int rows = 0;
@@ -243,7 +243,7 @@ TEST_F(LookupPageTest, AnswersAreListedAndTheChosenOneIsJoinedAtOnce) {
     EXPECT_EQ(status, "found:");
     EXPECT_FALSE(okBeforeChoice);
     EXPECT_FALSE(skipAfter);
-    EXPECT_EQ(popup->Tag, 1);
+    EXPECT_EQ(popup->PendingStartAction(), TStartAction::ConnectAtOnce);
     EXPECT_EQ(popup->PageAs<TJoinPage>(ppJoin)->HostText(), "127.0.0.1");
     EXPECT_FALSE(discovery->Listening());
     EXPECT_FALSE(popup->OkButton()->isHidden());
@@ -254,7 +254,7 @@ TEST_F(LookupPageTest, ARequestThatCanBeSentNowhereIsShownUntilSkip) {
     // No route to that address in the private namespace.
     discovery->SetBroadcastAddress(QHostAddress(QStringLiteral("192.0.2.1")));
     ASSERT_TRUE(page->Prepare());
-    popup->Tag = 100;
+    popup->SetStartAction(TStartAction::LookupAtOnce);
     std::string status;
     bool listening = true;
     WhenShown([&] {
@@ -275,12 +275,12 @@ TEST_F(LookupPageTest, ARequestThatCanBeSentNowhereIsShownUntilSkip) {
 TEST_F(LookupPageTest, NoAnswerClosesThePageAsCancelled) {
     QObject::disconnect(&peer, &QUdpSocket::readyRead, nullptr, nullptr);
     ASSERT_TRUE(page->Prepare());
-    popup->Tag = 100;
+    popup->SetStartAction(TStartAction::LookupAtOnce);
     const int clicks = host.Clicks;
     EXPECT_EQ(popup->ShowModal(), mrCancel);
     page->Finish();
     EXPECT_GT(host.Clicks, clicks);
-    EXPECT_EQ(popup->Tag, 0);
+    EXPECT_EQ(popup->PendingStartAction(), TStartAction::None);
 }
 
 TEST_F(LookupPageTest, ATakenPortWarnsAndShowsNoSearch) {
@@ -298,4 +298,40 @@ TEST_F(LookupPageTest, ATakenPortWarnsAndShowsNoSearch) {
     EXPECT_EQ(message.rfind("net error: ", 0), 0u) << message;
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     page->SetDiscovery(discovery.get());
+}
+
+TEST_F(PopupPagesTest, ChatFieldTakesTheKeyboardWhenOpenedToTalkOnly) {
+    SetLanguageText("CHATDEFTEXT", "say something");
+    auto* page = popup->PageAs<TChatPage>(ppChat);
+    page->ApplyTexts();
+    // Tab reaches the field.
+    EXPECT_TRUE(page->edMsgText->focusPolicy() & Qt::TabFocus);
+    // The chat button and F8 open the page to talk: the field has the focus.
+    bool focused = false;
+    WhenShown([&] {
+        QApplication::processEvents();
+        focused = popup->focusWidget() == page->edMsgText;
+        popup->CloseModal(mrOk);
+    });
+    popup->ShowChat();
+    EXPECT_TRUE(focused);
+    // A line from the peer opens it too, but leaves the field alone: its invitation stays
+    // and typing meant for the game does not land in it.
+    page->edMsgText->setText(QStringLiteral("say something"));
+    popup->SetPage(ppChat);
+    bool fieldFocused = true;
+    std::string field;
+    WhenShown([&] {
+        QApplication::processEvents();
+        fieldFocused = popup->focusWidget() == page->edMsgText;
+        field = CpText(page->edMsgText->text());
+        Press(Qt::Key_Tab);  // and Tab takes the keyboard there
+        QApplication::processEvents();
+        focused = popup->focusWidget() == page->edMsgText;
+        popup->CloseModal(mrOk);
+    });
+    popup->ShowModal();
+    EXPECT_FALSE(fieldFocused);
+    EXPECT_EQ(field, "say something");
+    EXPECT_TRUE(focused);
 }

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 
 #include "FlatControls.h"
 #include "LangText.h"
 #include "Popup.h"
+#include "Shape.h"
 
 namespace {
 
@@ -185,4 +188,110 @@ TEST_F(PopupTest, ShapeCutsOutMagenta) {
     EXPECT_FALSE(popup->mask().contains(QPoint(0, 0)));
     EXPECT_TRUE(popup->mask().contains(QPoint(1, 0)));
     EXPECT_TRUE(popup->mask().contains(QPoint(399, 286)));
+}
+
+namespace {
+
+// A game window stand-in: counts what reaches it past a modal page.
+class TCountingMain : public QWidget {
+public:
+    TCountingMain() : QWidget(nullptr, Qt::FramelessWindowHint) {
+        setFixedSize(566, 410);
+        button = new QPushButton(QStringLiteral("menu"), this);
+        button->setGeometry(395, 35, 136, 25);
+        button->setFocusPolicy(Qt::StrongFocus);
+        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+    }
+    QPushButton* button;
+    int clicks = 0;
+    int keys = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        ++keys;
+        e->accept();
+    }
+};
+
+}  // namespace
+
+// Where windows can not be placed (Wayland) the popup is drawn inside the game window.
+TEST_F(PopupTest, InsideTheMainWindowItIsAModalPageAtItsPlace) {
+    TCountingMain main;
+    host.main = &main;
+    main.setGeometry(100, 50, 566, 410);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    QApplication::processEvents();
+    main.button->setFocus();
+    auto inside = std::make_unique<TfrmPopup>(host, &main, TPopupPlacement::InsideMain);
+    inside->SetPageChangeDelay(0);
+    EXPECT_FALSE(inside->isVisible()) << "hidden until a page is shown";
+    TfrmPopup* p = inside.get();
+    bool ok = false;
+    QPoint at;
+    QWidget* focusWhileOpen = nullptr;
+    QTimer::singleShot(0, p, [&] {
+        ok = p->IsModal() && p->isVisible() && p->InsideMain() && !p->isWindow();
+        at = p->pos();
+        focusWhileOpen = QApplication::focusWidget();
+        // The game window's controls and keys do nothing while the page is open.
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5),
+                          main.button->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5),
+                            main.button->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(main.button, &press);
+        QApplication::sendEvent(main.button, &release);
+        QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : p, &f4);
+        // Tab stays among the page's own controls.
+        for (int i = 0; i < 6; ++i) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : p,
+                                    &tab);
+            QWidget* f = QApplication::focusWidget();
+            if (f && f != p && !p->isAncestorOf(f)) focusWhileOpen = f;
+        }
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : p,
+                                &esc);
+    });
+    p->SetPage(ppNewGame);
+    EXPECT_EQ(p->ShowModal(), mrCancel);
+    EXPECT_TRUE(ok);
+    // (566 - 400) / 2 = 83; (410 - 287) / 2 = 61.5, taken to 62: inside the window.
+    EXPECT_EQ(at, QPoint(83, 62));
+    ASSERT_NE(focusWhileOpen, nullptr);
+    EXPECT_TRUE(focusWhileOpen == p || p->isAncestorOf(focusWhileOpen));
+    EXPECT_EQ(main.clicks, 0);
+    EXPECT_EQ(main.keys, 0);
+    // Closed: hidden, and the keyboard back where it was.
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), main.button);
+    main.button->click();
+    EXPECT_EQ(main.clicks, 1);
+}
+
+TEST_F(PopupTest, WindowsAreDrawnWithoutTheirKeyColour) {
+    host.background.SetSize(400, 287);
+    host.background.Clear(Color32(200, 200, 200));
+    for (int x = 0; x < 20; ++x) host.background.SetPixel(x, 0, Color32(255, 0, 255));
+    const QImage drawn = KeyedImage(host.background);
+    ASSERT_EQ(drawn.size(), QSize(400, 287));
+    EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(drawn.pixel(19, 0)), 0);
+    EXPECT_EQ(drawn.pixel(20, 0), qRgb(200, 200, 200));
+    // The window itself paints nothing of the key colour.
+    QImage shot(popup->size(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::transparent);
+    popup->render(&shot, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    EXPECT_EQ(qAlpha(shot.pixel(0, 0)), 0);
+    int magenta = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if ((shot.pixel(x, y) & 0xFFFFFF) == 0xFF00FF && qAlpha(shot.pixel(x, y)) == 255)
+                ++magenta;
+    EXPECT_EQ(magenta, 0);
 }

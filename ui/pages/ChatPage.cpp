@@ -78,7 +78,7 @@ TChatPage::TChatPage(TfrmPopup& popup, int index) : TPopupPage(popup, index) {
     edMsgText->setObjectName(QStringLiteral("edMsgText"));
     edMsgText->setGeometry(15, 210, 292, 19);
     edMsgText->setMaxLength(kMessageMax);
-    edMsgText->setFocusPolicy(Qt::ClickFocus);
+    edMsgText->setFocusPolicy(Qt::StrongFocus);  // Tab reaches it
     edMsgText->installEventFilter(this);
     connect(edMsgText, &QLineEdit::textChanged, this, [this] {
         if (Popup().isVisible()) Popup().Host().PlayClickSound();
@@ -127,6 +127,11 @@ void TChatPage::EnterPressed() {
     // Enter in the message field sends it; anywhere else on the page it only beeps.
     if (edMsgText->hasFocus()) btSendClick();
     else QApplication::beep();
+}
+
+void TChatPage::Shown(TStartAction action) {
+    if (action == TStartAction::TypeMessage) edMsgText->setFocus(Qt::OtherFocusReason);
+    else Popup().setFocus(Qt::OtherFocusReason);
 }
 
 void TChatPage::ApplyTexts() {

@@ -33,6 +33,10 @@ public:
     void btSendClick();
 
     void EnterPressed() override;
+    // Opened to talk (the chat button, F8): the message field takes the keyboard. Opened
+    // by a line from the peer: the field is left alone (typing meant for the game does
+    // not land in it, and its invitation text stays).
+    void Shown(TStartAction action) override;
     void ApplyTexts() override;
     void SetLogColor(const QColor& c);
 

@@ -122,11 +122,9 @@ void TJoinPage::EnterPressed() {
     if (!btClientConnect->isHidden()) btClientConnectClick();
 }
 
-void TJoinPage::Shown(int tag) {
+void TJoinPage::Shown(TStartAction action) {
     // Asked to connect at once (a host chosen in the LAN search, or "/join"): once.
-    if (tag != 1) return;
-    Popup().Tag = 0;
-    btClientConnectClick();
+    if (action == TStartAction::ConnectAtOnce) btClientConnectClick();
 }
 
 void TJoinPage::ApplyTexts() {

@@ -37,7 +37,7 @@ public:
     void btClientCancelClick();
 
     void EnterPressed() override;
-    void Shown(int tag) override;
+    void Shown(TStartAction action) override;
     void ApplyTexts() override;
     void SetBoxColor(const QColor& c);
 

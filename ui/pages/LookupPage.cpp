@@ -150,8 +150,10 @@ bool TLookupPage::Prepare() {
     return true;
 }
 
-void TLookupPage::Shown(int tag) {
-    if (tag == 100) StartSearch();
+void TLookupPage::Shown(TStartAction action) {
+    // Once the window is on screen, as a posted message would start it.
+    if (action == TStartAction::LookupAtOnce)
+        QTimer::singleShot(0, this, &TLookupPage::StartSearch);
 }
 
 void TLookupPage::ShowSearching() {
@@ -207,7 +209,7 @@ void TLookupPage::OkClicked() {
     const int row = lbLookupResult->currentRow();
     if (row < 0 || !discovery_) return;
     // The join page connects to the chosen address as soon as it shows.
-    Popup().Tag = 1;
+    Popup().SetStartAction(TStartAction::ConnectAtOnce);
     if (auto* join = Popup().PageAs<TJoinPage>(ppJoin))
         join->SetHostText(discovery_->GetAddress(row), discovery_->GetPort(row));
     Popup().CloseModal(mrOk);

@@ -5,7 +5,8 @@
 //
 //   Prepare()  switch to the page (OK hidden, Skip shown, busy cursor) and listen;
 //              false after the "NETERROR" warning when the port can't be had.
-//   then the popup shows modally with Tag 100, and Shown(100) starts the search.
+//   then the popup shows modally with the start action LookupAtOnce, and the search
+//   starts once the window is on screen.
 //   Finish()   after the dialog closed: OK shown again, no listening, normal cursor.
 //
 // OK with a chosen answer asks the join page to connect to its address at once. When the
@@ -35,7 +36,7 @@ public:
 
     bool OkVisible() const override;
     void OkClicked() override;
-    void Shown(int tag) override;
+    void Shown(TStartAction action) override;
     void ApplyTexts() override;
     void SetListColor(const QColor& c);
 

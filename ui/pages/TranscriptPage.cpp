@@ -235,7 +235,6 @@ bool TTranscriptPage::OpenFrom(const std::string& path) {
 int ShowTranscript(TfrmPopup& popup, const TReplayRequest& game) {
     auto* page = popup.PageAs<TTranscriptPage>(ppTranscript);
     if (!page) return mrCancel;
-    popup.Tag = 0;
     page->PrepareExport(game, -1, false);
     popup.SetPage(ppTranscript);
     return popup.ShowModal();

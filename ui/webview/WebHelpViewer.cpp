@@ -7,9 +7,11 @@
 // decides whether it is followed, plays the click sound for the user's own, and opens web
 // addresses outside.
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -201,6 +203,12 @@ extern "C" Q_DECL_EXPORT IHelpViewer* QuorvelCreateHelpViewer(QWidget* parent,
     // needed: made at start-up it would cost every run time and memory.
     static bool initialised = false;
     if (!initialised) {
+        // On Wayland the help page is drawn inside the game window, a window made for
+        // drawing in software: the view draws in software too. Asking for OpenGL there
+        // would recreate the game window under the view, which a compositor without GPU
+        // buffers does not survive.
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         QtWebEngineQuick::initialize();
         initialised = true;
     }

@@ -1,0 +1,553 @@
+#!/usr/bin/env python3
+"""What a person sees of the windows on a Wayland desktop and on X11.
+
+The real program runs once under Weston, Debian's reference Wayland compositor (Qt's
+own "wayland" platform plugin), and once on a bare X server. Weston runs as a window on
+a private Xvfb display (its X11 back end with the software renderer): the program is a
+true Wayland client of it, while xdotool's pointer and keys reach the program through
+the compositor's window and ImageMagick's import takes what the compositor shows.
+
+On each desktop, from screenshots:
+- the skin's key colour (magenta, #FF00FF) is nowhere on screen: on the menu, the
+  new-game page, the settings, help and a game in progress;
+- every popup page lies inside the game window at its place (83, 62), checked against
+  the popup's background picture, also after the game window was dragged by its frame
+  (and, on Wayland, where the popup is drawn inside the game window, after the popup
+  itself was dragged: the game window goes with it);
+- on the first start the language page takes Enter: the game window follows.
+
+Usage: desktop_look.py PROGRAM_FOLDER [wayland|x11]
+Exit code 77 (skipped) with a message when Xvfb, xdotool, import, weston or Qt's
+wayland plugin is missing or the compositor can't start; the X11 run goes on then.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_common as e2e  # noqa: E402
+
+MAGENTA = b"\xff\x00\xff"
+BACKGROUND = (0x20, 0x30, 0x40)        # the compositor's desktop colour
+OUTPUT = (1200, 900)                   # the compositor's screen
+MAIN_SIZE = (566, 410)
+POPUP_SIZE = (400, 287)
+POPUP_AT = (83, 62)                    # the popup inside the game window (halves to even)
+BT_CONFIG = (395 + 68, 180 + 12)       # centres of the game window's menu buttons
+FRAME_SPOT = (379, 330)                # the game window's background, between board and buttons
+POPUP_FRAME_SPOT = (200, 14)           # the popup's background above the new-game page's boxes
+POPUP_OK = (275 + 54, 247 + 12)
+FRAME_BAND = 6                         # the popup's frame, as wide as its pages leave it
+POINTER = (40, 40)                     # the corner the parked pointer covers
+
+Failure = e2e.Failure
+check = e2e.check
+
+
+class SkipRun(Exception):
+    pass
+
+
+# ---- pictures ------------------------------------------------------------------------
+
+def read_ppm(data):
+    return e2e.Picture(data)
+
+
+def skin_picture(program_dir, name, work):
+    """The picture `name` of the built-in skin as a Picture (with its magenta)."""
+    qvpack = os.environ.get("QVPACK")
+    check(qvpack and os.path.exists(qvpack), "QVPACK names no packing tool")
+    out = os.path.join(work, "pictures")
+    if not os.path.isdir(out):
+        subprocess.run([qvpack, "extract", os.path.join(program_dir, "Data", "quorvel.dat"), out],
+                       check=True, capture_output=True)
+    png = os.path.join(out, name + ".png")
+    check(os.path.exists(png), "no picture %s in the built-in skin" % name)
+    ppm = subprocess.run(["convert", png, "-depth", "8", "ppm:-"], check=True,
+                         capture_output=True).stdout
+    return read_ppm(ppm)
+
+
+def pixel(picture, x, y):
+    i = (y * picture.width + x) * 3
+    return picture.pixels[i:i + 3]
+
+
+def opaque_box(picture):
+    """(left, top, width, height) of the picture's pixels that are not the key colour."""
+    xs, ys = [], []
+    for y in range(picture.height):
+        for x in range(picture.width):
+            if pixel(picture, x, y) != MAGENTA:
+                xs.append(x)
+                ys.append(y)
+    return min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
+
+
+def magenta_pixels(shot):
+    """Where the screenshot holds exactly the key colour."""
+    found, start = [], 0
+    while True:
+        i = shot.pixels.find(MAGENTA, start)
+        if i < 0:
+            return found
+        if i % 3 == 0:
+            found.append(((i // 3) % shot.width, (i // 3) // shot.width))
+            if len(found) > 20:
+                return found
+        start = i + 1
+
+
+def match_share(shot, picture, left, top, band=None):
+    """The share of the picture's pixels (outside its key colour) that the screenshot
+    shows unchanged at (left, top): of every third pixel, or with `band`, of every pixel
+    within that many pixels of the picture's edge (a window's frame, which its pages
+    leave alone)."""
+    same = total = 0
+    for y in range(picture.height):
+        edge_row = band is not None and (y < band or y >= picture.height - band)
+        for x in range(picture.width):
+            if band is None:
+                if y % 3 or x % 3:
+                    continue
+            elif not edge_row and band <= x < picture.width - band:
+                continue
+            want = pixel(picture, x, y)
+            if want == MAGENTA:
+                continue
+            sx, sy = left + x, top + y
+            if not (0 <= sx < shot.width and 0 <= sy < shot.height):
+                continue
+            total += 1
+            if pixel(shot, sx, sy) == want:
+                same += 1
+    return same / total if total else 0.0
+
+
+# ---- the two desktops ----------------------------------------------------------------
+
+class X11Desktop:
+    """The program on a bare X server: windows are found by xdotool."""
+    name = "x11"
+
+    def __init__(self):
+        self.x = e2e.Display(first=141)
+
+    def env(self):
+        return self.x.env()
+
+    def close(self):
+        self.x.close()
+
+    def shot(self):
+        return self.x.screenshot()
+
+    def keep(self, name):
+        e2e.keep_shot(self.x, "x11-" + name)
+
+    def move(self, x, y):
+        self.x.xdotool("mousemove", x, y)
+
+    def xdo(self, *args):
+        return self.x.xdotool(*args)
+
+    def key(self, name):
+        win = self.x.window_of_size(*POPUP_SIZE) or self.x.window_of_size(*MAIN_SIZE)
+        check(win is not None, "no window to type into")
+        self.x.xdotool("windowfocus", "--sync", win[0])
+        time.sleep(0.1)
+        self.x.xdotool("key", name)
+
+    def main_origin(self, seconds=30):
+        win = self.x.wait_window(*MAIN_SIZE, seconds)
+        return win[1], win[2]
+
+    def wait_main_gone(self, seconds):
+        self.x.wait_window(*MAIN_SIZE, seconds, present=False)
+
+    def park(self):
+        self.x.park_mouse()
+
+
+class WaylandDesktop:
+    """Weston as a window on a private Xvfb; the program is a Wayland client of it."""
+    name = "wayland"
+
+    def __init__(self):
+        for tool in ("weston",):
+            if shutil.which(tool) is None:
+                raise SkipRun("%s is not installed" % tool)
+        self.x = e2e.Display(first=191)
+        self.runtime = tempfile.mkdtemp(prefix="quorvel-wayland-")
+        os.chmod(self.runtime, 0o700)
+        ini = os.path.join(self.runtime, "weston.ini")
+        with open(ini, "w") as f:
+            f.write("[core]\nidle-time=0\n"
+                    "[shell]\npanel-position=none\nlocking=false\nanimation=none\n"
+                    "close-animation=none\nstartup-animation=none\nfocus-animation=none\n"
+                    "background-color=0xff%02x%02x%02x\n" % BACKGROUND)
+        self.socket = "quorvel-%d" % os.getpid()
+        self.log = open(os.path.join(self.runtime, "weston.log"), "w")
+        self.proc = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--use-pixman",
+             "--width=%d" % OUTPUT[0], "--height=%d" % OUTPUT[1],
+             "--socket=" + self.socket, "--config=" + ini],
+            env=dict(self.x.env(), XDG_RUNTIME_DIR=self.runtime),
+            stdout=self.log, stderr=subprocess.STDOUT)
+        self.window = None
+        end = time.time() + 20
+        while time.time() < end and self.proc.poll() is None:
+            win = self.x.window_of_size(*OUTPUT)
+            if win and os.path.exists(os.path.join(self.runtime, self.socket)):
+                self.window = win[0]
+                break
+            time.sleep(0.2)
+        if self.window is None:
+            self.close()
+            raise SkipRun("weston did not start on the test display (its log: %s)" % self.weston_log())
+        # The desktop is ready when its background is drawn.
+        end = time.time() + 20
+        while time.time() < end:
+            shot = self.shot()
+            if tuple(pixel(shot, OUTPUT[0] - 100, 100)) == BACKGROUND:
+                return
+            time.sleep(0.2)
+        self.close()
+        raise SkipRun("weston's desktop never showed")
+
+    def weston_log(self):
+        try:
+            with open(os.path.join(self.runtime, "weston.log"), errors="replace") as f:
+                return f.read()[-1500:]
+        except OSError:
+            return ""
+
+    def env(self):
+        e = dict(os.environ)
+        e.pop("DISPLAY", None)
+        e.update(XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=self.socket,
+                 QT_QPA_PLATFORM="wayland")
+        return e
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.log.close()
+        self.x.close()
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+    def shot(self):
+        ppm = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"],
+                             env=self.x.env(), capture_output=True, check=True).stdout
+        return read_ppm(ppm)
+
+    def keep(self, name):
+        folder = os.environ.get("QUORVEL_E2E_SHOTS")
+        if folder:
+            os.makedirs(folder, exist_ok=True)
+            subprocess.run(["import", "-window", self.window, os.path.join(folder, "wayland-" + name + ".png")],
+                           env=self.x.env())
+
+    def move(self, x, y):
+        self.x.xdotool("mousemove", "--window", self.window, x, y)
+
+    def xdo(self, *args):
+        return self.x.xdotool(*args)
+
+    def key(self, name):
+        self.x.xdotool("windowfocus", "--sync", self.window)
+        time.sleep(0.1)
+        self.x.xdotool("key", name)
+
+    def main_box(self, shot):
+        """The box of everything on the desktop that is not its background."""
+        bg = bytes(BACKGROUND)
+        row_bg = bg * shot.width
+        top = bottom = None
+        left, right = shot.width, -1
+        for y in range(shot.height):
+            row = shot.pixels[y * shot.width * 3:(y + 1) * shot.width * 3]
+            if y >= shot.height - POINTER[1]:
+                row = row[:(shot.width - POINTER[0]) * 3] + row_bg[(shot.width - POINTER[0]) * 3:]
+            if row == row_bg:
+                continue
+            top = y if top is None else top
+            bottom = y
+            for x in range(0, left):
+                if row[x * 3:x * 3 + 3] != bg:
+                    left = x
+                    break
+            for x in range(shot.width - 1, right, -1):
+                if row[x * 3:x * 3 + 3] != bg:
+                    right = x
+                    break
+        if top is None:
+            return None
+        return left, top, right - left + 1, bottom - top + 1
+
+    def main_origin(self, seconds=30):
+        """Where the game window's picture begins: from the box of what the desktop shows
+        and the box of the picture's opaque pixels (its cut-away edges show nothing)."""
+        left, top, width, height = self.opaque
+        end = time.time() + seconds
+        box = None
+        while time.time() < end:
+            self.park()
+            box = self.main_box(self.shot())
+            if box and box[2] == width and box[3] == height:
+                time.sleep(0.3)
+                again = self.main_box(self.shot())
+                if again == box:
+                    return box[0] - left, box[1] - top
+            time.sleep(0.2)
+        self.keep("no-game-window")
+        raise Failure("no game window on the desktop (what shows: %s)" % (box,))
+
+    def wait_main_gone(self, seconds):
+        end = time.time() + seconds
+        while time.time() < end:
+            if self.main_box(self.shot()) is None:
+                return
+            time.sleep(0.2)
+        raise Failure("the game window stayed")
+
+    def park(self):
+        # Off the windows and out of the screen's box checks: weston draws its pointer
+        # into the screen, so it goes to the desktop's last corner, which main_box leaves out.
+        self.move(OUTPUT[0] - 1, OUTPUT[1] - 1)
+        time.sleep(0.1)
+
+
+# ---- the checks ----------------------------------------------------------------------
+
+class Session:
+    def __init__(self, desktop, program_dir, config_dir, work):
+        self.d = desktop
+        self.program_dir = program_dir
+        self.config_dir = config_dir
+        self.popup = skin_picture(program_dir, "popup", work)
+        self.main = skin_picture(program_dir, "main", work)
+        desktop.opaque = opaque_box(self.main)
+
+    def start(self):
+        log = open(e2e.program_log(self.config_dir), "w")
+        try:
+            return subprocess.Popen([os.path.join(self.program_dir, "quorvel")], cwd=self.program_dir,
+                                    env=dict(self.d.env(), XDG_CONFIG_HOME=self.config_dir,
+                                             XDG_DATA_HOME=os.path.join(self.config_dir, "data"),
+                                             SDL_AUDIODRIVER="dummy"),
+                                    stdout=log, stderr=subprocess.STDOUT)
+        finally:
+            log.close()
+
+    def click(self, origin, spot):
+        self.d.move(origin[0] + spot[0], origin[1] + spot[1])
+        time.sleep(0.1)
+        self.d.xdo("click", 1)
+
+    def drag(self, start, by):
+        """Presses at `start`, moves by `by` in steps and lets go (desktop coordinates)."""
+        self.d.move(*start)
+        time.sleep(0.2)
+        self.d.xdo("mousedown", 1)
+        time.sleep(0.2)
+        steps = 10
+        for i in range(1, steps + 1):
+            self.d.move(start[0] + by[0] * i // steps, start[1] + by[1] * i // steps)
+            time.sleep(0.05)
+        time.sleep(0.2)
+        self.d.xdo("mouseup", 1)
+        time.sleep(0.5)
+
+    def no_magenta(self, what):
+        self.d.park()
+        time.sleep(0.4)
+        shot = self.d.shot()
+        self.d.keep(what)
+        found = magenta_pixels(shot)
+        check(not found, "%s, %s: the key colour is drawn at %s" % (self.d.name, what, found[:5]))
+        return shot
+
+    def popup_in_place(self, origin, what, seconds=10):
+        """The popup shows inside the game window at its place."""
+        want = (origin[0] + POPUP_AT[0], origin[1] + POPUP_AT[1])
+        end = time.time() + seconds
+        share = 0.0
+        while time.time() < end:
+            self.d.park()
+            shot = self.d.shot()
+            share = match_share(shot, self.popup, *want, band=FRAME_BAND)
+            if share > 0.8:
+                found = magenta_pixels(shot)
+                check(not found, "%s, %s: the key colour is drawn at %s" % (self.d.name, what, found[:5]))
+                self.d.keep(what)
+                return
+            time.sleep(0.3)
+        self.d.keep(what + "-misplaced")
+        raise Failure("%s, %s: the popup is not at %s in the game window (%.0f%% of its picture there)"
+                      % (self.d.name, what, POPUP_AT, share * 100))
+
+    def popup_closed(self, origin, what, seconds=10):
+        want = (origin[0] + POPUP_AT[0], origin[1] + POPUP_AT[1])
+        end = time.time() + seconds
+        while time.time() < end:
+            self.d.park()
+            if match_share(self.d.shot(), self.popup, *want, band=FRAME_BAND) < 0.5:
+                return
+            time.sleep(0.3)
+        raise Failure("%s, %s: the popup stayed" % (self.d.name, what))
+
+    def game_window_at(self, origin):
+        share = match_share(self.d.shot(), self.main, *origin)
+        check(share > 0.25, "%s: the game window's picture is not at %s (%.0f%%)"
+              % (self.d.name, origin, share * 100))
+
+
+def pages_and_drags(s):
+    """Menu, new-game page, settings, help, drags, a game in progress."""
+    program = s.start()
+    try:
+        origin = s.d.main_origin()
+        time.sleep(1.0)
+        s.game_window_at(origin)
+        s.no_magenta("menu")
+
+        # Enter: the new-game page; Escape closes it.
+        s.d.key("Return")
+        s.popup_in_place(origin, "new-game")
+        s.d.key("Escape")
+        s.popup_closed(origin, "new-game closed")
+
+        # The settings from their button.
+        s.click(origin, BT_CONFIG)
+        s.popup_in_place(origin, "settings")
+        s.d.key("Escape")
+        s.popup_closed(origin, "settings closed")
+
+        # Help from F1, when this build has it.
+        if os.path.exists(os.path.join(s.program_dir, "help")):
+            s.d.key("F1")
+            s.popup_in_place(origin, "help", seconds=30)
+            s.d.key("Escape")
+            s.popup_closed(origin, "help closed")
+
+        # Drag the game window by its frame: the pages open at their place over it.
+        start = (origin[0] + FRAME_SPOT[0], origin[1] + FRAME_SPOT[1])
+        s.drag(start, (-150, 90))
+        moved = s.d.main_origin(10)
+        check(moved != origin, "%s: the game window did not move when dragged" % s.d.name)
+        check(abs(moved[0] - origin[0] + 150) <= 2 and abs(moved[1] - origin[1] - 90) <= 2,
+              "%s: the game window moved from %s to %s, not by (-150, 90)" % (s.d.name, origin, moved))
+        origin = moved
+        s.no_magenta("menu-dragged")
+        s.d.key("Return")
+        s.popup_in_place(origin, "new-game-dragged")
+
+        if s.d.name == "wayland":
+            # The popup drawn inside the game window: dragging it takes the window along.
+            start = (origin[0] + POPUP_AT[0] + POPUP_FRAME_SPOT[0], origin[1] + POPUP_AT[1] + POPUP_FRAME_SPOT[1])
+            s.drag(start, (120, -60))
+            moved = s.d.main_origin(10)
+            check(abs(moved[0] - origin[0] - 120) <= 2 and abs(moved[1] - origin[1] + 60) <= 2,
+                  "wayland: dragging the popup moved the game window from %s to %s" % (origin, moved))
+            origin = moved
+            s.popup_in_place(origin, "new-game-popup-dragged")
+
+        # OK: a game against the computer; its page without a popup.
+        s.click((origin[0] + POPUP_AT[0], origin[1] + POPUP_AT[1]), POPUP_OK)
+        s.popup_closed(origin, "new-game confirmed")
+        time.sleep(1.0)
+        s.no_magenta("game")
+        s.game_window_at(origin)
+
+        # Settings during the game, then Escape leaves the game and the program.
+        s.d.key("F4")
+        s.popup_in_place(origin, "settings-in-game")
+        s.d.key("Escape")
+        s.popup_closed(origin, "settings-in-game closed")
+        s.d.key("Escape")
+        s.d.wait_main_gone(15)
+        program.wait(15)
+    finally:
+        e2e.stop_program(program)
+
+
+def first_start(s):
+    """No language chosen yet: the language page takes Enter and the game window follows."""
+    settings = e2e.settings_text(language="")
+    e2e.write_settings(s.config_dir, settings)
+    program = s.start()
+    try:
+        # The language page alone: a window of its own wherever the desktop puts it.
+        time.sleep(3.0)
+        s.no_magenta("language")
+        s.d.key("Return")
+        origin = s.d.main_origin(30)
+        s.no_magenta("after-language")
+        s.d.key("Escape")
+        s.d.wait_main_gone(15)
+        program.wait(15)
+    finally:
+        e2e.stop_program(program)
+    with open(e2e.settings_file(s.config_dir), encoding="utf-8") as f:
+        check("Language=sz:" in f.read(), "no language stored after the first start")
+    return origin
+
+
+def run(desktop_kind, source):
+    with tempfile.TemporaryDirectory(prefix="quorvel-look-") as tmp:
+        program_dir = os.path.join(tmp, "quorvel")
+        shutil.copytree(source, program_dir, symlinks=True)
+        config_dir = os.path.join(tmp, "config")
+        e2e.write_settings(config_dir, e2e.settings_text())
+        try:
+            desktop = WaylandDesktop() if desktop_kind == "wayland" else X11Desktop()
+        except SkipRun as e:
+            print("skipped (%s): %s" % (desktop_kind, e))
+            return e2e.SKIP
+        try:
+            s = Session(desktop, program_dir, config_dir, tmp)
+            pages_and_drags(s)
+            first_start(s)
+        except Failure as e:
+            print("FAILED (%s): %s" % (desktop_kind, e))
+            try:
+                with open(e2e.program_log(config_dir), errors="replace") as f:
+                    print("program output:\n" + f.read()[-3000:])
+            except OSError:
+                pass
+            return 1
+        finally:
+            desktop.close()
+    print("passed (%s)" % desktop_kind)
+    return 0
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        print(__doc__)
+        return 2
+    for tool in ("Xvfb", "xdotool", "import", "convert"):
+        if shutil.which(tool) is None:
+            print("skipped: %s is not installed" % tool)
+            return e2e.SKIP
+    kinds = [sys.argv[2]] if len(sys.argv) == 3 else ["x11", "wayland"]
+    results = [run(kind, sys.argv[1]) for kind in kinds]
+    if 1 in results:
+        return 1
+    if all(r == e2e.SKIP for r in results):
+        return e2e.SKIP
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
