@@ -162,37 +162,36 @@ void TAIUnit::UnloadModule() {
     evaluateMovesProc_ = nullptr;
 }
 
-TFieldsPos TAIUnit::CollectCandidates(uint8_t color) const {
+TFieldsPos TAIUnit::CollectCandidates(TSide color) const {
     TFieldsPos list;
-    for (int k = 0; k < 64; ++k) {
-        const int col = k % 8, row = k / 8;
-        if (game_.FlipCounts(col, row, color).Total > 0) {
-            list.Points.push_back(TSquare{col, row});
+    for (const TSquare& sq : kAllSquares) {
+        if (game_.FPosition.IsLegal(sq, color)) {
+            list.Points.push_back(sq);
             ++list.Count;
         }
     }
     return list;
 }
 
-bool TAIUnit::Legal(uint8_t color, uint8_t square) const {
-    return square < 64 && game_.FlipCounts(square % 8, square / 8, color).Total > 0;
+bool TAIUnit::Legal(TSide color, uint8_t square) const {
+    return square < 64 && game_.FPosition.IsLegal(TSquare::FromRowMajor(square), color);
 }
 
 uint8_t TAIUnit::CurrentLevel() const {
-    return game_.FCurrentPlayer ? game_.FCurrentPlayer->Level : uint8_t{0};
+    const TPlayer* current = game_.CurrentPlayer();
+    return current ? current->Level : uint8_t{0};
 }
 
-TModuleBoard TAIUnit::BoardFor(uint8_t color) const {
+TModuleBoard TAIUnit::BoardFor(TSide color) const {
     TModuleBoard board;
-    for (int row = 0; row < 8; ++row)
-        for (int col = 0; col < 8; ++col) {
-            const uint8_t c = game_.Cell(col, row).Color;
-            board[row * 8 + col] = c == 0 ? 0 : (c == color ? 1 : 2);
-        }
+    for (const TSquare& sq : kAllSquares) {
+        const TSide c = game_.FPosition.FBoard[sq];
+        board[size_t(sq.RowMajor())] = c == kNone ? 0 : (c == color ? 1 : 2);
+    }
     return board;
 }
 
-void TAIUnit::QueueCall(uint8_t color, uint8_t level, std::function<void(TReply)> reply) {
+void TAIUnit::QueueCall(TSide color, uint8_t level, std::function<void(TReply)> reply) {
     // The board as the side to move sees it, copied for the module's thread.
     struct TMoveCall {
         TModuleBoard board;
@@ -200,7 +199,7 @@ void TAIUnit::QueueCall(uint8_t color, uint8_t level, std::function<void(TReply)
     };
     auto call = std::make_shared<TMoveCall>();
     call->board = BoardFor(color);
-    module_->Call([proc = makeMoveProc_, call, turn = game_.FTurn,
+    module_->Call([proc = makeMoveProc_, call, turn = game_.FPosition.FTurn,
                    level] { call->square = proc(call->board.data(), turn, level); },
                   answerLimit_,
                   [call, reply = std::move(reply)](TCallStatus status) {
@@ -210,7 +209,7 @@ void TAIUnit::QueueCall(uint8_t color, uint8_t level, std::function<void(TReply)
                   });
 }
 
-TAIUnit::TReply TAIUnit::CallAndWait(uint8_t color, uint8_t level) {
+TAIUnit::TReply TAIUnit::CallAndWait(TSide color, uint8_t level) {
     // Without a loaded module (a game that did not load one, such as one hosted from the
     // command line) there is nothing to call: that fails like a faulting call, and the
     // module is not loaded behind the game's back.
@@ -220,7 +219,7 @@ TAIUnit::TReply TAIUnit::CallAndWait(uint8_t color, uint8_t level) {
     return result->Wait();
 }
 
-bool TAIUnit::CallLater(uint8_t color, uint8_t level, uint64_t id) {
+bool TAIUnit::CallLater(TSide color, uint8_t level, uint64_t id) {
     if (!view_.HasEventLoop()) return false;
     const std::shared_ptr<TMailbox> box = mailbox_;
     QueueCall(color, level, [box, id](TReply reply) {
@@ -229,7 +228,7 @@ bool TAIUnit::CallLater(uint8_t color, uint8_t level, uint64_t id) {
     return true;
 }
 
-std::optional<TSquare> TAIUnit::Conclude(uint8_t color, TReply reply) {
+std::optional<TSquare> TAIUnit::Conclude(TSide color, TReply reply) {
     // A fault, no answer in time, a module out of service, or a square that is no move:
     // the module failed. A module that faulted or hung is not called again in this run.
     if (!reply.ok || !Legal(color, reply.square)) {
@@ -237,10 +236,10 @@ std::optional<TSquare> TAIUnit::Conclude(uint8_t color, TReply reply) {
         game_.FGameEnded = true;
         return std::nullopt;
     }
-    return TSquare{reply.square % 8, reply.square / 8};
+    return TSquare::FromRowMajor(reply.square);
 }
 
-std::optional<TSquare> TAIUnit::ComputerMove(uint8_t color) {
+std::optional<TSquare> TAIUnit::ComputerMove(TSide color) {
     // 1. A side without a legal square ends the game; the module is not asked.
     if (CollectCandidates(color).Count == 0) {
         game_.FGameEnded = true;
@@ -253,7 +252,7 @@ std::optional<TSquare> TAIUnit::ComputerMove(uint8_t color) {
     return Conclude(color, reply);
 }
 
-void TAIUnit::RequestMove(uint8_t color, TMoveAnswer done) {
+void TAIUnit::RequestMove(TSide color, TMoveAnswer done) {
     CancelMove();
     if (CollectCandidates(color).Count == 0) {
         game_.FGameEnded = true;
@@ -264,7 +263,7 @@ void TAIUnit::RequestMove(uint8_t color, TMoveAnswer done) {
     if (module_ == nullptr || !Start(move_, color, CurrentLevel(), done)) done(ComputerMove(color));
 }
 
-bool TAIUnit::Start(TRequest& slot, uint8_t color, uint8_t level, TMoveAnswer& done) {
+bool TAIUnit::Start(TRequest& slot, TSide color, uint8_t level, TMoveAnswer& done) {
     const uint64_t id = ++lastId_;
     if (!CallLater(color, level, id)) return false;
     slot = TRequest{id, color, std::move(done)};
@@ -278,16 +277,16 @@ void TAIUnit::CancelMove() {
     view_.SetNormalCursor();
 }
 
-std::optional<TSquare> TAIUnit::SuggestMove(uint8_t color, uint8_t level) {
+std::optional<TSquare> TAIUnit::SuggestMove(TSide color, uint8_t level) {
     if (module_ == nullptr || CollectCandidates(color).Count == 0) return std::nullopt;
     view_.SetBusyCursor();
     const TReply reply = CallAndWait(color, level);
     view_.SetNormalCursor();
     if (!reply.ok || !Legal(color, reply.square)) return std::nullopt;
-    return TSquare{reply.square % 8, reply.square / 8};
+    return TSquare::FromRowMajor(reply.square);
 }
 
-void TAIUnit::RequestSuggestion(uint8_t color, uint8_t level, TMoveAnswer done) {
+void TAIUnit::RequestSuggestion(TSide color, uint8_t level, TMoveAnswer done) {
     CancelSuggestion();
     if (module_ == nullptr || CollectCandidates(color).Count == 0) {
         done(std::nullopt);
@@ -314,20 +313,20 @@ void TAIUnit::Finish(uint64_t id, TReply reply) {
         if (move_.id == 0) view_.SetNormalCursor();
         std::optional<TSquare> square;
         if (reply.ok && Legal(request.color, reply.square))
-            square = TSquare{reply.square % 8, reply.square / 8};
+            square = TSquare::FromRowMajor(reply.square);
         request.done(square);
     }
     // Anything else answers a request that was given up on: dropped.
 }
 
-std::optional<TValuesOutcome> TAIUnit::ValuesNotAsked(uint8_t color) const {
+std::optional<TValuesOutcome> TAIUnit::ValuesNotAsked(TSide color) const {
     if (module_ == nullptr) return TValuesOutcome::NoModule;
     if (evaluateMovesProc_ == nullptr) return TValuesOutcome::Unsupported;
     if (CollectCandidates(color).Count == 0) return TValuesOutcome::NoMove;
     return std::nullopt;
 }
 
-void TAIUnit::QueueValuesCall(uint8_t color, uint8_t level,
+void TAIUnit::QueueValuesCall(TSide color, uint8_t level,
                               std::function<void(TValuesReply)> reply) {
     struct TValuesCall {
         TModuleBoard board;
@@ -339,7 +338,7 @@ void TAIUnit::QueueValuesCall(uint8_t color, uint8_t level,
     call->board = BoardFor(color);
     for (int k = 0; k < 64; ++k) call->legal[size_t(k)] = Legal(color, uint8_t(k));
     module_->Call(
-        [proc = evaluateMovesProc_, call, turn = game_.FTurn, level] {
+        [proc = evaluateMovesProc_, call, turn = game_.FPosition.FTurn, level] {
             call->result = proc(call->board.data(), turn, level, call->answer.Values.data(),
                                 call->answer.Flags.data());
         },
@@ -351,14 +350,14 @@ void TAIUnit::QueueValuesCall(uint8_t color, uint8_t level,
         });
 }
 
-TValuesReply TAIUnit::MoveValues(uint8_t color, uint8_t level) {
+TValuesReply TAIUnit::MoveValues(TSide color, uint8_t level) {
     if (const auto outcome = ValuesNotAsked(color)) return TValuesReply{*outcome, {}};
     auto result = std::make_shared<TWaitedResult<TValuesReply>>();
     QueueValuesCall(color, level, [result](TValuesReply reply) { result->Set(reply); });
     return result->Wait();
 }
 
-void TAIUnit::RequestMoveValues(uint8_t color, uint8_t level, TValuesAnswer done) {
+void TAIUnit::RequestMoveValues(TSide color, uint8_t level, TValuesAnswer done) {
     CancelMoveValues();
     if (const auto outcome = ValuesNotAsked(color)) {
         done(TValuesReply{*outcome, {}});

@@ -100,9 +100,9 @@ public:
     // view has no event loop); the busy cursor shows meanwhile. One request is open at a
     // time: a new one, CancelMove and UnloadModule forget the open one, whose `done` is
     // then never called. ComputerMove asks and waits for the result.
-    void RequestMove(uint8_t color, TMoveAnswer done) override;
+    void RequestMove(TSide color, TMoveAnswer done) override;
     void CancelMove() override;
-    std::optional<TSquare> ComputerMove(uint8_t color);
+    std::optional<TSquare> ComputerMove(TSide color);
 
     // The square the module would play for `color` at `level` (0..2), asked without any
     // effect on the game: nothing when no module is loaded, the side has no legal square,
@@ -110,10 +110,10 @@ public:
     // is shown and the game goes on. RequestSuggestion hands it to `done` later, as
     // RequestMove does (a new suggestion, CancelSuggestion and UnloadModule forget an open
     // one); SuggestMove waits for it.
-    void RequestSuggestion(uint8_t color, uint8_t level, TMoveAnswer done);
+    void RequestSuggestion(TSide color, uint8_t level, TMoveAnswer done);
     void CancelSuggestion();
-    std::optional<TSquare> SuggestMove(uint8_t color, uint8_t level);
-    TFieldsPos CollectCandidates(uint8_t color) const;
+    std::optional<TSquare> SuggestMove(TSide color, uint8_t level);
+    TFieldsPos CollectCandidates(TSide color) const;
 
     // True when the loaded module exports EvaluateMoves, so that it can analyse.
     bool CanEvaluateMoves() const { return evaluateMovesProc_ != nullptr; }
@@ -129,9 +129,9 @@ public:
     // request is open at a time, beside a move or a suggestion: a new one,
     // CancelMoveValues and UnloadModule forget the open one, whose `done` is then never
     // called. MoveValues asks and waits for the reply.
-    void RequestMoveValues(uint8_t color, uint8_t level, TValuesAnswer done);
+    void RequestMoveValues(TSide color, uint8_t level, TValuesAnswer done);
     void CancelMoveValues();
-    TValuesReply MoveValues(uint8_t color, uint8_t level);
+    TValuesReply MoveValues(TSide color, uint8_t level);
 
     // How long a module may think before it counts as failing. A module is meant to
     // answer within a few seconds; this only catches one that hangs. Every call into a
@@ -176,21 +176,21 @@ public:
 private:
     struct TRequest {
         uint64_t id = 0;  // 0: none open
-        uint8_t color = 0;
+        TSide color = kNone;
         TMoveAnswer done;
     };
     // Queues one guarded MakeMove for `color` at `level` on the board as that side sees
     // it; `reply` runs on the module's thread with the outcome.
-    void QueueCall(uint8_t color, uint8_t level, std::function<void(TReply)> reply);
+    void QueueCall(TSide color, uint8_t level, std::function<void(TReply)> reply);
     // Asks and waits (the module thread answers within the limit); without a module the
     // call fails.
-    TReply CallAndWait(uint8_t color, uint8_t level);
+    TReply CallAndWait(TSide color, uint8_t level);
     // Asks on the module's thread; the reply reaches Finish on the interface thread.
     // False when the view has no event loop.
-    bool CallLater(uint8_t color, uint8_t level, uint64_t id);
+    bool CallLater(TSide color, uint8_t level, uint64_t id);
     // Opens `slot` for a call on the module's thread; false (and `done` left alone) when
     // the view has no event loop.
-    bool Start(TRequest& slot, uint8_t color, uint8_t level, TMoveAnswer& done);
+    bool Start(TRequest& slot, TSide color, uint8_t level, TMoveAnswer& done);
     // The reply to request `id`, on the interface thread.
     void Finish(uint64_t id, TReply reply);
     struct TDescription;
@@ -198,15 +198,15 @@ private:
     void FinishDescription(uint64_t id, const std::string& name, TCallStatus status,
                            TModuleHealth health, const TDescription& description);
     // The game's side of a reply to a move request: the legal square, or the failure.
-    std::optional<TSquare> Conclude(uint8_t color, TReply reply);
-    bool Legal(uint8_t color, uint8_t square) const;
+    std::optional<TSquare> Conclude(TSide color, TReply reply);
+    bool Legal(TSide color, uint8_t square) const;
     uint8_t CurrentLevel() const;
     // The board as `color` sees it, row-major, as the module gets it.
-    TModuleBoard BoardFor(uint8_t color) const;
+    TModuleBoard BoardFor(TSide color) const;
     // Why the module is not asked for move values of `color`, or nothing when it is.
-    std::optional<TValuesOutcome> ValuesNotAsked(uint8_t color) const;
+    std::optional<TValuesOutcome> ValuesNotAsked(TSide color) const;
     // Queues one guarded EvaluateMoves; `reply` runs on the module's thread.
-    void QueueValuesCall(uint8_t color, uint8_t level, std::function<void(TValuesReply)> reply);
+    void QueueValuesCall(TSide color, uint8_t level, std::function<void(TValuesReply)> reply);
     // A reply or the time limit for values request `id`, on the interface thread.
     void FinishValues(uint64_t id, const TValuesReply& reply);
 

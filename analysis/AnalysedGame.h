@@ -11,7 +11,7 @@
 // One move of the game, judged from the mover's view.
 struct TAnalysedMove {
     int Number = 0;      // 1-based place in the move list (passes are not moves)
-    uint8_t Side = 0;    // kBlack or kWhite
+    TSide Side = kNone;  // kBlack or kWhite
     TSquare Played;      // the move played
     int Value = 0;       // the value of the move played
     int Best = 0;        // the value of the best move

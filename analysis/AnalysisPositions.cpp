@@ -10,8 +10,8 @@ std::vector<TJudgedPosition> PositionsOfGame(const TMoveList& game, int first) {
     return positions;
 }
 
-void PutPosition(TGame& board, const TGamePosition& position) {
+void PutPosition(TGame& board, const TPosition& position) {
     board.FBlack.Side = kBlack;
     board.FWhite.Side = kWhite;
-    RestorePosition(board, position);
+    board.SetPosition(position);
 }

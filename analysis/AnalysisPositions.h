@@ -12,8 +12,8 @@
 // side that moved and the move.
 struct TJudgedPosition {
     int Number = 0;
-    TGamePosition Before;
-    uint8_t Side = 0;
+    TPosition Before;
+    TSide Side = kNone;
     TSquare Played;
 };
 
@@ -22,4 +22,4 @@ struct TJudgedPosition {
 std::vector<TJudgedPosition> PositionsOfGame(const TMoveList& game, int first = 1);
 
 // Sets `board`, a game of its own that only the module host reads, to `position`.
-void PutPosition(TGame& board, const TGamePosition& position);
+void PutPosition(TGame& board, const TPosition& position);

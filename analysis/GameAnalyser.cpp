@@ -7,7 +7,7 @@ namespace {
 int Index(const TSquare& sq) { return sq.Row * 8 + sq.Col; }
 TSquare SquareOf(int index) { return TSquare{index % 8, index / 8}; }
 // A value from the mover's view, seen from Black's side.
-int BlackView(int value, uint8_t side) { return side == kBlack ? value : -value; }
+int BlackView(int value, TSide side) { return side == kBlack ? value : -value; }
 
 }  // namespace
 
@@ -142,14 +142,13 @@ TAnalysedGame TGameAnalyser::Run(const TMoveList& game, uint8_t level, const TPr
     return analysis;
 }
 
-void TGameAnalyser::RequestValues(const TGamePosition& position, uint8_t level,
-                                  TValuesAnswer done) {
+void TGameAnalyser::RequestValues(const TPosition& position, uint8_t level, TValuesAnswer done) {
     Cancel();
     PutPosition(board_, position);
-    unit_.RequestMoveValues(position.SideToMove, level, std::move(done));
+    unit_.RequestMoveValues(position.FSideToMove, level, std::move(done));
 }
 
-TValuesReply TGameAnalyser::Values(const TGamePosition& position, uint8_t level) {
+TValuesReply TGameAnalyser::Values(const TPosition& position, uint8_t level) {
     PutPosition(board_, position);
-    return unit_.MoveValues(position.SideToMove, level);
+    return unit_.MoveValues(position.FSideToMove, level);
 }

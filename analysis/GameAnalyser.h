@@ -57,8 +57,8 @@ public:
     // to `done` from the event loop (at once when the module is not asked: no module,
     // no EvaluateMoves, no legal square). One request at a time, shared with Start: a new
     // request, Start, Cancel and the loading functions forget an open one. Values waits.
-    void RequestValues(const TGamePosition& position, uint8_t level, TValuesAnswer done);
-    TValuesReply Values(const TGamePosition& position, uint8_t level);
+    void RequestValues(const TPosition& position, uint8_t level, TValuesAnswer done);
+    TValuesReply Values(const TPosition& position, uint8_t level);
 
 private:
     // A new analysis of `game` from move `first`: the positions, the result ended at once

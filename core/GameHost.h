@@ -52,9 +52,9 @@ public:
     virtual ~IComputerPlayer() = default;
     virtual bool LoadModule() = 0;
     virtual void UnloadModule() = 0;
-    // Chooses the square for the side `color` and hands it to `done` once, on the game's
+    // Chooses the square for the side `side` and hands it to `done` once, on the game's
     // thread: before this returns, or later from the event loop while the window goes on.
-    virtual void RequestMove(uint8_t color, TMoveAnswer done) = 0;
+    virtual void RequestMove(TSide side, TMoveAnswer done) = 0;
     // Forgets the open request: its `done` is never called.
     virtual void CancelMove() = 0;
 };

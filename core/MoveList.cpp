@@ -1,6 +1,6 @@
 #include "MoveList.h"
 
-#include "GameCtrl.h"
+#include "Position.h"
 
 namespace {
 
@@ -13,9 +13,9 @@ bool IsCentre(int k) { return k == 27 || k == 28 || k == 35 || k == 36; }
 }  // namespace
 
 std::array<uint8_t, 64> StartMarks(uint8_t variant) {
-    TGame game;  // zero-filled move order; the rules write the marks
-    game.SetStartMarks(variant);
-    return game.FMoveOrder;
+    TPosition pos;  // zero-filled move order; the rules write the marks
+    pos.SetStartMarks(variant);
+    return pos.FMoveOrder;
 }
 
 TMoveOrderRead ReadMoveOrder(const std::array<uint8_t, 64>& order) {
@@ -68,7 +68,7 @@ TMoveOrderRead ReadMoveOrder(const std::array<uint8_t, 64>& order) {
     }
     for (int n = 1; n <= highest; ++n) {
         if (squareOf[size_t(n)] < 0) return fail(TMoveOrderFault::Gap, squareOf[size_t(highest)]);
-        out.List.Moves.push_back(TSquare{squareOf[size_t(n)] % 8, squareOf[size_t(n)] / 8});
+        out.List.Moves.push_back(TSquare::FromRowMajor(squareOf[size_t(n)]));
     }
     return out;
 }
@@ -78,7 +78,7 @@ std::array<uint8_t, 64> WriteMoveOrder(const TMoveList& list) {
     int n = 0;
     for (const TSquare& sq : list.Moves) {
         ++n;
-        if (sq.Valid() && n <= kMaxMoves) order[size_t(sq.Row * 8 + sq.Col)] = uint8_t(n);
+        if (sq.Valid() && n <= kMaxMoves) order[size_t(sq.RowMajor())] = uint8_t(n);
     }
     return order;
 }

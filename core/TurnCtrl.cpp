@@ -4,28 +4,28 @@ void TTurnControl::LocalMove(int x, int y, bool leftButton) {
     // 1. Ignored during an animation, without a player to move, for other buttons,
     //    and when the player to move is not a local person.
     if (window_ && window_->AnimationTimerRunning()) return;
-    TPlayer* p = game_.FCurrentPlayer;
+    TPlayer* p = game_.CurrentPlayer();
     if (p == nullptr || !leftButton || p->Kind != kLocal) return;
     if (x < 0 || y < 0) return;  // a press outside the board is no square
     // The square under the press and whether it is legal for the side to move.
-    const int col = x / kSquareSize;
-    const int row = y / kSquareSize;
-    const bool legal = game_.FlipCounts(col, row, p->Side).Total > 0;
-    const uint8_t side = p->Side;
+    const TSquare sq{x / kSquareSize, y / kSquareSize};
+    const TSide side = p->Side;
+    const bool legal = game_.FPosition.IsLegal(sq, side);
     // 4. A false result leaves FGameEnded as it is.
-    if (game_.ApplyMove(col, row, side)) game_.FGameEnded = true;
+    if (game_.ApplyMove(sq, side)) game_.FGameEnded = true;
     // A legal move in a network game goes to the peer.
-    if (legal && game_.RemotePlayer() != nullptr && net_) net_->SendMove(col, row);
+    if (legal && game_.RemotePlayer() != nullptr && net_) net_->SendMove(sq.Col, sq.Row);
 }
 
 void TTurnControl::RemoteMove(int col, int row) {
-    TPlayer* p = game_.FCurrentPlayer;
+    TPlayer* p = game_.CurrentPlayer();
     if (p == nullptr || p->Kind != kRemote) return;
     // A played move overwrites FGameEnded, true or false. A square that is not a move
     // changes nothing, FGameEnded included: a stray packet after the peer's last move
     // must not reopen a finished game.
-    const bool legal = game_.FlipCounts(col, row, p->Side).Total > 0;
-    const bool over = game_.ApplyMove(col, row, p->Side);
+    const TSquare sq{col, row};
+    const bool legal = game_.FPosition.IsLegal(sq, p->Side);
+    const bool over = game_.ApplyMove(sq, p->Side);
     if (legal) game_.FGameEnded = over;
     if (host_) host_->FlashTaskbar();
 }
@@ -34,7 +34,7 @@ void TTurnControl::AnimationEnded() {
     if (window_) window_->StopAnimationTimer();
     if (display_) display_->UpdateHoverDisk();
     if (game_.FGameEnded) {
-        const uint8_t winner = game_.GameResult();
+        const TSide winner = game_.GameResult();
         if (host_) host_->ShowGameOver(winner);
         return;
     }
@@ -52,7 +52,7 @@ void TTurnControl::ComputerAnswered() {
     if (!awaitingReply_) return;
     awaitingReply_ = false;
     if (!game_.FGameEnded || (window_ && window_->AnimationTimerRunning())) return;
-    const uint8_t winner = game_.GameResult();
+    const TSide winner = game_.GameResult();
     if (host_) host_->ShowGameOver(winner);
 }
 
@@ -68,12 +68,12 @@ bool TTurnControl::StartFromNewGame(const TNewGameChoice& choice) {
     if (computer_ == nullptr || !computer_->LoadModule()) return false;
     // 2. Index 0 is white, 1 black.
     TPlayer* players[2] = {&game_.FWhite, &game_.FBlack};
-    const uint8_t sides[2] = {kWhite, kBlack};
+    const TSide sides[2] = {kWhite, kBlack};
     for (int i = 0; i < 2; ++i) {
         TPlayer& p = *players[i];
         p.Side = sides[i];
         const int k = choice.KindIndex[i];
-        p.Kind = (k >= 0 && k <= 2) ? static_cast<uint8_t>(k) : kLocal;
+        p.Kind = (k >= 0 && k <= 2) ? PlayerKindFromByte(static_cast<uint8_t>(k)).value() : kLocal;
         if (p.Kind != kRemote) p.Name = choice.Name[i];
         const int lvl = choice.LevelIndex[i];
         p.Level = lvl >= 0 && lvl <= 255 ? static_cast<uint8_t>(lvl) : 0;

@@ -17,8 +17,8 @@ public:
     virtual void SetGauge(int percent) = 0;
     virtual void PlayClickSound() = 0;
     virtual void SetNormalCursor() = 0;
-    // The result page, modal; winner 0 draw, 1 black, 2 white.
-    virtual void ShowGameOver(uint8_t winner) = 0;
+    // The result page, modal; the winner is none for a draw.
+    virtual void ShowGameOver(TSide winner) = 0;
     virtual void ShowHelpDocument(const std::string& name) = 0;
     virtual void FlashTaskbar() = 0;
     // The board's mouse-move handling with position (-1, -1).

@@ -1,12 +1,6 @@
 #include "Undo.h"
 
-namespace {
-
-uint8_t KindOfSide(const TGame& game, uint8_t side) {
-    return side == kBlack ? game.FBlack.Kind : game.FWhite.Kind;
-}
-
-}  // namespace
+#include "Replay.h"
 
 std::optional<TUndoStep> FindUndoStep(const TGame& game) {
     if (game.IsNetworkGame()) return std::nullopt;
@@ -17,15 +11,15 @@ std::optional<TUndoStep> FindUndoStep(const TGame& game) {
     // The last move of a person at this computer, and everything after it.
     int last = 0;
     for (int n = replay.Steps(); n >= 1 && last == 0; --n)
-        if (KindOfSide(game, replay.SideOf(n)) == kLocal) last = n;
+        if (game.PlayerOf(replay.SideOf(n))->Kind == kLocal) last = n;
     if (last == 0) return std::nullopt;
     TUndoStep step;
     step.Keep = last - 1;
     step.Position = replay.At(step.Keep);
-    step.Position.Over = false;
+    step.LastMove = replay.LastMoveAt(step.Keep);
     // The game's own move order, less the moves taken back (its start marks stay).
-    step.Position.MoveOrder = game.FMoveOrder;
-    for (uint8_t& v : step.Position.MoveOrder)
+    step.Position.FMoveOrder = game.FPosition.FMoveOrder;
+    for (uint8_t& v : step.Position.FMoveOrder)
         if (v > step.Keep && v <= 60) v = 0;
     return step;
 }
@@ -33,6 +27,6 @@ std::optional<TUndoStep> FindUndoStep(const TGame& game) {
 bool UndoLastLocalMove(TGame& game) {
     const auto step = FindUndoStep(game);
     if (!step) return false;
-    RestorePosition(game, step->Position);
+    game.SetPosition(step->Position);
     return true;
 }

@@ -7,11 +7,12 @@
 #include <optional>
 
 #include "GameCtrl.h"
-#include "Replay.h"
+#include "Position.h"
 
 struct TUndoStep {
-    int Keep = 0;            // moves that stay
-    TGamePosition Position;  // the game after them (MoveOrder keeps the game's own marks)
+    int Keep = 0;        // moves that stay
+    TPosition Position;  // the game after them (FMoveOrder keeps the game's own marks)
+    TSquare LastMove;    // the square played last in it; none at the start
 };
 
 // The step back that `game` allows now, or nothing: a network game, no move of a local

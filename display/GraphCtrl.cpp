@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kTile = kSquareSize;  // 43
 
-const char* SideWord(uint8_t side) { return side == kBlack ? "black" : "white"; }
+const char* SideWord(TSide side) { return side == kBlack ? "black" : "white"; }
 
 // The shadow frame under disc frame i: 0, 1, ... 13 and back down to 0 at i = 26.
 int ShadowFrame(int i) { return 13 - std::abs(13 - i); }
@@ -55,13 +55,13 @@ TDisplay::TDisplay(TGame& game) : game_(game) {}
 
 TDisplay::~TDisplay() = default;
 
-std::string TDisplay::DiskSetPictureName(uint8_t side, int set) {
+std::string TDisplay::DiskSetPictureName(TSide side, int set) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "game_disk_%s_%d", SideWord(side), set);
     return buf;
 }
 
-std::string TDisplay::DiskPictureName(uint8_t side) const {
+std::string TDisplay::DiskPictureName(TSide side) const {
     return DiskSetPictureName(side, game_.FDiskIndex);
 }
 
@@ -216,22 +216,23 @@ void TDisplay::DrawBoard() {
     // A tile that does not exist stops the drawing; what was drawn so far stays.
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
-            const TBoardCell& cell = game_.Cell(c, r);
+            const TSquare here{c, r};
+            const TSide color = game_.FPosition.FBoard[here];
+            const TDiscFlip& flip = game_.Flip(here);
             const int x = c * kTile, y = r * kTile;
             bool ok;
-            if (cell.Flipping && (cell.Color == kBlack || cell.Color == kWhite)) {
-                ok = CopyTile(cell.Color == kBlack ? FBlackDisks : FWhiteDisks, cell.Frame, buffer,
-                              x, y);
+            if (flip.Flipping && color != kNone) {
+                ok =
+                    CopyTile(color == kBlack ? FBlackDisks : FWhiteDisks, flip.Frame, buffer, x, y);
             } else {
-                const TSquare here{c, r};
-                if (cell.Color == kBlack) ok = CopyTile(FBlackDisks, 0, buffer, x, y);
-                else if (cell.Color == kWhite) ok = CopyTile(FWhiteDisks, 0, buffer, x, y);
+                if (color == kBlack) ok = CopyTile(FBlackDisks, 0, buffer, x, y);
+                else if (color == kWhite) ok = CopyTile(FWhiteDisks, 0, buffer, x, y);
                 else
                     ok = CopyTile(FEmptyTiles,
-                                  here == FHoverPos || here == FHintPos ? FHoverDisk : 0, buffer, x,
-                                  y);
-                if (ok && game_.FShowMarks && here == FLastMovePos && cell.Color != kNone)
-                    ok = CopyTile(FMarkedTiles, cell.Color == kBlack ? 0 : 1, buffer, x, y);
+                                  here == FHoverPos || here == FHintPos ? SideByte(FHoverDisk) : 0,
+                                  buffer, x, y);
+                if (ok && game_.FShowMarks && here == FLastMovePos && color != kNone)
+                    ok = CopyTile(FMarkedTiles, color == kBlack ? 0 : 1, buffer, x, y);
             }
             if (!ok) return;
         }
@@ -265,7 +266,7 @@ void TDisplay::AnimationTick() {
     bool running = false;
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
-            TBoardCell& cell = game_.Cell(c, r);
+            TDiscFlip& cell = game_.Flip(TSquare{c, r});
             if (!cell.Flipping) continue;
             running = true;
             int frame = cell.Frame;
@@ -294,8 +295,8 @@ void TDisplay::AnimationTick() {
 }
 
 void TDisplay::UpdateHoverDisk() {
-    FHoverDisk = 0;
-    const TPlayer* p = game_.FCurrentPlayer;
+    FHoverDisk = kNone;
+    const TPlayer* p = game_.CurrentPlayer();
     if (p != nullptr && p->Kind == kLocal) FHoverDisk = p->Side;
 }
 
@@ -304,7 +305,7 @@ void TDisplay::UpdateStatus() {
     game_.CountDiscs();
     // 2-3. Names and kind icons.
     for (const TPlayer* p : {&game_.FBlack, &game_.FWhite}) {
-        const uint8_t side = p == &game_.FBlack ? kBlack : kWhite;
+        const TSide side = p == &game_.FBlack ? kBlack : kWhite;
         std::string name;
         if (p->Kind == kComputer) name = LanguageText("PLAYERCOMP");
         else if (p->Kind == kRemote) name = "@" + p->Name.str();
@@ -321,7 +322,7 @@ void TDisplay::UpdateStatus() {
     // 5. Gauge, halves to even.
     FBoardControl->SetGauge(GaugePercent(black, black + white));
     // 6. Active-player marker.
-    if (const TPlayer* p = game_.FCurrentPlayer) {
+    if (const TPlayer* p = game_.CurrentPlayer()) {
         if (p->Side == kBlack) FBoardControl->SetActivePlayerLeft(400);
         else if (p->Side == kWhite) FBoardControl->SetActivePlayerLeft(477);
     }
@@ -331,5 +332,6 @@ void TDisplay::UpdateStatus() {
     FBoardControl->SetPoints(kBlack, buf);
     std::snprintf(buf, sizeof buf, "%.2d", white);
     FBoardControl->SetPoints(kWhite, buf);
-    FBoardControl->SetGameTurn(LanguageText("MOVE") + ": " + std::to_string(game_.FMoveCount + 1));
+    FBoardControl->SetGameTurn(LanguageText("MOVE") + ": " +
+                               std::to_string(game_.FPosition.FMoveCount + 1));
 }

@@ -14,13 +14,14 @@
 class IStatusView {
 public:
     virtual ~IStatusView() = default;
-    // side 1 black, 2 white; texts are Windows-1250.
-    virtual void SetPlayerName(uint8_t side, const std::string& text) = 0;
-    // Clears the side's icon, then shows image `kind` of the player-kind list imPlayerType.
-    virtual void SetPlayerKindIcon(uint8_t side, int kind) = 0;
+    // Texts are Windows-1250.
+    virtual void SetPlayerName(TSide side, const std::string& text) = 0;
+    // Clears the side's icon, then shows the image of `kind` in the player-kind list
+    // imPlayerType.
+    virtual void SetPlayerKindIcon(TSide side, TPlayerKind kind) = 0;
     virtual void SetGauge(int percent) = 0;
     virtual void SetActivePlayerLeft(int x) = 0;  // 400 black, 477 white
-    virtual void SetPoints(uint8_t side, const std::string& text) = 0;
+    virtual void SetPoints(TSide side, const std::string& text) = 0;
     virtual void SetGameTurn(const std::string& text) = 0;
     virtual void SetClientSize(int w, int h) = 0;
     // The board control's 344 x 344 off-screen buffer, and its immediate repaint.
@@ -73,9 +74,9 @@ public:
     TBitmap32& MainBackground() { return FMainBackground; }
     TBitmap32& PopupBackground() { return FPopupBackground; }
 
-    // "game_disk_black_%d" (side 1) or "game_disk_white_%d" (side 2) of FDiskIndex.
-    std::string DiskPictureName(uint8_t side) const;
-    static std::string DiskSetPictureName(uint8_t side, int set);
+    // "game_disk_black_%d" or "game_disk_white_%d" of FDiskIndex.
+    std::string DiskPictureName(TSide side) const;
+    static std::string DiskSetPictureName(TSide side, int set);
 
     // ---- fields, in declaration order -------------------------------------------
     TBitmap32 FBackgrounds;  // n tiles of "game_back", then the custom-colour tile
@@ -87,9 +88,9 @@ public:
     TBitmap32 FMainBackground;   // opaque
     TBitmap32 FPopupBackground;  // opaque
     IStatusView* FBoardControl = nullptr;
-    TSquare FHoverPos;       // (-1, -1) for none
-    uint8_t FHoverDisk = 0;  // 0 none, 1 black, 2 white
-    TSquare FLastMovePos;    // (-1, -1) for none
+    TSquare FHoverPos;         // (-1, -1) for none
+    TSide FHoverDisk = kNone;  // the faint disc of the hover square
+    TSquare FLastMovePos;      // (-1, -1) for none
     // The keyboard cursor and a suggested move, framed over their squares; an empty
     // suggested square also shows the faint disc of the hover square. (-1, -1) for none.
     TSquare FCursorPos;

@@ -59,11 +59,7 @@ public:
     }
 };
 
-bool SameBoard(const TGame& a, const std::array<TBoardCell, 64>& b) {
-    for (int i = 0; i < 64; ++i)
-        if (a.FBoard[size_t(i)].Color != b[size_t(i)].Color) return false;
-    return true;
-}
+bool SameBoard(const TGame& a, const TBoard& b) { return a.FPosition.FBoard == b; }
 
 }  // namespace
 
@@ -98,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         reader.Append(data + at, std::min(readSize, size - at));
         while (auto p = reader.Next()) {
             (void)ReadSessionPacket(*p);
-            const auto board = game.FBoard;
-            const TPlayer* mover = game.FCurrentPlayer;
+            const TBoard board = game.FPosition.FBoard;
+            const TPlayer* mover = game.CurrentPlayer();
             const bool remoteToMove = mover && mover->Kind == kRemote;
             const bool playing = control.State() == TNetState::Playing;
             control.TransportPacket(*p);
@@ -122,14 +118,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 control.ConfirmJoin("Me");
             }
             // The local player answers at once.
-            if (control.State() == TNetState::Playing && game.FCurrentPlayer &&
-                game.FCurrentPlayer->Kind == kLocal) {
-                for (int k = 0; k < 64; ++k) {
-                    if (game.FlipCounts(k % 8, k / 8, game.FCurrentPlayer->Side).Total > 0) {
-                        turn.LocalMove((k % 8) * kSquareSize, (k / 8) * kSquareSize, true);
-                        break;
-                    }
-                }
+            if (control.State() == TNetState::Playing && game.CurrentPlayer() &&
+                game.CurrentPlayer()->Kind == kLocal) {
+                const std::vector<TSquare> legal =
+                    game.FPosition.LegalMoves(game.CurrentPlayer()->Side);
+                if (!legal.empty())
+                    turn.LocalMove(legal.front().Col * kSquareSize, legal.front().Row * kSquareSize,
+                                   true);
             }
         }
     }

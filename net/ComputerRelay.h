@@ -12,7 +12,7 @@ public:
 
     bool LoadModule() override { return computer_.LoadModule(); }
     void UnloadModule() override { computer_.UnloadModule(); }
-    void RequestMove(uint8_t color, TMoveAnswer done) override;
+    void RequestMove(TSide color, TMoveAnswer done) override;
     void CancelMove() override { computer_.CancelMove(); }
 
 private:

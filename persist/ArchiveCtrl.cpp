@@ -69,7 +69,7 @@ TArchiveRecord MakeArchiveRecord(const TGame& game, const std::string& category,
                                  const std::string& comment) {
     TArchiveRecord r;
     r.Category = category.substr(0, kCategoryCap);
-    r.MoveOrder = game.FMoveOrder;
+    r.MoveOrder = game.FPosition.FMoveOrder;
     r.BlackName = blackName.substr(0, kNameCap);
     r.WhiteName = whiteName.substr(0, kNameCap);
     r.Comment = CrLfLines(comment).substr(0, kCommentCap);

@@ -126,8 +126,8 @@ void SetBlockBDefaults(TGame& game, std::string& libName) {
     game.FWhite.Name = "Player 2";
     game.FBlack.Name = "Player 1";
     game.FLanguage = "";
-    game.FWhite.Kind = 1;
-    game.FBlack.Kind = 0;
+    game.FWhite.Kind = kComputer;
+    game.FBlack.Kind = kLocal;
     game.FBlack.Level = 0;
     game.FWhite.Level = 0;
     game.FBackgroundIndex = 0;
@@ -196,8 +196,8 @@ void LoadSettings(TGame& game, std::string& libName) {
         game.FWhite.Name = ToCp1250(key.ReadText("PW_Name"));
         game.FBlack.Name = ToCp1250(key.ReadText("PB_Name"));
         game.FLanguage = ToCp1250(key.ReadText("Language"));
-        game.FWhite.Kind = LowByte(key.ReadInteger("PW_Type"));
-        game.FBlack.Kind = LowByte(key.ReadInteger("PB_Type"));
+        game.FWhite.Kind = StoredPlayerKind(LowByte(key.ReadInteger("PW_Type")));
+        game.FBlack.Kind = StoredPlayerKind(LowByte(key.ReadInteger("PB_Type")));
         game.FBlack.Level = LowByte(key.ReadInteger("PB_AILevel"));
         game.FWhite.Level = LowByte(key.ReadInteger("PW_AILevel"));
         game.FBackgroundIndex = LowByte(key.ReadInteger("Background Index"));
@@ -235,8 +235,8 @@ bool SaveSettings(const TGame& game, const std::string& libName,
         key.WriteText("PW_Name", FromCp1250(game.FWhite.Name.str()));
         key.WriteText("PB_Name", FromCp1250(game.FBlack.Name.str()));
         key.WriteText("Language", FromCp1250(game.FLanguage.str()));
-        key.WriteInteger("PW_Type", game.FWhite.Kind);
-        key.WriteInteger("PB_Type", game.FBlack.Kind);
+        key.WriteInteger("PW_Type", PlayerKindByte(game.FWhite.Kind));
+        key.WriteInteger("PB_Type", PlayerKindByte(game.FBlack.Kind));
         key.WriteInteger("PW_AILevel", game.FWhite.Level);
         key.WriteInteger("PB_AILevel", game.FBlack.Level);
         key.WriteText("AILibName", FromFileName(libName));

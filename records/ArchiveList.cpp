@@ -79,9 +79,10 @@ const TArchiveEntry& TArchiveListing::Check(std::size_t i) {
     const TReplay replay(read.List);
     e.Variant = read.List.Variant;
     e.Moves = replay.Steps();
-    e.Black = replay.Final().Black;
-    e.White = replay.Final().White;
-    e.Finished = replay.Final().Over;
+    const TDiscCounts counts = replay.Final().Counts();
+    e.Black = counts.Black;
+    e.White = counts.White;
+    e.Finished = replay.Final().GameOver();
     if (!replay.Complete()) {
         e.Fault = TRecordFault::IllegalMove;
         e.FaultMove = replay.IllegalMove();

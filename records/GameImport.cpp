@@ -97,10 +97,10 @@ TImportedGame FromGgf(std::string_view text) {
     // the turn, and a pass is only written for a side without a move.
     int played = 0;
     for (const auto& m : game.Moves) {
-        const TGamePosition& now = replay.At(played);
+        const TPosition& now = replay.At(played);
         bool fits;
         if (m.Square.Valid()) fits = played < replay.Steps() && replay.SideOf(played + 1) == m.Side;
-        else fits = now.Over || now.SideToMove != m.Side;
+        else fits = now.GameOver() || now.FSideToMove != m.Side;
         if (!fits) {
             out.Error = TImportError::IllegalMove;
             out.Move = played + 1;

@@ -30,14 +30,11 @@ std::string Escaped(const std::string& text) {
     return out;
 }
 
-// The start disks of a variant, row-major, as the rules set them.
-std::vector<uint8_t> StartBoard(uint8_t variant) {
-    TGame game;
-    game.SetStartDisks(variant);
-    std::vector<uint8_t> board(64);
-    for (int row = 0; row < 8; ++row)
-        for (int col = 0; col < 8; ++col) board[size_t(row * 8 + col)] = game.Cell(col, row).Color;
-    return board;
+// The start disks of a variant, as the rules set them.
+TBoard StartBoard(uint8_t variant) {
+    TPosition pos;
+    pos.SetStartDisks(variant);
+    return pos.FBoard;
 }
 
 // "8" with optional letters before or after: the board size of TY and BO.
@@ -56,7 +53,7 @@ bool ReadBoard(std::string_view value, TGgfGame& game) {
     while (i < value.size() && IsSpace(value[i])) ++i;
     if (i >= value.size() || value[i] != '8') return false;
     ++i;
-    std::vector<uint8_t> cells;
+    std::vector<TSide> cells;
     for (; i < value.size() && cells.size() < 65; ++i) {
         const char c = value[i];
         if (IsSpace(c)) continue;
@@ -69,7 +66,7 @@ bool ReadBoard(std::string_view value, TGgfGame& game) {
     if (cells.size() != 65 || i != value.size()) return false;
     game.SideToMove = cells.back() == kNone ? kNone : cells.back();
     cells.pop_back();
-    game.Board = cells;
+    for (const TSquare& sq : kAllSquares) game.Board[sq] = cells[size_t(sq.RowMajor())];
     return game.SideToMove != kNone;
 }
 
@@ -106,7 +103,7 @@ bool ReadMove(std::string_view value, TSquare& sq) {
 
 }  // namespace
 
-std::optional<uint8_t> VariantOfBoard(const std::vector<uint8_t>& board) {
+std::optional<uint8_t> VariantOfBoard(const TBoard& board) {
     for (uint8_t v = 0; v <= 3; ++v)
         if (board == StartBoard(v)) return v;
     return std::nullopt;
@@ -123,33 +120,33 @@ std::string WriteGgf(const TMoveList& game, const std::string& blackNameUtf8,
         out += "DT[" + std::string(buf) + "]";
     }
     out += "PB[" + Escaped(blackNameUtf8) + "]PW[" + Escaped(whiteNameUtf8) + "]TY[8]";
-    if (replay.Final().Over) {
+    if (replay.Final().GameOver()) {
+        const TDiscCounts counts = replay.Final().Counts();
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%+d.000",
-                      int(replay.Final().Black) - int(replay.Final().White));
+        std::snprintf(buf, sizeof buf, "%+d.000", int(counts.Black) - int(counts.White));
         out += "RE[" + std::string(buf) + "]";
     } else {
         out += "RE[?]";
     }
     // The start position, row by row, and black to move.
-    const TGamePosition& first = replay.At(0);
+    const TPosition& first = replay.At(0);
     out += "BO[8";
     for (int row = 0; row < 8; ++row) {
         out += ' ';
         for (int col = 0; col < 8; ++col) {
-            const uint8_t c = first.Color(col, row);
+            const TSide c = first.FBoard[TSquare(col, row)];
             out += c == kBlack ? '*' : c == kWhite ? 'O' : '-';
         }
     }
-    out += first.SideToMove == kWhite ? " O]" : " *]";
+    out += first.FSideToMove == kWhite ? " O]" : " *]";
     // The moves; a side that had to pass says so.
-    uint8_t expected = first.SideToMove;
+    TSide expected = first.FSideToMove;
     for (int n = 1; n <= replay.Steps(); ++n) {
-        const uint8_t side = replay.SideOf(n);
+        const TSide side = replay.SideOf(n);
         if (side != expected) out += expected == kBlack ? "B[pa]" : "W[pa]";
         out += side == kBlack ? "B[" : "W[";
         out += SquareText(replay.MoveAt(n)) + "]";
-        expected = side == kBlack ? kWhite : kBlack;
+        expected = Opponent(side);
     }
     out += ";)";
     return out;

@@ -16,16 +16,17 @@
 
 #include "GameTypes.h"
 #include "MoveList.h"
+#include "Position.h"
 
 struct TGgfGame {
     std::string BlackName, WhiteName;  // UTF-8
     std::optional<double> Start;       // DT, days since 1899-12-30
-    // The start position: 64 colours, row-major (row * 8 + column), and the side to move.
-    std::vector<uint8_t> Board;
-    uint8_t SideToMove = kBlack;
+    // The start position and the side to move.
+    TBoard Board;
+    TSide SideToMove = kBlack;
     // The moves in order, each with the side its tag names; a pass has an invalid square.
     struct TMove {
-        uint8_t Side = kBlack;
+        TSide Side = kBlack;
         TSquare Square;
     };
     std::vector<TMove> Moves;
@@ -52,5 +53,5 @@ struct TGgfRead {
 // Reads the first game of a GGF text. Tags it does not know are skipped.
 TGgfRead ReadGgf(std::string_view text);
 
-// The start variant (0..3) whose position `board` (row-major) shows, or nothing.
-std::optional<uint8_t> VariantOfBoard(const std::vector<uint8_t>& board);
+// The start variant (0..3) whose position `board` shows, or nothing.
+std::optional<uint8_t> VariantOfBoard(const TBoard& board);

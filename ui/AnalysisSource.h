@@ -11,7 +11,7 @@
 #include "MoveList.h"
 #include "MoveValues.h"
 
-struct TGamePosition;
+struct TPosition;
 
 class IAnalysisSource {
 public:
@@ -22,7 +22,7 @@ public:
     // The file name of the module that analyses, for the messages.
     virtual std::string ModuleName() const = 0;
     // The values of every legal move of the side to move in `position`.
-    virtual void RequestValues(const TGamePosition& position, TValuesAnswer done) = 0;
+    virtual void RequestValues(const TPosition& position, TValuesAnswer done) = 0;
     // Judges every move of `game`.
     virtual void Start(const TMoveList& game, TProgress progress) = 0;
     // Forgets the open request or analysis (one of them is open at a time): its callback

@@ -64,19 +64,19 @@ bool TBoardValues::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     return true;
 }
 
-bool TBoardValues::Wanted(const TGamePosition& pos) const {
-    if (pos.Over || pos.SideToMove == kNone || main_.AnimationTimerRunning()) return false;
+bool TBoardValues::Wanted(const TPosition& pos) const {
+    if (game_.FGameEnded || pos.FSideToMove == kNone || main_.AnimationTimerRunning()) return false;
     // Not while a page of the popup is open: the analysis page may be using the module.
     if (main_.Popup() && main_.Popup()->IsModal()) return false;
     if (page_ == 2) return true;
     // In a game, while a person at this computer is to move.
-    const TPlayer* p = game_.FCurrentPlayer;
+    const TPlayer* p = game_.CurrentPlayer();
     return page_ == 1 && !game_.IsNetworkGame() && p && p->Kind == kLocal && !game_.FGameEnded;
 }
 
 void TBoardValues::Refresh() {
     if (!on_) return;
-    const TGamePosition pos = CapturePosition(game_);
+    const TPosition pos = game_.FPosition;
     if (shown_ && *shown_ == pos && !main_.AnimationTimerRunning()) return;
     // Anything else: the values shown belong to another position.
     if (shown_) {
@@ -90,11 +90,11 @@ void TBoardValues::Refresh() {
     source->RequestValues(pos, [this, pos](const TValuesReply& reply) { Answer(pos, reply); });
 }
 
-void TBoardValues::Answer(const TGamePosition& asked, const TValuesReply& reply) {
+void TBoardValues::Answer(const TPosition& asked, const TValuesReply& reply) {
     if (!asked_ || !(*asked_ == asked)) return;
     asked_.reset();
     // Dropped when the board has moved on meanwhile, or the values were switched off.
-    if (!on_ || !(CapturePosition(game_) == asked) || !Wanted(asked)) return;
+    if (!on_ || !(game_.FPosition == asked) || !Wanted(asked)) return;
     if (reply.Outcome != TValuesOutcome::Answered) {
         const IAnalysisSource* source = main_.Analysis();
         main_.lbHint->setText(

@@ -39,8 +39,8 @@ public:
 
 private:
     // Whether values are wanted for the position now on the board.
-    bool Wanted(const TGamePosition& pos) const;
-    void Answer(const TGamePosition& asked, const TValuesReply& reply);
+    bool Wanted(const TPosition& pos) const;
+    void Answer(const TPosition& asked, const TValuesReply& reply);
 
     TfrmMain& main_;
     TGame& game_;
@@ -48,6 +48,6 @@ private:
     TMoveValuesOverlay* overlay_ = nullptr;
     int page_ = 0;
     bool on_ = false;
-    std::optional<TGamePosition> asked_, shown_;
+    std::optional<TPosition> asked_, shown_;
     QTimer poll_;
 };

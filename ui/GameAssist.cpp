@@ -69,7 +69,7 @@ void TGameAssist::ShowFor(bool on) {
 }
 
 bool TGameAssist::LocalToMove() const {
-    const TPlayer* p = game_.FCurrentPlayer;
+    const TPlayer* p = game_.CurrentPlayer();
     return p && p->Kind == kLocal && !game_.FGameEnded && !main_.AnimationTimerRunning() &&
            !game_.IsNetworkGame();
 }
@@ -95,9 +95,9 @@ void TGameAssist::Undo() {
     ai_.CancelSuggestion();
     const auto step = FindUndoStep(game_);
     if (!step) return;
-    RestorePosition(game_, step->Position);
+    game_.SetPosition(step->Position);
     ClearHint();
-    display_.FLastMovePos = step->Position.LastMove;
+    display_.FLastMovePos = step->LastMove;
     display_.FHoverPos = TSquare{};
     display_.UpdateHoverDisk();
     // A finished game goes on: its clock runs again from where the game began.
@@ -114,10 +114,10 @@ void TGameAssist::Hint() {
     if (!LocalToMove()) return;
     // The module thinks on its own thread; the suggestion shows when it comes, unless the
     // position has changed meanwhile.
-    const uint8_t side = game_.FCurrentPlayer->Side;
-    const TGamePosition asked = CapturePosition(game_);
+    const TSide side = game_.CurrentPlayer()->Side;
+    const TPosition asked = game_.FPosition;
     ai_.RequestSuggestion(side, kHintLevel, [this, asked](std::optional<TSquare> sq) {
-        if (!LocalToMove() || !(CapturePosition(game_) == asked)) return;
+        if (!LocalToMove() || !(game_.FPosition == asked)) return;
         if (!sq) {
             main_.lbHint->setText(QText(LanguageText("HINTNONE")));
             return;
@@ -161,15 +161,15 @@ void TGameAssist::MoveCursor(int dCol, int dRow) {
 void TGameAssist::DrawCursor(bool always) {
     // Framed wherever it is; on a square the person to move may play, the faint disc of
     // the hover square as well.
-    const TPlayer* p = game_.FCurrentPlayer;
+    const TPlayer* p = game_.CurrentPlayer();
     const bool legal = p && p->Kind == kLocal && !main_.AnimationTimerRunning() &&
-                       game_.FlipCounts(cursor_.Col, cursor_.Row, p->Side).Total > 0;
+                       game_.FPosition.IsLegal(cursor_, p->Side);
     const TSquare hover = legal ? cursor_ : TSquare{};
     if (!always && display_.FCursorPos == cursor_ && display_.FHoverPos == hover) return;
     display_.FCursorPos = cursor_;
     display_.FHoverPos = hover;
     display_.DrawBoard();
-    main_.lbCurPos->setText(QString::fromStdString(SquareName(cursor_.Col, cursor_.Row)));
+    main_.lbCurPos->setText(QString::fromStdString(SquareName(cursor_)));
 }
 
 void TGameAssist::PlayCursor() {

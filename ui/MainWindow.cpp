@@ -677,7 +677,7 @@ void TfrmMain::btNewGameClick() {
     TNewGameChoice choice;
     const TPlayer* players[2] = {&game_.FWhite, &game_.FBlack};
     for (int i = 0; i < 2; ++i) {
-        choice.KindIndex[i] = players[i]->Kind;
+        choice.KindIndex[i] = PlayerKindByte(players[i]->Kind);
         choice.Name[i] = players[i]->Name.str();
         choice.LevelIndex[i] = players[i]->Level;
     }
@@ -760,10 +760,10 @@ void TfrmMain::Display32MouseMove(int x, int y) {
             lbCurPos->setText(QStringLiteral("%1%2").arg(QChar(char16_t('A' + col))).arg(row + 1));
             assist_->MouseOnBoard();  // the mouse takes over from the keyboard cursor
             if (AnimationTimerRunning()) return;
-            TPlayer* p = game_.FCurrentPlayer;
+            TPlayer* p = game_.CurrentPlayer();
             if (p && FPage != 2) {  // a replay shows no square to play
-                const bool legal = p->Kind == kLocal && TGame::OnBoard(col, row) &&
-                                   game_.FlipCounts(col, row, p->Side).Total > 0;
+                const bool legal =
+                    p->Kind == kLocal && game_.FPosition.IsLegal(TSquare(col, row), p->Side);
                 display_.FHoverPos = legal ? TSquare{col, row} : TSquare{-1, -1};
                 display_.DrawBoard();
             }
@@ -776,7 +776,7 @@ void TfrmMain::Display32MouseMove(int x, int y) {
         display_.DrawBoard();
     }
     // 4. The hourglass while the computer or the peer is to move during a game.
-    const TPlayer* p = game_.FCurrentPlayer;
+    const TPlayer* p = game_.CurrentPlayer();
     const Qt::CursorShape shape =
         p && GameClockRunning() && p->Kind != kLocal ? Qt::WaitCursor : Qt::ArrowCursor;
     if (Display32->cursor().shape() != shape) Display32->setCursor(shape);
@@ -853,7 +853,7 @@ void TfrmMain::SetBusyCursor() {
     }
 }
 
-void TfrmMain::ShowGameOver(uint8_t winner) {
+void TfrmMain::ShowGameOver(TSide winner) {
     if (!popup_) return;
     popup_->ShowGameOver(winner);
     // A position chosen on the analysis page of the game: shown once the turn flow is done.
@@ -872,20 +872,20 @@ void TfrmMain::HelpAvailabilityChanged() {
 
 // ---- IStatusView ---------------------------------------------------------------------
 
-void TfrmMain::SetPlayerName(uint8_t side, const std::string& text) {
+void TfrmMain::SetPlayerName(TSide side, const std::string& text) {
     (side == kBlack ? lbPlayerBlackName : lbPlayerWhiteName)->setText(QText(text));
 }
 
-void TfrmMain::SetPlayerKindIcon(uint8_t side, int kind) {
+void TfrmMain::SetPlayerKindIcon(TSide side, TPlayerKind kind) {
     QLabel* l = side == kBlack ? imPlayerBlack : imPlayerWhite;
     l->clear();
-    if (kind >= 0 && kind < 3 && !playerTypeIcons_[size_t(kind)].isNull())
-        l->setPixmap(playerTypeIcons_[size_t(kind)]);
+    const QPixmap icon = PlayerKindIcon(PlayerKindByte(kind));
+    if (!icon.isNull()) l->setPixmap(icon);
 }
 
 void TfrmMain::SetActivePlayerLeft(int x) { imActivePlayer->move(x, imActivePlayer->y()); }
 
-void TfrmMain::SetPoints(uint8_t side, const std::string& text) {
+void TfrmMain::SetPoints(TSide side, const std::string& text) {
     (side == kBlack ? lbPointsBlack : lbPointsWhite)->setText(QText(text));
 }
 

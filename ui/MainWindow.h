@@ -178,16 +178,16 @@ public:
     void SetGauge(int percent) override;
     void PlayClickSound() override { PlayClick(); }
     void SetNormalCursor() override;
-    void ShowGameOver(uint8_t winner) override;
+    void ShowGameOver(TSide winner) override;
     void ShowHelpDocument(const std::string& name) override;
     void FlashTaskbar() override;
     void ClearHoverSquare() override { Display32MouseMove(-1, -1); }
 
     // ---- IStatusView ---------------------------------------------------------------
-    void SetPlayerName(uint8_t side, const std::string& text) override;
-    void SetPlayerKindIcon(uint8_t side, int kind) override;
+    void SetPlayerName(TSide side, const std::string& text) override;
+    void SetPlayerKindIcon(TSide side, TPlayerKind kind) override;
     void SetActivePlayerLeft(int x) override;
-    void SetPoints(uint8_t side, const std::string& text) override;
+    void SetPoints(TSide side, const std::string& text) override;
     void SetGameTurn(const std::string& text) override;
     void SetClientSize(int w, int h) override;
     TBitmap32& BoardBuffer() override;

@@ -36,7 +36,7 @@ bool TModuleAnalysis::Ready() {
     return true;
 }
 
-void TModuleAnalysis::RequestValues(const TGamePosition& position, TValuesAnswer done) {
+void TModuleAnalysis::RequestValues(const TPosition& position, TValuesAnswer done) {
     if (!Ready()) {
         TValuesReply reply;
         reply.Outcome = TValuesOutcome::NoModule;

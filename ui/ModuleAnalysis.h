@@ -18,7 +18,7 @@ public:
     ~TModuleAnalysis() override;
 
     std::string ModuleName() const override;
-    void RequestValues(const TGamePosition& position, TValuesAnswer done) override;
+    void RequestValues(const TPosition& position, TValuesAnswer done) override;
     void Start(const TMoveList& game, TProgress progress) override;
     void Cancel() override;
 

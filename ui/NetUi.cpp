@@ -31,7 +31,7 @@ TNewGameChoice ChoiceFromGame(const TGame& game) {
     TNewGameChoice c;
     const TPlayer* players[2] = {&game.FWhite, &game.FBlack};
     for (int i = 0; i < 2; ++i) {
-        c.KindIndex[i] = players[i]->Kind;
+        c.KindIndex[i] = PlayerKindByte(players[i]->Kind);
         c.Name[i] = players[i]->Name.str();
         c.LevelIndex[i] = players[i]->Level;
     }
@@ -85,7 +85,7 @@ std::string TNetUi::OwnSideName(bool blackRemote) const {
     // The hello announces the host's own side as its page shows it: the name typed for a
     // person, the computer's name for the computer.
     const int kind = newGamePage_->Choice().KindIndex[blackRemote ? kChoiceWhite : kChoiceBlack];
-    if (kind == kComputer) return LanguageText("PLAYERCOMP");
+    if (kind == PlayerKindByte(kComputer)) return LanguageText("PLAYERCOMP");
     return game_.FAnnouncedName.str();
 }
 
@@ -197,8 +197,8 @@ bool TNetUi::FinishJoin(int result) {
     game_.FWhite.Side = kWhite;
     game_.FBlack.Side = kBlack;
     std::string localName;
-    if (choice.KindIndex[kChoiceBlack] == kLocal) localName = blackName;
-    if (choice.KindIndex[kChoiceWhite] == kLocal) localName = whiteName;
+    if (choice.KindIndex[kChoiceBlack] == PlayerKindByte(kLocal)) localName = blackName;
+    if (choice.KindIndex[kChoiceWhite] == PlayerKindByte(kLocal)) localName = whiteName;
     control_->ConfirmJoin(localName);
     // The host typed here goes to the top of the remembered hosts.
     const std::string host = joinPage_->HostText();

@@ -346,7 +346,7 @@ int TfrmPopup::ShowWarning(const std::string& text) {
     return 0;
 }
 
-int TfrmPopup::ShowGameOver(uint8_t winner) {
+int TfrmPopup::ShowGameOver(TSide winner) {
     // The page is current before it is filled (and before the applause).
     SetPage(ppGameOver);
     if (auto* page = PageAs<TGameOverPageBase>(ppGameOver)) page->SetResult(winner);

@@ -170,7 +170,7 @@ class TGameOverPageBase : public TPopupPage {
 public:
     using TPopupPage::TPopupPage;
     // winner 0 draw, 1 black, 2 white.
-    virtual void SetResult(uint8_t winner) = 0;
+    virtual void SetResult(TSide winner) = 0;
 };
 
 // The language page: fills its list before showing and takes the choice over after.
@@ -229,7 +229,7 @@ public:
     // The warning replaces the current page (inside a running modal loop, whose OK then
     // ends it with Cancel), or is shown modally on its own. Returns 0.
     int ShowWarning(const std::string& text);
-    int ShowGameOver(uint8_t winner);
+    int ShowGameOver(TSide winner);
     int ShowConfig(bool inGame);
     int ShowHelp();
     int ShowHelpDocument(const std::string& name);

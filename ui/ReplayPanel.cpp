@@ -143,20 +143,16 @@ void TReplayPanel::Leave() {
 void TReplayPanel::FinishAnimation() {
     if (!main_.AnimationTimerRunning()) return;
     main_.StopAnimationTimer();
-    for (TBoardCell& cell : game_.FBoard) {
-        cell.Flipping = false;
-        cell.Frame = 0;
-        cell.FramesLeft = 0.0f;
-    }
+    game_.FFlips.fill(TDiscFlip{});
 }
 
 void TReplayPanel::GoTo(int step) {
     if (!replay_) return;
     FinishAnimation();
     step_ = std::clamp(step, 0, replay_->Steps());
-    RestorePosition(game_, replay_->At(step_));
+    game_.SetPosition(replay_->At(step_));
     game_.FGameEnded = false;  // the end of a replayed game opens no result page
-    display_.FLastMovePos = replay_->At(step_).LastMove;
+    display_.FLastMovePos = replay_->LastMoveAt(step_);
     display_.FHoverPos = TSquare{};
     display_.DrawBoard();
     RefreshStatus();
@@ -181,10 +177,9 @@ void TReplayPanel::Forward() {
     // The move as the game made it: the rules turn the discs, start the animation, sound
     // the disc and draw; the position before it is set first, so a step is always exact.
     FinishAnimation();
-    RestorePosition(game_, replay_->At(step_));
+    game_.SetPosition(replay_->At(step_));
     game_.FGameEnded = false;
-    const TSquare sq = replay_->MoveAt(step_ + 1);
-    game_.ApplyMove(sq.Col, sq.Row, replay_->SideOf(step_ + 1));
+    game_.ApplyMove(replay_->MoveAt(step_ + 1), replay_->SideOf(step_ + 1));
     ++step_;
     RefreshStatus();
 }
@@ -193,24 +188,20 @@ void TReplayPanel::Back() {
     if (!replay_ || step_ == 0) return;
     playTimer_.stop();
     FinishAnimation();
-    const TGamePosition& from = replay_->At(step_);
-    const TGamePosition& to = replay_->At(step_ - 1);
+    const TPosition& from = replay_->At(step_);
+    const TPosition& to = replay_->At(step_ - 1);
     const TSquare placed = replay_->MoveAt(step_);
-    RestorePosition(game_, to);
+    game_.SetPosition(to);
     game_.FGameEnded = false;
     // The placed disc goes; the discs it turned turn back, the nearest first.
     bool flipping = false;
-    for (int col = 0; col < 8; ++col)
-        for (int row = 0; row < 8; ++row) {
-            if (to.Color(col, row) == kNone || to.Color(col, row) == from.Color(col, row)) continue;
-            TBoardCell& cell = game_.Cell(col, row);
-            cell.Flipping = true;
-            cell.Frame = 0;
-            cell.FramesLeft = float(Distance(placed, col, row) - 1);
-            flipping = true;
-        }
+    for (const TSquare& sq : kAllSquares) {
+        if (to.FBoard[sq] == kNone || to.FBoard[sq] == from.FBoard[sq]) continue;
+        game_.Flip(sq) = TDiscFlip{true, 0, float(Distance(placed, sq.Col, sq.Row) - 1)};
+        flipping = true;
+    }
     --step_;
-    display_.FLastMovePos = to.LastMove;
+    display_.FLastMovePos = replay_->LastMoveAt(step_);
     if (flipping) main_.StartAnimationTimer();
     main_.PlayDiskSound(placed.Col);
     display_.DrawBoard();

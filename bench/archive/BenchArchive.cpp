@@ -48,15 +48,12 @@ std::array<uint8_t, 64> RandomGame(std::mt19937& rng) {
     game.FWhite.Side = kWhite;
     game.SetTurn(kBlack);
     while (!game.FGameEnded) {
-        const uint8_t side = game.FCurrentPlayer->Side;
-        std::vector<TSquare> legal;
-        for (int k = 0; k < 64; ++k)
-            if (game.FlipCounts(k % 8, k / 8, side).Total > 0) legal.push_back({k % 8, k / 8});
+        const TSide side = game.CurrentPlayer()->Side;
+        const std::vector<TSquare> legal = game.FPosition.LegalMoves(side);
         if (legal.empty()) break;
-        const TSquare sq = legal[rng() % legal.size()];
-        game.FGameEnded = game.ApplyMove(sq.Col, sq.Row, side);
+        game.FGameEnded = game.ApplyMove(legal[rng() % legal.size()], side);
     }
-    return game.FMoveOrder;
+    return game.FPosition.FMoveOrder;
 }
 
 // The popup's needs, without a main window.

@@ -30,11 +30,11 @@ double MedianMicroseconds(int runs, const std::function<void()>& f) {
 class NullView : public IStatusView {
 public:
     NullView() { buffer.SetSize(kBoardPixels, kBoardPixels); }
-    void SetPlayerName(uint8_t, const std::string&) override {}
-    void SetPlayerKindIcon(uint8_t, int) override {}
+    void SetPlayerName(TSide, const std::string&) override {}
+    void SetPlayerKindIcon(TSide, TPlayerKind) override {}
     void SetGauge(int) override {}
     void SetActivePlayerLeft(int) override {}
-    void SetPoints(uint8_t, const std::string&) override {}
+    void SetPoints(TSide, const std::string&) override {}
     void SetGameTurn(const std::string&) override {}
     void SetClientSize(int, int) override {}
     TBitmap32& BoardBuffer() override { return buffer; }
@@ -84,14 +84,16 @@ int main() {
     }
 
     // A full board, a few discs in mid-flip, hover and mark.
-    for (int i = 0; i < 64; ++i) game.FBoard[i].Color = uint8_t(1 + i % 2);
+    for (int i = 0; i < 64; ++i)
+        game.FPosition.FBoard[TSquare::FromRowMajor(i)] = i % 2 == 0 ? kBlack : kWhite;
     for (int i = 0; i < 64; i += 5) {
-        game.FBoard[i].Flipping = true;
-        game.FBoard[i].Frame = uint8_t(i % (display.LastFrameIndex() + 1));
+        TDiscFlip& flip = game.Flip(TSquare::FromRowMajor(i));
+        flip.Flipping = true;
+        flip.Frame = uint8_t(i % (display.LastFrameIndex() + 1));
     }
-    game.FBoard[27].Color = 0;
+    game.FPosition.FBoard[TSquare(3, 3)] = kNone;
     display.FHoverPos = {3, 3};
-    display.FHoverDisk = 1;
+    display.FHoverDisk = kBlack;
     game.FShowMarks = true;
     display.FLastMovePos = {4, 4};
 

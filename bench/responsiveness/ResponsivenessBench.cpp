@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
     frameAsk.start(16);
 
     TNewGameChoice choice;
-    choice.KindIndex[1] = kLocal;
-    choice.KindIndex[0] = kComputer;
+    choice.KindIndex[1] = PlayerKindByte(kLocal);
+    choice.KindIndex[0] = PlayerKindByte(kComputer);
     choice.LevelIndex[0] = level;
     choice.Name[1] = "Bench";
     if (!w->Turn().StartFromNewGame(choice)) {
@@ -117,12 +117,13 @@ int main(int argc, char** argv) {
         runUntil([&] {
             return p.Game.FGameEnded ||
                    (!w->AnimationTimerRunning() && !p.Game.ComputerThinking() &&
-                    p.Game.FCurrentPlayer == &p.Game.FBlack);
+                    p.Game.CurrentPlayer() == &p.Game.FBlack);
         });
         if (p.Game.FGameEnded) break;
         TSquare sq;
         for (int k = 0; k < 64 && !sq.Valid(); ++k)
-            if (p.Game.FlipCounts(k % 8, k / 8, kBlack).Total > 0) sq = {k % 8, k / 8};
+            if (p.Game.FPosition.FlipCounts(TSquare(k % 8, k / 8), kBlack).Total > 0)
+                sq = {k % 8, k / 8};
         if (!sq.Valid()) break;
         w->Display32MouseDown(sq.Col * kSquareSize + 20, sq.Row * kSquareSize + 20, true);
         // The reply is asked at the end of the animation (during it on the first move).

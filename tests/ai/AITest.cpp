@@ -138,8 +138,8 @@ protected:
         game.FBlack.Side = kBlack;
         game.FWhite.Side = kWhite;
         game.FBlack.Kind = game.FWhite.Kind = kComputer;
-        game.FCurrentPlayer = &game.FBlack;
-        game.FTurn = 1;
+        game.FPosition.FSideToMove = kBlack;
+        game.FPosition.FTurn = 1;
     }
     void TearDown() override { ai.UnloadModule(); }
 
@@ -147,9 +147,7 @@ protected:
         ai.FLibName = file;
         ASSERT_TRUE(ai.LoadModule()) << file;
     }
-    void ClearBoard() {
-        for (auto& c : game.FBoard) c.Color = 0;
-    }
+    void ClearBoard() { game.FPosition.FBoard.Clear(); }
 
     TGame game;
     TFakeView view;
@@ -241,17 +239,17 @@ TEST_F(AIUnitTest, BoardIsSentRowMajorFromTheViewOfTheSideToMove) {
     Use("good.qai");
     TModuleProbe probe("good.qai");
     ASSERT_TRUE(probe.Ok());
-    // One more black disc at column 0, row 1: row-major byte 8, column-major cell 1.
-    game.Cell(0, 1).Color = kBlack;
-    game.FCurrentPlayer = &game.FWhite;
+    // One more black disc at column 0, row 1: row-major byte 8.
+    game.FPosition.FBoard[TSquare(0, 1)] = kBlack;
+    game.FPosition.FSideToMove = kWhite;
     game.FWhite.Level = 1;
-    game.FTurn = 7;
+    game.FPosition.FTurn = 7;
     probe.SetAnswer(29);  // F4: a move for white in this position
     ASSERT_TRUE(ai.ComputerMove(kWhite).has_value());
     const uint8_t* board = probe.Board();
     for (int k = 0; k < 64; ++k) {
-        const uint8_t c = game.Cell(k % 8, k / 8).Color;
-        const uint8_t want = c == 0 ? 0 : (c == kWhite ? 1 : 2);
+        const TSide c = game.FPosition.FBoard[TSquare::FromRowMajor(k)];
+        const uint8_t want = c == kNone ? 0 : (c == kWhite ? 1 : 2);
         EXPECT_EQ(board[k], want) << "square " << k;
     }
     EXPECT_EQ(board[8], 2);
@@ -262,7 +260,7 @@ TEST_F(AIUnitTest, BoardIsSentRowMajorFromTheViewOfTheSideToMove) {
     EXPECT_EQ(probe.Level(), 1);
 
     // The same position seen by black.
-    game.FCurrentPlayer = &game.FBlack;
+    game.FPosition.FSideToMove = kBlack;
     probe.SetAnswer(19);
     ASSERT_TRUE(ai.ComputerMove(kBlack).has_value());
     EXPECT_EQ(probe.Board()[8], 1);
@@ -306,14 +304,14 @@ TEST_F(AIUnitTest, IllegalAnswerEndsTheGameWithoutTouchingTheBoard) {
     const int calls = probe.Calls();
     probe.SetAnswer(64);
     game.SetComputer(&ai);
-    const auto before = game.FBoard;
+    const TBoard before = game.FPosition.FBoard;
     game.PlayComputerMove();
     EXPECT_EQ(probe.Calls(), calls + 1);
     EXPECT_TRUE(game.FGameEnded);
     EXPECT_FALSE(game.ComputerThinking());
-    EXPECT_EQ(game.FMoveCount, 0);
-    EXPECT_EQ(game.FCurrentPlayer, &game.FBlack);
-    for (int i = 0; i < 64; ++i) EXPECT_EQ(game.FBoard[i].Color, before[i].Color);
+    EXPECT_EQ(game.FPosition.FMoveCount, 0);
+    EXPECT_EQ(game.CurrentPlayer(), &game.FBlack);
+    EXPECT_EQ(game.FPosition.FBoard, before);
 }
 
 TEST_F(AIUnitTest, SideWithoutLegalSquareEndsTheGameWithoutAskingTheModule) {
@@ -321,8 +319,8 @@ TEST_F(AIUnitTest, SideWithoutLegalSquareEndsTheGameWithoutAskingTheModule) {
     TModuleProbe probe("good.qai");
     const int calls = probe.Calls();
     ClearBoard();
-    game.Cell(0, 0).Color = kBlack;
-    game.Cell(7, 7).Color = kWhite;
+    game.FPosition.FBoard[TSquare(0, 0)] = kBlack;
+    game.FPosition.FBoard[TSquare(7, 7)] = kWhite;
     EXPECT_FALSE(ai.ComputerMove(kBlack).has_value());
     EXPECT_TRUE(game.FGameEnded);
     EXPECT_EQ(probe.Calls(), calls);
@@ -892,15 +890,16 @@ TEST_F(AIUnitTest, StandardModuleAnswersTheOpeningWithC4AtEveryLevel) {
     // Variant 0 for black and variant 1 for white give the side to move its discs on
     // squares 28 and 35, the other side's on 27 and 36.
     for (uint8_t variant : {0, 1}) {
-        const uint8_t side = variant == 0 ? kBlack : kWhite;
+        const TSide side = variant == 0 ? kBlack : kWhite;
         ClearBoard();
-        game.SetStartDisks(variant);
-        game.FCurrentPlayer = side == kBlack ? &game.FBlack : &game.FWhite;
+        game.FPosition.SetStartDisks(variant);
+        game.FPosition.FSideToMove = side;
         for (uint8_t level = 0; level <= 2; ++level) {
-            game.FCurrentPlayer->Level = level;
+            game.CurrentPlayer()->Level = level;
             const auto sq = ai.ComputerMove(side);
             ASSERT_TRUE(sq.has_value());
-            EXPECT_EQ(*sq, (TSquare{2, 3})) << "side " << int(side) << " level " << int(level);
+            EXPECT_EQ(*sq, (TSquare{2, 3}))
+                << "side " << int(SideByte(side)) << " level " << int(level);
         }
     }
     EXPECT_TRUE(view.warnings.empty());
@@ -934,7 +933,7 @@ TEST_F(AIUnitTest, ValuesComeFromTheViewOfTheSideToMoveAndAreChecked) {
     Use("values.qai");
     ASSERT_TRUE(ai.CanEvaluateMoves());
     TModuleProbe probe("values.qai");
-    game.FTurn = 5;
+    game.FPosition.FTurn = 5;
     // The module's own answer: the discs each square turns over, as estimates.
     TValuesReply reply = ai.MoveValues(kBlack, 1);
     ASSERT_EQ(reply.Outcome, TValuesOutcome::Answered);

@@ -23,26 +23,26 @@ const std::string kModules = AI_TEST_MODULES;
 struct TSlowGame {
     TMoveList List;
     std::vector<slow::TBoard> Before;  // the position before each move, from the mover's view
-    std::vector<uint8_t> Sides;
+    std::vector<TSide> Sides;
     bool Passes = false;
 };
 
 TSlowGame RandomGame(unsigned seed) {
-    std::array<uint8_t, 64> colors{};  // row-major, kBlack / kWhite
+    std::array<TSide, 64> colors{};    // row-major
     colors[27] = colors[36] = kWhite;  // D4, E5
     colors[28] = colors[35] = kBlack;  // E4, D5
-    const auto seenBy = [&](uint8_t side) {
+    const auto seenBy = [&](TSide side) {
         slow::TBoard b{};
-        for (int k = 0; k < 64; ++k) b[k] = colors[k] == 0 ? 0 : colors[k] == side ? 1 : 2;
+        for (int k = 0; k < 64; ++k) b[k] = colors[k] == kNone ? 0 : colors[k] == side ? 1 : 2;
         return b;
     };
     std::mt19937 rng(seed);
     TSlowGame game;
-    uint8_t side = kBlack;
+    TSide side = kBlack;
     for (;;) {
         slow::TBoard b = seenBy(side);
         if (!slow::HasMove(b)) {
-            side = side == kBlack ? kWhite : kBlack;
+            side = Opponent(side);
             b = seenBy(side);
             if (!slow::HasMove(b)) break;
             game.Passes = true;
@@ -56,8 +56,8 @@ TSlowGame RandomGame(unsigned seed) {
         game.List.Moves.push_back(TSquare{k % 8, k / 8});
         slow::Play(b, k);
         for (int j = 0; j < 64; ++j)
-            colors[j] = b[j] == 0 ? 0 : b[j] == 1 ? side : (side == kBlack ? kWhite : kBlack);
-        side = side == kBlack ? kWhite : kBlack;
+            colors[j] = b[j] == 0 ? kNone : b[j] == 1 ? side : Opponent(side);
+        side = Opponent(side);
     }
     return game;
 }

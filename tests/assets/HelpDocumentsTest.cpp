@@ -208,11 +208,14 @@ bool Has(const std::string& classes, const char* c) {
 
 // The discs of a diagram on a game board (hints and marks left out).
 void PutDiscs(const TDiagram& d, TGame& game) {
-    for (auto& c : game.FBoard) c = TBoardCell{};
+    game.FPosition.FBoard.Clear();
+    game.FFlips.fill(TDiscFlip{});
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c) {
             const std::string& k = d.Cell[size_t(r)][size_t(c)];
-            game.Cell(c, r).Color = Has(k, "b") ? kBlack : Has(k, "w") ? kWhite : 0;
+            game.FPosition.FBoard[TSquare(c, r)] = Has(k, "b")   ? kBlack
+                                                   : Has(k, "w") ? kWhite
+                                                                 : kNone;
         }
 }
 
@@ -241,7 +244,7 @@ TEST(HelpRulesDiagrams, AgreeWithTheGamesRules) {
                     for (int r = 0; r < 8; ++r)
                         for (int c = 0; c < 8; ++c)
                             EXPECT_EQ(Has(d.Cell[size_t(r)][size_t(c)], hint),
-                                      game.FlipCounts(c, r, side).Total > 0)
+                                      game.FPosition.FlipCounts(TSquare(c, r), side).Total > 0)
                                 << char('A' + c) << r + 1;
                 }
             }
@@ -256,14 +259,16 @@ TEST(HelpRulesDiagrams, AgreeWithTheGamesRules) {
                     for (int c = 0; c < 8; ++c)
                         if (Has(d.Cell[size_t(r)][size_t(c)], "n")) col = c, row = r;
                 ASSERT_GE(col, 0) << "no new disc";
-                const uint8_t side = after.Cell(col, row).Color;
+                const TSide side = after.FPosition.FBoard[TSquare(col, row)];
                 game.SetTurn(side);
-                game.ApplyMove(col, row, side);
+                game.ApplyMove(TSquare(col, row), side);
                 for (int r = 0; r < 8; ++r)
                     for (int c = 0; c < 8; ++c) {
-                        EXPECT_EQ(game.Cell(c, r).Color, after.Cell(c, r).Color)
+                        EXPECT_EQ(game.FPosition.FBoard[TSquare(c, r)],
+                                  after.FPosition.FBoard[TSquare(c, r)])
                             << char('A' + c) << r + 1;
-                        EXPECT_EQ(Has(d.Cell[size_t(r)][size_t(c)], "f"), game.Cell(c, r).Flipping)
+                        EXPECT_EQ(Has(d.Cell[size_t(r)][size_t(c)], "f"),
+                                  game.Flip(TSquare(c, r)).Flipping)
                             << char('A' + c) << r + 1;
                     }
             }
@@ -276,8 +281,8 @@ TEST(HelpRulesDiagrams, AgreeWithTheGamesRules) {
                         const std::string& k = d.Cell[size_t(r)][size_t(c)];
                         EXPECT_EQ(Has(k, "b")   ? kBlack
                                   : Has(k, "w") ? kWhite
-                                                : 0,
-                                  game.Cell(c, r).Color)
+                                                : kNone,
+                                  game.FPosition.FBoard[TSquare(c, r)])
                             << char('A' + c) << r + 1;
                     }
             }

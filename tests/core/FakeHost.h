@@ -11,9 +11,9 @@
 #include "TurnCtrl.h"
 
 // The first legal square of a side in row-major order, or none.
-inline std::optional<TSquare> FirstLegal(const TGame& game, uint8_t side) {
-    for (int k = 0; k < 64; ++k)
-        if (game.FlipCounts(k % 8, k / 8, side).Total > 0) return TSquare{k % 8, k / 8};
+inline std::optional<TSquare> FirstLegal(const TGame& game, TSide side) {
+    for (const TSquare& sq : kAllSquares)
+        if (game.FPosition.IsLegal(sq, side)) return sq;
     return std::nullopt;
 }
 
@@ -21,10 +21,10 @@ inline std::optional<TSquare> FirstLegal(const TGame& game, uint8_t side) {
 inline int Px(int cell) { return cell * kSquareSize + 21; }
 
 // What the new-game page hands over for these kinds of black and white player.
-inline TNewGameChoice Choice(int blackKind, int whiteKind) {
+inline TNewGameChoice Choice(TPlayerKind blackKind, TPlayerKind whiteKind) {
     TNewGameChoice c;
-    c.KindIndex[1] = blackKind;
-    c.KindIndex[0] = whiteKind;
+    c.KindIndex[1] = PlayerKindByte(blackKind);
+    c.KindIndex[0] = PlayerKindByte(whiteKind);
     c.Name[1] = "Black";
     c.Name[0] = "White";
     return c;
@@ -32,7 +32,7 @@ inline TNewGameChoice Choice(int blackKind, int whiteKind) {
 
 inline int Discs(const TGame& g) {
     int n = 0;
-    for (const auto& c : g.FBoard) n += c.Color != 0;
+    for (TSide c : g.FPosition.FBoard) n += c != kNone;
     return n;
 }
 
@@ -73,9 +73,9 @@ struct FakeComputer : IComputerPlayer {
     int requests = 0, cancels = 0;
     std::vector<std::string>* log = nullptr;
     // Default: the first legal square in row-major order.
-    std::function<std::optional<TSquare>(uint8_t)> choose;
+    std::function<std::optional<TSquare>(TSide)> choose;
     struct Open {
-        uint8_t color;
+        TSide color;
         TMoveAnswer done;
     };
     std::optional<Open> open;
@@ -88,9 +88,9 @@ struct FakeComputer : IComputerPlayer {
         open.reset();
         loaded = false;
     }
-    void RequestMove(uint8_t color, TMoveAnswer done) override {
+    void RequestMove(TSide color, TMoveAnswer done) override {
         ++requests;
-        if (log) log->push_back("computer " + std::to_string(color));
+        if (log) log->push_back("computer " + std::to_string(SideByte(color)));
         open = Open{color, std::move(done)};
         if (!later) Answer();
     }
@@ -131,9 +131,9 @@ struct FakeTurnHost : ITurnHost {
     void SetGauge(int percent) override { gauge = percent; }
     void PlayClickSound() override { ++clicks; }
     void SetNormalCursor() override {}
-    void ShowGameOver(uint8_t winner) override {
-        gameOvers.push_back(winner);
-        if (log) log->push_back("gameover " + std::to_string(winner));
+    void ShowGameOver(TSide winner) override {
+        gameOvers.push_back(SideByte(winner));
+        if (log) log->push_back("gameover " + std::to_string(SideByte(winner)));
     }
     void ShowHelpDocument(const std::string& name) override { helpDocs.push_back(name); }
     void FlashTaskbar() override { ++flashes; }
@@ -177,17 +177,14 @@ struct GameRig {
     // Runs the animation to its end as the renderer would: the end-of-animation steps.
     void FinishAnimation() {
         if (!window.animating) return;
-        for (auto& c : game.FBoard) {
-            c.Flipping = false;
-            c.Frame = 0;
-            c.FramesLeft = 0;
-        }
+        game.FFlips.fill(TDiscFlip{});
         turn.AnimationEnded();
     }
 };
 
 inline void ClearBoard(TGame& g) {
-    for (auto& c : g.FBoard) c = TBoardCell{};
+    g.FPosition.FBoard.Clear();
+    g.FFlips.fill(TDiscFlip{});
 }
 
 // Black to play G8 (turning G7): afterwards white's only disc, B1, has no move, while
@@ -201,6 +198,6 @@ inline void SetBoard(TGame& g, const char* const rows[8]) {
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c) {
             const char ch = rows[r][c];
-            g.Cell(c, r).Color = ch == 'B' ? kBlack : ch == 'W' ? kWhite : 0;
+            g.FPosition.FBoard[TSquare(c, r)] = ch == 'B' ? kBlack : ch == 'W' ? kWhite : kNone;
         }
 }

@@ -11,8 +11,8 @@
 struct TPlayedGame {
     uint8_t Variant = 0;
     std::vector<TSquare> Moves;
-    std::vector<uint8_t> Sides;            // side of each move
-    std::vector<TGamePosition> Positions;  // 0 = start, k = after move k
+    std::vector<TSide> Sides;          // side of each move
+    std::vector<TPosition> Positions;  // 0 = start, k = after move k
     std::array<uint8_t, 64> FinalMoveOrder{};
 };
 
@@ -29,32 +29,27 @@ inline TPlayedGame PlayRandomGame(uint8_t variant, unsigned seed, int maxMoves =
     std::mt19937 rng(seed);
     TPlayedGame out;
     out.Variant = variant;
-    out.Positions.push_back(CapturePosition(rig.game));
+    out.Positions.push_back(rig.game.FPosition);
     while (int(out.Moves.size()) < maxMoves && !rig.game.FGameEnded) {
-        const uint8_t side = rig.game.FCurrentPlayer->Side;
-        std::vector<TSquare> legal;
-        for (int k = 0; k < 64; ++k)
-            if (rig.game.FlipCounts(k % 8, k / 8, side).Total > 0) legal.push_back({k % 8, k / 8});
+        const TSide side = rig.game.CurrentPlayer()->Side;
+        const std::vector<TSquare> legal = rig.game.FPosition.LegalMoves(side);
         if (legal.empty()) break;
         const TSquare sq = legal[rng() % legal.size()];
         rig.turn.LocalMove(sq.Col * kSquareSize + 21, sq.Row * kSquareSize + 21, true);
         rig.FinishAnimation();
         out.Moves.push_back(sq);
         out.Sides.push_back(side);
-        out.Positions.push_back(CapturePosition(rig.game));
+        out.Positions.push_back(rig.game.FPosition);
     }
-    out.FinalMoveOrder = rig.game.FMoveOrder;
+    out.FinalMoveOrder = rig.game.FPosition.FMoveOrder;
     return out;
 }
 
-// The fields of a position that the game core keeps (LastMove is the renderer's).
-inline void ExpectSamePosition(const TGamePosition& a, const TGamePosition& b) {
-    EXPECT_EQ(a.Colors, b.Colors);
-    EXPECT_EQ(a.MoveOrder, b.MoveOrder);
-    EXPECT_EQ(a.MoveCount, b.MoveCount);
-    EXPECT_EQ(a.Turn, b.Turn);
-    EXPECT_EQ(a.SideToMove, b.SideToMove);
-    EXPECT_EQ(a.Black, b.Black);
-    EXPECT_EQ(a.White, b.White);
-    EXPECT_EQ(a.Over, b.Over);
+// Two positions alike in every field, each named when it differs.
+inline void ExpectSamePosition(const TPosition& a, const TPosition& b) {
+    EXPECT_EQ(a.FBoard, b.FBoard);
+    EXPECT_EQ(a.FMoveOrder, b.FMoveOrder);
+    EXPECT_EQ(a.FMoveCount, b.FMoveCount);
+    EXPECT_EQ(a.FTurn, b.FTurn);
+    EXPECT_EQ(a.FSideToMove, b.FSideToMove);
 }

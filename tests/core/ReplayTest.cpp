@@ -78,11 +78,11 @@ TEST(Replay, EveryStepIsThePositionTheGameCoreGave) {
                 ExpectSamePosition(replay.At(k), played.Positions[size_t(k)]);
                 if (k > 0) {
                     EXPECT_EQ(replay.SideOf(k), played.Sides[size_t(k - 1)]);
-                    EXPECT_EQ(replay.At(k).LastMove, played.Moves[size_t(k - 1)]);
+                    EXPECT_EQ(replay.LastMoveAt(k), played.Moves[size_t(k - 1)]);
                     passes += k > 1 && replay.SideOf(k) == replay.SideOf(k - 1);
                 }
             }
-            finished += replay.Final().Over;
+            finished += replay.Final().GameOver();
         }
     }
     // The games cover passes and finished games, not only openings.
@@ -102,14 +102,14 @@ TEST(Replay, RestoredPositionsPlayOnAsTheGameDid) {
         game.FWhite.Side = kWhite;
         for (int k = replay.Steps(); k >= 1; --k) {
             SCOPED_TRACE(k);
-            RestorePosition(game, replay.At(k - 1));
-            ExpectSamePosition(CapturePosition(game), played.Positions[size_t(k - 1)]);
+            game.SetPosition(replay.At(k - 1));
+            ExpectSamePosition(game.FPosition, played.Positions[size_t(k - 1)]);
             const TSquare sq = replay.MoveAt(k);
-            game.FGameEnded = game.ApplyMove(sq.Col, sq.Row, game.FCurrentPlayer->Side);
-            ExpectSamePosition(CapturePosition(game), played.Positions[size_t(k)]);
+            game.FGameEnded = game.ApplyMove(sq, game.CurrentPlayer()->Side);
+            ExpectSamePosition(game.FPosition, played.Positions[size_t(k)]);
         }
-        RestorePosition(game, replay.At(0));
-        EXPECT_EQ(CapturePosition(game).Colors, played.Positions[0].Colors);
+        game.SetPosition(replay.At(0));
+        EXPECT_EQ(game.FPosition.FBoard, played.Positions[0].FBoard);
         EXPECT_EQ(game.FBlack.DiskCount + game.FWhite.DiskCount, 4);
     }
 }
@@ -128,7 +128,7 @@ TEST(Replay, StopsBeforeTheFirstIllegalMove) {
     // A square off the board, and a move after the end of a finished game, are no moves.
     EXPECT_EQ(TReplay(TMoveList{0, {TSquare{8, 0}}}).IllegalMove(), 1);
     const TPlayedGame whole = PlayRandomGame(1, 3);
-    ASSERT_TRUE(whole.Positions.back().Over);
+    ASSERT_TRUE(whole.Positions.back().GameOver());
     std::vector<TSquare> more = whole.Moves;
     more.push_back(more.front());
     EXPECT_EQ(TReplay(TMoveList{1, more}).IllegalMove(), int(more.size()));
@@ -138,9 +138,9 @@ TEST(Replay, UnmarkedStartPlaysFromTheDiscsOfVariant2) {
     const TPlayedGame played = PlayRandomGame(2, 11, 10);
     const TReplay unmarked(TMoveList{kUnmarkedStart, played.Moves});
     ASSERT_TRUE(unmarked.Complete());
-    EXPECT_EQ(unmarked.Final().Colors, played.Positions.back().Colors);
+    EXPECT_EQ(unmarked.Final().FBoard, played.Positions.back().FBoard);
     // Its move order keeps no start marks, as such a game's does.
-    for (int k : {27, 28, 35, 36}) EXPECT_EQ(unmarked.Final().MoveOrder[size_t(k)], 0);
+    for (int k : {27, 28, 35, 36}) EXPECT_EQ(unmarked.Final().FMoveOrder[size_t(k)], 0);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ int Index(int col, int row) { return row * 8 + col; }
 struct VariantRow {
     const char* name;
     uint8_t variant;
-    uint8_t d4, e4, d5, e5;
+    TSide d4, e4, d5, e5;
     bool marks;
 };
 
@@ -28,19 +28,19 @@ TEST_P(StartVariant, CentreDiscsAndMarks) {
     g.FStartupType = v.variant;
     g.ResetGame();
     g.NewBoard();
-    EXPECT_EQ(g.Cell(3, 3).Color, v.d4);
-    EXPECT_EQ(g.Cell(4, 3).Color, v.e4);
-    EXPECT_EQ(g.Cell(3, 4).Color, v.d5);
-    EXPECT_EQ(g.Cell(4, 4).Color, v.e5);
+    EXPECT_EQ(g.FPosition.FBoard[TSquare(3, 3)], v.d4);
+    EXPECT_EQ(g.FPosition.FBoard[TSquare(4, 3)], v.e4);
+    EXPECT_EQ(g.FPosition.FBoard[TSquare(3, 4)], v.d5);
+    EXPECT_EQ(g.FPosition.FBoard[TSquare(4, 4)], v.e5);
     int occupied = 0;
-    for (const auto& c : g.FBoard) occupied += c.Color != 0;
+    for (TSide c : g.FPosition.FBoard) occupied += c != kNone;
     EXPECT_EQ(occupied, 4);
-    const auto mark = [](uint8_t color) { return color == kBlack ? 100 : 101; };
+    const auto mark = [](TSide color) { return color == kBlack ? 100 : 101; };
     for (int k = 0; k < 64; ++k) {
         const int col = k % 8, row = k / 8;
         const bool centre = (col == 3 || col == 4) && (row == 3 || row == 4);
-        const int expected = (v.marks && centre) ? mark(g.Cell(col, row).Color) : 0;
-        EXPECT_EQ(g.FMoveOrder[k], expected) << "square " << k;
+        const int expected = (v.marks && centre) ? mark(g.FPosition.FBoard[TSquare(col, row)]) : 0;
+        EXPECT_EQ(g.FPosition.FMoveOrder[k], expected) << "square " << k;
     }
 }
 
@@ -60,17 +60,17 @@ TEST(Rules, Variant0MarksAndOpeningMoves) {
     g.FStartupType = 0;
     g.ResetGame();
     g.NewBoard();
-    EXPECT_EQ(g.FMoveOrder[27], 101);
-    EXPECT_EQ(g.FMoveOrder[36], 101);
-    EXPECT_EQ(g.FMoveOrder[28], 100);
-    EXPECT_EQ(g.FMoveOrder[35], 100);
+    EXPECT_EQ(g.FPosition.FMoveOrder[27], 101);
+    EXPECT_EQ(g.FPosition.FMoveOrder[36], 101);
+    EXPECT_EQ(g.FPosition.FMoveOrder[28], 100);
+    EXPECT_EQ(g.FPosition.FMoveOrder[35], 100);
     std::vector<std::string> legal;
     for (int row = 0; row < 8; ++row)
         for (int col = 0; col < 8; ++col) {
-            const auto fc = g.FlipCounts(col, row, kBlack);
+            const auto fc = g.FPosition.FlipCounts(TSquare(col, row), kBlack);
             if (fc.Total > 0) {
-                legal.push_back(SquareName(col, row));
-                EXPECT_EQ(fc.Total, 1) << SquareName(col, row);
+                legal.push_back(SquareName(TSquare(col, row)));
+                EXPECT_EQ(fc.Total, 1) << SquareName(TSquare(col, row));
             }
         }
     EXPECT_EQ(legal, (std::vector<std::string>{"D3", "C4", "F5", "E6"}));
@@ -83,8 +83,8 @@ TEST(Rules, NewBoardKeepsMarksOfTheLastReset) {
     g.ResetGame();
     g.FStartupType = 0;
     g.NewBoard();
-    EXPECT_EQ(g.Cell(3, 3).Color, kWhite);      // discs follow the variant now in force
-    EXPECT_EQ(g.FMoveOrder[Index(3, 3)], 100);  // marks follow the one at the reset
+    EXPECT_EQ(g.FPosition.FBoard[TSquare(3, 3)], kWhite);  // discs follow the variant now in force
+    EXPECT_EQ(g.FPosition.FMoveOrder[Index(3, 3)], 100);   // marks follow the one at the reset
 }
 
 TEST(Rules, DirectionWalkEdges) {
@@ -101,33 +101,33 @@ TEST(Rules, DirectionWalkEdges) {
     };
     SetBoard(g, rows);
     // Black at B3 beside its own disc at C3: nothing in that direction, nothing at all.
-    EXPECT_EQ(g.FlipCounts(1, 2, kBlack).Total, 0);
+    EXPECT_EQ(g.FPosition.FlipCounts(TSquare(1, 2), kBlack).Total, 0);
     // White at C1 brackets B1 against A1.
-    EXPECT_EQ(g.FlipCounts(2, 0, kWhite).Total, 1);
-    EXPECT_EQ(g.FlipCounts(2, 0, kWhite).Dir[6], 1);  // direction 6 is left
+    EXPECT_EQ(g.FPosition.FlipCounts(TSquare(2, 0), kWhite).Total, 1);
+    EXPECT_EQ(g.FPosition.FlipCounts(TSquare(2, 0), kWhite).Dir[6], 1);  // direction 6 is left
     // Black at E5: F5 white then G5 black -> one flip to the right.
-    EXPECT_EQ(g.FlipCounts(4, 4, kBlack).Dir[2], 1);
+    EXPECT_EQ(g.FPosition.FlipCounts(TSquare(4, 4), kBlack).Dir[2], 1);
     // White at H5? G5 black then F5 white -> one flip to the left.
-    EXPECT_EQ(g.FlipCounts(7, 4, kWhite).Dir[6], 1);
+    EXPECT_EQ(g.FPosition.FlipCounts(TSquare(7, 4), kWhite).Dir[6], 1);
     // A line of opponent discs running off the board turns nothing.
-    EXPECT_EQ(g.FlipCounts(7, 6, kBlack).Total, 0);
+    EXPECT_EQ(g.FPosition.FlipCounts(TSquare(7, 6), kBlack).Total, 0);
     // Occupied squares are never legal.
-    EXPECT_EQ(g.FlipCounts(0, 0, kBlack).Total, 0);
+    EXPECT_EQ(g.FPosition.FlipCounts(TSquare(0, 0), kBlack).Total, 0);
 }
 
 TEST(Rules, OutsideTheBoardIsNeverAMove) {
     GameRig rig;
     TGame& g = rig.WithSides();
     g.NewBoard();
-    const auto before = g.FBoard;
+    const TPosition before = g.FPosition;
     const int squares[][2] = {{-1, 0},    {0, -1},          {8, 3},    {3, 8},
                               {100, 100}, {-2147483647, 5}, {255, 255}};
     for (const auto& sq : squares) {
-        EXPECT_EQ(g.FlipCounts(sq[0], sq[1], kBlack).Total, 0);
-        EXPECT_FALSE(g.ApplyMove(sq[0], sq[1], kBlack));
+        EXPECT_EQ(g.FPosition.FlipCounts(TSquare(sq[0], sq[1]), kBlack).Total, 0);
+        EXPECT_FALSE(g.ApplyMove(TSquare(sq[0], sq[1]), kBlack));
     }
-    for (int i = 0; i < 64; ++i) EXPECT_EQ(g.FBoard[i].Color, before[i].Color);
-    EXPECT_EQ(g.FMoveCount, 0);
+    EXPECT_EQ(g.FPosition, before);
+    EXPECT_EQ(g.FPosition.FMoveCount, 0);
     EXPECT_FALSE(rig.window.animating);
 }
 
@@ -136,12 +136,12 @@ TEST(Rules, IllegalMoveChangesNothing) {
     TGame& g = rig.WithSides();
     g.NewBoard();
     g.SetTurn(kBlack);
-    TPlayer* before = g.FCurrentPlayer;
-    EXPECT_FALSE(g.ApplyMove(3, 3, kBlack));  // occupied
-    EXPECT_FALSE(g.ApplyMove(0, 0, kBlack));  // turns nothing
-    EXPECT_EQ(g.FCurrentPlayer, before);
+    TPlayer* before = g.CurrentPlayer();
+    EXPECT_FALSE(g.ApplyMove(TSquare(3, 3), kBlack));  // occupied
+    EXPECT_FALSE(g.ApplyMove(TSquare(0, 0), kBlack));  // turns nothing
+    EXPECT_EQ(g.CurrentPlayer(), before);
     EXPECT_TRUE(rig.window.diskSounds.empty());
-    EXPECT_EQ(g.FMoveCount, 0);
+    EXPECT_EQ(g.FPosition.FMoveCount, 0);
 }
 
 TEST(Rules, ThreeDirectionsFlipWithStaggeredDelays) {
@@ -155,7 +155,7 @@ TEST(Rules, ThreeDirectionsFlipWithStaggeredDelays) {
         "......WB",  // keeps a move for black afterwards, so the game goes on
     };
     SetBoard(g, rows);
-    EXPECT_FALSE(g.ApplyMove(0, 0, kBlack));
+    EXPECT_FALSE(g.ApplyMove(TSquare(0, 0), kBlack));
     const struct {
         int col, row;
         float delay;
@@ -165,39 +165,40 @@ TEST(Rules, ThreeDirectionsFlipWithStaggeredDelays) {
         {0, 1, 1.f}, {0, 2, 0.f},               // down
     };
     for (const auto& f : flips) {
-        const TBoardCell& c = g.Cell(f.col, f.row);
-        EXPECT_EQ(c.Color, kBlack) << SquareName(f.col, f.row);
+        const TDiscFlip& c = g.Flip(TSquare(f.col, f.row));
+        EXPECT_EQ(g.FPosition.FBoard[TSquare(f.col, f.row)], kBlack)
+            << SquareName(TSquare(f.col, f.row));
         EXPECT_TRUE(c.Flipping);
         EXPECT_EQ(c.Frame, 0);
-        EXPECT_FLOAT_EQ(c.FramesLeft, f.delay) << SquareName(f.col, f.row);
+        EXPECT_FLOAT_EQ(c.FramesLeft, f.delay) << SquareName(TSquare(f.col, f.row));
     }
-    EXPECT_EQ(g.Cell(0, 0).Color, kBlack);
-    EXPECT_FALSE(g.Cell(0, 0).Flipping);
+    EXPECT_EQ(g.FPosition.FBoard[TSquare(0, 0)], kBlack);
+    EXPECT_FALSE(g.Flip(TSquare(0, 0)).Flipping);
     EXPECT_EQ(rig.display.lastMove, (TSquare{0, 0}));
     EXPECT_TRUE(rig.window.animating);
     EXPECT_EQ(rig.window.diskSounds, std::vector<int>{0});
-    EXPECT_EQ(g.FMoveOrder[0], 1);
+    EXPECT_EQ(g.FPosition.FMoveOrder[0], 1);
 }
 
 TEST(Rules, OpponentWithoutMovePassesSilently) {
     GameRig rig;
     TGame& g = rig.WithSides();
     g.SetTurn(kBlack);
-    const uint8_t turnBefore = g.FTurn;
+    const uint8_t turnBefore = g.FPosition.FTurn;
     SetBoard(g, kWhiteCannotAnswer);
-    EXPECT_FALSE(g.ApplyMove(6, 7, kBlack));
-    EXPECT_EQ(g.FCurrentPlayer, &g.FBlack);
-    EXPECT_EQ(g.FTurn, turnBefore + 1);
+    EXPECT_FALSE(g.ApplyMove(TSquare(6, 7), kBlack));
+    EXPECT_EQ(g.CurrentPlayer(), &g.FBlack);
+    EXPECT_EQ(g.FPosition.FTurn, turnBefore + 1);
 }
 
 TEST(Rules, FillingTheLastSquareEndsTheGame) {
     GameRig rig;
     TGame& g = rig.WithSides();
     g.SetTurn(kBlack);
-    for (auto& c : g.FBoard) c.Color = kBlack;
-    g.Cell(6, 7).Color = kWhite;
-    g.Cell(7, 7).Color = 0;
-    EXPECT_TRUE(g.ApplyMove(7, 7, kBlack));
+    for (const TSquare& sq : kAllSquares) g.FPosition.FBoard[sq] = kBlack;
+    g.FPosition.FBoard[TSquare(6, 7)] = kWhite;
+    g.FPosition.FBoard[TSquare(7, 7)] = kNone;
+    EXPECT_TRUE(g.ApplyMove(TSquare(7, 7), kBlack));
     g.CountDiscs();
     EXPECT_EQ(g.FBlack.DiskCount, 64);
 }
@@ -207,18 +208,18 @@ TEST(Rules, SixtiethMoveIsRecordedButCounterStopsAt59) {
     TGame& g = rig.WithSides();
     g.SetTurn(kBlack);
     ClearBoard(g);
-    g.Cell(0, 1).Color = kWhite;
-    g.Cell(0, 2).Color = kBlack;
-    g.Cell(5, 5).Color = kWhite;
-    g.Cell(5, 6).Color = kBlack;
-    g.FMoveCount = 58;
-    EXPECT_FALSE(g.ApplyMove(0, 0, kBlack));
-    EXPECT_EQ(g.FMoveCount, 59);
-    EXPECT_EQ(g.FMoveOrder[Index(0, 0)], 59);
-    g.FCurrentPlayer = &g.FBlack;
-    g.ApplyMove(5, 4, kBlack);
-    EXPECT_EQ(g.FMoveCount, 59);
-    EXPECT_EQ(g.FMoveOrder[Index(5, 4)], 60);
+    g.FPosition.FBoard[TSquare(0, 1)] = kWhite;
+    g.FPosition.FBoard[TSquare(0, 2)] = kBlack;
+    g.FPosition.FBoard[TSquare(5, 5)] = kWhite;
+    g.FPosition.FBoard[TSquare(5, 6)] = kBlack;
+    g.FPosition.FMoveCount = 58;
+    EXPECT_FALSE(g.ApplyMove(TSquare(0, 0), kBlack));
+    EXPECT_EQ(g.FPosition.FMoveCount, 59);
+    EXPECT_EQ(g.FPosition.FMoveOrder[Index(0, 0)], 59);
+    g.FPosition.FSideToMove = kBlack;
+    g.ApplyMove(TSquare(5, 4), kBlack);
+    EXPECT_EQ(g.FPosition.FMoveCount, 59);
+    EXPECT_EQ(g.FPosition.FMoveOrder[Index(5, 4)], 60);
 }
 
 TEST(Rules, ResultAndGameTime) {
@@ -228,42 +229,40 @@ TEST(Rules, ResultAndGameTime) {
     rig.window.tick = 5000;
     rig.host.ChangeMPage(1);  // clock starts at tick 5000
     ClearBoard(g);
-    for (int i = 0; i < 32; ++i) g.FBoard[i].Color = kBlack;
-    for (int i = 32; i < 64; ++i) g.FBoard[i].Color = kWhite;
+    for (int i = 0; i < 64; ++i)
+        g.FPosition.FBoard[TSquare::FromRowMajor(i)] = i < 32 ? kBlack : kWhite;
     rig.window.tick = 65000;
-    EXPECT_EQ(g.GameResult(), 0);
+    EXPECT_EQ(g.GameResult(), kNone);
     EXPECT_EQ(g.FGameTime, 60000);
     EXPECT_FALSE(rig.window.clockRunning);
-    g.FBoard[32].Color = kBlack;  // 33 black against 31 white
-    EXPECT_EQ(g.GameResult(), 1);
-    g.FBoard[0].Color = kWhite;
-    g.FBoard[1].Color = kWhite;
-    g.FBoard[2].Color = kWhite;
-    EXPECT_EQ(g.GameResult(), 2);
+    g.FPosition.FBoard[TSquare::FromRowMajor(32)] = kBlack;  // 33 black against 31 white
+    EXPECT_EQ(g.GameResult(), kBlack);
+    for (int i = 0; i < 3; ++i) g.FPosition.FBoard[TSquare::FromRowMajor(i)] = kWhite;
+    EXPECT_EQ(g.GameResult(), kWhite);
 }
 
 TEST(Rules, SetTurnAndNextPlayerCountTurns) {
     GameRig rig;
     TGame& g = rig.WithSides();
-    g.ClearCounters();
+    g.FPosition.ClearCounters();
     g.SetTurn(kBlack);
-    EXPECT_EQ(g.FCurrentPlayer, &g.FBlack);
-    EXPECT_EQ(g.FTurn, 1);
+    EXPECT_EQ(g.CurrentPlayer(), &g.FBlack);
+    EXPECT_EQ(g.FPosition.FTurn, 1);
     g.NextPlayer();
-    EXPECT_EQ(g.FCurrentPlayer, &g.FWhite);
-    EXPECT_EQ(g.FTurn, 1);
+    EXPECT_EQ(g.CurrentPlayer(), &g.FWhite);
+    EXPECT_EQ(g.FPosition.FTurn, 1);
     g.NextPlayer();
-    EXPECT_EQ(g.FTurn, 2);
+    EXPECT_EQ(g.FPosition.FTurn, 2);
     g.SetTurn(kWhite);
-    EXPECT_EQ(g.FCurrentPlayer, &g.FWhite);
-    EXPECT_EQ(g.FTurn, 2);
+    EXPECT_EQ(g.CurrentPlayer(), &g.FWhite);
+    EXPECT_EQ(g.FPosition.FTurn, 2);
 }
 
 TEST(Rules, PlayerLookups) {
     GameRig rig;
     TGame& g = rig.game;
     const struct {
-        uint8_t black, white;
+        TPlayerKind black, white;
         bool net;
         TPlayer* local;
         TPlayer* remote;
@@ -305,21 +304,18 @@ TEST(Rules, RandomGamesStayConsistent) {
         bool over = false;
         int moves = 0;
         while (!over) {
-            const uint8_t side = g.FCurrentPlayer->Side;
-            std::vector<int> legal;
-            for (int k = 0; k < 64; ++k)
-                if (g.FlipCounts(k % 8, k / 8, side).Total > 0) legal.push_back(k);
+            const TSide side = g.CurrentPlayer()->Side;
+            const std::vector<TSquare> legal = g.FPosition.LegalMoves(side);
             ASSERT_FALSE(legal.empty());
-            const int k = legal[rng() % legal.size()];
-            over = g.ApplyMove(k % 8, k / 8, side);
+            over = g.ApplyMove(legal[rng() % legal.size()], side);
             ++moves;
             ASSERT_LE(moves, 60);
             g.CountDiscs();
             ASSERT_LE(g.FBlack.DiskCount + g.FWhite.DiskCount, 64);
             ASSERT_EQ(g.FBlack.DiskCount + g.FWhite.DiskCount, 4 + moves);
         }
-        EXPECT_FALSE(g.SideHasMove(kBlack));
-        EXPECT_FALSE(g.SideHasMove(kWhite));
+        EXPECT_FALSE(g.FPosition.SideHasMove(kBlack));
+        EXPECT_FALSE(g.FPosition.SideHasMove(kWhite));
     }
 }
 

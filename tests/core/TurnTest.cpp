@@ -11,7 +11,7 @@ TEST(TurnFlow, ComputerOpeningAsBlackMovesAtOnce) {
     ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kComputer, kLocal)));
     EXPECT_EQ(rig.computer.requests, 1);
     EXPECT_EQ(Discs(rig.game), 5);
-    EXPECT_EQ(rig.game.FCurrentPlayer, &rig.game.FWhite);
+    EXPECT_EQ(rig.game.CurrentPlayer(), &rig.game.FWhite);
     EXPECT_EQ(rig.host.page, 1);
     // The local player's click during the computer's animation is ignored.
     const TSquare sq = FirstLegal(rig.game, kWhite).value();
@@ -34,24 +34,24 @@ TEST(TurnFlow, ComputerAsWhiteAnswersTheFirstMoveInsideIt) {
     // The reply came before the first move's own drawing: both moves animate together.
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front(), "computer 2");
-    EXPECT_EQ(rig.game.FMoveCount, 2);
-    EXPECT_EQ(rig.game.FCurrentPlayer, &rig.game.FBlack);
+    EXPECT_EQ(rig.game.FPosition.FMoveCount, 2);
+    EXPECT_EQ(rig.game.CurrentPlayer(), &rig.game.FBlack);
     // From the second black move on, the computer waits for the end of the animation.
     rig.FinishAnimation();
     EXPECT_EQ(rig.computer.requests, 1);
     const TSquare sq = FirstLegal(rig.game, kBlack).value();
     rig.turn.LocalMove(Px(sq.Col), Px(sq.Row), true);
     EXPECT_EQ(rig.computer.requests, 1);
-    EXPECT_EQ(rig.game.FCurrentPlayer, &rig.game.FWhite);
+    EXPECT_EQ(rig.game.CurrentPlayer(), &rig.game.FWhite);
     rig.FinishAnimation();
     EXPECT_EQ(rig.computer.requests, 2);
-    EXPECT_EQ(rig.game.FCurrentPlayer, &rig.game.FBlack);
+    EXPECT_EQ(rig.game.CurrentPlayer(), &rig.game.FBlack);
 }
 
 TEST(TurnFlow, TwoComputersPlayToTheResultPage) {
     GameRig rig;
     ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kComputer, kComputer)));
-    EXPECT_EQ(rig.game.FMoveCount, 2);  // the first pair is made at once
+    EXPECT_EQ(rig.game.FPosition.FMoveCount, 2);  // the first pair is made at once
     int ticks = 0;
     while (rig.window.animating && ticks < 100) {
         rig.FinishAnimation();
@@ -61,14 +61,14 @@ TEST(TurnFlow, TwoComputersPlayToTheResultPage) {
     rig.game.CountDiscs();
     const int b = rig.game.FBlack.DiskCount, w = rig.game.FWhite.DiskCount;
     EXPECT_EQ(rig.host.gameOvers[0], b == w ? 0 : (b > w ? 1 : 2));
-    EXPECT_FALSE(rig.game.SideHasMove(kBlack));
-    EXPECT_FALSE(rig.game.SideHasMove(kWhite));
+    EXPECT_FALSE(rig.game.FPosition.SideHasMove(kBlack));
+    EXPECT_FALSE(rig.game.FPosition.SideHasMove(kWhite));
     EXPECT_FALSE(rig.window.clockRunning);
 }
 
 TEST(TurnFlow, FailingComputerAsBlackLeavesTheStartPosition) {
     GameRig rig;
-    rig.computer.choose = [&](uint8_t) -> std::optional<TSquare> {
+    rig.computer.choose = [&](TSide) -> std::optional<TSquare> {
         rig.game.FGameEnded = true;  // the host reports its failure this way
         return std::nullopt;
     };
@@ -87,14 +87,14 @@ TEST(TurnFlow, FailedReplyIsNotAskedAgainBeforeTheResult) {
     std::vector<std::string> log;
     rig.computer.log = &log;
     rig.host.log = &log;
-    rig.computer.choose = [&](uint8_t) -> std::optional<TSquare> {
+    rig.computer.choose = [&](TSide) -> std::optional<TSquare> {
         rig.game.FGameEnded = true;  // the host reports its failure this way
         return std::nullopt;
     };
     ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kLocal, kComputer)));
     rig.turn.LocalMove(Px(3), Px(2), true);  // D3; white's reply fails inside it
     EXPECT_TRUE(rig.game.FGameEnded);
-    EXPECT_EQ(rig.game.FCurrentPlayer, &rig.game.FWhite);
+    EXPECT_EQ(rig.game.CurrentPlayer(), &rig.game.FWhite);
     rig.FinishAnimation();
     // The game closes at the end of the black move's animation; the failed module is
     // not asked a second time.
@@ -107,17 +107,17 @@ TEST(TurnFlow, ReplyThatTakesItsTimeKeepsTheOrderAndLeavingDropsIt) {
     rig.computer.later = true;
     ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kLocal, kComputer)));
     rig.turn.LocalMove(Px(3), Px(2), true);  // D3: white's first reply is asked at once
-    EXPECT_EQ(rig.game.FMoveCount, 1);
+    EXPECT_EQ(rig.game.FPosition.FMoveCount, 1);
     EXPECT_TRUE(rig.game.ComputerThinking());
     rig.FinishAnimation();  // not asked twice while it thinks
     EXPECT_EQ(rig.computer.requests, 1);
     const TSquare sq = FirstLegal(rig.game, kWhite).value();
     rig.turn.LocalMove(Px(sq.Col), Px(sq.Row), true);  // not black's turn: ignored
-    EXPECT_EQ(rig.game.FMoveCount, 1);
+    EXPECT_EQ(rig.game.FPosition.FMoveCount, 1);
     rig.computer.Answer();
-    EXPECT_EQ(rig.game.FMoveCount, 2);
+    EXPECT_EQ(rig.game.FPosition.FMoveCount, 2);
     EXPECT_TRUE(rig.window.animating);
-    EXPECT_EQ(rig.game.FCurrentPlayer, &rig.game.FBlack);
+    EXPECT_EQ(rig.game.CurrentPlayer(), &rig.game.FBlack);
     rig.FinishAnimation();
     // From the second black move on, the question waits for the end of the animation.
     const TSquare black = FirstLegal(rig.game, kBlack).value();
@@ -138,7 +138,7 @@ TEST(TurnFlow, ReplyThatTakesItsTimeKeepsTheOrderAndLeavingDropsIt) {
 TEST(TurnFlow, ReplyThatFailsLaterOpensTheResult) {
     GameRig rig;
     rig.computer.later = true;
-    rig.computer.choose = [&](uint8_t) -> std::optional<TSquare> {
+    rig.computer.choose = [&](TSide) -> std::optional<TSquare> {
         rig.game.FGameEnded = true;  // the host reports its failure this way
         return std::nullopt;
     };
@@ -161,7 +161,8 @@ TEST(TurnFlow, NewGameNeedsTheModuleEvenWithoutAComputer) {
 TEST(TurnFlow, NewGameTakesKindsNamesLevelsAndShowsRulesOnce) {
     GameRig rig;
     rig.game.FFirstRun = true;
-    TNewGameChoice c = Choice(kLocal, 7);  // an unknown kind index is a local person
+    TNewGameChoice c = Choice(kLocal, kLocal);
+    c.KindIndex[0] = 7;  // an unknown kind index is a local person
     c.Name[1] = "A very long player name indeed";
     c.LevelIndex[0] = 2;
     ASSERT_TRUE(rig.turn.StartFromNewGame(c));
@@ -182,7 +183,7 @@ struct ClickRow {
     const char* name;
     bool animating;
     bool left;
-    uint8_t moverKind;
+    TPlayerKind moverKind;
     bool applied;
 };
 
@@ -198,7 +199,7 @@ TEST_P(LocalClick, OnlyALeftClickOfALocalPlayerOutsideAnimationsMoves) {
     rig.game.FBlack.Side = kBlack;
     rig.game.FWhite.Side = kWhite;
     rig.game.NewBoard();
-    rig.game.FCurrentPlayer = &rig.game.FBlack;
+    rig.game.FPosition.FSideToMove = kBlack;
     rig.window.animating = r.animating;
     rig.turn.LocalMove(Px(3), Px(2), r.left);
     EXPECT_EQ(Discs(rig.game), r.applied ? 5 : 4);
@@ -235,7 +236,7 @@ TEST(TurnFlow, NetworkGameSendsOnlyLegalLocalMoves) {
     EXPECT_EQ(Discs(rig.game), 4);
     rig.turn.LocalMove(Px(3), Px(2), true);
     EXPECT_EQ(rig.net.sent, (std::vector<TSquare>{{3, 2}}));
-    EXPECT_EQ(rig.game.FCurrentPlayer, &rig.game.FWhite);
+    EXPECT_EQ(rig.game.CurrentPlayer(), &rig.game.FWhite);
     rig.FinishAnimation();
     // A click while the remote player holds the turn is ignored.
     rig.turn.LocalMove(Px(2), Px(4), true);
@@ -250,7 +251,7 @@ TEST(TurnFlow, RemoteMovesApplyOnlyInTurn) {
     EXPECT_FALSE(rig.game.FFirstRun);
     rig.turn.RemoteMove(0, 0);  // illegal: changes nothing
     EXPECT_EQ(Discs(rig.game), 4);
-    EXPECT_EQ(rig.game.FCurrentPlayer, &rig.game.FBlack);
+    EXPECT_EQ(rig.game.CurrentPlayer(), &rig.game.FBlack);
     rig.turn.RemoteMove(200, -3);  // off the board
     EXPECT_EQ(Discs(rig.game), 4);
     rig.turn.RemoteMove(3, 2);
@@ -266,9 +267,9 @@ TEST(TurnFlow, StrayPacketAfterThePeersLastMoveKeepsTheGameEnded) {
     rig.game.FBlack.Kind = kRemote;
     rig.game.FWhite.Kind = kLocal;
     rig.turn.StartJoined("Me", "");
-    for (auto& c : rig.game.FBoard) c.Color = kBlack;
-    rig.game.Cell(6, 7).Color = kWhite;
-    rig.game.Cell(7, 7).Color = 0;
+    for (const TSquare& sq : kAllSquares) rig.game.FPosition.FBoard[sq] = kBlack;
+    rig.game.FPosition.FBoard[TSquare(6, 7)] = kWhite;
+    rig.game.FPosition.FBoard[TSquare(7, 7)] = kNone;
     rig.turn.RemoteMove(7, 7);  // the peer fills the last square
     ASSERT_TRUE(rig.game.FGameEnded);
     rig.turn.RemoteMove(0, 0);  // an occupied square while the animation runs
@@ -286,7 +287,7 @@ TEST(TurnFlow, LocalMoveThatLeavesThePeerWithoutMove) {
     SetBoard(rig.game, kWhiteCannotAnswer);
     rig.turn.LocalMove(Px(6), Px(7), true);
     EXPECT_EQ(rig.net.sent, (std::vector<TSquare>{{6, 7}}));
-    EXPECT_EQ(rig.game.FCurrentPlayer, &rig.game.FBlack);
+    EXPECT_EQ(rig.game.CurrentPlayer(), &rig.game.FBlack);
     EXPECT_FALSE(rig.game.FGameEnded);
 }
 
@@ -295,13 +296,13 @@ TEST(TurnFlow, ComputerMoveThatEndsTheGameOpensTheResultAfterItsAnimation) {
     ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kLocal, kLocal)));
     rig.game.FBlack.Kind = kComputer;
     rig.window.animating = false;
-    for (auto& c : rig.game.FBoard) c.Color = kBlack;
-    rig.game.Cell(6, 7).Color = kWhite;
-    rig.game.Cell(7, 7).Color = 0;
-    rig.game.FCurrentPlayer = &rig.game.FBlack;
+    for (const TSquare& sq : kAllSquares) rig.game.FPosition.FBoard[sq] = kBlack;
+    rig.game.FPosition.FBoard[TSquare(6, 7)] = kWhite;
+    rig.game.FPosition.FBoard[TSquare(7, 7)] = kNone;
+    rig.game.FPosition.FSideToMove = kBlack;
     rig.window.animating = true;
     rig.FinishAnimation();  // the computer fills the last square
-    EXPECT_EQ(rig.game.Cell(7, 7).Color, kBlack);
+    EXPECT_EQ(rig.game.FPosition.FBoard[TSquare(7, 7)], kBlack);
     EXPECT_TRUE(rig.host.gameOvers.empty());  // not yet: its own animation runs
     EXPECT_TRUE(rig.window.animating);
     rig.FinishAnimation();  // the host finds no square and ends the game
@@ -314,7 +315,7 @@ TEST(TurnFlow, LeavingResetsEverything) {
     rig.turn.LocalMove(Px(3), Px(2), true);
     rig.turn.LeaveGame();
     EXPECT_EQ(Discs(rig.game), 0);
-    EXPECT_EQ(rig.game.FCurrentPlayer, nullptr);
+    EXPECT_EQ(rig.game.CurrentPlayer(), nullptr);
     EXPECT_FALSE(rig.window.animating);
     EXPECT_FALSE(rig.window.clockRunning);
     EXPECT_EQ(rig.host.gauge, 50);
@@ -339,8 +340,8 @@ TEST(TurnFlow, HostedGameStartsWithoutTouchingTheFirstRunFlag) {
     EXPECT_EQ(rig.host.hoverClears, 1);
     EXPECT_TRUE(rig.game.FFirstRun);
     EXPECT_TRUE(rig.host.helpDocs.empty());
-    EXPECT_EQ(rig.game.FCurrentPlayer, &rig.game.FBlack);
-    EXPECT_EQ(rig.game.FTurn, 1);
+    EXPECT_EQ(rig.game.CurrentPlayer(), &rig.game.FBlack);
+    EXPECT_EQ(rig.game.FPosition.FTurn, 1);
     EXPECT_EQ(Discs(rig.game), 4);
 }
 

@@ -10,12 +10,7 @@
 
 namespace {
 
-std::vector<TSquare> Legal(const TGame& g, uint8_t side) {
-    std::vector<TSquare> out;
-    for (int k = 0; k < 64; ++k)
-        if (g.FlipCounts(k % 8, k / 8, side).Total > 0) out.push_back({k % 8, k / 8});
-    return out;
-}
+std::vector<TSquare> Legal(const TGame& g, TSide side) { return g.FPosition.LegalMoves(side); }
 
 // A game between a person and the computer. The person plays the squares of `person` in
 // turn (or random ones, remembered there); the computer plays the squares of `computer`
@@ -26,12 +21,13 @@ struct PersonAgainstComputer {
     std::vector<TSquare> personMoves, computerMoves;
     std::size_t personNext = 0, computerNext = 0;
 
-    PersonAgainstComputer(uint8_t variant, int blackKind, int whiteKind, unsigned seed,
-                          std::vector<TSquare> person = {}, std::vector<TSquare> computer = {})
+    PersonAgainstComputer(uint8_t variant, TPlayerKind blackKind, TPlayerKind whiteKind,
+                          unsigned seed, std::vector<TSquare> person = {},
+                          std::vector<TSquare> computer = {})
         : rng(seed), personMoves(std::move(person)), computerMoves(std::move(computer)) {
         rig.game.FStartupType = variant;
         rig.game.ResetGame();
-        rig.computer.choose = [this](uint8_t side) -> std::optional<TSquare> {
+        rig.computer.choose = [this](TSide side) -> std::optional<TSquare> {
             const auto legal = Legal(rig.game, side);
             if (legal.empty()) {
                 rig.game.FGameEnded = true;
@@ -48,14 +44,14 @@ struct PersonAgainstComputer {
     }
 
     bool PersonToMove() const {
-        return !rig.game.FGameEnded && rig.game.FCurrentPlayer &&
-               rig.game.FCurrentPlayer->Kind == kLocal;
+        return !rig.game.FGameEnded && rig.game.CurrentPlayer() &&
+               rig.game.CurrentPlayer()->Kind == kLocal;
     }
 
     // One move of the person and the computer's replies, to the end of their animation.
     void PersonMoves() {
         ASSERT_TRUE(PersonToMove());
-        const uint8_t side = rig.game.FCurrentPlayer->Side;
+        const TSide side = rig.game.CurrentPlayer()->Side;
         TSquare sq;
         if (personNext < personMoves.size()) {
             sq = personMoves[personNext];
@@ -71,19 +67,19 @@ struct PersonAgainstComputer {
 };
 
 void ExpectSameGame(const TGame& a, const TGame& b) {
-    ExpectSamePosition(CapturePosition(a), CapturePosition(b));
+    ExpectSamePosition(a.FPosition, b.FPosition);
     // The counts the status shows are those of the board (the reference never drew one).
-    EXPECT_EQ(a.FBlack.DiskCount, CapturePosition(b).Black);
-    EXPECT_EQ(a.FWhite.DiskCount, CapturePosition(b).White);
-    ASSERT_NE(a.FCurrentPlayer, nullptr);
-    EXPECT_EQ(a.FCurrentPlayer->Kind, kLocal);
-    for (const auto& cell : a.FBoard) EXPECT_FALSE(cell.Flipping);
+    EXPECT_EQ(a.FBlack.DiskCount, b.FPosition.Counts().Black);
+    EXPECT_EQ(a.FWhite.DiskCount, b.FPosition.Counts().White);
+    ASSERT_NE(a.CurrentPlayer(), nullptr);
+    EXPECT_EQ(a.CurrentPlayer()->Kind, kLocal);
+    for (const TDiscFlip& flip : a.FFlips) EXPECT_FALSE(flip.Flipping);
 }
 
 struct UndoRow {
     const char* name;
     uint8_t variant;
-    int blackKind, whiteKind;
+    TPlayerKind blackKind, whiteKind;
 };
 
 class UndoAgainstComputer : public ::testing::TestWithParam<UndoRow> {};
@@ -117,7 +113,7 @@ TEST_P(UndoAgainstComputer, EachStepEqualsAGameWithoutTheUndoneMoves) {
         game.personMoves.clear();
         game.personNext = 0;
         game.PersonMoves();
-        EXPECT_GT(game.rig.game.FMoveCount, 0);
+        EXPECT_GT(game.rig.game.FPosition.FMoveCount, 0);
     }
 }
 
@@ -133,11 +129,11 @@ TEST(Undo, AFinishedGameOpensAgain) {
     while (game.PersonToMove()) game.PersonMoves();
     ASSERT_TRUE(game.rig.game.FGameEnded);
     ASSERT_EQ(game.rig.host.gameOvers.size(), 1u);
-    const int moves = int(ReadMoveOrder(game.rig.game.FMoveOrder).List.Moves.size());
+    const int moves = int(ReadMoveOrder(game.rig.game.FPosition.FMoveOrder).List.Moves.size());
     ASSERT_TRUE(UndoLastLocalMove(game.rig.game));
     EXPECT_FALSE(game.rig.game.FGameEnded);
-    EXPECT_EQ(game.rig.game.FCurrentPlayer, &game.rig.game.FBlack);
-    EXPECT_LT(int(ReadMoveOrder(game.rig.game.FMoveOrder).List.Moves.size()), moves);
+    EXPECT_EQ(game.rig.game.CurrentPlayer(), &game.rig.game.FBlack);
+    EXPECT_LT(int(ReadMoveOrder(game.rig.game.FPosition.FMoveOrder).List.Moves.size()), moves);
     // The person can play again from there.
     EXPECT_FALSE(Legal(game.rig.game, kBlack).empty());
 }
@@ -152,30 +148,30 @@ TEST(Undo, TwoPeopleTakeBackOneMoveEach) {
     }
     for (int keep = int(played.Moves.size()) - 1; keep >= 0; --keep) {
         ASSERT_TRUE(UndoLastLocalMove(rig.game));
-        ExpectSamePosition(CapturePosition(rig.game), played.Positions[size_t(keep)]);
+        ExpectSamePosition(rig.game.FPosition, played.Positions[size_t(keep)]);
     }
     EXPECT_FALSE(UndoLastLocalMove(rig.game));
 }
 
 TEST(Undo, NotOfferedWithoutAPersonOrWithARemoteSide) {
     struct Row {
-        int black, white;
+        TPlayerKind black, white;
     };
     for (Row r : {Row{kComputer, kComputer}, Row{kLocal, kRemote}, Row{kRemote, kLocal}}) {
-        SCOPED_TRACE(testing::Message() << r.black << "-" << r.white);
+        SCOPED_TRACE(testing::Message() << int(r.black) << "-" << int(r.white));
         GameRig rig;
         rig.turn.StartFromNewGame(Choice(r.black, r.white));
         for (int i = 0; i < 6 && !rig.game.FGameEnded; ++i) {
-            const uint8_t side = rig.game.FCurrentPlayer->Side;
+            const TSide side = rig.game.CurrentPlayer()->Side;
             const TSquare sq = FirstLegal(rig.game, side).value();
-            rig.game.ApplyMove(sq.Col, sq.Row, side);
+            rig.game.ApplyMove(TSquare(sq.Col, sq.Row), side);
             rig.FinishAnimation();
         }
-        ASSERT_GT(rig.game.FMoveCount, 0);
-        const auto before = CapturePosition(rig.game);
+        ASSERT_GT(rig.game.FPosition.FMoveCount, 0);
+        const auto before = rig.game.FPosition;
         EXPECT_FALSE(FindUndoStep(rig.game).has_value());
         EXPECT_FALSE(UndoLastLocalMove(rig.game));
-        EXPECT_EQ(CapturePosition(rig.game), before);
+        EXPECT_EQ(rig.game.FPosition, before);
     }
 }
 
@@ -185,7 +181,7 @@ TEST(Undo, BoardThatTheMovesDoNotExplainIsLeftAlone) {
     PersonAgainstComputer game(0, kLocal, kComputer, 9);
     game.PersonMoves();
     game.PersonMoves();
-    game.rig.game.Cell(0, 0).Color = kWhite;
+    game.rig.game.FPosition.FBoard[TSquare(0, 0)] = kWhite;
     EXPECT_FALSE(FindUndoStep(game.rig.game).has_value());
 }
 
@@ -201,18 +197,18 @@ TEST(Undo, GameWhoseMarksAreOfAnotherVariant) {
     rig.game.ResetGame();
     rig.game.FStartupType = 2;
     rig.turn.StartFromNewGame(Choice(kLocal, kLocal));
-    std::vector<TGamePosition> positions{CapturePosition(rig.game)};
+    std::vector<TPosition> positions{rig.game.FPosition};
     for (int i = 0; i < 5; ++i) {
-        const TSquare sq = FirstLegal(rig.game, rig.game.FCurrentPlayer->Side).value();
+        const TSquare sq = FirstLegal(rig.game, rig.game.CurrentPlayer()->Side).value();
         rig.turn.LocalMove(Px(sq.Col), Px(sq.Row), true);
         rig.FinishAnimation();
-        positions.push_back(CapturePosition(rig.game));
+        positions.push_back(rig.game.FPosition);
     }
     const auto moves = MovesOfGame(rig.game);
     ASSERT_TRUE(moves.has_value());
     EXPECT_EQ(moves->Variant, 2);
     ASSERT_TRUE(UndoLastLocalMove(rig.game));
-    ExpectSamePosition(CapturePosition(rig.game), positions[4]);
+    ExpectSamePosition(rig.game.FPosition, positions[4]);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // recognisable colour, so a tile on the board tells which picture it came from.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,7 +42,7 @@ TColor32 BackColor(int tile, int x, int y) {
     }
     return Color32(40 * tile, 150, 60);
 }
-TColor32 DiscColor(uint8_t side, int set, int frame) {
+TColor32 DiscColor(TSide side, int set, int frame) {
     return Color32(side == kWhite ? 220 : 30, frame * 5, 100 + set * 40);
 }
 TColor32 ShadowColor(int frame) { return Color32(0, 0, 10 + frame * 10); }
@@ -83,7 +85,7 @@ std::vector<TPic> MakeGraphics(const TGraphicsOptions& o) {
             back.Pixels.SetPixel(x, y, BackColor(x / T, x % T, y));
     pics.push_back(std::move(back));
     for (int set = 0; set < 3; ++set)
-        for (uint8_t side : {kBlack, kWhite})
+        for (TSide side : {kBlack, kWhite})
             pics.push_back(SolidStrip(TDisplay::DiskSetPictureName(side, set), o.Frames, 41, 41,
                                       [&](int f) { return DiscColor(side, set, f); }));
     pics.push_back(SolidStrip("game_disk_shadow", 14, T, T, ShadowColor));
@@ -140,18 +142,19 @@ void WriteCollection(const fs::path& path, const std::vector<TPic>& pics) {
 class FakeView : public IStatusView {
 public:
     FakeView() { buffer.SetSize(kBoardPixels, kBoardPixels); }
-    void SetPlayerName(uint8_t side, const std::string& text) override { names[side] = text; }
-    void SetPlayerKindIcon(uint8_t side, int kind) override { icons[side] = kind; }
+    void SetPlayerName(TSide side, const std::string& text) override { names[side] = text; }
+    void SetPlayerKindIcon(TSide side, TPlayerKind kind) override { icons[side] = kind; }
     void SetGauge(int percent) override { gauge = percent; }
     void SetActivePlayerLeft(int x) override { marker = x; }
-    void SetPoints(uint8_t side, const std::string& text) override { points[side] = text; }
+    void SetPoints(TSide side, const std::string& text) override { points[side] = text; }
     void SetGameTurn(const std::string& text) override { turn = text; }
     void SetClientSize(int w, int h) override { clientW = w, clientH = h; }
     TBitmap32& BoardBuffer() override { return buffer; }
     void RepaintBoard() override { ++repaints; }
 
-    std::string names[3], points[3], turn;
-    int icons[3] = {-1, -1, -1};
+    std::map<TSide, std::string> names, points;
+    std::string turn;
+    std::map<TSide, TPlayerKind> icons;
     int gauge = -1, marker = -1, clientW = 0, clientH = 0, repaints = 0;
     TBitmap32 buffer;
 };
@@ -178,7 +181,7 @@ public:
     void SetGauge(int) override {}
     void PlayClickSound() override {}
     void SetNormalCursor() override {}
-    void ShowGameOver(uint8_t winner) override { results.push_back(winner); }
+    void ShowGameOver(TSide winner) override { results.push_back(SideByte(winner)); }
     void ShowHelpDocument(const std::string&) override {}
     void FlashTaskbar() override {}
     void ClearHoverSquare() override {}
@@ -208,12 +211,9 @@ protected:
                     return false;
         return true;
     }
-    void Flip(int c, int r, uint8_t color, float delay) {
-        TBoardCell& cell = game.Cell(c, r);
-        cell.Color = color;
-        cell.Flipping = true;
-        cell.Frame = 0;
-        cell.FramesLeft = delay;
+    void Flip(int c, int r, TSide color, float delay) {
+        game.FPosition.FBoard[TSquare(c, r)] = color;
+        game.Flip(TSquare(c, r)) = TDiscFlip{true, 0, delay};
     }
 
     TGame game;
@@ -382,16 +382,16 @@ TEST_F(DisplayTest, BackgroundIndexPicksTheSquareAndFallsBackToTileZero) {
 
 TEST_F(DisplayTest, DrawBoardPicksTilesByCellHoverAndMark) {
     Build();
-    game.Cell(0, 0).Color = kBlack;
-    game.Cell(1, 0).Color = kWhite;
+    game.FPosition.FBoard[TSquare(0, 0)] = kBlack;
+    game.FPosition.FBoard[TSquare(1, 0)] = kWhite;
     Flip(2, 0, kWhite, 0);
-    game.Cell(2, 0).Frame = 5;
+    game.Flip(TSquare(2, 0)).Frame = 5;
     Flip(3, 0, kBlack, 0);
-    game.Cell(3, 0).Frame = 7;
-    game.Cell(4, 0).Color = kWhite;  // last move
-    game.Cell(5, 5).Color = kBlack;  // hover on an occupied square shows the disc
+    game.Flip(TSquare(3, 0)).Frame = 7;
+    game.FPosition.FBoard[TSquare(4, 0)] = kWhite;  // last move
+    game.FPosition.FBoard[TSquare(5, 5)] = kBlack;  // hover on an occupied square shows the disc
     display.FLastMovePos = {4, 0};
-    display.FHoverDisk = 2;
+    display.FHoverDisk = kWhite;
 
     struct Row {
         const char* name;
@@ -429,7 +429,7 @@ TEST_F(DisplayTest, HoverDiscOnlyForALocalPlayerToMove) {
     display.FHoverPos = {2, 3};
     struct Row {
         const char* name;
-        uint8_t kind;
+        TPlayerKind kind;
         bool white;
         int tile;
     };
@@ -441,21 +441,21 @@ TEST_F(DisplayTest, HoverDiscOnlyForALocalPlayerToMove) {
         game.FWhite.Side = kWhite;
         TPlayer& p = row.white ? game.FWhite : game.FBlack;
         p.Kind = row.kind;
-        game.FCurrentPlayer = &p;
+        game.FPosition.FSideToMove = p.Side;
         display.UpdateHoverDisk();
         display.DrawBoard();
         EXPECT_TRUE(SquareShows(2, 3, display.FEmptyTiles, row.tile));
     }
-    game.FCurrentPlayer = nullptr;
+    game.FPosition.FSideToMove = kNone;
     display.UpdateHoverDisk();
-    EXPECT_EQ(display.FHoverDisk, 0);
+    EXPECT_EQ(display.FHoverDisk, kNone);
 }
 
 TEST_F(DisplayTest, DrawBoardStopsAtAMissingTileWithoutRepaint) {
     Build(Frames(13));
-    game.Cell(0, 0).Color = kBlack;
+    game.FPosition.FBoard[TSquare(0, 0)] = kBlack;
     Flip(0, 1, kWhite, 0);
-    game.Cell(0, 1).Frame = 40;  // beyond the strip: square (0, 1) comes after row 0
+    game.Flip(TSquare(0, 1)).Frame = 40;  // beyond the strip: square (0, 1) comes after row 0
     display.DrawBoard();
     EXPECT_EQ(view.repaints, 0);
     EXPECT_TRUE(SquareShows(0, 0, display.FBlackDisks, 0));
@@ -472,9 +472,10 @@ TEST_F(DisplayTest, DrawBoardStopsAtAMissingTileWithoutRepaint) {
     EXPECT_EQ(small.repaints, 0);
     // Without tiles a delayed disc still lands at speed 0 (one frame per tick).
     other.FAnimationSpeed = 0;
-    other.Cell(3, 3) = TBoardCell{kWhite, true, 0, 1.0f};
+    other.FPosition.FBoard[TSquare(3, 3)] = kWhite;
+    other.Flip(TSquare(3, 3)) = TDiscFlip{true, 0, 1.0f};
     for (int t = 0; t < 5; ++t) bare.AnimationTick();
-    EXPECT_FALSE(other.Cell(3, 3).Flipping);
+    EXPECT_FALSE(other.Flip(TSquare(3, 3)).Flipping);
     EXPECT_EQ(small.repaints, 0);
     TDisplay unattached(other);
     unattached.DrawBoard();
@@ -491,8 +492,8 @@ TEST_F(DisplayTest, SpeedZeroEndsInTheFirstTickAndStopsInTheNext) {
     game.FGameEnded = true;  // the result page must wait for the end of the animation
 
     display.AnimationTick();
-    EXPECT_FALSE(game.Cell(5, 2).Flipping);
-    EXPECT_EQ(game.Cell(5, 2).Frame, 0);
+    EXPECT_FALSE(game.Flip(TSquare(5, 2)).Flipping);
+    EXPECT_EQ(game.Flip(TSquare(5, 2)).Frame, 0);
     EXPECT_EQ(window.sounds, std::vector<int>{5});
     EXPECT_TRUE(window.running);
     EXPECT_TRUE(host.results.empty());
@@ -529,11 +530,12 @@ TEST_F(DisplayTest, StepPerTickAndStartDelayInQuarterSteps) {
         Flip(1, 1, kBlack, row.delay);
         for (size_t t = 0; t < row.frames.size(); ++t) {
             display.AnimationTick();
-            EXPECT_EQ(game.Cell(1, 1).Frame, row.frames[t]) << "tick " << t;
+            EXPECT_EQ(game.Flip(TSquare(1, 1)).Frame, row.frames[t]) << "tick " << t;
         }
-        const bool landed = !game.Cell(1, 1).Flipping;
+        const bool landed = !game.Flip(TSquare(1, 1)).Flipping;
         EXPECT_EQ(window.sounds.size(), landed ? 1u : 0u);
-        game.Cell(1, 1) = TBoardCell{};
+        game.FPosition.FBoard[TSquare(1, 1)] = kNone;
+        game.Flip(TSquare(1, 1)) = TDiscFlip{};
     }
 }
 
@@ -573,7 +575,7 @@ TEST_F(DisplayTest, UpdateStatusFillsNamesIconsScoresAndMove) {
     SetLanguageText("MOVE", "Ruch");
     struct Row {
         const char* name;
-        uint8_t kind;
+        TPlayerKind kind;
         const char* shown;
     };
     for (const Row& row : {Row{"local", kLocal, "Ala"}, Row{"computer", kComputer, "Komputer"},
@@ -593,19 +595,19 @@ TEST_F(DisplayTest, UpdateStatusFillsNamesIconsScoresAndMove) {
     EXPECT_EQ(view.gauge, -1);
     EXPECT_EQ(view.turn, "");
 
-    game.Cell(0, 0).Color = kBlack;
-    for (int i = 1; i < 8; ++i) game.Cell(i, 0).Color = kWhite;
+    game.FPosition.FBoard[TSquare(0, 0)] = kBlack;
+    for (int i = 1; i < 8; ++i) game.FPosition.FBoard[TSquare(i, 0)] = kWhite;
     game.FBlack.Side = kBlack;
     game.FWhite.Side = kWhite;
-    game.FCurrentPlayer = &game.FWhite;
-    game.FMoveCount = 11;
+    game.FPosition.FSideToMove = kWhite;
+    game.FPosition.FMoveCount = 11;
     display.UpdateStatus();
     EXPECT_EQ(view.gauge, 12);
     EXPECT_EQ(view.marker, 477);
     EXPECT_EQ(view.points[kBlack], "01");
     EXPECT_EQ(view.points[kWhite], "07");
     EXPECT_EQ(view.turn, "Ruch: 12");
-    game.FCurrentPlayer = &game.FBlack;
+    game.FPosition.FSideToMove = kBlack;
     display.UpdateStatus();
     EXPECT_EQ(view.marker, 400);
     ClearLanguageTexts();

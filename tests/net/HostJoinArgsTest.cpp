@@ -9,7 +9,7 @@ namespace {
 struct TArgsCase {
     const char* name;
     std::vector<std::string> args;
-    uint8_t blackKind, whiteKind;
+    TPlayerKind blackKind, whiteKind;
     std::string blackName, whiteName;
     int startupType;
     std::string hostName;
@@ -146,9 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SettleHostedKinds, TheAnnouncedSideIsRemoteAndTheOtherNot) {
     struct Row {
-        uint8_t black, white;
+        TPlayerKind black, white;
         bool blackRemote;
-        uint8_t blackAfter, whiteAfter;
+        TPlayerKind blackAfter, whiteAfter;
     };
     const Row table[] = {
         {kRemote, kLocal, true, kRemote, kLocal},

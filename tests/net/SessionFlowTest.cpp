@@ -16,15 +16,15 @@
 
 namespace {
 
-std::optional<TSquare> FirstLegal(const TGame& game, uint8_t side) {
-    for (int k = 0; k < 64; ++k)
-        if (game.FlipCounts(k % 8, k / 8, side).Total > 0) return TSquare{k % 8, k / 8};
-    return std::nullopt;
+std::optional<TSquare> FirstLegal(const TGame& game, TSide side) {
+    const std::vector<TSquare> legal = game.FPosition.LegalMoves(side);
+    if (legal.empty()) return std::nullopt;
+    return legal.front();
 }
 
 int Discs(const TGame& game) {
     int n = 0;
-    for (const TBoardCell& c : game.FBoard) n += c.Color != 0;
+    for (TSide c : game.FPosition.FBoard) n += c != kNone;
     return n;
 }
 
@@ -141,7 +141,7 @@ TEST_F(SessionFlow, MovesBothWaysOnlyInTurnAndOnlyLegal) {
     peer.Send(PacketBytes(1, "", whiteSquare->Col, whiteSquare->Row));
     Settle();
     EXPECT_EQ(Discs(game), 4);
-    EXPECT_EQ(game.FCurrentPlayer, &game.FBlack);
+    EXPECT_EQ(game.CurrentPlayer(), &game.FBlack);
 
     // A local click on a legal square goes to the peer as a move packet.
     const auto blackSquare = FirstLegal(game, kBlack);
@@ -154,7 +154,7 @@ TEST_F(SessionFlow, MovesBothWaysOnlyInTurnAndOnlyLegal) {
     // A click on an illegal square sends nothing.
     turn.LocalMove(0, 0, true);
     EXPECT_FALSE(peer.NextPacket(200));
-    ASSERT_EQ(game.FCurrentPlayer, &game.FWhite);
+    ASSERT_EQ(game.CurrentPlayer(), &game.FWhite);
 
     // Off the board, then an empty square that flips nothing, then occupied: ignored.
     const int before = Discs(game);
@@ -163,14 +163,14 @@ TEST_F(SessionFlow, MovesBothWaysOnlyInTurnAndOnlyLegal) {
     peer.Send(PacketBytes(1, "", 3, 3));
     Settle();
     EXPECT_EQ(Discs(game), before);
-    EXPECT_EQ(game.FCurrentPlayer, &game.FWhite);
+    EXPECT_EQ(game.CurrentPlayer(), &game.FWhite);
     // The legal one is played, once.
     const auto reply = FirstLegal(game, kWhite);
     ASSERT_TRUE(reply);
     peer.Send(PacketBytes(1, "", reply->Col, reply->Row));
     ASSERT_TRUE(WaitUntil([&] { return Discs(game) == before + 1; }));
-    EXPECT_EQ(game.Cell(reply->Col, reply->Row).Color, kWhite);
-    EXPECT_EQ(game.FCurrentPlayer, &game.FBlack);
+    EXPECT_EQ(game.FPosition.FBoard[TSquare(reply->Col, reply->Row)], kWhite);
+    EXPECT_EQ(game.CurrentPlayer(), &game.FBlack);
 }
 
 TEST_F(SessionFlow, ChatBothWaysAndAHelloDuringTheGameChangesNothing) {
@@ -227,7 +227,7 @@ TEST_F(SessionFlow, AMegabyteOfGarbageNeverPlaysOutOfTurn) {
     ASSERT_TRUE(WaitUntil([&] { return peer.Connected() && session.Connected(); }));
     Settle(500);
     EXPECT_EQ(Discs(game), 4);  // black (local) was to move throughout
-    EXPECT_EQ(game.FCurrentPlayer, &game.FBlack);
+    EXPECT_EQ(game.CurrentPlayer(), &game.FBlack);
     for (const std::string& c : events.chats) {
         EXPECT_LE(c.size(), 255u);
         EXPECT_EQ(c.find_first_of(std::string("\0\r\n", 3)), std::string::npos);

@@ -78,7 +78,7 @@ protected:
 
 TEST_F(ArchiveTest, RecordBytesFollowTheLayout) {
     TGame game;
-    for (int i = 0; i < 64; ++i) game.FMoveOrder[i] = static_cast<uint8_t>(i + 1);
+    for (int i = 0; i < 64; ++i) game.FPosition.FMoveOrder[i] = static_cast<uint8_t>(i + 1);
     game.FGameStart = 2.5;  // 0x4004000000000000
     game.FGameTime = 0x01020304;
     const std::string black = Utf8ToCp1250("Łukasz");

@@ -70,8 +70,8 @@ protected:
         g.FWhite.Name = Utf8ToCp1250("Łucja Żak");
         g.FBlack.Name = "Jan";
         g.FLanguage = "English";
-        g.FWhite.Kind = 2;
-        g.FBlack.Kind = 1;
+        g.FWhite.Kind = kRemote;
+        g.FBlack.Kind = kComputer;
         g.FBlack.Level = 2;
         g.FWhite.Level = 1;
         g.FBackgroundIndex = 4;
@@ -96,8 +96,8 @@ protected:
         EXPECT_EQ(g.FWhite.Name.str(), "Player 2");
         EXPECT_EQ(g.FBlack.Name.str(), "Player 1");
         EXPECT_TRUE(g.FLanguage.empty());
-        EXPECT_EQ(g.FWhite.Kind, 1);
-        EXPECT_EQ(g.FBlack.Kind, 0);
+        EXPECT_EQ(g.FWhite.Kind, kComputer);
+        EXPECT_EQ(g.FBlack.Kind, kLocal);
         EXPECT_EQ(g.FBlack.Level, 0);
         EXPECT_EQ(g.FWhite.Level, 0);
         EXPECT_EQ(g.FBackgroundIndex, 0);

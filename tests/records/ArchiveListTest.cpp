@@ -48,8 +48,8 @@ TEST_F(ArchiveListTest, ListsEveryRecordAndScoresItFromItsMoves) {
         EXPECT_FALSE(e.Damaged());
         EXPECT_EQ(e.Variant, i);
         EXPECT_EQ(e.Moves, int(games[i].Moves.size()));
-        EXPECT_EQ(e.Black, games[i].Positions.back().Black);
-        EXPECT_EQ(e.White, games[i].Positions.back().White);
+        EXPECT_EQ(e.Black, games[i].Positions.back().Counts().Black);
+        EXPECT_EQ(e.White, games[i].Positions.back().Counts().White);
         EXPECT_EQ(e.Finished, i != 3);
         EXPECT_EQ(list.Moves(i)->Moves, games[i].Moves);
         EXPECT_EQ(list.Record(i), records[i]);
@@ -123,7 +123,7 @@ TEST_P(DamagedRecord, IsReportedAndTheListGoesOn) {
     EXPECT_EQ(list.Entry(1).Fault, GetParam().fault);
     EXPECT_FALSE(list.Entry(2).Damaged());
     EXPECT_EQ(list.Entry(2).BlackName, "Name2");
-    EXPECT_EQ(list.Entry(2).Black, game.Positions.back().Black);
+    EXPECT_EQ(list.Entry(2).Black, game.Positions.back().Counts().Black);
     if (GetParam().fault == TRecordFault::IllegalMove) {
         EXPECT_EQ(list.Entry(1).FaultMove, 3);
         EXPECT_EQ(list.Entry(1).FaultSquare, (TSquare{0, 0}));

@@ -99,8 +99,8 @@ struct CommandRow {
 };
 
 TEST_F(ArchiveTool, CommandsAndErrors) {
-    const std::string score0 = std::to_string(games[0].Positions.back().Black) + "-" +
-                               std::to_string(games[0].Positions.back().White);
+    const std::string score0 = std::to_string(games[0].Positions.back().Counts().Black) + "-" +
+                               std::to_string(games[0].Positions.back().Counts().White);
     const CommandRow rows[] = {
         {"list",
          {"list"},

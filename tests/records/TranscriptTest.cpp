@@ -120,7 +120,8 @@ TEST(GgfRoundTrip, EachStartVariant) {
             const double start = DaysFromCivil({2023, 12, 31, 23, 59, 58});
             const std::string ggf = ExportGgf(list, black, white, start);
             passes += ggf.find("[pa]") != std::string::npos;
-            const int margin = int(game.Positions.back().Black) - int(game.Positions.back().White);
+            const int margin = int(game.Positions.back().Counts().Black) -
+                               int(game.Positions.back().Counts().White);
             EXPECT_NE(ggf.find("RE[" + std::string(margin >= 0 ? "+" : "") +
                                std::to_string(margin) + ".000]"),
                       std::string::npos);

@@ -163,20 +163,20 @@ TEST_F(AnalysisPageTest, ProgressThenGraphAndMistakesOfTheAnalysis) {
     const TAnalysedMove& big = analysis.Moves[19];
     const std::string side = big.Side == kBlack ? "Black" : "White";
     EXPECT_EQ(CpText(page->lbMistakes->item(2)->text()),
-              "20. " + side + ": " + SquareName(big.Played.Col, big.Played.Row) + " " +
-                  ValueText(big.Value) + ", better A2 " + ValueText(big.Best) + ", loses 20");
+              "20. " + side + ": " + SquareName(big.Played) + " " + ValueText(big.Value) +
+                  ", better A2 " + ValueText(big.Best) + ", loses 20");
     EXPECT_EQ(page->lbMistakes->item(0)->text().left(3), QStringLiteral("5. "));
     EXPECT_EQ(page->lbMistakes->item(1)->text().left(4), QStringLiteral("10. "));
     // The summary counts each side's mistakes and discs.
     int count[3] = {}, lost[3] = {};
     for (const TAnalysedMove& m : page->Mistakes()) {
-        ++count[m.Side];
-        lost[m.Side] += m.Loss();
+        ++count[SideByte(m.Side)];
+        lost[SideByte(m.Side)] += m.Loss();
     }
-    EXPECT_EQ(page->Info(), "Black " + std::to_string(count[kBlack]) + " (" +
-                                std::to_string(lost[kBlack]) + "), white " +
-                                std::to_string(count[kWhite]) + " (" +
-                                std::to_string(lost[kWhite]) + ")");
+    EXPECT_EQ(page->Info(), "Black " + std::to_string(count[SideByte(kBlack)]) + " (" +
+                                std::to_string(lost[SideByte(kBlack)]) + "), white " +
+                                std::to_string(count[SideByte(kWhite)]) + " (" +
+                                std::to_string(lost[SideByte(kWhite)]) + ")");
     // Choosing a row marks its move on the graph.
     page->lbMistakes->setCurrentRow(1);
     EXPECT_EQ(graph.MarkedStep(), 10);
@@ -276,7 +276,7 @@ TEST_F(AnalysisPageTest, AModuleWithoutMoveValuesIsSaidPlainly) {
 
 TEST_F(AnalysisPageTest, FromTheResultPageAndBackOrOnToTheReplay) {
     TGame& g = host.game;
-    RestorePosition(g, game.Positions.back());
+    g.SetPosition(game.Positions.back());
     g.FBlack.Name = "Ala";
     g.FWhite.Kind = kComputer;
     g.FSaveGameMode = 0;  // don't save

@@ -42,10 +42,10 @@ protected:
         p.AI.UnloadModule();
         SetProgramFolder("");
     }
-    void StartGame(int white) {
+    void StartGame(TPlayerKind white) {
         TNewGameChoice choice;
-        choice.KindIndex[1] = kLocal;
-        choice.KindIndex[0] = white;
+        choice.KindIndex[1] = PlayerKindByte(kLocal);
+        choice.KindIndex[0] = PlayerKindByte(white);
         choice.Name[1] = "Tester";
         choice.Name[0] = "Other";
         ASSERT_TRUE(w->Turn().StartFromNewGame(choice));
@@ -60,15 +60,17 @@ protected:
     }
     // The first legal square of the side to move.
     TSquare FirstLegal() const {
-        const uint8_t side = p.Game.FCurrentPlayer->Side;
+        const TSide side = p.Game.CurrentPlayer()->Side;
         for (int k = 0; k < 64; ++k)
-            if (p.Game.FlipCounts(k % 8, k / 8, side).Total > 0) return {k % 8, k / 8};
+            if (p.Game.FPosition.IsLegal(TSquare::FromRowMajor(k), side))
+                return TSquare::FromRowMajor(k);
         return {};
     }
     TSquare LastLegal() const {
-        const uint8_t side = p.Game.FCurrentPlayer->Side;
+        const TSide side = p.Game.CurrentPlayer()->Side;
         for (int k = 63; k >= 0; --k)
-            if (p.Game.FlipCounts(k % 8, k / 8, side).Total > 0) return {k % 8, k / 8};
+            if (p.Game.FPosition.IsLegal(TSquare::FromRowMajor(k), side))
+                return TSquare::FromRowMajor(k);
         return {};
     }
     void Play(TSquare sq) {
@@ -101,7 +103,7 @@ TEST_F(BoardValuesTest, TheToggleShowsEveryLegalMovesValueWithTheBestMarked) {
     ASSERT_TRUE(values.On());
     EXPECT_TRUE(values.Button()->isChecked());
     ASSERT_EQ(source->ValueRequests, 1);
-    EXPECT_EQ(*source->Asked, CapturePosition(p.Game));
+    EXPECT_EQ(*source->Asked, p.Game.FPosition);
     EXPECT_FALSE(values.Overlay().HasValues()) << "nothing shows before the answer";
 
     const TSquare best = LastLegal(), other = FirstLegal();
@@ -144,7 +146,7 @@ TEST_F(BoardValuesTest, AnAnswerForAPositionThatLeftTheBoardIsDropped) {
     TBoardValues& values = w->Values();
     values.SetOn(true);
     ASSERT_EQ(source->ValueRequests, 1);
-    const TGamePosition first = *source->Asked;
+    const TPosition first = *source->Asked;
     // A move is played before the answer comes.
     Play(FirstLegal());
     source->AnswerValues(MadeUpValues(first, {}));
@@ -152,7 +154,7 @@ TEST_F(BoardValuesTest, AnAnswerForAPositionThatLeftTheBoardIsDropped) {
     // The next look at the board asks for the new position, whose answer shows.
     values.Refresh();
     ASSERT_EQ(source->ValueRequests, 2);
-    EXPECT_EQ(*source->Asked, CapturePosition(p.Game));
+    EXPECT_EQ(*source->Asked, p.Game.FPosition);
     source->AnswerValues(MadeUpValues(*source->Asked, {}));
     EXPECT_TRUE(values.Overlay().HasValues());
     // Shown values leave the board as soon as it moves on.
@@ -170,7 +172,7 @@ TEST_F(BoardValuesTest, NothingIsAskedWhileTheComputerIsToMove) {
     // Black plays; while white (the computer) is to move nothing is asked.
     w->Display32MouseDown(FirstLegal().Col * 43 + 20, FirstLegal().Row * 43 + 20, true);
     for (int i = 0; i < 1000 && w->AnimationTimerRunning(); ++i) w->TimerTimer();
-    if (p.Game.FCurrentPlayer->Kind == kComputer) {
+    if (p.Game.CurrentPlayer()->Kind == kComputer) {
         w->Values().Refresh();
         EXPECT_EQ(source->ValueRequests, 1);
         EXPECT_FALSE(w->Values().Overlay().HasValues());
@@ -187,7 +189,7 @@ TEST_F(BoardValuesTest, InTheReplayEachPositionGetsItsValues) {
     EXPECT_FALSE(w->GameAnalysis().Button()->isHidden());
     Key(Qt::Key_V);
     ASSERT_EQ(source->ValueRequests, 1);
-    EXPECT_EQ(source->Asked->Colors, game.Positions[0].Colors);
+    EXPECT_EQ(source->Asked->FBoard, game.Positions[0].FBoard);
     source->AnswerValues(MadeUpValues(*source->Asked, {}));
     EXPECT_TRUE(values.Overlay().HasValues());
     Key(Qt::Key_Right);
@@ -195,7 +197,7 @@ TEST_F(BoardValuesTest, InTheReplayEachPositionGetsItsValues) {
     values.Refresh();
     EXPECT_FALSE(values.Overlay().HasValues());
     ASSERT_EQ(source->ValueRequests, 2);
-    EXPECT_EQ(source->Asked->Colors, game.Positions[1].Colors);
+    EXPECT_EQ(source->Asked->FBoard, game.Positions[1].FBoard);
     // A module without move values: said plainly, and the values go off.
     TValuesReply none;
     none.Outcome = TValuesOutcome::Unsupported;
@@ -228,7 +230,7 @@ TEST_F(BoardValuesTest, APositionChosenOnTheAnalysisPageShowsInTheReplay) {
     Key(Qt::Key_A);
     EXPECT_EQ(w->FPage, 2);
     EXPECT_EQ(w->Replay().Step(), 23);
-    EXPECT_EQ(CapturePosition(p.Game).Colors, game.Positions[23].Colors);
+    EXPECT_EQ(p.Game.FPosition.FBoard, game.Positions[23].FBoard);
 }
 
 }  // namespace

@@ -650,7 +650,7 @@ TEST_F(ConfigPageTest, ModuleThatFailedInThisRunIsNotAskedAndThePageSaysWhy) {
     host.game.NewBoard();
     host.game.FBlack.Side = kBlack;
     host.game.FBlack.Level = 2;
-    host.game.FCurrentPlayer = &host.game.FBlack;
+    host.game.FPosition.FSideToMove = kBlack;
     EXPECT_FALSE(host.ai.ComputerMove(kBlack).has_value());
     host.ai.UnloadModule();
     host.outer.Warnings.clear();

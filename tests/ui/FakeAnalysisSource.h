@@ -10,7 +10,7 @@
 class TFakeAnalysisSource : public IAnalysisSource {
 public:
     std::string ModuleName() const override { return "fake.qai"; }
-    void RequestValues(const TGamePosition& position, TValuesAnswer done) override {
+    void RequestValues(const TPosition& position, TValuesAnswer done) override {
         ++ValueRequests;
         Asked = position;
         valuesDone_ = std::move(done);
@@ -48,7 +48,7 @@ public:
     }
 
     int ValueRequests = 0, GameRequests = 0, Cancels = 0;
-    std::optional<TGamePosition> Asked;
+    std::optional<TPosition> Asked;
     TMoveList Game;
 
 private:
@@ -58,15 +58,14 @@ private:
 
 // An answer for every legal square of `pos`: square index % 7 - 3, the best (+5) on `best`
 // when that square is legal; exact from 14 empty squares.
-inline TValuesReply MadeUpValues(const TGamePosition& pos, TSquare best) {
-    TGame game;
-    RestorePosition(game, pos);
+inline TValuesReply MadeUpValues(const TPosition& pos, TSquare best) {
     TValuesReply reply;
     reply.Outcome = TValuesOutcome::Answered;
     TMoveValues& v = reply.Values;
-    const bool exact = 64 - pos.Black - pos.White <= 14;
+    const TDiscCounts counts = pos.Counts();
+    const bool exact = 64 - counts.Black - counts.White <= 14;
     for (int k = 0; k < 64; ++k) {
-        if (game.FlipCounts(k % 8, k / 8, pos.SideToMove).Total == 0) continue;
+        if (!pos.IsLegal(TSquare::FromRowMajor(k), pos.FSideToMove)) continue;
         v.Flags[size_t(k)] = uint8_t(exact ? TValueKind::Exact : TValueKind::Estimate);
         v.Values[size_t(k)] = int8_t(k % 7 - 3);
     }

@@ -28,10 +28,10 @@ protected:
     }
 
     // A game from the new-game page: black a person, white `white` (the standard module).
-    void StartGame(int white) {
+    void StartGame(TPlayerKind white) {
         TNewGameChoice choice;
-        choice.KindIndex[1] = kLocal;
-        choice.KindIndex[0] = white;
+        choice.KindIndex[1] = PlayerKindByte(kLocal);
+        choice.KindIndex[0] = PlayerKindByte(white);
         choice.Name[1] = "Tester";
         choice.Name[0] = "Other";
         ASSERT_TRUE(w->Turn().StartFromNewGame(choice));
@@ -63,7 +63,7 @@ protected:
     }
     int Discs() const {
         int n = 0;
-        for (const auto& c : p.Game.FBoard) n += c.Color != 0;
+        for (TSide c : p.Game.FPosition.FBoard) n += c != kNone;
         return n;
     }
     // The board picture's pixel in the middle of a square's frame (its left edge).
@@ -94,11 +94,11 @@ TEST_F(GameAssistTest, ArrowKeysMoveAVisibleCursorAndEnterPlaysIt) {
     for (int i = 0; i < 3; ++i) Key(Qt::Key_Down);
     // Enter and Space play the square as a click would.
     Key(Qt::Key_Return);
-    EXPECT_EQ(p.Game.Cell(2, 3).Color, kBlack);
+    EXPECT_EQ(p.Game.FPosition.FBoard[TSquare(2, 3)], kBlack);
     EXPECT_EQ(Discs(), 5);
     FinishAnimations();
     Key(Qt::Key_Up);  // C3: white's reply square in this opening
-    const bool legal = p.Game.FlipCounts(2, 2, kWhite).Total > 0;
+    const bool legal = p.Game.FPosition.FlipCounts(TSquare(2, 2), kWhite).Total > 0;
     Key(Qt::Key_Space);
     EXPECT_EQ(Discs(), legal ? 6 : 5);
     // An illegal square changes nothing.
@@ -123,29 +123,28 @@ TEST_F(GameAssistTest, ArrowKeysMoveAVisibleCursorAndEnterPlaysIt) {
 
 TEST_F(GameAssistTest, UndoAgainstTheComputerGoesBackToTheStart) {
     StartGame(kComputer);
-    std::vector<TGamePosition> before;
+    std::vector<TPosition> before;
     for (int i = 0; i < 4; ++i) {
-        before.push_back(CapturePosition(p.Game));
-        TSquare sq;
-        for (int k = 0; k < 64 && !sq.Valid(); ++k)
-            if (p.Game.FlipCounts(k % 8, k / 8, kBlack).Total > 0) sq = {k % 8, k / 8};
-        ASSERT_TRUE(sq.Valid());
+        before.push_back(p.Game.FPosition);
+        const std::vector<TSquare> legal = p.Game.FPosition.LegalMoves(kBlack);
+        ASSERT_FALSE(legal.empty());
+        const TSquare sq = legal.front();
         w->Display32MouseDown(sq.Col * 43 + 20, sq.Row * 43 + 20, true);
         FinishAnimations();
-        ASSERT_EQ(p.Game.FCurrentPlayer, &p.Game.FBlack);
+        ASSERT_EQ(p.Game.CurrentPlayer(), &p.Game.FBlack);
     }
     EXPECT_TRUE(w->Assist().Buttons()[0]->isVisible() || !w->isVisible());
     for (int i = 3; i >= 0; --i) {
         ASSERT_TRUE(w->Assist().UndoAvailable()) << i;
         Key(Qt::Key_Z, Qt::ControlModifier);
-        const TGamePosition now = CapturePosition(p.Game);
-        EXPECT_EQ(now.Colors, before[size_t(i)].Colors) << i;
-        EXPECT_EQ(now.MoveOrder, before[size_t(i)].MoveOrder) << i;
-        EXPECT_EQ(now.MoveCount, before[size_t(i)].MoveCount) << i;
-        EXPECT_EQ(now.Turn, before[size_t(i)].Turn) << i;
-        EXPECT_EQ(p.Game.FCurrentPlayer, &p.Game.FBlack);
+        const TPosition now = p.Game.FPosition;
+        EXPECT_EQ(now.FBoard, before[size_t(i)].FBoard) << i;
+        EXPECT_EQ(now.FMoveOrder, before[size_t(i)].FMoveOrder) << i;
+        EXPECT_EQ(now.FMoveCount, before[size_t(i)].FMoveCount) << i;
+        EXPECT_EQ(now.FTurn, before[size_t(i)].FTurn) << i;
+        EXPECT_EQ(p.Game.CurrentPlayer(), &p.Game.FBlack);
         // The status follows: the score and the move to come.
-        EXPECT_EQ(w->lbPointsBlack->text(), QString::asprintf("%.2d", now.Black));
+        EXPECT_EQ(w->lbPointsBlack->text(), QString::asprintf("%.2d", now.Counts().Black));
     }
     EXPECT_FALSE(w->Assist().UndoAvailable());
     EXPECT_EQ(Discs(), 4);
@@ -164,7 +163,8 @@ TEST_F(GameAssistTest, UndoInAFinishedGameRunsTheClockAgain) {
     for (int guard = 0; guard < 64 && !p.Game.FGameEnded; ++guard) {
         TSquare sq;
         for (int k = 0; k < 64 && !sq.Valid(); ++k)
-            if (p.Game.FlipCounts(k % 8, k / 8, kBlack).Total > 0) sq = {k % 8, k / 8};
+            if (p.Game.FPosition.FlipCounts(TSquare(k % 8, k / 8), kBlack).Total > 0)
+                sq = {k % 8, k / 8};
         if (!sq.Valid()) break;
         w->Display32MouseDown(sq.Col * 43 + 20, sq.Row * 43 + 20, true);
         FinishAnimations();
@@ -176,7 +176,7 @@ TEST_F(GameAssistTest, UndoInAFinishedGameRunsTheClockAgain) {
     w->Assist().Undo();
     EXPECT_FALSE(p.Game.FGameEnded);
     EXPECT_TRUE(w->GameClockRunning());
-    EXPECT_EQ(p.Game.FCurrentPlayer, &p.Game.FBlack);
+    EXPECT_EQ(p.Game.CurrentPlayer(), &p.Game.FBlack);
 }
 
 TEST_F(GameAssistTest, UndoWhileTheComputerThinksDropsItsAnswer) {
@@ -193,7 +193,7 @@ TEST_F(GameAssistTest, UndoWhileTheComputerThinksDropsItsAnswer) {
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(p.Game.ComputerThinking());
     EXPECT_EQ(Discs(), 4);
-    EXPECT_EQ(p.Game.FCurrentPlayer, &p.Game.FBlack);
+    EXPECT_EQ(p.Game.CurrentPlayer(), &p.Game.FBlack);
     QElapsedTimer t;
     t.start();
     while (slow.Calls() == before && t.elapsed() < 5000)
@@ -205,12 +205,12 @@ TEST_F(GameAssistTest, UndoWhileTheComputerThinksDropsItsAnswer) {
 
 TEST_F(GameAssistTest, HintShowsALegalSquareForAMomentWithoutPlayingIt) {
     StartGame(kComputer);
-    const TGamePosition before = CapturePosition(p.Game);
+    const TPosition before = p.Game.FPosition;
     Key(Qt::Key_H);
     const TSquare hint = AwaitSuggestion();
     ASSERT_TRUE(hint.Valid());
-    EXPECT_GT(p.Game.FlipCounts(hint.Col, hint.Row, kBlack).Total, 0);
-    EXPECT_EQ(CapturePosition(p.Game), before) << "shown, not played";
+    EXPECT_GT(p.Game.FPosition.FlipCounts(TSquare(hint.Col, hint.Row), kBlack).Total, 0);
+    EXPECT_EQ(p.Game.FPosition, before) << "shown, not played";
     EXPECT_FALSE(p.Game.FGameEnded);
     EXPECT_EQ(p.Display.FHintPos, hint);
     // It goes after a moment.
@@ -219,11 +219,11 @@ TEST_F(GameAssistTest, HintShowsALegalSquareForAMomentWithoutPlayingIt) {
     while (w->Assist().Suggestion().Valid() && t.elapsed() < 5000) QApplication::processEvents();
     EXPECT_FALSE(w->Assist().Suggestion().Valid());
     // No suggestion while the computer is to move, nor without a module.
-    p.Game.FCurrentPlayer = &p.Game.FWhite;
+    p.Game.FPosition.FSideToMove = kWhite;
     Key(Qt::Key_H);
     QApplication::processEvents();
     EXPECT_FALSE(w->Assist().Suggestion().Valid());
-    p.Game.FCurrentPlayer = &p.Game.FBlack;
+    p.Game.FPosition.FSideToMove = kBlack;
     p.AI.UnloadModule();
     SetLanguageText("HINTNONE", "No move to suggest");
     Key(Qt::Key_H);
@@ -246,9 +246,9 @@ TEST_F(GameAssistTest, ButtonsWhereTheChatButtonSitsInLocalGamesOnly) {
     EXPECT_TRUE(buttons[0]->isHidden());
     EXPECT_TRUE(buttons[1]->isHidden());
     EXPECT_FALSE(w->btChat->isHidden());
-    const TGamePosition before = CapturePosition(p.Game);
+    const TPosition before = p.Game.FPosition;
     Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(CapturePosition(p.Game), before);
+    EXPECT_EQ(p.Game.FPosition, before);
     // The menu page shows none of them.
     p.Game.FWhite.Kind = kComputer;
     w->ChangeMPage(0);

@@ -10,10 +10,10 @@
 #include "ArchiveCtrl.h"
 #include "FlatControls.h"
 #include "GameTypes.h"
+#include "PagesFixture.h"
 #include "pages/GameOverPage.h"
 #include "pages/OwnerDrawnCombo.h"
 #include "pages/SavePage.h"
-#include "PagesFixture.h"
 
 namespace {
 
@@ -26,18 +26,18 @@ void SetResultTexts() {
 }
 
 void SetBoard(TGame& game, int black, int white) {
-    for (auto& cell : game.FBoard) cell = TBoardCell{};
+    game.FPosition.FBoard.Clear();
     int i = 0;
-    for (int n = 0; n < black; ++n) game.FBoard[size_t(i++)].Color = kBlack;
-    for (int n = 0; n < white; ++n) game.FBoard[size_t(i++)].Color = kWhite;
+    for (int n = 0; n < black; ++n) game.FPosition.FBoard[TSquare::FromRowMajor(i++)] = kBlack;
+    for (int n = 0; n < white; ++n) game.FPosition.FBoard[TSquare::FromRowMajor(i++)] = kWhite;
     game.CountDiscs();
 }
 
 struct TResultRow {
     const char* name;
     int black, white;
-    uint8_t blackKind, whiteKind;
-    uint8_t winner;
+    TPlayerKind blackKind, whiteKind;
+    TSide winner;
     const char* headline;
     const char* summary;
     const char* cup;
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Summary:\r\n  Black 31 many\r\n  White 33 few\r\n  White by 2 few\r\n\r\n  "
                    "Time:  01:02:03",
                    "cup_white", true},
-        TResultRow{"DrawHasNoMargin", 32, 32, kLocal, kLocal, 0, "Draw!",
+        TResultRow{"DrawHasNoMargin", 32, 32, kLocal, kLocal, kNone, "Draw!",
                    "Summary:\r\n  Black 32 few\r\n  White 32 few\r\n  \r\n\r\n  Time:  01:02:03",
                    "cup_draw", false},
         TResultRow{"ComputerBeatsPerson", 40, 1, kComputer, kLocal, kBlack, "Winner: Computer",
@@ -157,7 +157,7 @@ namespace {
 
 struct TCupRow {
     const char* name;
-    uint8_t winner;
+    TSide winner;
     int black, white;
     QSize cup;  // each cup of the board graphics has its own size
 };
@@ -196,7 +196,7 @@ TEST_P(ResultCup, ComesFromTheBoardGraphics) {
 INSTANTIATE_TEST_SUITE_P(Winners, ResultCup,
                          ::testing::Values(TCupRow{"BlackWins", kBlack, 40, 24, {30, 40}},
                                            TCupRow{"WhiteWins", kWhite, 20, 44, {31, 41}},
-                                           TCupRow{"Draw", 0, 32, 32, {32, 42}}),
+                                           TCupRow{"Draw", kNone, 32, 32, {32, 42}}),
                          [](const ::testing::TestParamInfo<TCupRow>& info) {
                              return std::string(info.param.name);
                          });
@@ -225,7 +225,7 @@ TEST_F(SaveFlow, SaveGameStoresOnceAndOffersDontSaveNext) {
     EXPECT_EQ(r.WhiteName, "Computer");
     EXPECT_EQ(r.Comment, "first line\r\nsecond line");
     EXPECT_EQ(r.Category, Utf8ToCp1250("Towarzyska partia z bardzo dłu"));
-    EXPECT_EQ(r.MoveOrder, host.game.FMoveOrder);
+    EXPECT_EQ(r.MoveOrder, host.game.FPosition.FMoveOrder);
     EXPECT_EQ(r.Duration, 61000);
     EXPECT_DOUBLE_EQ(r.Start, 45000.5);
 }

@@ -32,7 +32,7 @@ protected:
         p.Game.FBlack.Side = kBlack;
         p.Game.FWhite.Side = kWhite;
         p.Game.NewBoard();
-        p.Game.SetTurn(1);
+        p.Game.SetTurn(kBlack);
         w->StopAnimationTimer();
     }
 
@@ -50,14 +50,15 @@ protected:
 
     int Discs() const {
         int n = 0;
-        for (const auto& c : p.Game.FBoard) n += c.Color != 0;
+        for (TSide c : p.Game.FPosition.FBoard) n += c != kNone;
         return n;
     }
 
     TSquare FirstLegalSquare() const {
         for (int row = 0; row < 8; ++row)
             for (int col = 0; col < 8; ++col)
-                if (p.Game.FlipCounts(col, row, kBlack).Total > 0) return {col, row};
+                if (p.Game.FPosition.FlipCounts(TSquare(col, row), kBlack).Total > 0)
+                    return {col, row};
         return {};
     }
 
@@ -151,7 +152,7 @@ TEST_F(MainWindowTest, BoardClickPlaysTheSquareUnderThePixel) {
     for (const auto& r : rows) {
         StartLocalGame();
         Press(sq.Col * 43 + r.dx, sq.Row * 43 + r.dy);
-        EXPECT_EQ(p.Game.Cell(sq.Col, sq.Row).Color, kBlack) << r.where;
+        EXPECT_EQ(p.Game.FPosition.FBoard[TSquare(sq.Col, sq.Row)], kBlack) << r.where;
         EXPECT_EQ(Discs(), 5) << r.where;
         EXPECT_TRUE(w->AnimationTimerRunning()) << "the move starts the flip animation";
     }
@@ -183,7 +184,7 @@ TEST_F(MainWindowTest, BoardClicksThatAreIgnored) {
                 p.Game.FBlack.Kind = kRemote;
                 break;
             case 4:
-                p.Game.FCurrentPlayer = nullptr;
+                p.Game.FPosition.FSideToMove = kNone;
                 break;
             case 5:
                 target = {0, 0};
@@ -276,7 +277,7 @@ TEST_F(MainWindowTest, EscapeLeavesTheGameAndClosesTheProgram) {
     Key(Qt::Key_Escape);
     EXPECT_EQ(w->FPage, 0);
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(p.Game.FCurrentPlayer, nullptr) << "the game was reset";
+    EXPECT_EQ(p.Game.CurrentPlayer(), nullptr) << "the game was reset";
 }
 
 // While the module thinks the window animates, counts and answers Menu and Escape; an
@@ -290,8 +291,8 @@ TEST_F(MainWindowTest, WindowLivesWhileTheModuleThinks) {
     ASSERT_TRUE(w->PrepareForm());
     w->show();
     TNewGameChoice choice;
-    choice.KindIndex[1] = kLocal;
-    choice.KindIndex[0] = kComputer;
+    choice.KindIndex[1] = PlayerKindByte(kLocal);
+    choice.KindIndex[0] = PlayerKindByte(kComputer);
     auto waitFor = [](const std::function<bool()>& done, int ms) {
         QElapsedTimer t;
         t.start();
@@ -322,7 +323,7 @@ TEST_F(MainWindowTest, WindowLivesWhileTheModuleThinks) {
     EXPECT_EQ(Discs(), 5) << "the given-up answer is not played";
     EXPECT_TRUE(waitFor([&] { return !p.Game.ComputerThinking(); }, 5000));
     EXPECT_EQ(Discs(), 6) << "D3, then the reply E3";
-    EXPECT_EQ(p.Game.Cell(4, 2).Color, kWhite);
+    EXPECT_EQ(p.Game.FPosition.FBoard[TSquare(4, 2)], kWhite);
     // Escape during the next search leaves and closes at once.
     TSquare black = FirstLegalSquare();
     ASSERT_TRUE(waitFor([&] { return !w->AnimationTimerRunning(); }, 3000));
@@ -331,7 +332,7 @@ TEST_F(MainWindowTest, WindowLivesWhileTheModuleThinks) {
     Key(Qt::Key_Escape);
     EXPECT_EQ(w->FPage, 0);
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(p.Game.FCurrentPlayer, nullptr);
+    EXPECT_EQ(p.Game.CurrentPlayer(), nullptr);
     EXPECT_TRUE(waitFor([&] { return slow.Calls() == 3; }, 5000));
     QApplication::processEvents();
     EXPECT_EQ(Discs(), 0);

@@ -11,7 +11,7 @@
 
 struct TRandomGame {
     TMoveList List;
-    std::vector<TGamePosition> Positions;  // 0 = start, k = after move k
+    std::vector<TPosition> Positions;  // 0 = start, k = after move k
     std::array<uint8_t, 64> MoveOrder{};
 };
 
@@ -26,19 +26,17 @@ inline TRandomGame PlayRandomMoves(uint8_t variant, unsigned seed, int maxMoves 
     std::mt19937 rng(seed);
     TRandomGame out;
     out.List.Variant = variant;
-    out.Positions.push_back(CapturePosition(game));
+    out.Positions.push_back(game.FPosition);
     while (int(out.List.Moves.size()) < maxMoves && !game.FGameEnded) {
-        const uint8_t side = game.FCurrentPlayer->Side;
-        std::vector<TSquare> legal;
-        for (int k = 0; k < 64; ++k)
-            if (game.FlipCounts(k % 8, k / 8, side).Total > 0) legal.push_back({k % 8, k / 8});
+        const TSide side = game.CurrentPlayer()->Side;
+        const std::vector<TSquare> legal = game.FPosition.LegalMoves(side);
         if (legal.empty()) break;
         const TSquare sq = legal[rng() % legal.size()];
-        game.FGameEnded = game.ApplyMove(sq.Col, sq.Row, side);
+        game.FGameEnded = game.ApplyMove(sq, side);
         out.List.Moves.push_back(sq);
-        out.Positions.push_back(CapturePosition(game));
+        out.Positions.push_back(game.FPosition);
     }
-    out.MoveOrder = game.FMoveOrder;
+    out.MoveOrder = game.FPosition.FMoveOrder;
     return out;
 }
 

@@ -49,12 +49,13 @@ protected:
     void ExpectStep(const TRandomGame& game, int k) {
         FinishAnimations();
         ASSERT_EQ(w->Replay().Step(), k);
-        EXPECT_EQ(CapturePosition(p.Game).Colors, game.Positions[size_t(k)].Colors) << "step " << k;
-        EXPECT_EQ(p.Game.FMoveOrder, game.Positions[size_t(k)].MoveOrder) << "step " << k;
+        EXPECT_EQ(p.Game.FPosition.FBoard, game.Positions[size_t(k)].FBoard) << "step " << k;
+        EXPECT_EQ(p.Game.FPosition.FMoveOrder, game.Positions[size_t(k)].FMoveOrder)
+            << "step " << k;
         EXPECT_EQ(w->lbPointsBlack->text(),
-                  QString::asprintf("%.2d", game.Positions[size_t(k)].Black));
+                  QString::asprintf("%.2d", game.Positions[size_t(k)].Counts().Black));
         EXPECT_EQ(w->lbPointsWhite->text(),
-                  QString::asprintf("%.2d", game.Positions[size_t(k)].White));
+                  QString::asprintf("%.2d", game.Positions[size_t(k)].Counts().White));
         EXPECT_EQ(w->lbGameTurn->text(),
                   QStringLiteral("Move %1 of %2").arg(k).arg(game.List.Moves.size()));
     }
@@ -119,7 +120,7 @@ TEST_F(ReplayPanelTest, ThePageShowsTheGamesStatusAndTakesNoMoves) {
     // A press on a legal square plays nothing.
     const TSquare first = game.List.Moves[0];
     w->Display32MouseDown(first.Col * 43 + 20, first.Row * 43 + 20, true);
-    EXPECT_EQ(CapturePosition(p.Game).Colors, game.Positions[0].Colors);
+    EXPECT_EQ(p.Game.FPosition.FBoard, game.Positions[0].FBoard);
     EXPECT_EQ(w->Replay().Buttons()[0]->isEnabled(), false) << "at the start";
     EXPECT_EQ(w->Replay().Buttons()[4]->isEnabled(), true);
 }
@@ -143,7 +144,7 @@ TEST_F(ReplayPanelTest, PlayOnRunsToTheEndAndStops) {
 }
 
 TEST_F(ReplayPanelTest, LeavingGivesTheRealGameBack) {
-    const TGamePosition menu = CapturePosition(p.Game);
+    const TPosition menu = p.Game.FPosition;
     const TRandomGame game = PlayRandomMoves(3, 11);
     w->Replay().Start(Request(game));
     Key(Qt::Key_End);
@@ -155,7 +156,7 @@ TEST_F(ReplayPanelTest, LeavingGivesTheRealGameBack) {
     EXPECT_EQ(p.Game.FWhite.Name, "Settings white");
     EXPECT_EQ(p.Game.FWhite.Level, 2);
     EXPECT_EQ(p.Game.FStartupType, 1);
-    EXPECT_EQ(CapturePosition(p.Game), menu);
+    EXPECT_EQ(p.Game.FPosition, menu);
     // The Menu button leaves as Esc does.
     w->Replay().Start(Request(game));
     w->btMenuClick();

@@ -98,8 +98,8 @@ TEST_F(SavedGamesPageTest, NewestFirstWithFiltersByCategoryAndName) {
     page->ApplyFilter();
     EXPECT_EQ(ShownBlackNames(), (std::vector<std::string>{"Anna Maria", "Anna"}));
     // Each row shows its final score.
-    EXPECT_EQ(page->RowEntry(1).Black, games[0].Positions.back().Black);
-    EXPECT_EQ(page->RowEntry(1).White, games[0].Positions.back().White);
+    EXPECT_EQ(page->RowEntry(1).Black, games[0].Positions.back().Counts().Black);
+    EXPECT_EQ(page->RowEntry(1).White, games[0].Positions.back().Counts().White);
 }
 
 TEST_F(SavedGamesPageTest, OkHandsTheChosenGameOverForReplay) {

@@ -173,16 +173,16 @@ TEST_F(ProgramFlow, WholeGameAgainstTheComputerEndsOnTheResultPageAndIsSaved) {
     QElapsedTimer guard;
     guard.start();
     while (!saved && guard.elapsed() < 120000) {
-        if (!game.FGameEnded && game.FCurrentPlayer == &game.FBlack &&
+        if (!game.FGameEnded && game.CurrentPlayer() == &game.FBlack &&
             !main.AnimationTimerRunning() && !ShowingPopup()) {
             bool moved = false;
             for (int row = 0; row < 8 && !moved; ++row)
                 for (int col = 0; col < 8 && !moved; ++col)
-                    if (game.Cell(col, row).Color == 0 &&
-                        game.FlipCounts(col, row, kBlack).Total > 0) {
-                        const int before = game.FMoveCount;
+                    if (game.FPosition.FBoard[TSquare(col, row)] == kNone &&
+                        game.FPosition.FlipCounts(TSquare(col, row), kBlack).Total > 0) {
+                        const int before = game.FPosition.FMoveCount;
                         PressSquare(col, row);
-                        moved = game.FMoveCount != before;
+                        moved = game.FPosition.FMoveCount != before;
                         EXPECT_TRUE(moved) << "a legal square was refused";
                         ++blackMoves;
                     }
@@ -202,7 +202,7 @@ TEST_F(ProgramFlow, WholeGameAgainstTheComputerEndsOnTheResultPageAndIsSaved) {
     EXPECT_EQ(records[0].BlackName, "Tester");
     EXPECT_EQ(records[0].WhiteName, "Computer");
     EXPECT_EQ(records[0].Comment, "played by the test");
-    EXPECT_EQ(records[0].MoveOrder, game.FMoveOrder);
+    EXPECT_EQ(records[0].MoveOrder, game.FPosition.FMoveOrder);
     EXPECT_EQ(records[0].Duration, game.FGameTime);
     EXPECT_EQ(game.FSaveGameMode, sgmAlways);
 

@@ -35,7 +35,7 @@ namespace {
 
 // Black `blackKind`, white `whiteKind`, English, no animation, the game connection on
 // `port`.
-QString Settings(int whiteKind, uint16_t port, int blackKind = 0) {
+QString Settings(TPlayerKind whiteKind, uint16_t port, TPlayerKind blackKind = kLocal) {
     return QStringLiteral(
                "[Quorvel]\nPW_Name=sz:White\nPB_Name=sz:Ala\nLanguage=sz:English\n"
                "PW_Type=dword:%1\nPB_Type=dword:%3\nPW_AILevel=dword:00000000\n"
@@ -47,9 +47,9 @@ QString Settings(int whiteKind, uint16_t port, int blackKind = 0) {
                "TCP%20Port=dword:%2\nSave%20Game=dword:00000000\nBPP=dword:00000000\nSkin=sz:\n"
                "Auto%20Lookup=dword:00000000\nShow%20Marks=dword:00000000\n"
                "Lookup%20Timeout=dword:000003e8\n")
-        .arg(whiteKind, 8, 16, QLatin1Char('0'))
+        .arg(PlayerKindByte(whiteKind), 8, 16, QLatin1Char('0'))
         .arg(port, 8, 16, QLatin1Char('0'))
-        .arg(blackKind, 8, 16, QLatin1Char('0'));
+        .arg(PlayerKindByte(blackKind), 8, 16, QLatin1Char('0'));
 }
 
 // Steps run in order from the event loop, also inside the modal loops of the pages: each
@@ -99,7 +99,7 @@ protected:
         SetProgramFolder("");
         ResetUiPictures();
     }
-    void Start(int whiteKind, int blackKind = kLocal) {
+    void Start(TPlayerKind whiteKind, TPlayerKind blackKind = kLocal) {
         QFile f(QString::fromStdString(SettingsFilePath()));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(Settings(whiteKind, port, blackKind).toUtf8());
@@ -119,14 +119,13 @@ protected:
     }
     int Discs() const {
         int n = 0;
-        for (const auto& c : program->Game.FBoard) n += c.Color != 0;
+        for (TSide c : program->Game.FPosition.FBoard) n += c != kNone;
         return n;
     }
-    std::optional<TSquare> FirstLegal(uint8_t side) const {
-        for (int k = 0; k < 64; ++k)
-            if (program->Game.FlipCounts(k % 8, k / 8, side).Total > 0)
-                return TSquare{k % 8, k / 8};
-        return std::nullopt;
+    std::optional<TSquare> FirstLegal(TSide side) const {
+        const std::vector<TSquare> legal = program->Game.FPosition.LegalMoves(side);
+        if (legal.empty()) return std::nullopt;
+        return legal.front();
     }
     // Hosts from the new-game page until the game runs: the peer joins and confirms.
     void HostUntilPlaying(TScriptedPeer& peer) {
@@ -225,7 +224,7 @@ TEST_F(NetGameFlow, PeerLeavingAfterTheGameWaitsForTheOpenPageThenReturnsToTheMe
                     stillOnGamePage = main->FPage == 1;
                     popup->CloseModal(mrCancel);
                 });
-    popup->ShowGameOver(1);
+    popup->ShowGameOver(kBlack);
     EXPECT_FALSE(warned);
     EXPECT_TRUE(stillOnGamePage);
     ASSERT_TRUE(WaitUntil([&] { return main->FPage == 0; }));
@@ -363,13 +362,13 @@ TEST_F(NetGameFlow, AComputerHostingAgainstAPeerSendsItsMoves) {
     const auto first = peer.NextPacket();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->Kind, nkMove);
-    EXPECT_EQ(game.Cell(first->Arg1, first->Arg2).Color, kBlack);
+    EXPECT_EQ(game.FPosition.FBoard[TSquare(first->Arg1, first->Arg2)], kBlack);
     // The peer answers; the computer's next move follows at the end of the animation.
-    ASSERT_TRUE(WaitUntil([&] { return game.FCurrentPlayer == &game.FWhite; }));
+    ASSERT_TRUE(WaitUntil([&] { return game.CurrentPlayer() == &game.FWhite; }));
     const auto white = FirstLegal(kWhite);
     peer.Send(PacketBytes(1, "", white->Col, white->Row));
     const auto second = peer.NextPacket();
     ASSERT_TRUE(second);
     EXPECT_EQ(second->Kind, nkMove);
-    EXPECT_EQ(game.Cell(second->Arg1, second->Arg2).Color, kBlack);
+    EXPECT_EQ(game.FPosition.FBoard[TSquare(second->Arg1, second->Arg2)], kBlack);
 }

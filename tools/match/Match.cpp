@@ -24,7 +24,7 @@
 
 namespace {
 
-struct TSide {
+struct TMatchSide {
     std::string Module;
     uint8_t Level = 2;
     // Per game of the match.
@@ -34,9 +34,11 @@ struct TSide {
 
 using TOpening = std::vector<TSquare>;
 
-std::string Describe(const TSide& s) { return s.Module + " level " + std::to_string(s.Level + 1); }
+std::string Describe(const TMatchSide& s) {
+    return s.Module + " level " + std::to_string(s.Level + 1);
+}
 
-bool ParseSide(const std::string& text, TSide& side) {
+bool ParseSide(const std::string& text, TMatchSide& side) {
     const auto colon = text.rfind(':');
     side.Module = text.substr(0, colon);
     if (colon != std::string::npos) {
@@ -59,46 +61,43 @@ void StartBoard(TGame& game) {
 
 // Every distinct position after `plies` moves (in the order of a depth-first walk over
 // the squares in row-major order), with the moves that first reach it.
-void CollectOpenings(const TGame& game, int plies, TOpening& line,
+void CollectOpenings(const TPosition& pos, int plies, TOpening& line,
                      std::map<std::string, TOpening>& seen, std::vector<TOpening>& out) {
     if (int(line.size()) == plies) {
         std::string key;
-        for (const TBoardCell& c : game.FBoard) key += char('0' + c.Color);
-        key += char('0' + game.FCurrentPlayer->Side);
+        for (TSide c : pos.FBoard) key += char('0' + SideByte(c));
+        key += char('0' + SideByte(pos.FSideToMove));
         if (seen.emplace(key, line).second) out.push_back(line);
         return;
     }
-    for (int row = 0; row < 8; ++row) {
-        for (int col = 0; col < 8; ++col) {
-            const uint8_t side = game.FCurrentPlayer->Side;
-            if (game.FlipCounts(col, row, side).Total == 0) continue;
-            TGame next = game;
-            if (next.ApplyMove(col, row, side)) continue;  // a game over this early is no opening
-            line.push_back(TSquare{col, row});
-            CollectOpenings(next, plies, line, seen, out);
-            line.pop_back();
-        }
+    for (const TSquare& sq : pos.LegalMoves(pos.FSideToMove)) {
+        TPosition next = pos;
+        next.Play(sq);
+        if (next.GameOver()) continue;  // a game over this early is no opening
+        line.push_back(sq);
+        CollectOpenings(next, plies, line, seen, out);
+        line.pop_back();
     }
 }
 
 std::string OpeningText(const TOpening& o) {
     std::string s;
-    for (const TSquare& sq : o) s += SquareName(sq.Col, sq.Row);
+    for (const TSquare& sq : o) s += SquareName(sq);
     return s;
 }
 
 // Plays one game; returns black's discs minus white's, and sets `failed` when a module
 // failed or answered with a square that is not legal (that module then loses by 64).
-int PlayGame(TGame& game, const TOpening& opening, TSide& black, TSide& white, TAIUnit& blackUnit,
-             TAIUnit& whiteUnit, bool& failed) {
+int PlayGame(TGame& game, const TOpening& opening, TMatchSide& black, TMatchSide& white,
+             TAIUnit& blackUnit, TAIUnit& whiteUnit, bool& failed) {
     StartBoard(game);
     game.FBlack.Level = black.Level;
     game.FWhite.Level = white.Level;
-    for (const TSquare& sq : opening) game.ApplyMove(sq.Col, sq.Row, game.FCurrentPlayer->Side);
+    for (const TSquare& sq : opening) game.ApplyMove(sq, game.CurrentPlayer()->Side);
     failed = false;
     for (;;) {
-        const uint8_t side = game.FCurrentPlayer->Side;
-        TSide& s = side == kBlack ? black : white;
+        const TSide side = game.CurrentPlayer()->Side;
+        TMatchSide& s = side == kBlack ? black : white;
         TAIUnit& unit = side == kBlack ? blackUnit : whiteUnit;
         const auto t0 = std::chrono::steady_clock::now();
         const std::optional<TSquare> sq = unit.ComputerMove(side);
@@ -107,13 +106,14 @@ int PlayGame(TGame& game, const TOpening& opening, TSide& black, TSide& white, T
         ++s.Moves;
         s.Seconds += secs;
         s.Longest = std::max(s.Longest, secs);
-        if (!sq || !sq->Valid() || game.FlipCounts(sq->Col, sq->Row, side).Total == 0) {
+        if (!sq || !sq->Valid() ||
+            game.FPosition.FlipCounts(TSquare(sq->Col, sq->Row), side).Total == 0) {
             std::fprintf(stderr, "quorvel-match: %s failed or chose a square that is not legal\n",
                          Describe(s).c_str());
             failed = true;
             return side == kBlack ? -64 : 64;
         }
-        if (game.ApplyMove(sq->Col, sq->Row, side)) break;
+        if (game.ApplyMove(TSquare(sq->Col, sq->Row), side)) break;
     }
     game.CountDiscs();
     return int(game.FBlack.DiskCount) - int(game.FWhite.DiskCount);
@@ -132,7 +132,7 @@ void Usage(FILE* to) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    TSide a, b;
+    TMatchSide a, b;
     int openings = 20, plies = 6;
     bool haveA = false, haveB = false;
     for (int i = 1; i < argc; ++i) {
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     TOpening line;
     std::map<std::string, TOpening> seen;
     std::vector<TOpening> all;
-    CollectOpenings(start, plies, line, seen, all);
+    CollectOpenings(start.FPosition, plies, line, seen, all);
     std::vector<TOpening> chosen;
     const size_t count = std::min(all.size(), size_t(openings));
     for (size_t i = 0; i < count; ++i) chosen.push_back(all[i * all.size() / count]);
@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
     std::printf("\n%s against %s: %.1f of %d (%d wins, %d draws, %d losses), discs %+.1f a game\n",
                 Describe(a).c_str(), Describe(b).c_str(), points, games, wins, draws, losses,
                 double(discs) / games);
-    for (const TSide* s : {&a, &b})
+    for (const TMatchSide* s : {&a, &b})
         std::printf("  %-28s %5d moves, %.3f s a move on average, longest %.3f s\n",
                     Describe(*s).c_str(), s->Moves, s->Moves ? s->Seconds / s->Moves : 0.0,
                     s->Longest);

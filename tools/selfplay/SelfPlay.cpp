@@ -16,14 +16,14 @@
 
 namespace {
 
-const char* SideName(uint8_t side) { return side == kBlack ? "black" : "white"; }
+const char* SideName(TSide side) { return side == kBlack ? "black" : "white"; }
 
 void PrintBoard(const TGame& game) {
     std::printf("    A B C D E F G H\n");
     for (int row = 0; row < 8; ++row) {
         std::printf(" %d ", row + 1);
         for (int col = 0; col < 8; ++col) {
-            const uint8_t c = game.Cell(col, row).Color;
+            const TSide c = game.FPosition.FBoard[TSquare(col, row)];
             std::printf(" %s", c == kBlack ? "\u25CF" : c == kWhite ? "\u25CB" : "\u00B7");
         }
         std::printf("\n");
@@ -56,13 +56,12 @@ public:
     explicit TPrintingDisplay(const TGame& game) : game_(game) {}
     void SetLastMovePos(TSquare sq) override {
         if (!sq.Valid()) return;
-        const uint8_t side = game_.Cell(sq.Col, sq.Row).Color;
+        const TSide side = game_.FPosition.FBoard[sq];
         if (side == lastSide_)
-            std::printf("(%s has no move and passes)\n",
-                        SideName(side == kBlack ? kWhite : kBlack));
+            std::printf("(%s has no move and passes)\n", SideName(Opponent(side)));
         lastSide_ = side;
-        std::printf("\nMove %d: %s %s\n", game_.FMoveOrder[sq.Row * 8 + sq.Col], SideName(side),
-                    SquareName(sq.Col, sq.Row).c_str());
+        std::printf("\nMove %d: %s %s\n", game_.FPosition.FMoveOrder[size_t(sq.RowMajor())],
+                    SideName(side), SquareName(sq).c_str());
         PrintBoard(game_);
         std::fflush(stdout);
     }
@@ -73,7 +72,7 @@ public:
 
 private:
     const TGame& game_;
-    uint8_t lastSide_ = kNone;
+    TSide lastSide_ = kNone;
 };
 
 class TTextHost : public ITurnHost {
@@ -86,7 +85,7 @@ public:
     void SetGauge(int) override {}
     void PlayClickSound() override {}
     void SetNormalCursor() override {}
-    void ShowGameOver(uint8_t w) override {
+    void ShowGameOver(TSide w) override {
         over = true;
         winner = w;
     }
@@ -95,7 +94,7 @@ public:
     void ClearHoverSquare() override {}
 
     bool over = false;
-    uint8_t winner = 0;
+    TSide winner = kNone;
 
 private:
     TInstantWindow& window_;
@@ -167,7 +166,7 @@ int main(int argc, char** argv) {
     PrintBoard(game);
 
     TNewGameChoice choice;  // index 0 white, 1 black
-    choice.KindIndex[0] = choice.KindIndex[1] = kComputer;
+    choice.KindIndex[0] = choice.KindIndex[1] = PlayerKindByte(kComputer);
     choice.Name[0] =
         "Komputer (bia\xB3"
         "e)";
@@ -183,14 +182,14 @@ int main(int argc, char** argv) {
     while (window.running && !host.over) turns.AnimationEnded();
 
     if (!host.over) {
-        std::printf("\nGame stopped after %d moves without a result.\n", game.FMoveCount);
+        std::printf("\nGame stopped after %d moves without a result.\n", game.FPosition.FMoveCount);
         turns.LeaveGame();
         return 1;
     }
     game.CountDiscs();
     std::printf("\nFinal score: black %d, white %d\n", game.FBlack.DiskCount,
                 game.FWhite.DiskCount);
-    std::printf("%s\n", host.winner == 0        ? "Draw"
+    std::printf("%s\n", host.winner == kNone    ? "Draw"
                         : host.winner == kBlack ? "Winner: black"
                                                 : "Winner: white");
     turns.LeaveGame();

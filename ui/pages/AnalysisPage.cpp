@@ -29,7 +29,7 @@ QIcon SizeDot(TMistakeSize size) {
     return QIcon(pm);
 }
 
-std::string SquareOf(TSquare sq) { return sq.Valid() ? SquareName(sq.Col, sq.Row) : "-"; }
+std::string SquareOf(TSquare sq) { return sq.Valid() ? SquareName(sq) : "-"; }
 
 }  // namespace
 

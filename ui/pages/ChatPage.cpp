@@ -33,7 +33,8 @@ public:
         p->fillRect(
             r, last ? WinColor(page_.Popup().FSelectColor) : list_.palette().color(QPalette::Base));
         const bool remote = index.data(kRoleRemote).toBool();
-        const QPixmap icon = page_.Popup().Host().PlayerKindIcon(remote ? kRemote : kLocal);
+        const QPixmap icon =
+            page_.Popup().Host().PlayerKindIcon(PlayerKindByte(remote ? kRemote : kLocal));
         if (!icon.isNull()) p->drawPixmap(r.left() + 1, r.top() + 1, icon);
         p->setFont(list_.font());
         p->setPen(

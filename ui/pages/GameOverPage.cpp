@@ -74,7 +74,7 @@ std::string ShownPlayerName(const TPlayer& player) {
     }
 }
 
-TGameOverText BuildGameOverText(const TGame& game, uint8_t winner) {
+TGameOverText BuildGameOverText(const TGame& game, TSide winner) {
     TGameOverText out;
     const int b = game.FBlack.DiskCount;
     const int w = game.FWhite.DiskCount;
@@ -166,7 +166,7 @@ QImage TGameOverPage::CupPicture(const std::string& name) const {
     return ImageFromBitmap(bmp, QImage::Format_ARGB32);
 }
 
-void TGameOverPage::SetResult(uint8_t winner) {
+void TGameOverPage::SetResult(TSide winner) {
     TGame* game = Popup().Host().Game();
     if (!game) return;
     game->CountDiscs();

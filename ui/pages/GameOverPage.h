@@ -30,7 +30,7 @@ struct TGameOverText {
     bool Applause = false;  // a local person won
 };
 // winner 0 draw, 1 black, 2 white; the time is FGameTime.
-TGameOverText BuildGameOverText(const TGame& game, uint8_t winner);
+TGameOverText BuildGameOverText(const TGame& game, TSide winner);
 
 // The save choice (FSaveGameMode).
 enum TSaveGameMode : uint8_t { sgmNever = 0, sgmSaveThis = 1, sgmAlways = 2 };
@@ -40,7 +40,7 @@ class TGameOverPage : public TGameOverPageBase {
 public:
     TGameOverPage(TfrmPopup& popup, int index);
 
-    void SetResult(uint8_t winner) override;
+    void SetResult(TSide winner) override;
     void OkClicked() override;
     void ApplyTexts() override;
     void Activated() override;
