@@ -232,8 +232,10 @@ std::optional<TSquare> TAIUnit::Conclude(TSide color, TReply reply) {
     // A fault, no answer in time, a module out of service, or a square that is no move:
     // the module failed. A module that faulted or hung is not called again in this run.
     if (!reply.ok || !Legal(color, reply.square)) {
-        view_.ShowWarning(MessageM3());
+        // The game is over before the message opens: whatever runs while it is shown
+        // sees an ended game.
         game_.FGameEnded = true;
+        view_.ShowWarning(MessageM3());
         return std::nullopt;
     }
     return TSquare::FromRowMajor(reply.square);

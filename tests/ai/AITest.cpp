@@ -57,7 +57,10 @@ const std::string kM3 =
 // Keeps the Windows-1250 texts as their bytes.
 class TFakeView : public IAIView {
 public:
-    void ShowWarning(const TCp1250Text& text) override { warnings.push_back(text.Bytes()); }
+    void ShowWarning(const TCp1250Text& text) override {
+        warnings.push_back(text.Bytes());
+        if (onWarning) onWarning();
+    }
     void SetBusyCursor() override { ++busy; }
     void SetNormalCursor() override { ++normal; }
     void ClearModuleList() override { items.clear(); }
@@ -80,6 +83,7 @@ public:
     void OpenDocument(const std::string& address) override { opened.push_back(address); }
 
     std::vector<std::string> warnings, items, opened;
+    std::function<void()> onWarning;  // called when a warning opens
     int busy = 0, normal = 0, clicks = 0, selected = -1;
     std::string name, author, version, copyrights, comment, email, www;
     bool emailVisible = false, wwwVisible = false;
@@ -279,8 +283,11 @@ TEST_F(AIUnitTest, AnswerThatIsNoLegalMoveFailsLikeACrash) {
     } rows[] = {{19, true},  {26, true},  {44, true}, {0, false}, {27, false},  // D4, taken
                 {20, false},  // E3, empty but turns nothing
                 {64, false}, {255, false}};
+    bool endedWhenWarned = false;
+    view.onWarning = [&] { endedWhenWarned = game.FGameEnded; };
     for (const auto& r : rows) {
         game.FGameEnded = false;
+        endedWhenWarned = false;
         view.warnings.clear();
         probe.SetAnswer(r.answer);
         const auto sq = ai.ComputerMove(kBlack);
@@ -293,8 +300,10 @@ TEST_F(AIUnitTest, AnswerThatIsNoLegalMoveFailsLikeACrash) {
             EXPECT_FALSE(sq.has_value()) << int(r.answer);
             EXPECT_TRUE(game.FGameEnded) << int(r.answer);
             EXPECT_EQ(view.warnings, std::vector<std::string>{kM3}) << int(r.answer);
+            EXPECT_TRUE(endedWhenWarned) << "the message opened on a running game";
         }
     }
+    view.onWarning = nullptr;
     EXPECT_TRUE(ai.ModuleLoaded());
 }
 
