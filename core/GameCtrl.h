@@ -66,6 +66,7 @@ public:
     uint8_t FStartupType = 0;  // 0..3
     bool FCustomTcpPort = false;
     bool FAutoLookup = false;
+    bool FMapRouterPort = true;  // ask the home router to forward the port when hosting
     bool FShowMarks = false;
     int32_t FLookupTimeout = 0;  // ms
 

@@ -28,6 +28,7 @@ void TNetControl::Close() {
     transport_.Close();
     AnswerLookups(false);
     state_ = TNetState::Idle;
+    events_.SessionClosed();
 }
 
 void TNetControl::AnswerLookups(bool on) {

@@ -64,6 +64,9 @@ public:
     // The peer closed the connection, or it broke, while the session was in `before`.
     // The session is Idle again.
     virtual void ConnectionLost(TNetState before) = 0;
+    // The connection, or the listening, ended for whatever reason (Cancel, the Menu
+    // button, the peer gone, hosting started anew); the session is Idle.
+    virtual void SessionClosed() {}
 };
 
 class TNetControl : public INetLink, public INetTransportEvents {

@@ -26,6 +26,9 @@ namespace {
 constexpr const char* kSettingsGroup = "Quorvel";     // SOFTWARE\KMB Software\Quorvel
 constexpr const char* kHostsGroup = "Quorvel/Hosts";  // ...\Quorvel\Hosts
 constexpr int kMaxHosts = 8;
+// A value of this program's own under the settings key, beyond those every copy stores:
+// whether hosting asks the home router to forward the port (on when missing).
+constexpr const char* kMapRouterPort = "Map Router Port";
 
 const QString kTextTag = QStringLiteral("sz:");
 const QString kIntegerTag = QStringLiteral("dword:");
@@ -225,6 +228,14 @@ void LoadSettings(TGame& game, std::string& libName) {
         SetBlockBDefaults(game, libName);
         if (skinChosen) game.FSkin = chosenSkin;
     }
+
+    // An addition of this program's own, read apart from block B: a store written by a
+    // copy that does not know the value lacks it and reads as on, and such a copy ignores
+    // it in ours.
+    game.FMapRouterPort = true;
+    try {
+        if (key.ValueExists(kMapRouterPort)) game.FMapRouterPort = key.ReadBool(kMapRouterPort);
+    } catch (const TStoreError&) {}
 }
 
 bool SaveSettings(const TGame& game, const std::string& libName,
@@ -255,6 +266,8 @@ bool SaveSettings(const TGame& game, const std::string& libName,
         key.WriteBool("Auto Lookup", game.FAutoLookup);
         key.WriteBool("Show Marks", game.FShowMarks);
         key.WriteInteger("Lookup Timeout", game.FLookupTimeout);
+        // Ours alone (see LoadSettings); a copy that does not know it leaves it be.
+        key.WriteBool(kMapRouterPort, game.FMapRouterPort);
     }
     {
         TStoreKey key(*store, kHostsGroup);

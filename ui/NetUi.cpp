@@ -1,6 +1,7 @@
 #include "NetUi.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QTimer>
 #include <algorithm>
 
@@ -67,6 +68,17 @@ TNetUi::TNetUi(TfrmMain& main, TfrmPopup& popup, TGame& game, TTurnControl& turn
             [this](const std::string& host) { control_->Join(host, joinPage_->FoundPort()); });
     connect(chatPage_, &TChatPage::sendRequested, this, &TNetUi::SendChatLine);
     lookupPage_->SetDiscovery(&discovery_);
+    connect(&router_, &TPortMapper::mapped, this, [this](const TPortMapping& m) {
+        qInfo("router: TCP port %u forwarded, reachable from the Internet at %s:%u (%s)",
+              m.InternalPort, m.ExternalAddress.c_str(), m.ExternalPort,
+              m.Method == TMapMethod::UPnP ? "UPnP IGD" : "NAT-PMP");
+        RouterAnswered();
+    });
+    connect(&router_, &TPortMapper::failed, this, [this](uint16_t port, const std::string& reason) {
+        qInfo("router: TCP port %u not forwarded: %s", port, reason.c_str());
+        RouterAnswered();
+    });
+    connect(&router_, &TPortMapper::removed, this, [] { qInfo("router: forwarding removed"); });
     connect(&popup_, &TfrmPopup::modalFinished, this, [this] {
         if (menuPending_) QTimer::singleShot(0, this, &TNetUi::MenuActionAfterModal);
     });
@@ -101,16 +113,60 @@ void TNetUi::HostRequested(bool blackRemote) {
 
 void TNetUi::ShowHostPage() {
     hostPage_->SetStatus(LanguageText("WAITFORCONNECTION"));
+    // Friends on the Internet reach this computer through the home router once it
+    // forwards the port; asking takes a few seconds and the page shows the answer.
+    if (game_.FMapRouterPort && control_->State() == TNetState::Listening) {
+        router_.Map(control_->Port());
+        routerState_ = TRouterState::Asking;
+    }
+    ShowHostAddresses();
+    popup_.SetPage(ppHost);
+}
+
+void TNetUi::ShowHostAddresses() {
     // Where a friend can reach this game, most useful first: the local network, then
-    // the Internet over IPv6.
+    // the Internet through the router and over IPv6.
     const uint16_t port = control_->Port();
     std::string text = FormatText(LanguageText("LOCALIP"), {LocalAddresses(port, kSessionPort)});
+    const std::string number = std::to_string(port);
+    const TPortMapping& m = router_.Current();
+    switch (routerState_) {
+        case TRouterState::Asking:
+            text += "\r\n" + FormatText(LanguageText("ROUTERASK"), {number});
+            break;
+        case TRouterState::Mapped:
+            // The port always shows: the friend's copy may use another one.
+            text +=
+                "\r\n" + FormatText(IsPublicIPv4(m.ExternalAddress) ? LanguageText("ROUTERIP")
+                                                                    : LanguageText("ROUTERPRIVATE"),
+                                    {AddressWithPort(m.ExternalAddress, m.ExternalPort, 0)});
+            break;
+        case TRouterState::Failed:
+            text += "\r\n" + FormatText(LanguageText("ROUTERNONE"), {number});
+            break;
+        case TRouterState::Off:
+            break;
+    }
     const TPeerAddresses reach = PeerAddresses();
     if (!reach.IPv6.empty())
         text += "\r\n" + FormatText(LanguageText("INTERNETIP"),
                                     {AddressWithPort(reach.IPv6.front(), port, kSessionPort)});
     hostPage_->SetAddresses(text);
-    popup_.SetPage(ppHost);
+}
+
+void TNetUi::RouterAnswered() {
+    if (routerState_ != TRouterState::Asking) return;
+    routerState_ =
+        router_.Current().Method != TMapMethod::None ? TRouterState::Mapped : TRouterState::Failed;
+    const TNetState s = control_->State();
+    if (s == TNetState::Listening || s == TNetState::HelloSent) ShowHostAddresses();
+}
+
+void TNetUi::SessionClosed() {
+    // Hosting ended (Cancel, the game over, the peer gone): the router forgets the port.
+    if (routerState_ == TRouterState::Off) return;
+    router_.Remove();
+    routerState_ = TRouterState::Off;
 }
 
 void TNetUi::NewGameFinished(int result, bool started) {

@@ -13,6 +13,7 @@
 #include "ComputerRelay.h"
 #include "NetCtrl.h"
 #include "NetSession.h"
+#include "PortMapper.h"
 
 class TfrmMain;
 class TfrmPopup;
@@ -61,10 +62,15 @@ public:
     void HelloReceived() override;
     void ChatReceived(const std::string& message) override;
     void ConnectionLost(TNetState before) override;
+    void SessionClosed() override;
 
 private:
     void HostRequested(bool blackRemote);
     void ShowHostPage();
+    // The host page's addresses: the local network, the router's public address (or what
+    // became of asking for it), the global IPv6 address.
+    void ShowHostAddresses();
+    void RouterAnswered();
     void HostFromCommandLine(const std::vector<std::string>& args);
     bool JoinFromCommandLine(const std::vector<std::string>& args);
     bool RunLookup();
@@ -91,5 +97,9 @@ private:
     TChatPage* chatPage_;
     TLookupPage* lookupPage_;
     TNewGamePageBase* newGamePage_;
+    // The router's forwarding of the game port while hosting (the setting may turn it off).
+    enum class TRouterState { Off, Asking, Mapped, Failed };
+    TPortMapper router_;
+    TRouterState routerState_ = TRouterState::Off;
     bool menuPending_ = false;  // the peer left after the game while a page was open
 };

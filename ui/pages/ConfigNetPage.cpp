@@ -42,15 +42,21 @@ TConfigNetPage::TConfigNetPage(QWidget* parent, TfrmPopup& popup)
     };
     edTCPPort = makeNumber("edTCPPort", 155, 28);
 
-    cbDoLookup = new TFlatCheckBox(this);
-    cbDoLookup->setObjectName(QStringLiteral("cbDoLookup"));
-    cbDoLookup->setGeometry(10, 80, 261, 17);
-    cbDoLookup->SetColor(WinColor(kPanelInputBack));
-    cbDoLookup->SetColorFocused(WinColor(kPanelInputBack));
-    cbDoLookup->SetColorDown(WinColor(kPanelInputBack));
-    cbDoLookup->SetColorCheck(WinColor(kPanelText));
-    cbDoLookup->SetColorBorder(WinColor(kPanelText));
-    cbDoLookup->SetFontColor(WinColor(kPanelText));
+    auto makeCheck = [this](const char* name, int x, int y) {
+        auto* cb = new TFlatCheckBox(this);
+        cb->setObjectName(QString::fromLatin1(name));
+        cb->setGeometry(x, y, 261, 17);
+        cb->SetColor(WinColor(kPanelInputBack));
+        cb->SetColorFocused(WinColor(kPanelInputBack));
+        cb->SetColorDown(WinColor(kPanelInputBack));
+        cb->SetColorCheck(WinColor(kPanelText));
+        cb->SetColorBorder(WinColor(kPanelText));
+        cb->SetFontColor(WinColor(kPanelText));
+        return cb;
+    };
+    cbDoLookup = makeCheck("cbDoLookup", 10, 80);
+    // Below the lookup's time-out: whether hosting asks the router to forward the port.
+    cbMapRouterPort = makeCheck("cbMapRouterPort", 10, 150);
 
     lbLookupTimeout = Label("lbLookupTimeout", 10, 100);
     edLookupTimeout = makeNumber("edLookupTimeout", 25, 118);
@@ -63,6 +69,7 @@ void TConfigNetPage::ApplyTexts() {
     cbPortType->setItemText(0, QText(LanguageText("DEFAULT")));
     cbPortType->setItemText(1, QText(LanguageText("CUSTOM") + ":"));
     cbDoLookup->setText(QText(LanguageText("DOLOOKUP")));
+    cbMapRouterPort->setText(QText(LanguageText("MAPROUTERPORT")));
     SetLabelText(lbLookupTimeout, LanguageText("LOOKUPTIMEOUT"));
 }
 
@@ -82,6 +89,7 @@ void TConfigNetPage::Fill(bool) {
     edTCPPort->setText(QString::number(game->FTcpPort));
     ShowPortBox();
     cbDoLookup->setChecked(game->FAutoLookup);
+    cbMapRouterPort->setChecked(game->FMapRouterPort);
     edLookupTimeout->setText(QString::number(game->FLookupTimeout));
 }
 
@@ -91,5 +99,6 @@ void TConfigNetPage::TakeOver() {
     game->FCustomTcpPort = cbPortType->currentIndex() == 1;
     game->FTcpPort = PortFromText(edTCPPort->text().toStdString());
     game->FAutoLookup = cbDoLookup->isChecked();
+    game->FMapRouterPort = cbMapRouterPort->isChecked();
     game->FLookupTimeout = LookupTimeoutFromText(edLookupTimeout->text().toStdString());
 }

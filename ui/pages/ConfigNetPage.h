@@ -1,6 +1,7 @@
 #pragma once
 // Sub-page 3 of the configuration, network: the TCP port (the default or one of the
-// player's own), the search of the local network before joining, and how long it waits.
+// player's own), the search of the local network before joining, how long it waits, and
+// whether hosting asks the home router to forward the port.
 #include "ConfigSubPage.h"
 
 class TFlatCheckBox;
@@ -23,6 +24,7 @@ public:
     TOwnerDrawnCombo* cbPortType = nullptr;
     TFlatEdit* edTCPPort = nullptr;
     TFlatCheckBox* cbDoLookup = nullptr;
+    TFlatCheckBox* cbMapRouterPort = nullptr;
     QLabel* lbLookupTimeout = nullptr;
     TFlatEdit* edLookupTimeout = nullptr;
     QLabel* lbTimeUnit = nullptr;

@@ -12,9 +12,9 @@ THostPage::THostPage(TfrmPopup& popup, int index) : TPopupPage(popup, index) {
     lbServerStatus->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     lbIPAddress = MakePlainLabel(this, "lbIPAddress");
-    // Beside the network logo (50..103), not under it: the addresses may take two or
-    // three lines.
-    lbIPAddress->setGeometry(108, 105, 272, 56);
+    // Beside the network logo (50..103), not under it: the addresses, the router's among
+    // them, may take up to five lines.
+    lbIPAddress->setGeometry(108, 100, 272, 76);
     lbIPAddress->setAlignment(Qt::AlignCenter);
     lbIPAddress->setWordWrap(true);
     lbIPAddress->setFont(QuorvelFont(11, false));
