@@ -15,18 +15,17 @@ Runs inside tools/netns-run, in a network namespace of its own. Usage: net_compa
 PROGRAM_FOLDER. Exit code 77: a tool is missing or no namespace can be made.
 """
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from e2e_common import REMOTE, COMPUTER, SKIP, Display, Failure, check, keep_shot  # noqa: E402
-from full_game import EMPTY, BLACK, WHITE, SQUARE, BOARD_X, BOARD_Y, POPUP_OK  # noqa: E402
-from net_game import (BT_JOIN, LOOKUP_FIRST_ITEM, Copy, Namespaces, apply, wait_board,  # noqa: E402
-                      wait_search_over)
+from e2e_common import REMOTE, COMPUTER, SKIP, Failure, check, keep_shot  # noqa: E402
+from full_game import BLACK, WHITE, POPUP_OK  # noqa: E402
+from net_game import BT_JOIN, LOOKUP_FIRST_ITEM, Copy, Namespaces, wait_search_over  # noqa: E402
+from net_common import (apply, wait_board, skip_reason, run_pair, accept_proposal,  # noqa: E402
+                        start_position, click_square)
 
 PEER = [sys.executable, os.path.join(HERE, "..", "net", "protocol_peer.py")]
 
@@ -67,27 +66,17 @@ def protocol_copy_hosts(nets, display, program_dir, tmp):
         bob.click_popup(lookup, LOOKUP_FIRST_ITEM)
         time.sleep(0.3)
         bob.click_popup(lookup, POPUP_OK)
-        proposal = bob.wait_title("New game of Quorvel", 15)
-        bob.click_popup(proposal, POPUP_OK)
-        display.wait_window(400, 287, 10, present=False)
-        time.sleep(0.5)
+        accept_proposal(bob, [display], 15)
         check(host.stdout.readline().startswith("accepted"), "the protocol host saw no joiner")
         check(host.stdout.readline().startswith("reply Bob"), "no reply with Bob's name")
 
-        shot = display.screenshot()
-
-        def at(col, row):
-            return shot.mean(bob.origin[0] + BOARD_X + col * SQUARE + SQUARE // 2,
-                             bob.origin[1] + BOARD_Y + row * SQUARE + SQUARE // 2)
-        palette = {EMPTY: at(0, 0), BLACK: at(4, 3), WHITE: at(3, 3)}
-        board = bob.board(palette)
-        check(sum(v != EMPTY for line in board for v in line) == 4, "start position not found")
+        palette, board = start_position(bob)
         sys.path.insert(0, os.path.join(HERE, "..", "net"))
         import protocol_peer
         rules = protocol_peer.Board(0)
         for _ in range(3):
             col, row = rules.best(BLACK)
-            bob.click((BOARD_X + col * SQUARE + SQUARE // 2, BOARD_Y + row * SQUARE + SQUARE // 2))
+            click_square(bob, col, row)
             rules.play(col, row, BLACK)
             board = apply(board, col, row, BLACK)
             line = host.stdout.readline().strip()
@@ -113,12 +102,9 @@ def main():
     if len(sys.argv) != 2:
         print(__doc__)
         return 2
-    for tool in ("Xvfb", "xdotool", "import", "ip", "unshare", "nsenter"):
-        if shutil.which(tool) is None:
-            print("skipped: %s is not installed" % tool)
-            return SKIP
-    if os.environ.get("QUORVEL_PRIVATE_NET") != "1":
-        print("skipped: run inside tools/netns-run (QUORVEL_PRIVATE_NET=1)")
+    reason = skip_reason()
+    if reason:
+        print("skipped: " + reason)
         return SKIP
     if os.environ.get("QUORVEL_COMPAT_OWN_NET") != "1":
         # A namespace of its own: the veth names can't meet another test's.
@@ -134,29 +120,12 @@ def main():
     except OSError as e:
         print("skipped: %s" % e)
         return SKIP
-    displays = []
-    with tempfile.TemporaryDirectory(prefix="quorvel-net-compat-") as tmp:
-        program_dir = os.path.join(tmp, "quorvel")
-        shutil.copytree(source, program_dir, symlinks=True)
-        try:
-            first = int(os.environ.get("QUORVEL_E2E_DISPLAY", "220"))
-            displays = [Display(first), Display(first + 10)]
-            program_hosts(nets, displays[0], program_dir, tmp)
-            protocol_copy_hosts(nets, displays[1], program_dir, tmp)
-        except (Failure, subprocess.TimeoutExpired) as e:
-            print("FAILED: %s" % e)
-            for name in ("alice", "bob"):
-                path = os.path.join(tmp, name + ".log")
-                if os.path.exists(path):
-                    with open(path, errors="replace") as f:
-                        print("%s's output:\n%s" % (name, f.read()[-2000:]))
-            return 1
-        finally:
-            for d in displays:
-                d.close()
-            nets.close()
-    print("passed")
-    return 0
+
+    def session(displays, program_dir, tmp):
+        program_hosts(nets, displays[0], program_dir, tmp)
+        protocol_copy_hosts(nets, displays[1], program_dir, tmp)
+    return run_pair(source, "quorvel-net-compat-", 220, nets, session,
+                    errors=(Failure, subprocess.TimeoutExpired))
 
 
 if __name__ == "__main__":

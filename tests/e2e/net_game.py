@@ -17,17 +17,16 @@ Exit code 77: a tool is missing, not inside tools/netns-run, or no namespace or 
 pair can be made here.
 """
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_common import (COMPUTER, REMOTE, SKIP, Display, Failure, check, keep_shot,  # noqa: E402
+from e2e_common import (COMPUTER, REMOTE, SKIP, Failure, check, keep_shot,  # noqa: E402
                         settings_text, write_settings)
-from full_game import (read_board, legal, flips, EMPTY, BLACK, WHITE, SQUARE,  # noqa: E402
-                       BOARD_X, BOARD_Y, BT_MENU_CLOSE, BT_NEW_GAME, POPUP_OK)
+from full_game import read_board, BT_MENU_CLOSE, BT_NEW_GAME, POPUP_OK  # noqa: E402
+from net_common import (wait_board, skip_reason, run_pair, start_position,  # noqa: E402
+                        play_best)
 
 ADDRESS = {"alice": "192.0.2.1", "bob": "192.0.2.2"}
 BT_JOIN = (395 + 68, 70 + 12)
@@ -142,33 +141,6 @@ class Copy:
         self.log.close()
 
 
-def wait_board(copy, palette, want, seconds=10):
-    end = time.time() + seconds
-    board = None
-    while time.time() < end:
-        board = copy.board(palette)
-        if board == want:
-            return board
-        time.sleep(0.2)
-    raise Failure("%s's board differs:\n%s\nexpected\n%s" % (copy.name, board, want))
-
-
-def apply(board, col, row, side):
-    """The move on a copy of the board (the rules of full_game's reader)."""
-    other = WHITE if side == BLACK else BLACK
-    b = [line[:] for line in board]
-    b[row][col] = side
-    for dc, dr in ((-1, -1), (0, -1), (1, -1), (-1, 0), (1, 0), (-1, 1), (0, 1), (1, 1)):
-        c, r, run_ = col + dc, row + dr, []
-        while 0 <= c < 8 and 0 <= r < 8 and b[r][c] == other:
-            run_.append((c, r))
-            c, r = c + dc, r + dr
-        if run_ and 0 <= c < 8 and 0 <= r < 8 and b[r][c] == side:
-            for cc, rr in run_:
-                b[rr][cc] = side
-    return b
-
-
 def wait_search_over(display, win, seconds=15):
     """The result list is grey while the search waits for answers (1.5 s here)."""
     grey = (173, 173, 175)
@@ -232,26 +204,11 @@ def play(nets, displays, program_dir, tmp):
         time.sleep(0.5)
 
         # The start position teaches the colours; both boards show it.
-        shot = displays[0].screenshot()
-
-        def at(col, row):
-            return shot.mean(alice.origin[0] + BOARD_X + col * SQUARE + SQUARE // 2,
-                             alice.origin[1] + BOARD_Y + row * SQUARE + SQUARE // 2)
-        palette = {EMPTY: at(0, 0), BLACK: at(4, 3), WHITE: at(3, 3)}
-        board = alice.board(palette)
-        check(sum(v != EMPTY for line in board for v in line) == 4, "start position not found")
+        palette, board = start_position(alice)
         wait_board(bob, palette, board)
 
         # Three moves each: Alice plays black on her board, Bob white on his.
-        for turn in range(6):
-            mover, side = (alice, BLACK) if turn % 2 == 0 else (bob, WHITE)
-            squares = legal(board, side)
-            check(squares, "no legal move for %s" % mover.name)
-            col, row = max(squares, key=lambda s: flips(board, s[0], s[1], side))
-            mover.click((BOARD_X + col * SQUARE + SQUARE // 2, BOARD_Y + row * SQUARE + SQUARE // 2))
-            board = apply(board, col, row, side)
-            for c in copies:
-                wait_board(c, palette, board)
+        play_best(alice, bob, palette, board, 6)
         keep_shot(displays[0], "alice-after-moves")
         keep_shot(displays[1], "bob-after-moves")
 
@@ -311,12 +268,9 @@ def main():
     if len(sys.argv) != 2:
         print(__doc__)
         return 2
-    for tool in ("Xvfb", "xdotool", "import", "ip", "unshare", "nsenter"):
-        if shutil.which(tool) is None:
-            print("skipped: %s is not installed" % tool)
-            return SKIP
-    if os.environ.get("QUORVEL_PRIVATE_NET") != "1":
-        print("skipped: run inside tools/netns-run (QUORVEL_PRIVATE_NET=1)")
+    reason = skip_reason()
+    if reason:
+        print("skipped: " + reason)
         return SKIP
     source = sys.argv[1]
     if not os.path.exists(os.path.join(source, "quorvel")):
@@ -327,30 +281,8 @@ def main():
     except OSError as e:
         print("skipped: %s" % e)
         return SKIP
-    displays = []
-    with tempfile.TemporaryDirectory(prefix="quorvel-net-e2e-") as tmp:
-        program_dir = os.path.join(tmp, "quorvel")
-        shutil.copytree(source, program_dir, symlinks=True)
-        try:
-            first = int(os.environ.get("QUORVEL_E2E_DISPLAY", "160"))
-            displays = [Display(first), Display(first + 10)]
-            play(nets, displays, program_dir, tmp)
-        except Failure as e:
-            print("FAILED: %s" % e)
-            for d in displays:
-                print("windows on %s: %s" % (d.name, d.windows()))
-            for name in ("alice", "bob"):
-                path = os.path.join(tmp, name + ".log")
-                if os.path.exists(path):
-                    with open(path, errors="replace") as f:
-                        print("%s's output:\n%s" % (name, f.read()[-2000:]))
-            return 1
-        finally:
-            for d in displays:
-                d.close()
-            nets.close()
-    print("passed")
-    return 0
+    return run_pair(source, "quorvel-net-e2e-", 160, nets,
+                    lambda displays, program_dir, tmp: play(nets, displays, program_dir, tmp))
 
 
 if __name__ == "__main__":

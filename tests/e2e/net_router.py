@@ -23,18 +23,17 @@ Runs inside tools/netns-run (QUORVEL_PRIVATE_NET=1). Usage: net_router.py PROGRA
 Exit code 77: a tool is missing, not inside tools/netns-run, or no namespace can be made.
 """
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "net"))
-from e2e_common import REMOTE, COMPUTER, SKIP, Display, Failure, check, keep_shot  # noqa: E402
-from full_game import legal, flips, EMPTY, BLACK, WHITE, SQUARE, BOARD_X, BOARD_Y, \
-    BT_MENU_CLOSE, BT_NEW_GAME, POPUP_OK  # noqa: E402
-from net_game import Copy, apply, wait_board  # noqa: E402
+from e2e_common import REMOTE, COMPUTER, SKIP, Failure, check, keep_shot  # noqa: E402
+from full_game import BT_MENU_CLOSE, BT_NEW_GAME, POPUP_OK  # noqa: E402
+from net_game import Copy  # noqa: E402
+from net_common import (wait_board, skip_reason, run_pair, accept_proposal,  # noqa: E402
+                        start_position, play_best)
 import router_net  # noqa: E402
 from router_net import ROUTER_WAN, HOME, RouterNet  # noqa: E402
 
@@ -112,27 +111,10 @@ def session(net, displays, program_dir, tmp):
         # 2. Bob joins through the router and they play.
         bob = Copy("bob", sides, displays[1], program_dir, tmp, white="Bob", black="Nobody",
                    white_kind=COMPUTER, lookup=False, args=["/join", "hostname=" + ROUTER_WAN])
-        proposal = bob.wait_title("New game of Quorvel", 20)
-        bob.click_popup(proposal, POPUP_OK)
-        displays[0].wait_window(400, 287, 10, present=False)
-        displays[1].wait_window(400, 287, 10, present=False)
-        time.sleep(0.5)
-        shot = displays[0].screenshot()
-
-        def at(col, row):
-            return shot.mean(alice.origin[0] + BOARD_X + col * SQUARE + SQUARE // 2,
-                             alice.origin[1] + BOARD_Y + row * SQUARE + SQUARE // 2)
-        palette = {EMPTY: at(0, 0), BLACK: at(4, 3), WHITE: at(3, 3)}
-        board = alice.board(palette)
-        check(sum(v != EMPTY for line in board for v in line) == 4, "start position not found")
+        accept_proposal(bob, displays, 20)
+        palette, board = start_position(alice)
         wait_board(bob, palette, board)
-        for turn in range(4):
-            mover, side = (alice, BLACK) if turn % 2 == 0 else (bob, WHITE)
-            col, row = max(legal(board, side), key=lambda s: flips(board, s[0], s[1], side))
-            mover.click((BOARD_X + col * SQUARE + SQUARE // 2, BOARD_Y + row * SQUARE + SQUARE // 2))
-            board = apply(board, col, row, side)
-            for c in (alice, bob):
-                wait_board(c, palette, board)
+        play_best(alice, bob, palette, board, 4)
         keep_shot(displays[1], "bob-router-game")
         check(ours(net.mappings()), "the forwarding went during the game")
 
@@ -182,12 +164,9 @@ def main():
     if len(sys.argv) != 2:
         print(__doc__)
         return 2
-    for tool in ("Xvfb", "xdotool", "import", "ip", "unshare", "nsenter", "mount"):
-        if shutil.which(tool) is None:
-            print("skipped: %s is not installed" % tool)
-            return SKIP
-    if os.environ.get("QUORVEL_PRIVATE_NET") != "1":
-        print("skipped: run inside tools/netns-run (QUORVEL_PRIVATE_NET=1)")
+    reason = skip_reason(("Xvfb", "xdotool", "import", "ip", "unshare", "nsenter", "mount"))
+    if reason:
+        print("skipped: " + reason)
         return SKIP
     router_net.isolate_resolver()
     source = sys.argv[1]
@@ -197,30 +176,9 @@ def main():
     except OSError as e:
         print("skipped: %s" % e)
         return SKIP
-    displays = []
-    with tempfile.TemporaryDirectory(prefix="quorvel-net-router-") as tmp:
-        program_dir = os.path.join(tmp, "quorvel")
-        shutil.copytree(source, program_dir, symlinks=True)
-        try:
-            first = int(os.environ.get("QUORVEL_E2E_DISPLAY", "200"))
-            displays = [Display(first), Display(first + 10)]
-            session(net, displays, program_dir, tmp)
-        except Failure as e:
-            print("FAILED: %s" % e)
-            for d in displays:
-                print("windows on %s: %s" % (d.name, d.windows()))
-            for name in ("alice", "bob"):
-                path = os.path.join(tmp, name + ".log")
-                if os.path.exists(path):
-                    print("%s's output:\n%s" % (name, log_text(tmp, name)[-2000:]))
-            print("gateway:\n%s" % net.igd_text()[-3000:])
-            return 1
-        finally:
-            for d in displays:
-                d.close()
-            net.close()
-    print("passed")
-    return 0
+    return run_pair(source, "quorvel-net-router-", 200, net,
+                    lambda displays, program_dir, tmp: session(net, displays, program_dir, tmp),
+                    report=lambda: print("gateway:\n%s" % net.igd_text()[-3000:]))
 
 
 if __name__ == "__main__":
