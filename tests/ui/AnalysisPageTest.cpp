@@ -17,51 +17,26 @@
 
 namespace {
 
-class TAnalysisHost : public TFakePopupHost {
-public:
-    IAnalysisSource* Analysis() override { return source; }
-    IAnalysisSource* source = nullptr;
-};
-
-class AnalysisPageTest : public ::testing::Test {
+class AnalysisPageTest : public PopupPagesTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        SetProgramFolder(folder.path().toStdString() + "/");
-        ResetUiPictures();
+    void BeforePopup() override {
         SetLanguageLines({"ANALYSISPROGRESS=Position %d of %d", "ANALYSISCANCELLED=Cancelled.",
                           "ANALYSISDECLINED=%s declined move %d.",
                           "ANALYSISUNSUPPORTED=%s cannot analyse.", "ANALYSISBLACK=Black",
                           "ANALYSISWHITE=White",
                           "ANALYSISMISTAKE=%d. %s: %s %s, better %s %s, loses %d",
                           "ANALYSISSUMMARY=Black %d (%d), white %d (%d)"});
-        host.source = &source;
-        popup = std::make_unique<TfrmPopup>(host);
-        popup->SetPageChangeDelay(0);
+        host.analysis = &source;
+    }
+    void SetUp() override {
+        PopupPagesTest::SetUp();
+        ASSERT_NE(popup, nullptr);
         page = popup->PageAs<TAnalysisPage>(ppAnalysis);
         ASSERT_NE(page, nullptr);
         game = PlayRandomMoves(1, 77);
         request.Game = game.List;
         request.BlackName = "Ala";
         request.WhiteName = "Computer";
-    }
-    void TearDown() override {
-        popup.reset();
-        ClearLanguageTexts();
-        SetProgramFolder("");
-        ResetUiPictures();
-    }
-    // Runs `step` once the modal loop is running and the popup shows.
-    void WhenShown(std::function<void()> step) {
-        auto* timer = new QTimer(popup.get());
-        timer->setInterval(1);
-        QObject::connect(timer, &QTimer::timeout, popup.get(), [this, timer, step] {
-            if (!popup->IsModal() || !popup->isVisible()) return;
-            timer->stop();
-            timer->deleteLater();
-            step();
-        });
-        timer->start();
     }
     void Click(QWidget* w, QPoint at) {
         QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
@@ -73,10 +48,7 @@ protected:
     }
     int Moves() const { return int(game.List.Moves.size()); }
 
-    QTemporaryDir folder;
-    TAnalysisHost host;
     TFakeAnalysisSource source;
-    std::unique_ptr<TfrmPopup> popup;
     TAnalysisPage* page = nullptr;
     TRandomGame game;
     TReplayRequest request;

@@ -33,9 +33,11 @@ public:
     TGame* Game() override { return &game; }
     QWidget* MainWindow() override { return nullptr; }
     const TG32ImageList* Graphics() const override { return graphics; }
+    IAnalysisSource* Analysis() override { return analysis; }
 
     TGame game;
     const TG32ImageList* graphics = nullptr;  // the board graphics, when a test sets them
+    IAnalysisSource* analysis = nullptr;      // the analysis source, when a test sets one
     int Clicks = 0;
     int Claps = 0;
     std::function<void()> OnClap;  // runs at each applause
@@ -51,9 +53,12 @@ protected:
         SetProgramFolder(folder.path().toStdString() + "/");
         ResetUiPictures();
         ClearLanguageTexts();
+        BeforePopup();
         popup = std::make_unique<TfrmPopup>(host);
         popup->SetPageChangeDelay(0);
     }
+    // What a test sets (texts, the host) before the popup and its pages are made.
+    virtual void BeforePopup() {}
     void TearDown() override {
         popup.reset();
         ClearLanguageTexts();
