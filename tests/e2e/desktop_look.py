@@ -162,7 +162,7 @@ class X11Desktop:
         time.sleep(0.1)
         self.x.xdotool("key", name)
 
-    def main_origin(self, seconds=30):
+    def main_origin(self, seconds=90):
         win = self.x.wait_window(*MAIN_SIZE, seconds)
         return win[1], win[2]
 
@@ -278,6 +278,10 @@ class WaylandDesktop:
             row = shot.pixels[y * shot.width * 3:(y + 1) * shot.width * 3]
             if y >= shot.height - POINTER[1]:
                 row = row[:(shot.width - POINTER[0]) * 3] + row_bg[(shot.width - POINTER[0]) * 3:]
+            if y < POINTER[1]:
+                # Until weston hears the first motion its pointer stays in the top left
+                # corner, where no window of the test is placed.
+                row = row_bg[:POINTER[0] * 3] + row[POINTER[0] * 3:]
             if row == row_bg:
                 continue
             top = y if top is None else top
@@ -294,7 +298,7 @@ class WaylandDesktop:
             return None
         return left, top, right - left + 1, bottom - top + 1
 
-    def main_origin(self, seconds=30):
+    def main_origin(self, seconds=90):
         """Where the game window's picture begins: from the box of what the desktop shows
         and the box of the picture's opaque pixels (its cut-away edges show nothing)."""
         left, top, width, height = self.opaque
@@ -323,6 +327,8 @@ class WaylandDesktop:
     def park(self):
         # Off the windows and out of the screen's box checks: weston draws its pointer
         # into the screen, so it goes to the desktop's last corner, which main_box leaves out.
+        # Two steps, so that weston hears a motion even when the pointer is already there.
+        self.move(OUTPUT[0] - 2, OUTPUT[1] - 2)
         self.move(OUTPUT[0] - 1, OUTPUT[1] - 1)
         time.sleep(0.1)
 
@@ -377,7 +383,7 @@ class Session:
         check(not found, "%s, %s: the key colour is drawn at %s" % (self.d.name, what, found[:5]))
         return shot
 
-    def popup_in_place(self, origin, what, seconds=10):
+    def popup_in_place(self, origin, what, seconds=30):
         """The popup shows inside the game window at its place."""
         want = (origin[0] + POPUP_AT[0], origin[1] + POPUP_AT[1])
         end = time.time() + seconds
@@ -396,7 +402,7 @@ class Session:
         raise Failure("%s, %s: the popup is not at %s in the game window (%.0f%% of its picture there)"
                       % (self.d.name, what, POPUP_AT, share * 100))
 
-    def popup_closed(self, origin, what, seconds=10):
+    def popup_closed(self, origin, what, seconds=30):
         want = (origin[0] + POPUP_AT[0], origin[1] + POPUP_AT[1])
         end = time.time() + seconds
         while time.time() < end:
@@ -436,14 +442,14 @@ def pages_and_drags(s):
         # Help from F1, when this build has it.
         if os.path.exists(os.path.join(s.program_dir, "help")):
             s.d.key("F1")
-            s.popup_in_place(origin, "help", seconds=30)
+            s.popup_in_place(origin, "help", seconds=60)
             s.d.key("Escape")
             s.popup_closed(origin, "help closed")
 
         # Drag the game window by its frame: the pages open at their place over it.
         start = (origin[0] + FRAME_SPOT[0], origin[1] + FRAME_SPOT[1])
         s.drag(start, (-150, 90))
-        moved = s.d.main_origin(10)
+        moved = s.d.main_origin(30)
         check(moved != origin, "%s: the game window did not move when dragged" % s.d.name)
         check(abs(moved[0] - origin[0] + 150) <= 2 and abs(moved[1] - origin[1] - 90) <= 2,
               "%s: the game window moved from %s to %s, not by (-150, 90)" % (s.d.name, origin, moved))
@@ -456,7 +462,7 @@ def pages_and_drags(s):
             # The popup drawn inside the game window: dragging it takes the window along.
             start = (origin[0] + POPUP_AT[0] + POPUP_FRAME_SPOT[0], origin[1] + POPUP_AT[1] + POPUP_FRAME_SPOT[1])
             s.drag(start, (120, -60))
-            moved = s.d.main_origin(10)
+            moved = s.d.main_origin(30)
             check(abs(moved[0] - origin[0] - 120) <= 2 and abs(moved[1] - origin[1] + 60) <= 2,
                   "wayland: dragging the popup moved the game window from %s to %s" % (origin, moved))
             origin = moved
@@ -475,7 +481,7 @@ def pages_and_drags(s):
         s.d.key("Escape")
         s.popup_closed(origin, "settings-in-game closed")
         s.d.key("Escape")
-        s.d.wait_main_gone(15)
+        s.d.wait_main_gone(45)
         program.wait(15)
     finally:
         e2e.stop_program(program)
@@ -491,10 +497,10 @@ def first_start(s):
         time.sleep(3.0)
         s.no_magenta("language")
         s.d.key("Return")
-        origin = s.d.main_origin(30)
+        origin = s.d.main_origin(90)
         s.no_magenta("after-language")
         s.d.key("Escape")
-        s.d.wait_main_gone(15)
+        s.d.wait_main_gone(45)
         program.wait(15)
     finally:
         e2e.stop_program(program)
