@@ -131,17 +131,36 @@ int List(const std::string& path) {
     return 0;
 }
 
-int Export(const std::string& path, std::size_t number, bool ggf) {
+// Game N (from 1) of the archive and its moves; none when it can't be had, the reason
+// reported and the exit status set.
+struct TStoredGame {
+    TArchiveEntry Entry;
+    TMoveList Moves;
+};
+
+std::optional<TStoredGame> LoadGame(const std::string& path, std::size_t number, int& status) {
     TArchiveListing listing;
-    int status = 0;
-    if (!LoadListing(path, listing, status)) return status;
-    if (number > listing.Count())
-        return Fail("there is no game " + std::to_string(number) + ": " + path + " holds " +
-                    std::to_string(listing.Count()) + (listing.Count() == 1 ? " game" : " games"));
+    if (!LoadListing(path, listing, status)) return std::nullopt;
+    if (number > listing.Count()) {
+        status =
+            Fail("there is no game " + std::to_string(number) + ": " + path + " holds " +
+                 std::to_string(listing.Count()) + (listing.Count() == 1 ? " game" : " games"));
+        return std::nullopt;
+    }
     const TArchiveEntry& e = listing.Check(number - 1);
-    if (e.Damaged())
-        return Fail("game " + std::to_string(number) + " is damaged: " + DamageText(e));
-    const TMoveList moves = *listing.Moves(number - 1);
+    if (e.Damaged()) {
+        status = Fail("game " + std::to_string(number) + " is damaged: " + DamageText(e));
+        return std::nullopt;
+    }
+    return TStoredGame{e, *listing.Moves(number - 1)};
+}
+
+int Export(const std::string& path, std::size_t number, bool ggf) {
+    int status = 0;
+    const std::optional<TStoredGame> game = LoadGame(path, number, status);
+    if (!game) return status;
+    const TArchiveEntry& e = game->Entry;
+    const TMoveList& moves = game->Moves;
     const std::string text =
         ggf ? ExportGgf(moves, e.BlackName, e.WhiteName, e.Start) : ExportTranscript(moves);
     std::printf("%s\n", text.c_str());
@@ -186,16 +205,10 @@ std::string AnalysisProblem(const TAnalysedGame& a, const std::string& module) {
 }
 
 int Analyze(const std::string& path, std::size_t number, const std::string& module, uint8_t level) {
-    TArchiveListing listing;
     int status = 0;
-    if (!LoadListing(path, listing, status)) return status;
-    if (number > listing.Count())
-        return Fail("there is no game " + std::to_string(number) + ": " + path + " holds " +
-                    std::to_string(listing.Count()) + (listing.Count() == 1 ? " game" : " games"));
-    const TArchiveEntry& e = listing.Check(number - 1);
-    if (e.Damaged())
-        return Fail("game " + std::to_string(number) + " is damaged: " + DamageText(e));
-    const TMoveList moves = *listing.Moves(number - 1);
+    const std::optional<TStoredGame> game = LoadGame(path, number, status);
+    if (!game) return status;
+    const TMoveList& moves = game->Moves;
 
     TAnalysisView view;
     TGameAnalyser analyser(view);
