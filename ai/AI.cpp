@@ -94,8 +94,10 @@ struct TAIUnit::TDescription {
     TAIModuleInfo info{};
 };
 
-TAIUnit::TAIUnit(TGame& game, IAIView& view)
-    : game_(game), view_(view), mailbox_(std::make_shared<TMailbox>()) {
+TAIUnit::TAIUnit(TGame& game, IAIView& view) : TAIUnit(game, view, game.Settings().FLibName) {}
+
+TAIUnit::TAIUnit(TGame& game, IAIView& view, std::string& libName)
+    : FLibName(libName), game_(game), view_(view), mailbox_(std::make_shared<TMailbox>()) {
     mailbox_->view = &view;
     mailbox_->unit = this;
 }
@@ -328,8 +330,7 @@ std::optional<TValuesOutcome> TAIUnit::ValuesNotAsked(TSide color) const {
     return std::nullopt;
 }
 
-void TAIUnit::QueueValuesCall(TSide color, uint8_t level,
-                              std::function<void(TValuesReply)> reply) {
+void TAIUnit::QueueValuesCall(TSide color, uint8_t level, std::function<void(TValuesReply)> reply) {
     struct TValuesCall {
         TModuleBoard board;
         TLegalSquares legal{};

@@ -72,13 +72,17 @@ using TValuesAnswer = std::function<void(const TValuesReply& reply)>;
 
 class TAIUnit : public IComputerPlayer {
 public:
+    // The module to use is the one the game's settings name.
     TAIUnit(TGame& game, IAIView& view);
+    // The module to use is named by `libName`, which outlives the host (several hosts
+    // playing one game).
+    TAIUnit(TGame& game, IAIView& view, std::string& libName);
     ~TAIUnit() override;
     TAIUnit(const TAIUnit&) = delete;
     TAIUnit& operator=(const TAIUnit&) = delete;
 
     // File name of the module to use; a name without '/' lies in a module folder.
-    std::string FLibName = kDefaultModuleName;
+    std::string& FLibName;
 
     // True when a usable module is loaded. A loaded module stays in use until
     // UnloadModule, even when FLibName has changed meanwhile. A module that is out of

@@ -16,11 +16,13 @@ double DateTimeNow() {
     return (localSeconds + frac) / 86400.0 + 25569.0;
 }
 
-TGame::TGame() = default;
+TGame::TGame() : ownSettings_(std::make_unique<TSettings>()), settings_(ownSettings_.get()) {}
+
+TGame::TGame(TSettings& settings) : settings_(&settings) {}
 
 void TGame::NewBoard() {
     CancelComputerMove();
-    FPosition.NewBoard(FStartupType);
+    FPosition.NewBoard(settings_->FStartupType);
     for (auto& f : FFlips) f.Frame = 0;
     if (display_) display_->SetLastMovePos(TSquare{});
     FGameEnded = false;
@@ -28,7 +30,7 @@ void TGame::NewBoard() {
 
 void TGame::ResetGame() {
     CancelComputerMove();
-    FPosition.Clear(FStartupType);
+    FPosition.Clear(settings_->FStartupType);
     FFlips.fill(TDiscFlip{});
     FGameEnded = false;
     if (display_) {

@@ -1,14 +1,17 @@
 #pragma once
-// The running game: its position, the players, the game's own flags and clock, and the
-// settings that the game and its presentation read. One instance lives for the whole run.
+// The running game: its position, the players, the game's own flags and clock. It reads
+// the settings (the start variant, the first run) from the settings record it is given.
+// One instance lives for the whole run.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "GameHost.h"
 #include "GameTypes.h"
 #include "Position.h"
+#include "Settings.h"
 #include "ShortString.h"
 
 // The flip animation of one disc; the renderer advances it.
@@ -31,7 +34,15 @@ double DateTimeNow();
 
 class TGame {
 public:
+    // A game of its own (tools, tests, the analysis): it owns a settings record.
     TGame();
+    // The program's game: it reads and changes `settings`, which outlives it.
+    explicit TGame(TSettings& settings);
+    TGame(const TGame&) = delete;
+    TGame& operator=(const TGame&) = delete;
+
+    TSettings& Settings() { return *settings_; }
+    const TSettings& Settings() const { return *settings_; }
 
     // Collaborators; any of them may be absent (then the call does nothing).
     void SetDisplay(IGameDisplay* d) { display_ = d; }
@@ -41,34 +52,16 @@ public:
     void SetComputerListener(IComputerListener* l) { computerListener_ = l; }
 
     // ---- fields, in declaration order -------------------------------------------
-    uint8_t FAnimationSpeed = 0;    // 0..3
-    uint32_t FBackgroundColor = 0;  // ARGB
-    uint8_t FBackgroundIndex = 0;
-    uint8_t FDiskIndex = 0;
     TPosition FPosition;  // board, move order, counters, side to move
     // The flip animation of each square, row-major.
     std::array<TDiscFlip, 64> FFlips{};
-    bool FFirstRun = false;
     int32_t FGameTime = 0;  // ms
     TShortString<20> FAnnouncedName;
     bool FGameEnded = false;
-    TShortString<30> FLanguage;
-    TShortString<30> FSetupLanguage;
     TPlayer FBlack;
     TPlayer FWhite;
-    int32_t FTcpPort = 0;
-    uint8_t FSaveGameMode = 0;
-    bool FLowColor = false;
-    std::string FSkin;
     bool FSoundAvailable = false;
-    uint8_t FSoundVolume = 0;  // 0..100
     double FGameStart = 0.0;
-    uint8_t FStartupType = 0;  // 0..3
-    bool FCustomTcpPort = false;
-    bool FAutoLookup = false;
-    bool FMapRouterPort = true;  // ask the home router to forward the port when hosting
-    bool FShowMarks = false;
-    int32_t FLookupTimeout = 0;  // ms
 
     // ---- operations -------------------------------------------------------------
     TDiscFlip& Flip(TSquare sq) { return FFlips[static_cast<size_t>(sq.RowMajor())]; }
@@ -117,4 +110,6 @@ private:
     IComputerPlayer* computer_ = nullptr;
     IComputerListener* computerListener_ = nullptr;
     bool computerThinking_ = false;
+    std::unique_ptr<TSettings> ownSettings_;  // a game of its own only
+    TSettings* settings_;
 };

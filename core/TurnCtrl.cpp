@@ -90,8 +90,8 @@ bool TTurnControl::StartFromNewGame(const TNewGameChoice& choice) {
     }
     if (host_) host_->ClearHoverSquare();
     // The first game of the first run opens the rules.
-    if (game_.FFirstRun) {
-        game_.FFirstRun = false;
+    if (game_.Settings().FFirstRun) {
+        game_.Settings().FFirstRun = false;
         if (host_) host_->ShowHelpDocument("rules");
     }
     return true;
@@ -108,7 +108,7 @@ void TTurnControl::StartJoined(const std::string& whiteName, const std::string& 
         display_->DrawBoard();
         display_->UpdateStatus();
     }
-    game_.FFirstRun = false;
+    game_.Settings().FFirstRun = false;
 }
 
 void TTurnControl::StartHosted() {

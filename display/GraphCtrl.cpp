@@ -62,7 +62,7 @@ std::string TDisplay::DiskSetPictureName(TSide side, int set) {
 }
 
 std::string TDisplay::DiskPictureName(TSide side) const {
-    return DiskSetPictureName(side, game_.FDiskIndex);
+    return DiskSetPictureName(side, game_.Settings().FDiskIndex);
 }
 
 int TDisplay::BackgroundCount() const { return FBackgrounds.Width() / kTile; }
@@ -70,7 +70,7 @@ int TDisplay::BackgroundCount() const { return FBackgrounds.Width() / kTile; }
 int TDisplay::LastFrameIndex() const { return FWhiteDisks.Width() / kTile - 1; }
 
 int TDisplay::SquareTileIndex() const {
-    const int index = game_.FBackgroundIndex;
+    const int index = game_.Settings().FBackgroundIndex;
     return index < BackgroundCount() ? index : 0;
 }
 
@@ -125,7 +125,7 @@ void TDisplay::BuildCustomBackground() {
     const int last = BackgroundCount() - 1;
     if (last < 0) return;
     // 1. The custom colour, and the reference pixel inside tile 0.
-    const THSL custom = RGBToHSL(game_.FBackgroundColor);
+    const THSL custom = RGBToHSL(game_.Settings().FBackgroundColor);
     const double refL = RGBToHSL(FBackgrounds.Pixel(1, 1)).L;
     // 2. Tile 0 in the custom hue and saturation, its lightness shifted.
     for (int y = 0; y < kTile; ++y) {
@@ -231,7 +231,7 @@ void TDisplay::DrawBoard() {
                     ok = CopyTile(FEmptyTiles,
                                   here == FHoverPos || here == FHintPos ? SideByte(FHoverDisk) : 0,
                                   buffer, x, y);
-                if (ok && game_.FShowMarks && here == FLastMovePos && color != kNone)
+                if (ok && game_.Settings().FShowMarks && here == FLastMovePos && color != kNone)
                     ok = CopyTile(FMarkedTiles, color == kBlack ? 0 : 1, buffer, x, y);
             }
             if (!ok) return;
@@ -246,7 +246,7 @@ void TDisplay::AnimationTick() {
     // 1. Frames per tick.
     const int last = LastFrameIndex();
     int step;
-    switch (game_.FAnimationSpeed) {
+    switch (game_.Settings().FAnimationSpeed) {
         case 0:
             step = std::max(last + 1, 1);
             break;  // at least 1, so delays run out

@@ -101,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             control.TransportPacket(*p);
             if (!SameBoard(game, board) && !(playing && remoteToMove))
                 TEvents::Fail("move", "applied out of turn");
-            if (game.FStartupType > 3) TEvents::Fail("hello", "start variant out of range");
+            if (game.Settings().FStartupType > 3)
+                TEvents::Fail("hello", "start variant out of range");
             TEvents::Printable(game.FBlack.Name.str(), 20, "black's name");
             TEvents::Printable(game.FWhite.Name.str(), 20, "white's name");
             // The handshake done, the game starts as the window would start it.

@@ -40,7 +40,7 @@ std::string ParseHostJoinArguments(const std::vector<std::string>& args, TGame& 
         const char* last = first + startupType.size();
         const auto [end, ec] = std::from_chars(first, last, variant);
         if (ec != std::errc() || end != last || variant < 0 || variant > 3) variant = 0;
-        game.FStartupType = static_cast<uint8_t>(variant);
+        game.Settings().FStartupType = static_cast<uint8_t>(variant);
     }
     game.FBlack.Side = kBlack;
     game.FWhite.Side = kWhite;

@@ -19,8 +19,9 @@ TNetControl::~TNetControl() {
 }
 
 uint16_t TNetControl::Port() const {
-    if (game_.FCustomTcpPort && game_.FTcpPort > 0 && game_.FTcpPort <= 65535)
-        return static_cast<uint16_t>(game_.FTcpPort);
+    if (game_.Settings().FCustomTcpPort && game_.Settings().FTcpPort > 0 &&
+        game_.Settings().FTcpPort <= 65535)
+        return static_cast<uint16_t>(game_.Settings().FTcpPort);
     return kSessionPort;
 }
 
@@ -72,7 +73,7 @@ void TNetControl::TransportAccepted() {
     // Listening has stopped with this connection; so do the lookup answers.
     AnswerLookups(false);
     state_ = TNetState::HelloSent;
-    transport_.Send(HelloPacket(blackRemote_, game_.FStartupType, ownName_));
+    transport_.Send(HelloPacket(blackRemote_, game_.Settings().FStartupType, ownName_));
     events_.PeerAccepted();
 }
 
@@ -164,7 +165,7 @@ void TNetControl::TransportPacket(const TNetPacket& p) {
         case TSessionMessage::Hello:
             if (state_ != TNetState::WaitingHello) return;
             // The host's proposal replaces this copy's start variant, for later games too.
-            game_.FStartupType = s.StartupType;
+            game_.Settings().FStartupType = s.StartupType;
             game_.FBlack.Kind = s.JoinerBlack ? kLocal : kRemote;
             game_.FWhite.Kind = s.JoinerBlack ? kRemote : kLocal;
             (s.JoinerBlack ? game_.FWhite : game_.FBlack).Name = s.Text;

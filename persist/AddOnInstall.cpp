@@ -153,11 +153,11 @@ bool CopyAddOnFile(const std::string& source, const std::string& target) {
     return ok;
 }
 
-bool InstallAIModule(const std::string& path, TGame& game, std::string& libName,
-                     IInstallView& view) {
+bool InstallAIModule(const std::string& path, TSettings& settings, IInstallView& view) {
     // 2. Settings and language (texts only, nothing applied).
-    LoadSettings(game, libName);
-    const bool languageLoaded = LoadLanguage(game.FLanguage.str(), false);
+    TPlayer black, white;  // the players' choices are not needed here
+    LoadSettings(settings, black, white);
+    const bool languageLoaded = LoadLanguage(settings.FLanguage.str(), false);
     // 3.-4. A module already in place is left as it is.
     const std::string name = FileNamePart(path);
     const TAddOnKind kind{".qai", "EXTAIINSTALL", kBuiltInModuleQuestion, AddOnFolder(),
@@ -168,15 +168,16 @@ bool InstallAIModule(const std::string& path, TGame& game, std::string& libName,
     return false;
 }
 
-bool InstallSkin(const std::string& path, TGame& game, std::string& libName, IInstallView& view) {
-    LoadSettings(game, libName);
-    const bool languageLoaded = LoadLanguage(game.FLanguage.str(), false);
+bool InstallSkin(const std::string& path, TSettings& settings, IInstallView& view) {
+    TPlayer black, white;  // the players' choices are not needed here
+    LoadSettings(settings, black, white);
+    const bool languageLoaded = LoadLanguage(settings.FLanguage.str(), false);
     const std::string name = FileNamePart(path);
     const TAddOnKind kind{".qsk", "EXTSKININSTALL", kBuiltInSkinQuestion, AddOnSkinsFolder(),
                           SkinFolders()};
     // A skin already in place: the program starts with it.
     if (AlreadyInPlace(path, name, kind.Folders)) {
-        game.FSkin = name;
+        settings.FSkin = name;
         return true;
     }
     AskAndCopy(path, name, kind, languageLoaded, view);

@@ -10,7 +10,7 @@
 // add-on's extension is installed, so no other file of the program can be replaced.
 #include <string>
 
-class TGame;
+struct TSettings;
 
 // The message boxes of the install steps (caption "Quorvel"); texts are Windows-1250.
 class IInstallView {
@@ -29,13 +29,12 @@ public:
 // with a control character, no readable regular file) gets the failure message without
 // the question. A module already in a module folder is left as it is. Returns whether
 // the program goes on to start: always false.
-bool InstallAIModule(const std::string& path, TGame& game, std::string& libName,
-                     IInstallView& view);
+bool InstallAIModule(const std::string& path, TSettings& settings, IInstallView& view);
 
 // "/install_skin PATH": like InstallAIModule for a skin. A skin that already lies in a
 // skin folder becomes the chosen skin (FSkin) and the result is true: the program starts
 // with it. Otherwise the result is false.
-bool InstallSkin(const std::string& path, TGame& game, std::string& libName, IInstallView& view);
+bool InstallSkin(const std::string& path, TSettings& settings, IInstallView& view);
 
 // The file name part of a path: everything after the last '/'.
 std::string FileNamePart(const std::string& path);

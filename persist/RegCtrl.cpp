@@ -19,6 +19,7 @@
 #include "Folders.h"
 #include "GameCtrl.h"
 #include "LangText.h"
+#include "Settings.h"
 #include "TextCase.h"
 
 namespace {
@@ -116,7 +117,7 @@ private:
     QSettings& settings_;
 };
 
-// Texts of TGame: Windows-1250 inside, UTF-8 (QString) in the store.
+// Texts: Windows-1250 inside, UTF-8 (QString) in the store.
 QString FromCp1250(const std::string& s) { return QString::fromUtf8(Cp1250ToUtf8(s)); }
 std::string ToCp1250(const QString& s) { return Utf8ToCp1250(s.toUtf8().toStdString()); }
 // File names: as the file system spells them.
@@ -125,30 +126,30 @@ QString FromFileName(const std::string& s) {
 }
 std::string ToFileName(const QString& s) { return QFile::encodeName(s).toStdString(); }
 
-void SetBlockBDefaults(TGame& game, std::string& libName) {
-    game.FWhite.Name = "Player 2";
-    game.FBlack.Name = "Player 1";
-    game.FLanguage = "";
-    game.FWhite.Kind = kComputer;
-    game.FBlack.Kind = kLocal;
-    game.FBlack.Level = 0;
-    game.FWhite.Level = 0;
-    game.FBackgroundIndex = 0;
-    game.FDiskIndex = 0;
-    game.FBackgroundColor = 0xFF8080FFu;
-    game.FStartupType = 0;
-    game.FAnimationSpeed = 1;
-    game.FSoundVolume = 80;
-    game.FCustomTcpPort = false;
-    game.FTcpPort = 12345;
-    game.FSaveGameMode = 0;
-    game.FLowColor = true;
-    game.FFirstRun = true;
-    game.FAutoLookup = true;
-    game.FShowMarks = false;
-    game.FLookupTimeout = 1000;
-    game.FSkin.clear();
-    libName = kDefaultModuleName;
+void SetBlockBDefaults(TSettings& settings, TPlayer& black, TPlayer& white) {
+    white.Name = "Player 2";
+    black.Name = "Player 1";
+    settings.FLanguage = "";
+    white.Kind = kComputer;
+    black.Kind = kLocal;
+    black.Level = 0;
+    white.Level = 0;
+    settings.FBackgroundIndex = 0;
+    settings.FDiskIndex = 0;
+    settings.FBackgroundColor = 0xFF8080FFu;
+    settings.FStartupType = 0;
+    settings.FAnimationSpeed = 1;
+    settings.FSoundVolume = 80;
+    settings.FCustomTcpPort = false;
+    settings.FTcpPort = 12345;
+    settings.FSaveGameMode = 0;
+    settings.FLowColor = true;
+    settings.FFirstRun = true;
+    settings.FAutoLookup = true;
+    settings.FShowMarks = false;
+    settings.FLookupTimeout = 1000;
+    settings.FSkin.clear();
+    settings.FLibName = kDefaultModuleName;
 }
 
 uint8_t LowByte(int32_t v) { return static_cast<uint8_t>(static_cast<uint32_t>(v) & 0xFFu); }
@@ -180,101 +181,104 @@ std::string SettingsFilePath() {
     return base + "Quorvel/quorvel.ini";
 }
 
-void LoadSettings(TGame& game, std::string& libName) {
+void LoadSettings(TSettings& settings, TPlayer& black, TPlayer& white) {
     const auto store = OpenStore();
     TStoreKey key(*store, kSettingsGroup);
 
     // Block A: the language handed over by the installer.
     try {
-        game.FSetupLanguage = ToCp1250(key.ReadText("Setup Language Code"));
-        if (SameTextIgnoringCase(game.FSetupLanguage.str(), "PLK")) game.FSetupLanguage = "Polski";
-        if (SameTextIgnoringCase(game.FSetupLanguage.str(), "ENU")) game.FSetupLanguage = "English";
-    } catch (const TStoreError&) { game.FSetupLanguage = ""; }
+        settings.FSetupLanguage = ToCp1250(key.ReadText("Setup Language Code"));
+        if (SameTextIgnoringCase(settings.FSetupLanguage.str(), "PLK"))
+            settings.FSetupLanguage = "Polski";
+        if (SameTextIgnoringCase(settings.FSetupLanguage.str(), "ENU"))
+            settings.FSetupLanguage = "English";
+    } catch (const TStoreError&) { settings.FSetupLanguage = ""; }
 
     // Block B: all of it, or the defaults for all of it. A skin chosen earlier in this
     // start (a skin file opened from the skins folder) survives the defaults as well.
-    const std::string chosenSkin = game.FSkin;
+    const std::string chosenSkin = settings.FSkin;
     const bool skinChosen = !SkinFilePath(chosenSkin).empty();
     try {
-        game.FWhite.Name = ToCp1250(key.ReadText("PW_Name"));
-        game.FBlack.Name = ToCp1250(key.ReadText("PB_Name"));
-        game.FLanguage = ToCp1250(key.ReadText("Language"));
-        game.FWhite.Kind = StoredPlayerKind(LowByte(key.ReadInteger("PW_Type")));
-        game.FBlack.Kind = StoredPlayerKind(LowByte(key.ReadInteger("PB_Type")));
-        game.FBlack.Level = LowByte(key.ReadInteger("PB_AILevel"));
-        game.FWhite.Level = LowByte(key.ReadInteger("PW_AILevel"));
-        game.FBackgroundIndex = LowByte(key.ReadInteger("Background Index"));
-        game.FDiskIndex = LowByte(key.ReadInteger("Disk Index"));
-        game.FBackgroundColor = static_cast<uint32_t>(key.ReadInteger("Background Custom Color"));
-        game.FStartupType = LowByte(key.ReadInteger("Startup Type"));
-        game.FAnimationSpeed = LowByte(key.ReadInteger("Animation Speed"));
-        game.FSoundVolume = LowByte(key.ReadInteger("Sound Volume"));
-        game.FCustomTcpPort = key.ReadBool("Custom TCP Port");
-        game.FTcpPort = key.ReadInteger("TCP Port");
-        game.FSaveGameMode = LowByte(key.ReadInteger("Save Game"));
-        game.FLowColor = key.ReadBool("BPP");
-        game.FFirstRun = key.ReadBool("First Run");
-        game.FAutoLookup = key.ReadBool("Auto Lookup");
-        game.FShowMarks = key.ReadBool("Show Marks");
-        game.FLookupTimeout = key.ReadInteger("Lookup Timeout");
+        white.Name = ToCp1250(key.ReadText("PW_Name"));
+        black.Name = ToCp1250(key.ReadText("PB_Name"));
+        settings.FLanguage = ToCp1250(key.ReadText("Language"));
+        white.Kind = StoredPlayerKind(LowByte(key.ReadInteger("PW_Type")));
+        black.Kind = StoredPlayerKind(LowByte(key.ReadInteger("PB_Type")));
+        black.Level = LowByte(key.ReadInteger("PB_AILevel"));
+        white.Level = LowByte(key.ReadInteger("PW_AILevel"));
+        settings.FBackgroundIndex = LowByte(key.ReadInteger("Background Index"));
+        settings.FDiskIndex = LowByte(key.ReadInteger("Disk Index"));
+        settings.FBackgroundColor =
+            static_cast<uint32_t>(key.ReadInteger("Background Custom Color"));
+        settings.FStartupType = LowByte(key.ReadInteger("Startup Type"));
+        settings.FAnimationSpeed = LowByte(key.ReadInteger("Animation Speed"));
+        settings.FSoundVolume = LowByte(key.ReadInteger("Sound Volume"));
+        settings.FCustomTcpPort = key.ReadBool("Custom TCP Port");
+        settings.FTcpPort = key.ReadInteger("TCP Port");
+        settings.FSaveGameMode = LowByte(key.ReadInteger("Save Game"));
+        settings.FLowColor = key.ReadBool("BPP");
+        settings.FFirstRun = key.ReadBool("First Run");
+        settings.FAutoLookup = key.ReadBool("Auto Lookup");
+        settings.FShowMarks = key.ReadBool("Show Marks");
+        settings.FLookupTimeout = key.ReadInteger("Lookup Timeout");
 
         // The stored skin only when no skin file was chosen already (at a plain start
         // FSkin is empty, which names no file).
-        if (SkinFilePath(game.FSkin).empty()) game.FSkin = ToFileName(key.ReadText("Skin"));
+        if (SkinFilePath(settings.FSkin).empty()) settings.FSkin = ToFileName(key.ReadText("Skin"));
 
-        libName = ToFileName(key.ReadText("AILibName"));
-        if (libName.empty()) libName = kDefaultModuleName;
+        settings.FLibName = ToFileName(key.ReadText("AILibName"));
+        if (settings.FLibName.empty()) settings.FLibName = kDefaultModuleName;
     } catch (const TStoreError&) {
-        SetBlockBDefaults(game, libName);
-        if (skinChosen) game.FSkin = chosenSkin;
+        SetBlockBDefaults(settings, black, white);
+        if (skinChosen) settings.FSkin = chosenSkin;
     }
 
     // An addition of this program's own, read apart from block B: a store written by a
     // copy that does not know the value lacks it and reads as on, and such a copy ignores
     // it in ours.
-    game.FMapRouterPort = true;
+    settings.FMapRouterPort = true;
     try {
-        if (key.ValueExists(kMapRouterPort)) game.FMapRouterPort = key.ReadBool(kMapRouterPort);
+        if (key.ValueExists(kMapRouterPort)) settings.FMapRouterPort = key.ReadBool(kMapRouterPort);
     } catch (const TStoreError&) {}
 }
 
-bool SaveSettings(const TGame& game, const std::string& libName,
-                  const std::vector<std::string>& hosts) {
+bool SaveSettings(const TSettings& settings, const TPlayer& black, const TPlayer& white) {
     const auto store = OpenStore();
     {
         TStoreKey key(*store, kSettingsGroup);
-        key.WriteText("PW_Name", FromCp1250(game.FWhite.Name.str()));
-        key.WriteText("PB_Name", FromCp1250(game.FBlack.Name.str()));
-        key.WriteText("Language", FromCp1250(game.FLanguage.str()));
-        key.WriteInteger("PW_Type", PlayerKindByte(game.FWhite.Kind));
-        key.WriteInteger("PB_Type", PlayerKindByte(game.FBlack.Kind));
-        key.WriteInteger("PW_AILevel", game.FWhite.Level);
-        key.WriteInteger("PB_AILevel", game.FBlack.Level);
-        key.WriteText("AILibName", FromFileName(libName));
-        key.WriteInteger("Background Index", game.FBackgroundIndex);
-        key.WriteInteger("Disk Index", game.FDiskIndex);
-        key.WriteInteger("Background Custom Color", static_cast<int32_t>(game.FBackgroundColor));
-        key.WriteInteger("Startup Type", game.FStartupType);
-        key.WriteInteger("Animation Speed", game.FAnimationSpeed);
-        key.WriteInteger("Sound Volume", game.FSoundVolume);
-        key.WriteBool("Custom TCP Port", game.FCustomTcpPort);
+        key.WriteText("PW_Name", FromCp1250(white.Name.str()));
+        key.WriteText("PB_Name", FromCp1250(black.Name.str()));
+        key.WriteText("Language", FromCp1250(settings.FLanguage.str()));
+        key.WriteInteger("PW_Type", PlayerKindByte(white.Kind));
+        key.WriteInteger("PB_Type", PlayerKindByte(black.Kind));
+        key.WriteInteger("PW_AILevel", white.Level);
+        key.WriteInteger("PB_AILevel", black.Level);
+        key.WriteText("AILibName", FromFileName(settings.FLibName));
+        key.WriteInteger("Background Index", settings.FBackgroundIndex);
+        key.WriteInteger("Disk Index", settings.FDiskIndex);
+        key.WriteInteger("Background Custom Color",
+                         static_cast<int32_t>(settings.FBackgroundColor));
+        key.WriteInteger("Startup Type", settings.FStartupType);
+        key.WriteInteger("Animation Speed", settings.FAnimationSpeed);
+        key.WriteInteger("Sound Volume", settings.FSoundVolume);
+        key.WriteBool("Custom TCP Port", settings.FCustomTcpPort);
         key.WriteBool("First Run", false);  // the first run ends with this save
-        key.WriteInteger("TCP Port", game.FTcpPort);
-        key.WriteInteger("Save Game", game.FSaveGameMode);
-        key.WriteBool("BPP", game.FLowColor);
-        key.WriteText("Skin", FromFileName(game.FSkin));
-        key.WriteBool("Auto Lookup", game.FAutoLookup);
-        key.WriteBool("Show Marks", game.FShowMarks);
-        key.WriteInteger("Lookup Timeout", game.FLookupTimeout);
+        key.WriteInteger("TCP Port", settings.FTcpPort);
+        key.WriteInteger("Save Game", settings.FSaveGameMode);
+        key.WriteBool("BPP", settings.FLowColor);
+        key.WriteText("Skin", FromFileName(settings.FSkin));
+        key.WriteBool("Auto Lookup", settings.FAutoLookup);
+        key.WriteBool("Show Marks", settings.FShowMarks);
+        key.WriteInteger("Lookup Timeout", settings.FLookupTimeout);
         // Ours alone (see LoadSettings); a copy that does not know it leaves it be.
-        key.WriteBool(kMapRouterPort, game.FMapRouterPort);
+        key.WriteBool(kMapRouterPort, settings.FMapRouterPort);
     }
     {
         TStoreKey key(*store, kHostsGroup);
-        for (int i = 0; i < kMaxHosts && i < static_cast<int>(hosts.size()); ++i) {
+        for (int i = 0; i < kMaxHosts && i < static_cast<int>(settings.FHosts.size()); ++i) {
             char name[16];
             std::snprintf(name, sizeof name, "host%.2d", i);
-            key.WriteText(name, FromCp1250(hosts[static_cast<size_t>(i)]));
+            key.WriteText(name, FromCp1250(settings.FHosts[static_cast<size_t>(i)]));
         }
     }
     // QSettings writes the whole file anew through a temporary file and a rename, so a

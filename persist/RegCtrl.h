@@ -21,28 +21,27 @@
 // as an integer fails, just as reading a value of the other type does. Booleans are
 // integers written as 0 or 1; any non-zero integer reads as true.
 //
-// Texts of TGame are Windows-1250 inside the program and UTF-8 in the file. File names
-// (the skin, the AI module) are kept as the file system spells them.
+// Texts (names, the language, hosts) are Windows-1250 inside the program and UTF-8 in
+// the file. File names (the skin, the AI module) are kept as the file system spells them.
 #include <string>
 #include <vector>
 
-class TGame;
+struct TPlayer;
+struct TSettings;
 
 // The INI file that holds the store, from the environment at the time of the call.
 std::string SettingsFilePath();
 
-// Fills the settings fields of `game` and the AI module's file name `libName` (the
-// FLibName of the AI host) from the store. Never fails: a missing or damaged store gives
-// the defaults, all of the main block together.
-void LoadSettings(TGame& game, std::string& libName);
+// Fills `settings` and the stored choices of the two players (name, kind, level) from the
+// store. The hosts are left alone: LoadHosts reads them when the join page opens. Never
+// fails: a missing or damaged store gives the defaults, all of the main block together.
+void LoadSettings(TSettings& settings, TPlayer& black, TPlayer& white);
 
-// Writes the settings fields, the AI module's file name and the first 8 of `hosts`
-// (Windows-1250; the join page's host list, most recent first) to the store. Stored
-// hosts beyond hosts.size() are left as they are. "First Run" is always written as
-// false. Returns false when the file could not be written; the store then keeps its old
-// contents. Callers at exit may ignore the result.
-bool SaveSettings(const TGame& game, const std::string& libName,
-                  const std::vector<std::string>& hosts);
+// Writes `settings`, the players' choices and the first 8 of settings.FHosts to the
+// store. Stored hosts beyond FHosts.size() are left as they are. "First Run" is always
+// written as false. Returns false when the file could not be written; the store then
+// keeps its old contents. Callers at exit may ignore the result.
+bool SaveSettings(const TSettings& settings, const TPlayer& black, const TPlayer& white);
 
 // The stored hosts (Windows-1250), in the order host00..host07 with missing names
 // skipped. Empty when the store can not be read.

@@ -566,7 +566,7 @@ void TfrmMain::closeEvent(QCloseEvent* e) {
     // A replay gives the players it borrowed back before they are stored.
     if (replay_->Active()) replay_->Leave();
     // Settings reach the store only at normal exit.
-    SaveSettings(game_, ai_.FLibName, FHosts);
+    SaveSettings(game_.Settings(), game_.FBlack, game_.FWhite);
     sound_.Stop();
     QWidget::closeEvent(e);
     QCoreApplication::quit();
@@ -648,14 +648,16 @@ bool TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
             if (!btChat->isHidden()) btChatClick();
             return true;
         case Qt::Key_F9:
-            if (game_.FSoundVolume > 0) {
-                game_.FSoundVolume = uint8_t(std::max(0, game_.FSoundVolume - 10));
+            if (game_.Settings().FSoundVolume > 0) {
+                game_.Settings().FSoundVolume =
+                    uint8_t(std::max(0, game_.Settings().FSoundVolume - 10));
                 PlayClick();
             }
             return true;
         case Qt::Key_F10:
-            if (game_.FSoundVolume < 100)
-                game_.FSoundVolume = uint8_t(std::min(100, game_.FSoundVolume + 10));
+            if (game_.Settings().FSoundVolume < 100)
+                game_.Settings().FSoundVolume =
+                    uint8_t(std::min(100, game_.Settings().FSoundVolume + 10));
             PlayClick();
             return true;
         default:
@@ -923,7 +925,7 @@ QPixmap TfrmMain::PlayerKindIcon(int kind) const {
 // ---- sounds --------------------------------------------------------------------------
 
 bool TfrmMain::SoundReady() const {
-    return sound_.Started() && game_.FSoundAvailable && game_.FSoundVolume > 0;
+    return sound_.Started() && game_.FSoundAvailable && game_.Settings().FSoundVolume > 0;
 }
 
 int TfrmMain::SoundIndex(const char* name) const {
@@ -938,17 +940,19 @@ int TfrmMain::PlayClick() {
     if (!SoundReady()) return 0;
     const int i = SoundIndex("Click");
     if (i < 0) return 0;
-    return sound_.Play(i, VolumeHundredthsDb(game_.FSoundVolume), 0) >= 0 ? sound_.LengthMs(i) : 0;
+    return sound_.Play(i, VolumeHundredthsDb(game_.Settings().FSoundVolume), 0) >= 0
+               ? sound_.LengthMs(i)
+               : 0;
 }
 
 void TfrmMain::PlayDiskSound(int column) {
     if (!SoundReady() || sound_.DiskSoundIndex() < 0) return;
-    sound_.Play(sound_.DiskSoundIndex(), VolumeHundredthsDb(game_.FSoundVolume),
+    sound_.Play(sound_.DiskSoundIndex(), VolumeHundredthsDb(game_.Settings().FSoundVolume),
                 DiskSoundPan(column));
 }
 
 void TfrmMain::PlayClapSound() {
     if (!SoundReady()) return;
     const int i = SoundIndex("Clap");
-    if (i >= 0) sound_.Play(i, VolumeHundredthsDb(game_.FSoundVolume), 0);
+    if (i >= 0) sound_.Play(i, VolumeHundredthsDb(game_.Settings().FSoundVolume), 0);
 }

@@ -112,10 +112,6 @@ public:
     TTurnControl& Turn() { return *turn_; }
     // The language texts on the window's controls (and the popup's).
     void ApplyTexts();
-    // The join page's host list, written back at exit; empty until the join page
-    // loads the stored hosts, so an unopened page leaves the stored list alone.
-    std::vector<std::string> FHosts;
-
     // ---- pages and controls --------------------------------------------------------
     void ChangeMPage(int page) override;  // 0 menu, 1 game, 2 replay of a saved game
     int FPage = 0;

@@ -115,7 +115,7 @@ void TNetUi::ShowHostPage() {
     hostPage_->SetStatus(LanguageText("WAITFORCONNECTION"));
     // Friends on the Internet reach this computer through the home router once it
     // forwards the port; asking takes a few seconds and the page shows the answer.
-    if (game_.FMapRouterPort && control_->State() == TNetState::Listening) {
+    if (game_.Settings().FMapRouterPort && control_->State() == TNetState::Listening) {
         router_.Map(control_->Port());
         routerState_ = TRouterState::Asking;
     }
@@ -207,7 +207,7 @@ void TNetUi::HostFromCommandLine(const std::vector<std::string>& args) {
 
 void TNetUi::JoinGame() {
     joinPage_->SetJoinState(0);
-    if (game_.FAutoLookup) RunLookup();
+    if (game_.Settings().FAutoLookup) RunLookup();
     FinishJoin(ShowJoinPage());
 }
 
@@ -221,8 +221,8 @@ bool TNetUi::RunLookup() {
 
 int TNetUi::ShowJoinPage() {
     // The remembered hosts, every time the page opens.
-    main_.FHosts = LoadHosts();
-    joinPage_->SetHosts(main_.FHosts);
+    game_.Settings().FHosts = LoadHosts();
+    joinPage_->SetHosts(game_.Settings().FHosts);
     joinPage_->SetStatus(LanguageText("CONNECTION"));
     return popup_.ShowJoin();
 }
@@ -258,10 +258,10 @@ bool TNetUi::FinishJoin(int result) {
     control_->ConfirmJoin(localName);
     // The host typed here goes to the top of the remembered hosts.
     const std::string host = joinPage_->HostText();
-    if (!host.empty() &&
-        std::find(main_.FHosts.begin(), main_.FHosts.end(), host) == main_.FHosts.end()) {
-        main_.FHosts.insert(main_.FHosts.begin(), host);
-        joinPage_->SetHosts(main_.FHosts);
+    std::vector<std::string>& hosts = game_.Settings().FHosts;
+    if (!host.empty() && std::find(hosts.begin(), hosts.end(), host) == hosts.end()) {
+        hosts.insert(hosts.begin(), host);
+        joinPage_->SetHosts(hosts);
     }
     turn_.StartJoined(whiteName, blackName);
     control_->GameStarted(true);

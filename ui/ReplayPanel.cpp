@@ -223,7 +223,7 @@ void TReplayPanel::TogglePlay() {
 int TReplayPanel::PauseMs() const {
     // The rest between two moves follows the animation speed (0 "None" .. 3 fastest).
     static constexpr int kPause[4] = {700, 450, 300, 200};
-    return kPause[std::min<int>(game_.FAnimationSpeed, 3)];
+    return kPause[std::min<int>(game_.Settings().FAnimationSpeed, 3)];
 }
 
 void TReplayPanel::PlayTick() {

@@ -65,10 +65,10 @@ void SelectLanguageOnly(TProgram& program) {
     PreparePopupBackground(program);
     TStartupPopupHost host(program);
     TfrmPopup popup(host);
-    LoadSettings(program.Game, program.AI.FLibName);
+    LoadSettings(program.Settings, program.Game.FBlack, program.Game.FWhite);
     popup.ShowLangSelect();
     // The join page was not opened: the stored hosts stay as they are.
-    SaveSettings(program.Game, program.AI.FLibName, {});
+    SaveSettings(program.Settings, program.Game.FBlack, program.Game.FWhite);
 }
 
 // ---- TfrmSplash ----------------------------------------------------------------------
@@ -197,7 +197,7 @@ void TfrmSplash::LoadGame() {
     Step(4);
     // 5. The language, until one loads.
     SetApplyTexts([&main] { main.ApplyTexts(); });
-    while (!LoadLanguage(game.FLanguage.str(), true)) {
+    while (!LoadLanguage(game.Settings().FLanguage.str(), true)) {
         QApplication::restoreOverrideCursor();
         popup.ShowLangSelect();
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -215,8 +215,10 @@ void TfrmSplash::LoadGame() {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const int bits = screen->depth();
         if (bits < 16) {
-            if (game.FLowColor) { popup.ShowWarning(FormatText(LanguageText("LOWBPP"), {bits})); }
-            game.FLowColor = false;
+            if (game.Settings().FLowColor) {
+                popup.ShowWarning(FormatText(LanguageText("LOWBPP"), {bits}));
+            }
+            game.Settings().FLowColor = false;
         }
     }
     Step(7);
@@ -231,7 +233,7 @@ void TfrmSplash::LoadGame() {
     game.FSoundAvailable = main.Sound().Start();
     Step(9);
     // 10. The chosen skin; forgotten when its file is gone.
-    if (!main.LoadSkin(game.FSkin)) game.FSkin.clear();
+    if (!main.LoadSkin(game.Settings().FSkin)) game.Settings().FSkin.clear();
     Step(10);
     // 11. The game window replaces the splash.
     main.show();

@@ -21,7 +21,8 @@ class TFlatProgressBar;
 
 // The single instances, created before any window and freed at the end of the run.
 struct TProgram {
-    TGame Game;
+    TSettings Settings;  // loaded at the start, saved when the game window closes
+    TGame Game{Settings};
     TDisplay Display{Game};
     TAIViewRelay AIView;
     TAIUnit AI{Game, AIView};

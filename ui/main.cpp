@@ -38,14 +38,14 @@ int main(int argc, char** argv) {
         const std::string file = argc > 2 ? argv[2] : "";
         TInstallMessages messages;
         runMain = std::strcmp(first, "/install_ai") == 0
-                      ? InstallAIModule(file, program.Game, program.AI.FLibName, messages)
-                      : InstallSkin(file, program.Game, program.AI.FLibName, messages);
+                      ? InstallAIModule(file, program.Settings, messages)
+                      : InstallSkin(file, program.Settings, messages);
     }
     if (!runMain) return 0;
 
     // 6a. Settings; 6b. a language first; 6c. the splash and the event loop.
-    LoadSettings(program.Game, program.AI.FLibName);
-    if (program.Game.FLanguage.empty()) ShowStartupLanguagePage(program);
+    LoadSettings(program.Settings, program.Game.FBlack, program.Game.FWhite);
+    if (program.Settings.FLanguage.empty()) ShowStartupLanguagePage(program);
     int result = 0;
     {
         TfrmSplash splash(program);

@@ -41,7 +41,7 @@ constexpr std::size_t kFirstScreen = 12;  // rows the saved-games page shows at 
 // A game of random legal moves through the rules, as its move order.
 std::array<uint8_t, 64> RandomGame(std::mt19937& rng) {
     TGame game;
-    game.FStartupType = uint8_t(rng() % 4);
+    game.Settings().FStartupType = uint8_t(rng() % 4);
     game.ResetGame();
     game.NewBoard();
     game.FBlack.Side = kBlack;

@@ -94,7 +94,7 @@ int main() {
     game.FPosition.FBoard[TSquare(3, 3)] = kNone;
     display.FHoverPos = {3, 3};
     display.FHoverDisk = kBlack;
-    game.FShowMarks = true;
+    game.Settings().FShowMarks = true;
     display.FLastMovePos = {4, 4};
 
     constexpr int kRuns = 3001;

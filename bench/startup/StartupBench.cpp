@@ -99,10 +99,9 @@ int main(int argc, char** argv) {
     setenv("XDG_CONFIG_HOME", dir, 1);
     {
         TGame game;
-        std::string libName;
-        LoadSettings(game, libName);  // the defaults
-        game.FLanguage = "English";
-        if (!SaveSettings(game, libName, {})) {
+        LoadSettings(game.Settings(), game.FBlack, game.FWhite);  // the defaults
+        game.Settings().FLanguage = "English";
+        if (!SaveSettings(game.Settings(), game.FBlack, game.FWhite)) {
             std::fprintf(stderr, "cannot write the settings store in %s\n", dir);
             return 1;
         }

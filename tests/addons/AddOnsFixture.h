@@ -76,8 +76,8 @@ protected:
     // Stores the settings with `language` chosen ("" for none).
     void ChooseLanguage(const std::string& language) {
         TGame game;
-        game.FLanguage = language;
-        ASSERT_TRUE(SaveSettings(game, "quorvel.qai", {}));
+        game.Settings().FLanguage = language;
+        ASSERT_TRUE(SaveSettings(game.Settings(), game.FBlack, game.FWhite));
     }
 
     TempFolder temp_;

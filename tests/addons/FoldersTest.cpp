@@ -102,9 +102,8 @@ TEST_F(ReadOnlyProgramFolder, AddOnsAndTheArchiveGoToTheUsersFolder) {
     WriteAll(temp_.Path("dl/Glass.qsk"), ReadAll(prog_ + "Skins/Midnight.qsk"));
     SilentInstall view;
     TGame game;
-    std::string libName;
-    EXPECT_FALSE(InstallAIModule(temp_.Path("dl/Deep.qai"), game, libName, view));
-    EXPECT_FALSE(InstallSkin(temp_.Path("dl/Glass.qsk"), game, libName, view));
+    EXPECT_FALSE(InstallAIModule(temp_.Path("dl/Deep.qai"), game.Settings(), view));
+    EXPECT_FALSE(InstallSkin(temp_.Path("dl/Glass.qsk"), game.Settings(), view));
     EXPECT_TRUE(fs::is_regular_file(user_ + "Deep.qai"));
     EXPECT_TRUE(fs::is_regular_file(user_ + "Skins/Glass.qsk"));
     EXPECT_FALSE(fs::exists(prog_ + "Deep.qai"));
@@ -148,15 +147,14 @@ TEST_F(ReadOnlyProgramFolder, ListsShowBothFoldersAndTheUsersCopyWins) {
 TEST_F(ReadOnlyProgramFolder, OpeningAShippedSkinStartsTheGameWithIt) {
     SilentInstall view;
     TGame game;
-    std::string libName;
-    EXPECT_TRUE(InstallSkin(prog_ + "Skins/Parchment.qsk", game, libName, view));
-    EXPECT_EQ(game.FSkin, "Parchment.qsk");
+    EXPECT_TRUE(InstallSkin(prog_ + "Skins/Parchment.qsk", game.Settings(), view));
+    EXPECT_EQ(game.Settings().FSkin, "Parchment.qsk");
     EXPECT_FALSE(fs::exists(user_ + "Skins/Parchment.qsk"));
     // The settings keep the choice: the file is in a skin folder.
     TGame later;
-    later.FSkin = "Parchment.qsk";
-    LoadSettings(later, libName);
-    EXPECT_EQ(later.FSkin, "Parchment.qsk");
+    later.Settings().FSkin = "Parchment.qsk";
+    LoadSettings(later.Settings(), later.FBlack, later.FWhite);
+    EXPECT_EQ(later.Settings().FSkin, "Parchment.qsk");
 }
 
 }  // namespace

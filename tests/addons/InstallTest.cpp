@@ -144,9 +144,8 @@ TEST_P(InstallTest, AsksCopiesAndReports) {
     FakeView view;
     view.answer = c.answer;
     TGame game;
-    std::string libName;
-    const bool runMain = c.kind == Kind::Module ? InstallAIModule(argument, game, libName, view)
-                                                : InstallSkin(argument, game, libName, view);
+    const bool runMain = c.kind == Kind::Module ? InstallAIModule(argument, game.Settings(), view)
+                                                : InstallSkin(argument, game.Settings(), view);
 
     EXPECT_EQ(runMain, c.runMain);
     EXPECT_EQ(view.questions, Shown(c.question));
@@ -171,7 +170,7 @@ TEST_P(InstallTest, AsksCopiesAndReports) {
             EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
         }
     }
-    EXPECT_EQ(game.FSkin, c.runMain ? "Glass.qsk" : "");
+    EXPECT_EQ(game.Settings().FSkin, c.runMain ? "Glass.qsk" : "");
 }
 
 TEST_F(AddOnsFixture, AnUnreadableFileFailsBeforeTheQuestion) {
@@ -182,8 +181,7 @@ TEST_F(AddOnsFixture, AnUnreadableFileFailsBeforeTheQuestion) {
     fs::permissions(source, fs::perms::none);
     FakeView view;
     TGame game;
-    std::string libName;
-    InstallAIModule(source, game, libName, view);
+    InstallAIModule(source, game.Settings(), view);
     EXPECT_TRUE(view.questions.empty());
     EXPECT_EQ(view.failures, Shown("Not installed."));
     EXPECT_FALSE(fs::exists(prog_ + "Locked.qai"));

@@ -136,7 +136,7 @@ protected:
         SetLanguageText("AIMODULEFAULTED", kFaultedText);
         SetLanguageText("AIMODULETIMEDOUT", kTimedOutText);
         SetProgramFolder(kModules);
-        game.FStartupType = 0;
+        game.Settings().FStartupType = 0;
         game.ResetGame();
         game.NewBoard();
         game.FBlack.Side = kBlack;

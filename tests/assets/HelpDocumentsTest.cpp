@@ -274,7 +274,7 @@ TEST(HelpRulesDiagrams, AgreeWithTheGamesRules) {
             }
             // The start variants: the centre as the game sets it up.
             if (d.Squares == 16) {
-                game.FStartupType = uint8_t(variants++);
+                game.Settings().FStartupType = uint8_t(variants++);
                 game.NewBoard();
                 for (int r = 3; r <= 4; ++r)
                     for (int c = 3; c <= 4; ++c) {

@@ -20,7 +20,7 @@ struct TPlayedGame {
 // `maxMoves` moves or to the end.
 inline TPlayedGame PlayRandomGame(uint8_t variant, unsigned seed, int maxMoves = 60) {
     GameRig rig;
-    rig.game.FStartupType = variant;
+    rig.game.Settings().FStartupType = variant;
     rig.game.ResetGame();
     TNewGameChoice choice;  // both sides local
     choice.Name[0] = "White";

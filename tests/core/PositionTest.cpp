@@ -27,7 +27,7 @@ TEST(Position, StartIsTheGamesStart) {
     for (uint8_t variant : {0, 1, 2, 3, 7}) {
         SCOPED_TRACE(int(variant));
         GameRig rig;
-        rig.game.FStartupType = variant;
+        rig.game.Settings().FStartupType = variant;
         rig.game.ResetGame();
         ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kLocal, kLocal)));
         EXPECT_EQ(TPosition::Start(variant), rig.game.FPosition);

@@ -25,7 +25,7 @@ TEST_P(StartVariant, CentreDiscsAndMarks) {
     const VariantRow& v = GetParam();
     GameRig rig;
     TGame& g = rig.game;
-    g.FStartupType = v.variant;
+    g.Settings().FStartupType = v.variant;
     g.ResetGame();
     g.NewBoard();
     EXPECT_EQ(g.FPosition.FBoard[TSquare(3, 3)], v.d4);
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Rules, Variant0MarksAndOpeningMoves) {
     GameRig rig;
     TGame& g = rig.game;
-    g.FStartupType = 0;
+    g.Settings().FStartupType = 0;
     g.ResetGame();
     g.NewBoard();
     EXPECT_EQ(g.FPosition.FMoveOrder[27], 101);
@@ -79,9 +79,9 @@ TEST(Rules, Variant0MarksAndOpeningMoves) {
 TEST(Rules, NewBoardKeepsMarksOfTheLastReset) {
     GameRig rig;
     TGame& g = rig.game;
-    g.FStartupType = 1;
+    g.Settings().FStartupType = 1;
     g.ResetGame();
-    g.FStartupType = 0;
+    g.Settings().FStartupType = 0;
     g.NewBoard();
     EXPECT_EQ(g.FPosition.FBoard[TSquare(3, 3)], kWhite);  // discs follow the variant now in force
     EXPECT_EQ(g.FPosition.FMoveOrder[Index(3, 3)], 100);   // marks follow the one at the reset
@@ -295,7 +295,7 @@ TEST(Rules, RandomGamesStayConsistent) {
     for (int game = 0; game < 200; ++game) {
         GameRig rig;
         TGame& g = rig.game;
-        g.FStartupType = static_cast<uint8_t>(game % 4);
+        g.Settings().FStartupType = static_cast<uint8_t>(game % 4);
         g.ResetGame();
         g.FBlack.Side = kBlack;
         g.FWhite.Side = kWhite;

@@ -160,7 +160,7 @@ TEST(TurnFlow, NewGameNeedsTheModuleEvenWithoutAComputer) {
 
 TEST(TurnFlow, NewGameTakesKindsNamesLevelsAndShowsRulesOnce) {
     GameRig rig;
-    rig.game.FFirstRun = true;
+    rig.game.Settings().FFirstRun = true;
     TNewGameChoice c = Choice(kLocal, kLocal);
     c.KindIndex[0] = 7;  // an unknown kind index is a local person
     c.Name[1] = "A very long player name indeed";
@@ -172,7 +172,7 @@ TEST(TurnFlow, NewGameTakesKindsNamesLevelsAndShowsRulesOnce) {
     EXPECT_EQ(rig.game.FBlack.Side, kBlack);
     EXPECT_EQ(rig.game.FWhite.Side, kWhite);
     EXPECT_EQ(rig.host.helpDocs, std::vector<std::string>{"rules"});
-    EXPECT_FALSE(rig.game.FFirstRun);
+    EXPECT_FALSE(rig.game.Settings().FFirstRun);
     EXPECT_EQ(rig.host.hoverClears, 1);
     rig.turn.LeaveGame();
     ASSERT_TRUE(rig.turn.StartFromNewGame(c));
@@ -248,7 +248,7 @@ TEST(TurnFlow, RemoteMovesApplyOnlyInTurn) {
     rig.game.FBlack.Kind = kRemote;
     rig.game.FWhite.Kind = kLocal;
     rig.turn.StartJoined("Me", "");
-    EXPECT_FALSE(rig.game.FFirstRun);
+    EXPECT_FALSE(rig.game.Settings().FFirstRun);
     rig.turn.RemoteMove(0, 0);  // illegal: changes nothing
     EXPECT_EQ(Discs(rig.game), 4);
     EXPECT_EQ(rig.game.CurrentPlayer(), &rig.game.FBlack);
@@ -332,13 +332,13 @@ namespace {
 
 TEST(TurnFlow, HostedGameStartsWithoutTouchingTheFirstRunFlag) {
     GameRig rig;
-    rig.game.FFirstRun = true;
+    rig.game.Settings().FFirstRun = true;
     rig.game.FBlack.Kind = kLocal;
     rig.game.FWhite.Kind = kRemote;
     rig.turn.StartHosted();
     EXPECT_EQ(rig.host.page, 1);
     EXPECT_EQ(rig.host.hoverClears, 1);
-    EXPECT_TRUE(rig.game.FFirstRun);
+    EXPECT_TRUE(rig.game.Settings().FFirstRun);
     EXPECT_TRUE(rig.host.helpDocs.empty());
     EXPECT_EQ(rig.game.CurrentPlayer(), &rig.game.FBlack);
     EXPECT_EQ(rig.game.FPosition.FTurn, 1);

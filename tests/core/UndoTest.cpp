@@ -25,7 +25,7 @@ struct PersonAgainstComputer {
                           unsigned seed, std::vector<TSquare> person = {},
                           std::vector<TSquare> computer = {})
         : rng(seed), personMoves(std::move(person)), computerMoves(std::move(computer)) {
-        rig.game.FStartupType = variant;
+        rig.game.Settings().FStartupType = variant;
         rig.game.ResetGame();
         rig.computer.choose = [this](TSide side) -> std::optional<TSquare> {
             const auto legal = Legal(rig.game, side);
@@ -193,9 +193,9 @@ namespace {
 // changed grew from other discs. Its moves are still found, and undone.
 TEST(Undo, GameWhoseMarksAreOfAnotherVariant) {
     GameRig rig;
-    rig.game.FStartupType = 0;
+    rig.game.Settings().FStartupType = 0;
     rig.game.ResetGame();
-    rig.game.FStartupType = 2;
+    rig.game.Settings().FStartupType = 2;
     rig.turn.StartFromNewGame(Choice(kLocal, kLocal));
     std::vector<TPosition> positions{rig.game.FPosition};
     for (int i = 0; i < 5; ++i) {

@@ -251,7 +251,7 @@ TEST_F(DisplayTest, BackgroundStripHoldsPictureTilesAndOneCustomTile) {
 }
 
 TEST_F(DisplayTest, GreyCustomColourFollowsTheShadeOfTileZero) {
-    game.FBackgroundColor = 0xFF808080;  // lightness 128/255, no saturation
+    game.Settings().FBackgroundColor = 0xFF808080;  // lightness 128/255, no saturation
     Build();
     const int base = 3 * T;  // the custom tile
     EXPECT_EQ(display.FBackgrounds.Pixel(base + 1, 1), Color32(128, 128, 128));
@@ -267,7 +267,7 @@ TEST_F(DisplayTest, GreyCustomColourFollowsTheShadeOfTileZero) {
 }
 
 TEST_F(DisplayTest, CustomColourKeepsHueAndClampsLightness) {
-    game.FBackgroundColor = 0xFF2060C0;
+    game.Settings().FBackgroundColor = 0xFF2060C0;
     Build();
     const int base = 3 * T;
     const TColor32 ref = display.FBackgrounds.Pixel(base + 1, 1);
@@ -275,7 +275,7 @@ TEST_F(DisplayTest, CustomColourKeepsHueAndClampsLightness) {
     EXPECT_NEAR(GreenOf(ref), 0x60, 1);
     EXPECT_NEAR(BlueOf(ref), 0xC0, 1);
     // Near white: the brighter pixels of tile 0 end at white, never wrap round.
-    game.FBackgroundColor = 0xFFF0F0F0;
+    game.Settings().FBackgroundColor = 0xFFF0F0F0;
     display.BuildBackgrounds();
     EXPECT_EQ(display.FBackgrounds.Pixel(base + 42, 42), Color32(255, 255, 255));
 }
@@ -293,7 +293,7 @@ TEST_F(DisplayTest, DiscStripsLayShadowFramesUpAndDown) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        game.FDiskIndex = 1;
+        game.Settings().FDiskIndex = 1;
         Build(Frames(row.frames));
         ASSERT_EQ(display.LastFrameIndex(), row.frames - 1);
         ASSERT_EQ(display.FBlackDisks.Width(), T * row.frames);
@@ -311,7 +311,7 @@ TEST_F(DisplayTest, DiscStripsLayShadowFramesUpAndDown) {
 
 TEST_F(DisplayTest, ABlackFrameBeyondItsPictureRepeatsTheLastOneDrawn) {
     // White has 13 frames and sets the strip length; black has only 10.
-    game.FDiskIndex = 1;
+    game.Settings().FDiskIndex = 1;
     std::vector<TPic> pics = MakeGraphics(Frames(13));
     for (TPic& p : pics)
         if (p.Name == TDisplay::DiskSetPictureName(kBlack, 1))
@@ -328,7 +328,7 @@ TEST_F(DisplayTest, ABlackFrameBeyondItsPictureRepeatsTheLastOneDrawn) {
 }
 
 TEST_F(DisplayTest, EmptyMarkAndPreviewTiles) {
-    game.FBackgroundIndex = 2;
+    game.Settings().FBackgroundIndex = 2;
     Build();
     const TColor32 square = BackColor(2, 0, 0);
     // Empty tiles: plain, then a faint shadow and disc blended with opacity 150.
@@ -365,13 +365,13 @@ TEST_F(DisplayTest, BackgroundIndexPicksTheSquareAndFallsBackToTileZero) {
         int index;
         TColor32 square;
     };
-    game.FBackgroundColor = 0xFF808080;
+    game.Settings().FBackgroundColor = 0xFF808080;
     for (const Row& row :
          {Row{"picture tile", 1, BackColor(1, 0, 0)}, Row{"custom tile", 3, Color32(125, 125, 125)},
           Row{"beyond the strip", 4, BackColor(0, 0, 0)},
           Row{"far beyond", 255, BackColor(0, 0, 0)}}) {
         SCOPED_TRACE(row.name);
-        game.FBackgroundIndex = uint8_t(row.index);
+        game.Settings().FBackgroundIndex = uint8_t(row.index);
         Build();
         EXPECT_NEAR(RedOf(display.FEmptyTiles.Pixel(0, 0)), RedOf(row.square), 1);
         EXPECT_EQ(GreenOf(display.FEmptyTiles.Pixel(0, 0)), GreenOf(row.square));
@@ -415,7 +415,7 @@ TEST_F(DisplayTest, DrawBoardPicksTilesByCellHoverAndMark) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        game.FShowMarks = row.marks;
+        game.Settings().FShowMarks = row.marks;
         display.FHoverPos = row.hover;
         const int before = view.repaints;
         display.DrawBoard();
@@ -471,7 +471,7 @@ TEST_F(DisplayTest, DrawBoardStopsAtAMissingTileWithoutRepaint) {
     bare.DrawBoard();
     EXPECT_EQ(small.repaints, 0);
     // Without tiles a delayed disc still lands at speed 0 (one frame per tick).
-    other.FAnimationSpeed = 0;
+    other.Settings().FAnimationSpeed = 0;
     other.FPosition.FBoard[TSquare(3, 3)] = kWhite;
     other.Flip(TSquare(3, 3)) = TDiscFlip{true, 0, 1.0f};
     for (int t = 0; t < 5; ++t) bare.AnimationTick();
@@ -486,7 +486,7 @@ TEST_F(DisplayTest, DrawBoardStopsAtAMissingTileWithoutRepaint) {
 
 TEST_F(DisplayTest, SpeedZeroEndsInTheFirstTickAndStopsInTheNext) {
     Build(Frames(27));
-    game.FAnimationSpeed = 0;
+    game.Settings().FAnimationSpeed = 0;
     window.running = true;
     Flip(5, 2, kWhite, 0);
     game.FGameEnded = true;  // the result page must wait for the end of the animation
@@ -525,7 +525,7 @@ TEST_F(DisplayTest, StepPerTickAndStartDelayInQuarterSteps) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Build(Frames(13));
-        game.FAnimationSpeed = row.speed;
+        game.Settings().FAnimationSpeed = row.speed;
         window.sounds.clear();
         Flip(1, 1, kBlack, row.delay);
         for (size_t t = 0; t < row.frames.size(); ++t) {
@@ -541,7 +541,7 @@ TEST_F(DisplayTest, StepPerTickAndStartDelayInQuarterSteps) {
 
 TEST_F(DisplayTest, TimerStopsOnlyAfterTheLastDiscHasLanded) {
     Build(Frames(13));
-    game.FAnimationSpeed = 3;
+    game.Settings().FAnimationSpeed = 3;
     window.running = true;
     Flip(0, 0, kBlack, 0);
     Flip(7, 0, kBlack, 1);  // starts one tick later
@@ -667,10 +667,10 @@ TEST_F(LoadDataTest, FailsOnAnyMissingPart) {
         fs::remove(dir / "Data/graphics.dat");
         if (row.graphicsFile)
             WriteCollection(dir / "Data/graphics.dat", MakeGraphics(Leaving(row.leave)));
-        game.FDiskIndex = uint8_t(row.diskIndex);
+        game.Settings().FDiskIndex = uint8_t(row.diskIndex);
         EXPECT_FALSE(display.LoadData());
     }
-    game.FDiskIndex = 0;
+    game.Settings().FDiskIndex = 0;
     fs::remove(dir / "Data/quorvel.dat");
     WriteCollection(dir / "Data/graphics.dat", MakeGraphics({}));
     EXPECT_FALSE(display.LoadData());

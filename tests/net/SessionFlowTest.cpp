@@ -39,8 +39,8 @@ protected:
         SetLanguageText("DNSSUCCESS", "connecting to %s");
         SetLanguageText("CONNECTIONFAILD", "failed");
         port = FreePort();
-        game.FCustomTcpPort = true;
-        game.FTcpPort = port;
+        game.Settings().FCustomTcpPort = true;
+        game.Settings().FTcpPort = port;
         game.FBlack.Name = "Black";
         game.FWhite.Name = "White";
         turn.SetNetLink(&control);
@@ -75,7 +75,7 @@ protected:
 }  // namespace
 
 TEST_F(SessionFlow, HostSendsHelloTakesOneConnectionAndReadsTheReply) {
-    game.FStartupType = 2;
+    game.Settings().FStartupType = 2;
     std::string warning;
     ASSERT_TRUE(control.StartHosting(true, "Hosty", false, warning));
     EXPECT_EQ(control.State(), TNetState::Listening);
@@ -189,7 +189,7 @@ TEST_F(SessionFlow, ChatBothWaysAndAHelloDuringTheGameChangesNothing) {
     ASSERT_TRUE(WaitUntil([&] { return events.chats.size() == 1; }));
     Settle();
     EXPECT_EQ(events.chats[0], "<i> plain</i>");
-    EXPECT_EQ(game.FStartupType, 0);
+    EXPECT_EQ(game.Settings().FStartupType, 0);
     EXPECT_EQ(game.FWhite.Name.str(), "Peer");
     EXPECT_EQ(game.FBlack.Kind, kLocal);
 }
@@ -287,7 +287,7 @@ TEST_F(SessionFlow, HostingOnATakenPortGivesTheNetErrorText) {
 TEST_F(SessionFlow, JoinResolvesConnectsTakesTheHelloAndReplies) {
     TScriptedPeer host;
     ASSERT_TRUE(host.Listen(port));
-    game.FStartupType = 0;
+    game.Settings().FStartupType = 0;
     control.Join("127.0.0.1");
     EXPECT_EQ(events.joinStates, std::vector<int>{1});
     ASSERT_TRUE(host.Accept());
@@ -306,7 +306,7 @@ TEST_F(SessionFlow, JoinResolvesConnectsTakesTheHelloAndReplies) {
     host.Send(Bytes(hello.begin() + 264, hello.end()));
     ASSERT_TRUE(WaitUntil([&] { return events.hellos == 1; }));
     EXPECT_EQ(control.State(), TNetState::Confirming);
-    EXPECT_EQ(game.FStartupType, 3);
+    EXPECT_EQ(game.Settings().FStartupType, 3);
     EXPECT_EQ(game.FBlack.Kind, kLocal);
     EXPECT_EQ(game.FWhite.Kind, kRemote);
     EXPECT_EQ(game.FWhite.Name.str(), "Host with a very lon");
@@ -314,7 +314,7 @@ TEST_F(SessionFlow, JoinResolvesConnectsTakesTheHelloAndReplies) {
     host.Send(PacketBytes(0, "Other", 2, 1));
     Settle();
     EXPECT_EQ(events.hellos, 1);
-    EXPECT_EQ(game.FStartupType, 3);
+    EXPECT_EQ(game.Settings().FStartupType, 3);
 
     control.ConfirmJoin("Joiner");
     const auto reply = host.NextPacket();
@@ -334,14 +334,14 @@ TEST_F(SessionFlow, JoinResolvesConnectsTakesTheHelloAndReplies) {
 TEST_F(SessionFlow, HelloWithAnUnknownStartVariantIsIgnored) {
     TScriptedPeer host;
     ASSERT_TRUE(host.Listen(port));
-    game.FStartupType = 1;
+    game.Settings().FStartupType = 1;
     control.Join("127.0.0.1");
     ASSERT_TRUE(host.Accept());
     ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::WaitingHello; }));
     host.Send(PacketBytes(0, "Host", 2, 7));
     Settle();
     EXPECT_EQ(events.hellos, 0);
-    EXPECT_EQ(game.FStartupType, 1);
+    EXPECT_EQ(game.Settings().FStartupType, 1);
 }
 
 TEST_F(SessionFlow, CancellingTheJoinClosesTheConnection) {
@@ -354,10 +354,10 @@ TEST_F(SessionFlow, CancellingTheJoinClosesTheConnection) {
     EXPECT_EQ(control.State(), TNetState::Idle);
     EXPECT_TRUE(host.WaitClosed());
     // A hello sent now reaches nobody and changes nothing.
-    const uint8_t variant = game.FStartupType;
+    const uint8_t variant = game.Settings().FStartupType;
     Settle();
     EXPECT_EQ(events.hellos, 0);
-    EXPECT_EQ(game.FStartupType, variant);
+    EXPECT_EQ(game.Settings().FStartupType, variant);
 }
 
 TEST_F(SessionFlow, HostLeavingBeforeTheHelloReturnsTheJoinPageToIdle) {

@@ -20,8 +20,8 @@ namespace {
 // One copy's session: its game, turn control, connection and what its window was told.
 struct TCopy {
     explicit TCopy(uint16_t port) {
-        game.FCustomTcpPort = true;
-        game.FTcpPort = port;
+        game.Settings().FCustomTcpPort = true;
+        game.Settings().FTcpPort = port;
         game.FBlack.Name = "Black";
         game.FWhite.Name = "White";
         turn.SetNetLink(&control);
@@ -45,7 +45,7 @@ protected:
         SetLanguageText("DNSERROR", "no such host %s");
         SetLanguageText("CONNECTIONFAILD", "failed");
         port = FreePort();
-        host.game.FTcpPort = joiner.game.FTcpPort = port;
+        host.game.Settings().FTcpPort = joiner.game.Settings().FTcpPort = port;
     }
     void TearDown() override { ClearLanguageTexts(); }
 
@@ -113,12 +113,12 @@ TEST_F(TestLan, NamesFromTheHostsFileOfEitherFamilyAndInternationalised) {
 }
 
 TEST_F(TestLan, APortWrittenAfterTheHostWins) {
-    joiner.game.FTcpPort = FreePort();  // the joiner's own setting differs
+    joiner.game.Settings().FTcpPort = FreePort();  // the joiner's own setting differs
     for (const std::string& typed :
          {"192.0.2.2:" + std::to_string(port), "[2001:db8::2]:" + std::to_string(port),
           "lan-host.test:" + std::to_string(port)}) {
         SCOPED_TRACE(typed);
-        TCopy h(port), j(joiner.game.FTcpPort);
+        TCopy h(port), j(joiner.game.Settings().FTcpPort);
         std::string warning;
         ASSERT_TRUE(h.control.StartHosting(false, "Host", false, warning)) << warning;
         j.control.Join(typed);

@@ -108,7 +108,7 @@ TEST_F(ArchiveTest, RecordBytesFollowTheLayout) {
 
 TEST_F(ArchiveTest, StartMarksOfVariantZeroAreStored) {
     TGame game;
-    game.FStartupType = 0;
+    game.Settings().FStartupType = 0;
     game.ResetGame();
     const TArchiveBytes rec = EncodeArchiveRecord(MakeArchiveRecord(game, "", "", "", ""));
     EXPECT_EQ(rec[58], 101);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,11 +17,51 @@
 #include "Folders.h"
 #include "GameCtrl.h"
 #include "RegCtrl.h"
+#include "Settings.h"
 #include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Everything the store keeps: the settings record and the players' choices.
+struct TStored {
+    TSettings S;
+    TPlayer FBlack, FWhite;
+};
+
+void Load(TStored& v) { LoadSettings(v.S, v.FBlack, v.FWhite); }
+bool Save(const TStored& v) { return SaveSettings(v.S, v.FBlack, v.FWhite); }
+
+// The file a save of Custom() with the hosts "łódź.lan" and "192.0.2.7" writes.
+const char* const kCustomFile = R"([Quorvel]
+AILibName=sz:strong.qai
+Animation%20Speed=dword:00000000
+Auto%20Lookup=dword:00000000
+BPP=dword:00000000
+Background%20Custom%20Color=dword:80123456
+Background%20Index=dword:00000004
+Custom%20TCP%20Port=dword:00000001
+Disk%20Index=dword:00000002
+First%20Run=dword:00000000
+Hosts\host00=sz:łódź.lan
+Hosts\host01=sz:192.0.2.7
+Language=sz:English
+Lookup%20Timeout=dword:000009c4
+Map%20Router%20Port=dword:00000000
+PB_AILevel=dword:00000002
+PB_Name=sz:Jan
+PB_Type=dword:00000001
+PW_AILevel=dword:00000001
+PW_Name=sz:Łucja Żak
+PW_Type=dword:00000002
+Save%20Game=dword:00000002
+Show%20Marks=dword:00000001
+Skin=sz:Wood.qsk
+Sound%20Volume=dword:00000023
+Startup%20Type=dword:00000003
+TCP%20Port=dword:00009c40
+)";
 
 // An environment variable set (or, for nullptr, unset) for the life of the object.
 class ScopedEnv {
@@ -64,62 +105,71 @@ protected:
         s.sync();
     }
 
-    // A game whose every stored field differs from its default.
-    static TGame CustomGame() {
-        TGame g;
+    // Every stored value different from its default, the module "strong.qai", no hosts.
+    static TStored Custom() {
+        TStored g;
         g.FWhite.Name = Utf8ToCp1250("Łucja Żak");
         g.FBlack.Name = "Jan";
-        g.FLanguage = "English";
+        g.S.FLanguage = "English";
         g.FWhite.Kind = kRemote;
         g.FBlack.Kind = kComputer;
         g.FBlack.Level = 2;
         g.FWhite.Level = 1;
-        g.FBackgroundIndex = 4;
-        g.FDiskIndex = 2;
-        g.FBackgroundColor = 0x80123456u;
-        g.FStartupType = 3;
-        g.FAnimationSpeed = 0;
-        g.FSoundVolume = 35;
-        g.FCustomTcpPort = true;
-        g.FTcpPort = 40000;
-        g.FSaveGameMode = 2;
-        g.FLowColor = false;
-        g.FFirstRun = true;
-        g.FAutoLookup = false;
-        g.FShowMarks = true;
-        g.FLookupTimeout = 2500;
-        g.FSkin = "Wood.qsk";
+        g.S.FBackgroundIndex = 4;
+        g.S.FDiskIndex = 2;
+        g.S.FBackgroundColor = 0x80123456u;
+        g.S.FStartupType = 3;
+        g.S.FAnimationSpeed = 0;
+        g.S.FSoundVolume = 35;
+        g.S.FCustomTcpPort = true;
+        g.S.FTcpPort = 40000;
+        g.S.FSaveGameMode = 2;
+        g.S.FLowColor = false;
+        g.S.FFirstRun = true;
+        g.S.FAutoLookup = false;
+        g.S.FShowMarks = true;
+        g.S.FLookupTimeout = 2500;
+        g.S.FSkin = "Wood.qsk";
+        g.S.FMapRouterPort = false;
+        g.S.FLibName = "strong.qai";
         return g;
     }
 
-    static void ExpectBlockBDefaults(const TGame& g, const std::string& lib) {
+    static void ExpectBlockBDefaults(const TStored& g) {
         EXPECT_EQ(g.FWhite.Name.str(), "Player 2");
         EXPECT_EQ(g.FBlack.Name.str(), "Player 1");
-        EXPECT_TRUE(g.FLanguage.empty());
+        EXPECT_TRUE(g.S.FLanguage.empty());
         EXPECT_EQ(g.FWhite.Kind, kComputer);
         EXPECT_EQ(g.FBlack.Kind, kLocal);
         EXPECT_EQ(g.FBlack.Level, 0);
         EXPECT_EQ(g.FWhite.Level, 0);
-        EXPECT_EQ(g.FBackgroundIndex, 0);
-        EXPECT_EQ(g.FDiskIndex, 0);
-        EXPECT_EQ(g.FBackgroundColor, 0xFF8080FFu);
-        EXPECT_EQ(g.FStartupType, 0);
-        EXPECT_EQ(g.FAnimationSpeed, 1);
-        EXPECT_EQ(g.FSoundVolume, 80);
-        EXPECT_FALSE(g.FCustomTcpPort);
-        EXPECT_EQ(g.FTcpPort, 12345);
-        EXPECT_EQ(g.FSaveGameMode, 0);
-        EXPECT_TRUE(g.FLowColor);
-        EXPECT_TRUE(g.FFirstRun);
-        EXPECT_TRUE(g.FAutoLookup);
-        EXPECT_FALSE(g.FShowMarks);
-        EXPECT_EQ(g.FLookupTimeout, 1000);
-        EXPECT_TRUE(g.FSkin.empty());
-        EXPECT_EQ(lib, "quorvel.qai");
+        EXPECT_EQ(g.S.FBackgroundIndex, 0);
+        EXPECT_EQ(g.S.FDiskIndex, 0);
+        EXPECT_EQ(g.S.FBackgroundColor, 0xFF8080FFu);
+        EXPECT_EQ(g.S.FStartupType, 0);
+        EXPECT_EQ(g.S.FAnimationSpeed, 1);
+        EXPECT_EQ(g.S.FSoundVolume, 80);
+        EXPECT_FALSE(g.S.FCustomTcpPort);
+        EXPECT_EQ(g.S.FTcpPort, 12345);
+        EXPECT_EQ(g.S.FSaveGameMode, 0);
+        EXPECT_TRUE(g.S.FLowColor);
+        EXPECT_TRUE(g.S.FFirstRun);
+        EXPECT_TRUE(g.S.FAutoLookup);
+        EXPECT_FALSE(g.S.FShowMarks);
+        EXPECT_EQ(g.S.FLookupTimeout, 1000);
+        EXPECT_TRUE(g.S.FSkin.empty());
+        EXPECT_EQ(g.S.FLibName, "quorvel.qai");
     }
 
-    // Stores CustomGame() with module "strong.qai" and no hosts.
-    void StoreCustom() { ASSERT_TRUE(SaveSettings(CustomGame(), "strong.qai", {})); }
+    // Stores Custom().
+    void StoreCustom() { ASSERT_TRUE(Save(Custom())); }
+    // Custom() with the join page's host list `hosts`.
+    static TStored WithHosts(std::vector<std::string> hosts, std::string lib = "strong.qai") {
+        TStored v = Custom();
+        v.S.FHosts = std::move(hosts);
+        v.S.FLibName = std::move(lib);
+        return v;
+    }
 
     TempFolder temp_;
     fs::path root_ = temp_.Dir();
@@ -127,12 +177,11 @@ protected:
 };
 
 TEST_F(SettingsStoreTest, FirstStartGivesDefaults) {
-    TGame g = CustomGame();  // whatever the fields held before
-    g.FSkin.clear();
-    std::string lib = "other.qai";
-    LoadSettings(g, lib);
-    ExpectBlockBDefaults(g, lib);
-    EXPECT_TRUE(g.FSetupLanguage.empty());
+    TStored g = Custom();  // whatever the fields held before
+    g.S.FSkin.clear();
+    Load(g);
+    ExpectBlockBDefaults(g);
+    EXPECT_TRUE(g.S.FSetupLanguage.empty());
     EXPECT_TRUE(LoadHosts().empty());
 }
 
@@ -143,9 +192,8 @@ TEST_F(SettingsStoreTest, ReadingCreatesTheMissingStore) {
     } rows[] = {
         {"LoadSettings",
          [] {
-             TGame g;
-             std::string lib;
-             LoadSettings(g, lib);
+             TStored g;
+             Load(g);
          }},
         {"LoadHosts", [] { LoadHosts(); }},
     };
@@ -180,33 +228,34 @@ TEST_F(SettingsStoreTest, FileFollowsXdgConfigHome) {
 
 TEST_F(SettingsStoreTest, RoundTripKeepsEveryField) {
     StoreCustom();
-    TGame g;
-    std::string lib;
-    LoadSettings(g, lib);
-    const TGame want = CustomGame();
+    TStored g;
+    Load(g);
+    const TStored want = Custom();
     EXPECT_EQ(g.FWhite.Name, want.FWhite.Name);
     EXPECT_EQ(g.FBlack.Name, want.FBlack.Name);
-    EXPECT_EQ(g.FLanguage, want.FLanguage);
+    EXPECT_EQ(g.S.FLanguage, want.S.FLanguage);
     EXPECT_EQ(g.FWhite.Kind, want.FWhite.Kind);
     EXPECT_EQ(g.FBlack.Kind, want.FBlack.Kind);
     EXPECT_EQ(g.FBlack.Level, want.FBlack.Level);
     EXPECT_EQ(g.FWhite.Level, want.FWhite.Level);
-    EXPECT_EQ(g.FBackgroundIndex, want.FBackgroundIndex);
-    EXPECT_EQ(g.FDiskIndex, want.FDiskIndex);
-    EXPECT_EQ(g.FBackgroundColor, want.FBackgroundColor);
-    EXPECT_EQ(g.FStartupType, want.FStartupType);
-    EXPECT_EQ(g.FAnimationSpeed, want.FAnimationSpeed);
-    EXPECT_EQ(g.FSoundVolume, want.FSoundVolume);
-    EXPECT_EQ(g.FCustomTcpPort, want.FCustomTcpPort);
-    EXPECT_EQ(g.FTcpPort, want.FTcpPort);
-    EXPECT_EQ(g.FSaveGameMode, want.FSaveGameMode);
-    EXPECT_EQ(g.FLowColor, want.FLowColor);
-    EXPECT_FALSE(g.FFirstRun);  // the first run ends with the save
-    EXPECT_EQ(g.FAutoLookup, want.FAutoLookup);
-    EXPECT_EQ(g.FShowMarks, want.FShowMarks);
-    EXPECT_EQ(g.FLookupTimeout, want.FLookupTimeout);
-    EXPECT_EQ(g.FSkin, want.FSkin);
-    EXPECT_EQ(lib, "strong.qai");
+    EXPECT_EQ(g.S.FBackgroundIndex, want.S.FBackgroundIndex);
+    EXPECT_EQ(g.S.FDiskIndex, want.S.FDiskIndex);
+    EXPECT_EQ(g.S.FBackgroundColor, want.S.FBackgroundColor);
+    EXPECT_EQ(g.S.FStartupType, want.S.FStartupType);
+    EXPECT_EQ(g.S.FAnimationSpeed, want.S.FAnimationSpeed);
+    EXPECT_EQ(g.S.FSoundVolume, want.S.FSoundVolume);
+    EXPECT_EQ(g.S.FCustomTcpPort, want.S.FCustomTcpPort);
+    EXPECT_EQ(g.S.FTcpPort, want.S.FTcpPort);
+    EXPECT_EQ(g.S.FSaveGameMode, want.S.FSaveGameMode);
+    EXPECT_EQ(g.S.FLowColor, want.S.FLowColor);
+    EXPECT_FALSE(g.S.FFirstRun);  // the first run ends with the save
+    EXPECT_EQ(g.S.FAutoLookup, want.S.FAutoLookup);
+    EXPECT_EQ(g.S.FShowMarks, want.S.FShowMarks);
+    EXPECT_EQ(g.S.FLookupTimeout, want.S.FLookupTimeout);
+    EXPECT_EQ(g.S.FSkin, want.S.FSkin);
+    EXPECT_EQ(g.S.FLibName, want.S.FLibName);
+    EXPECT_EQ(g.S.FMapRouterPort, want.S.FMapRouterPort);
+    EXPECT_TRUE(g.S.FHosts.empty());  // read when the join page opens
 }
 
 TEST_F(SettingsStoreTest, StoredValuesAreTypedAndUtf8) {
@@ -218,6 +267,15 @@ TEST_F(SettingsStoreTest, StoredValuesAreTypedAndUtf8) {
     EXPECT_EQ(s.value("Quorvel/Custom TCP Port").toString(), "dword:00000001");
     EXPECT_EQ(s.value("Quorvel/First Run").toString(), "dword:00000000");
     EXPECT_FALSE(s.contains("Quorvel/Setup Language Code"));  // read only
+}
+
+// The whole file as a save writes it: every value of the record and of the players, the
+// hosts beside them, byte for byte. A copy of the program reads the same file.
+TEST_F(SettingsStoreTest, SavedFileIsExactlyTheStoredValues) {
+    ASSERT_TRUE(Save(WithHosts({Utf8ToCp1250("łódź.lan"), "192.0.2.7"})));
+    std::ifstream in(SettingsFilePath(), std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(file, kCustomFile);
 }
 
 // Any damage to an integer or boolean value, or a mistyped text, resets the whole main
@@ -242,10 +300,9 @@ TEST_P(SettingsDamageTest, ResetsWholeMainBlock) {
         else s.remove(key);
         s.sync();
     }
-    TGame g;
-    std::string lib;
-    LoadSettings(g, lib);
-    ExpectBlockBDefaults(g, lib);
+    TStored g;
+    Load(g);
+    ExpectBlockBDefaults(g);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -264,11 +321,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsStoreTest, UnreadableStoreGivesDefaults) {
     fs::create_directories(SettingsFilePath());  // a folder where the file should be
-    TGame g = CustomGame();
-    g.FSkin.clear();
-    std::string lib;
-    LoadSettings(g, lib);
-    ExpectBlockBDefaults(g, lib);
+    TStored g = Custom();
+    g.S.FSkin.clear();
+    Load(g);
+    ExpectBlockBDefaults(g);
     EXPECT_TRUE(LoadHosts().empty());
 }
 
@@ -281,14 +337,13 @@ TEST_F(SettingsStoreTest, MissingTextsReadAsEmpty) {
         s.remove("Quorvel/AILibName");
         s.sync();
     }
-    TGame g;
-    std::string lib;
-    LoadSettings(g, lib);
+    TStored g;
+    Load(g);
     EXPECT_TRUE(g.FBlack.Name.empty());
-    EXPECT_TRUE(g.FLanguage.empty());
-    EXPECT_EQ(lib, "quorvel.qai");      // a missing module name means the standard module
-    EXPECT_EQ(g.FLookupTimeout, 2500);  // the rest loaded normally
-    EXPECT_EQ(g.FWhite.Name, CustomGame().FWhite.Name);
+    EXPECT_TRUE(g.S.FLanguage.empty());
+    EXPECT_EQ(g.S.FLibName, "quorvel.qai");  // a missing module name means the standard module
+    EXPECT_EQ(g.S.FLookupTimeout, 2500);     // the rest loaded normally
+    EXPECT_EQ(g.FWhite.Name, Custom().FWhite.Name);
 }
 
 TEST_F(SettingsStoreTest, ValuesAreCutToTheirFields) {
@@ -299,14 +354,13 @@ TEST_F(SettingsStoreTest, ValuesAreCutToTheirFields) {
     SetRaw("Quorvel/Custom TCP Port", "dword:00000007");      // any non-zero is true
     SetRaw("Quorvel/TCP Port", "dword:ffffffff");             // 32-bit signed
     SetRaw("Quorvel/PW_Name", QString::fromUtf8("sz:日本"));  // no Windows-1250 letters
-    TGame g;
-    std::string lib;
-    LoadSettings(g, lib);
+    TStored g;
+    Load(g);
     EXPECT_EQ(g.FBlack.Name.str(), "ABCDEFGHIJKLMNOPQRST");
-    EXPECT_EQ(g.FLanguage.str(), std::string(30, 'L'));
-    EXPECT_EQ(g.FSoundVolume, 0x50);
-    EXPECT_TRUE(g.FCustomTcpPort);
-    EXPECT_EQ(g.FTcpPort, -1);
+    EXPECT_EQ(g.S.FLanguage.str(), std::string(30, 'L'));
+    EXPECT_EQ(g.S.FSoundVolume, 0x50);
+    EXPECT_TRUE(g.S.FCustomTcpPort);
+    EXPECT_EQ(g.S.FTcpPort, -1);
     EXPECT_EQ(g.FWhite.Name.str(), "??");
 }
 
@@ -325,12 +379,11 @@ TEST_P(SetupLanguageTest, MapsInstallerCode) {
     StoreCustom();
     if (GetParam().stored)
         SetRaw("Quorvel/Setup Language Code", QString::fromUtf8(*GetParam().stored));
-    TGame g;
-    std::string lib;
-    LoadSettings(g, lib);
-    EXPECT_EQ(g.FSetupLanguage.str(), GetParam().expected);
-    EXPECT_EQ(g.FLanguage.str(), "English");  // the stored language is never replaced
-    EXPECT_EQ(g.FLookupTimeout, 2500);        // block A never disturbs the main block
+    TStored g;
+    Load(g);
+    EXPECT_EQ(g.S.FSetupLanguage.str(), GetParam().expected);
+    EXPECT_EQ(g.S.FLanguage.str(), "English");  // the stored language is never replaced
+    EXPECT_EQ(g.S.FLookupTimeout, 2500);        // block A never disturbs the main block
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -349,38 +402,36 @@ TEST_F(SettingsStoreTest, SkinChosenInThisStartWinsWhenItsFileExists) {
     StoreCustom();  // stored skin "Wood.qsk"
     std::ofstream(root_ / "prog" / "Skins" / "Glass.qsk") << "skin";
 
-    TGame chosen;
-    chosen.FSkin = "Glass.qsk";
-    std::string lib;
-    LoadSettings(chosen, lib);
-    EXPECT_EQ(chosen.FSkin, "Glass.qsk");
+    TStored chosen;
+    chosen.S.FSkin = "Glass.qsk";
+    Load(chosen);
+    EXPECT_EQ(chosen.S.FSkin, "Glass.qsk");
 
-    TGame missing;
-    missing.FSkin = "Gone.qsk";  // no such file: the stored skin is read
-    LoadSettings(missing, lib);
-    EXPECT_EQ(missing.FSkin, "Wood.qsk");
+    TStored missing;
+    missing.S.FSkin = "Gone.qsk";  // no such file: the stored skin is read
+    Load(missing);
+    EXPECT_EQ(missing.S.FSkin, "Wood.qsk");
 }
 
 TEST_F(SettingsStoreTest, SkinChosenInThisStartSurvivesDefaults) {
     std::ofstream(root_ / "prog" / "Skins" / "Glass.qsk") << "skin";
-    TGame g;
-    g.FSkin = "Glass.qsk";
-    std::string lib;
-    LoadSettings(g, lib);  // empty store: the main block takes its defaults
-    EXPECT_EQ(g.FSkin, "Glass.qsk");
+    TStored g;
+    g.S.FSkin = "Glass.qsk";
+    Load(g);  // empty store: the main block takes its defaults
+    EXPECT_EQ(g.S.FSkin, "Glass.qsk");
     EXPECT_EQ(g.FBlack.Name.str(), "Player 1");
 }
 
 TEST_F(SettingsStoreTest, SaveFailureIsReported) {
     fs::create_directories(root_ / "config");
     std::ofstream(root_ / "config" / "Quorvel") << "not a folder";
-    EXPECT_FALSE(SaveSettings(CustomGame(), "strong.qai", {"a"}));
+    EXPECT_FALSE(Save(WithHosts({"a"})));
 }
 
 TEST_F(SettingsStoreTest, SaveStoresAtMostEightHostsInOrder) {
     std::vector<std::string> hosts;
     for (int i = 0; i < 10; ++i) hosts.push_back("host-" + std::to_string(i));
-    ASSERT_TRUE(SaveSettings(CustomGame(), "strong.qai", hosts));
+    ASSERT_TRUE(Save(WithHosts(hosts)));
     EXPECT_EQ(LoadHosts(), std::vector<std::string>(hosts.begin(), hosts.begin() + 8));
     QSettings s = Raw();
     EXPECT_EQ(s.value("Quorvel/Hosts/host07").toString(), "sz:host-7");
@@ -388,10 +439,10 @@ TEST_F(SettingsStoreTest, SaveStoresAtMostEightHostsInOrder) {
 }
 
 TEST_F(SettingsStoreTest, SavingFewerHostsNeverShrinksTheList) {
-    ASSERT_TRUE(SaveSettings(CustomGame(), "", {"a", "b", "c", "d"}));
-    ASSERT_TRUE(SaveSettings(CustomGame(), "", {"new"}));
+    ASSERT_TRUE(Save(WithHosts({"a", "b", "c", "d"}, "")));
+    ASSERT_TRUE(Save(WithHosts({"new"}, "")));
     EXPECT_EQ(LoadHosts(), (std::vector<std::string>{"new", "b", "c", "d"}));
-    ASSERT_TRUE(SaveSettings(CustomGame(), "", {}));  // join page never opened
+    ASSERT_TRUE(Save(WithHosts({}, "")));  // join page never opened
     EXPECT_EQ(LoadHosts(), (std::vector<std::string>{"new", "b", "c", "d"}));
 }
 
@@ -410,7 +461,7 @@ TEST_F(SettingsStoreTest, DamagedHostEmptiesTheList) {
 
 TEST_F(SettingsStoreTest, HostsWithPolishLettersAndCommasRoundTrip) {
     const std::vector<std::string> hosts{Utf8ToCp1250("łódź.lan"), "a, b", " padded "};
-    ASSERT_TRUE(SaveSettings(CustomGame(), "", hosts));
+    ASSERT_TRUE(Save(WithHosts(hosts, "")));
     EXPECT_EQ(LoadHosts(), hosts);
 }
 

@@ -251,7 +251,7 @@ TEST_F(AnalysisPageTest, FromTheResultPageAndBackOrOnToTheReplay) {
     g.SetPosition(game.Positions.back());
     g.FBlack.Name = "Ala";
     g.FWhite.Kind = kComputer;
-    g.FSaveGameMode = 0;  // don't save
+    g.Settings().FSaveGameMode = 0;  // don't save
     auto* result = popup->PageAs<TGameOverPage>(ppGameOver);
     ASSERT_NE(result, nullptr);
     WhenShown([&] {

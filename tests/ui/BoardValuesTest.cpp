@@ -32,7 +32,7 @@ protected:
         w->CreatePopup();
         w->Popup()->SetPageChangeDelay(0);
         ASSERT_TRUE(w->PrepareForm());
-        p.Game.FAnimationSpeed = 0;
+        p.Game.Settings().FAnimationSpeed = 0;
         auto fake = std::make_unique<TFakeAnalysisSource>();
         source = fake.get();
         w->GameAnalysis().SetSource(std::move(fake));

@@ -91,9 +91,9 @@ protected:
         host.graphics = &host.display.Graphics();
         TGame& g = host.game;
         g.FSoundAvailable = true;
-        g.FSoundVolume = 50;
-        g.FTcpPort = 32150;
-        g.FLookupTimeout = 1000;
+        g.Settings().FSoundVolume = 50;
+        g.Settings().FTcpPort = 32150;
+        g.Settings().FLookupTimeout = 1000;
         popup = std::make_unique<TfrmPopup>(host);
         popup->SetPageChangeDelay(0);
         page = popup->PageAs<TConfigPage>(ppConfig);
@@ -176,16 +176,16 @@ TEST_F(ConfigPageTest, EscapeKeepsTheBoardLookOkTakesItAndBothTakeTheRest) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         TGame& g = host.game;
-        g.FBackgroundIndex = 0;
-        g.FDiskIndex = 0;
-        g.FStartupType = 0;
-        g.FAnimationSpeed = 0;
-        g.FShowMarks = false;
-        g.FCustomTcpPort = false;
-        g.FTcpPort = 32150;
-        g.FAutoLookup = false;
-        g.FLookupTimeout = 1000;
-        g.FSoundVolume = 50;
+        g.Settings().FBackgroundIndex = 0;
+        g.Settings().FDiskIndex = 0;
+        g.Settings().FStartupType = 0;
+        g.Settings().FAnimationSpeed = 0;
+        g.Settings().FShowMarks = false;
+        g.Settings().FCustomTcpPort = false;
+        g.Settings().FTcpPort = 32150;
+        g.Settings().FAutoLookup = false;
+        g.Settings().FLookupTimeout = 1000;
+        g.Settings().FSoundVolume = 50;
         host.display.BuildBackgrounds();
         const uint32_t tile0 = TileColor(host.display.FBackgrounds, 0);
         const uint32_t tile2 = TileColor(host.display.FBackgrounds, 2);
@@ -204,40 +204,40 @@ TEST_F(ConfigPageTest, EscapeKeepsTheBoardLookOkTakesItAndBothTakeTheRest) {
                 page->Net->cbDoLookup->setChecked(true);
                 page->Net->edLookupTimeout->setText(QStringLiteral("250"));
                 page->Multimedia->btVolUpClick();
-                volumeWhileOpen = g.FSoundVolume;
+                volumeWhileOpen = g.Settings().FSoundVolume;
             },
             row.key);
         EXPECT_EQ(result, row.result);
         // At once: the volume.
         EXPECT_EQ(volumeWhileOpen, 60);
-        EXPECT_EQ(g.FSoundVolume, 60);
+        EXPECT_EQ(g.Settings().FSoundVolume, 60);
         // On OK only: the background and the disc set, with the tiles rebuilt.
-        EXPECT_EQ(g.FBackgroundIndex, row.boardLook ? 2 : 0);
-        EXPECT_EQ(g.FDiskIndex, row.boardLook ? 1 : 0);
+        EXPECT_EQ(g.Settings().FBackgroundIndex, row.boardLook ? 2 : 0);
+        EXPECT_EQ(g.Settings().FDiskIndex, row.boardLook ? 1 : 0);
         EXPECT_EQ(host.display.FEmptyTiles.Pixel(1, 1) & 0xFFFFFFu, row.boardLook ? tile2 : tile0)
             << "the board's empty square";
         // When the dialog closes, with OK or Escape alike: everything else.
-        EXPECT_EQ(g.FStartupType, 3);
-        EXPECT_EQ(g.FAnimationSpeed, 2);
-        EXPECT_TRUE(g.FShowMarks);
-        EXPECT_TRUE(g.FCustomTcpPort);
-        EXPECT_EQ(g.FTcpPort, 8080);
-        EXPECT_TRUE(g.FAutoLookup);
-        EXPECT_EQ(g.FLookupTimeout, 250);
+        EXPECT_EQ(g.Settings().FStartupType, 3);
+        EXPECT_EQ(g.Settings().FAnimationSpeed, 2);
+        EXPECT_TRUE(g.Settings().FShowMarks);
+        EXPECT_TRUE(g.Settings().FCustomTcpPort);
+        EXPECT_EQ(g.Settings().FTcpPort, 8080);
+        EXPECT_TRUE(g.Settings().FAutoLookup);
+        EXPECT_EQ(g.Settings().FLookupTimeout, 250);
     }
 }
 
 TEST_F(ConfigPageTest, OpeningFillsEveryBoxFromTheGame) {
     TGame& g = host.game;
-    g.FBackgroundIndex = 99;  // out of range: the first item
-    g.FDiskIndex = 2;
-    g.FStartupType = 1;
-    g.FAnimationSpeed = 3;
-    g.FShowMarks = true;
-    g.FCustomTcpPort = true;
-    g.FTcpPort = 4000;
-    g.FAutoLookup = true;
-    g.FLookupTimeout = 700;
+    g.Settings().FBackgroundIndex = 99;  // out of range: the first item
+    g.Settings().FDiskIndex = 2;
+    g.Settings().FStartupType = 1;
+    g.Settings().FAnimationSpeed = 3;
+    g.Settings().FShowMarks = true;
+    g.Settings().FCustomTcpPort = true;
+    g.Settings().FTcpPort = 4000;
+    g.Settings().FAutoLookup = true;
+    g.Settings().FLookupTimeout = 700;
     Run([&] {
         // The first section shows, with its caption.
         EXPECT_EQ(page->CurrentSection(), csMultimedia);
@@ -260,8 +260,8 @@ TEST_F(ConfigPageTest, OpeningFillsEveryBoxFromTheGame) {
         page->Net->cbPortTypeClick();
         EXPECT_FALSE(page->Net->edTCPPort->isVisibleTo(page->Net));
     });
-    EXPECT_FALSE(g.FCustomTcpPort);
-    EXPECT_EQ(g.FBackgroundIndex, 99) << "Escape leaves it";
+    EXPECT_FALSE(g.Settings().FCustomTcpPort);
+    EXPECT_EQ(g.Settings().FBackgroundIndex, 99) << "Escape leaves it";
 }
 
 TEST_F(ConfigPageTest, SectionListShowsTheSubPageWithItsCaption) {
@@ -288,7 +288,7 @@ TEST_F(ConfigPageTest, SectionListShowsTheSubPageWithItsCaption) {
 }
 
 TEST_F(ConfigPageTest, APressDraggedToAnotherEntryActsOnTheEntryItEndsOn) {
-    host.game.FSkin = "";
+    host.game.Settings().FSkin = "";
     // The mouse as the window system reports it: pressed on one entry, moved to another
     // with the button held, let go there.
     const auto drag = [](QListWidget* list, int from, int to) {
@@ -310,7 +310,7 @@ TEST_F(ConfigPageTest, APressDraggedToAnotherEntryActsOnTheEntryItEndsOn) {
         page->flbConfigClick(csSkin, false);
         drag(page->Skin->lbSkinSelect, 0, 1);
         skinSelected = page->Skin->lbSkinSelect->currentRow();
-        skinAfterDrag = host.game.FSkin;
+        skinAfterDrag = host.game.Settings().FSkin;
     });
     EXPECT_EQ(sectionSelected, csNet);
     EXPECT_EQ(sectionShown, csNet) << "the sub-page of the entry that ends up selected";
@@ -345,13 +345,13 @@ TEST(ConfigValues, PortAndTimeOutFromTheirBoxes) {
 }
 
 TEST_F(ConfigPageTest, PortAndTimeOutThatAreNoNumbersFallBack) {
-    host.game.FCustomTcpPort = true;
+    host.game.Settings().FCustomTcpPort = true;
     Run([&] {
         page->Net->edTCPPort->setText(QStringLiteral("70000"));
         page->Net->edLookupTimeout->setText(QStringLiteral("5"));
     });
-    EXPECT_EQ(host.game.FTcpPort, 12345);
-    EXPECT_EQ(host.game.FLookupTimeout, 1000);
+    EXPECT_EQ(host.game.Settings().FTcpPort, 12345);
+    EXPECT_EQ(host.game.Settings().FLookupTimeout, 1000);
 }
 
 // ---- the volume --------------------------------------------------------------------
@@ -395,25 +395,25 @@ TEST_F(ConfigPageTest, EveryVolumeControlSetsTheVolumeAtOnceAndThenClicks) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        host.game.FSoundVolume = uint8_t(row.start);
+        host.game.Settings().FSoundVolume = uint8_t(row.start);
         int during = -1, clicks = -1, bar = -1;
         Run([&] {
             host.Clicks = 0;
             row.action();
-            during = host.game.FSoundVolume;
+            during = host.game.Settings().FSoundVolume;
             bar = mm->pbVolume->Position();
             clicks = host.Clicks;
         });
         EXPECT_EQ(during, row.volume);
         EXPECT_EQ(bar, row.volume);
         EXPECT_EQ(clicks, 1);
-        EXPECT_EQ(host.game.FSoundVolume, row.volume);
+        EXPECT_EQ(host.game.Settings().FSoundVolume, row.volume);
     }
 }
 
 TEST_F(ConfigPageTest, WithoutSoundTheVolumeControlsHideAndTheVolumePassesThrough) {
     host.game.FSoundAvailable = false;
-    host.game.FSoundVolume = 250;
+    host.game.Settings().FSoundVolume = 250;
     bool anyShown = true;
     Run([&] {
         auto* mm = page->Multimedia;
@@ -424,13 +424,14 @@ TEST_F(ConfigPageTest, WithoutSoundTheVolumeControlsHideAndTheVolumePassesThroug
             anyShown = anyShown || w->isVisibleTo(mm);
     });
     EXPECT_FALSE(anyShown);
-    EXPECT_EQ(host.game.FSoundVolume, 80) << "a stored volume above 100 comes back as 80";
+    EXPECT_EQ(host.game.Settings().FSoundVolume, 80)
+        << "a stored volume above 100 comes back as 80";
 }
 
 // ---- the custom colour -------------------------------------------------------------
 
 TEST_F(ConfigPageTest, TheCustomColourTakesEffectAtOnceAndStaysAfterEscape) {
-    host.game.FBackgroundColor = 0xFF102030;
+    host.game.Settings().FBackgroundColor = 0xFF102030;
     auto* mm = page->Multimedia;
     std::vector<uint32_t> asked;
     std::optional<uint32_t> answer = 0x00C00000;  // red
@@ -451,7 +452,7 @@ TEST_F(ConfigPageTest, TheCustomColourTakesEffectAtOnceAndStaysAfterEscape) {
         tileWhileOpen = TileColor(host.display.FBackgrounds, custom);
     });
     EXPECT_EQ(asked, std::vector<uint32_t>{0x102030});
-    EXPECT_EQ(host.game.FBackgroundColor, 0xFFC00000u) << "alpha 255, kept after Escape";
+    EXPECT_EQ(host.game.Settings().FBackgroundColor, 0xFFC00000u) << "alpha 255, kept after Escape";
     // The custom tile is rebuilt in the new hue at once: red leads.
     const QColor tile = QColor::fromRgb(tileWhileOpen);
     EXPECT_GT(tile.red(), tile.green());
@@ -463,7 +464,7 @@ TEST_F(ConfigPageTest, TheCustomColourTakesEffectAtOnceAndStaysAfterEscape) {
         mm->cbBackColor->setCurrentIndex(custom);
         mm->cbBackColorClick();
     });
-    EXPECT_EQ(host.game.FBackgroundColor, 0xFFC00000u);
+    EXPECT_EQ(host.game.Settings().FBackgroundColor, 0xFFC00000u);
 }
 
 TEST_F(ConfigPageTest, TileBoxesDrawTheTileOnItsOwnColourNeverTheHighlight) {
@@ -716,7 +717,7 @@ TEST_F(ConfigPageTest, SkinListLeavesOutBadFilesAndSelectsTheSkinInUse) {
         ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
         broken.write("not a skin");
     }
-    host.game.FSkin = "Midnight.qsk";
+    host.game.Settings().FSkin = "Midnight.qsk";
     int selected = -1;
     std::vector<std::string> entries;
     std::size_t previews = 0;
@@ -737,7 +738,7 @@ TEST_F(ConfigPageTest, SkinListLeavesOutBadFilesAndSelectsTheSkinInUse) {
 }
 
 TEST_F(ConfigPageTest, ClickingASkinPutsItOnAtOnce) {
-    host.game.FSkin = "";
+    host.game.Settings().FSkin = "";
     const TBitmap32 defaultMain = host.display.MainBackground();
     int clicks = -1;
     Run([&] {
@@ -748,14 +749,14 @@ TEST_F(ConfigPageTest, ClickingASkinPutsItOnAtOnce) {
         // Midnight: loaded, both windows reshaped.
         list->setCurrentRow(1);
         page->Skin->lbSkinSelectClick();
-        EXPECT_EQ(host.game.FSkin, "Midnight.qsk");
+        EXPECT_EQ(host.game.Settings().FSkin, "Midnight.qsk");
         EXPECT_NE(host.display.MainBackground().Pixel(200, 5), defaultMain.Pixel(200, 5));
         // The entry in use again: not loaded again, still reshaped.
         page->Skin->lbSkinSelectClick();
         // The default: the empty name finds no file, then Data/quorvel.dat.
         list->setCurrentRow(0);
         page->Skin->lbSkinSelectClick();
-        EXPECT_EQ(host.game.FSkin, "");
+        EXPECT_EQ(host.game.Settings().FSkin, "");
         EXPECT_EQ(host.display.MainBackground().Pixel(200, 5), defaultMain.Pixel(200, 5));
         clicks = host.Clicks;
     });
@@ -765,7 +766,7 @@ TEST_F(ConfigPageTest, ClickingASkinPutsItOnAtOnce) {
 }
 
 TEST_F(ConfigPageTest, ASkinFileGoneSinceTheListWasFilledGivesTheDefault) {
-    host.game.FSkin = "";
+    host.game.Settings().FSkin = "";
     Run([&] {
         fs::remove(folder.path().toStdString() + "/Skins/Midnight.qsk");
         const QSignalBlocker quiet(page->Skin->lbSkinSelect);
@@ -773,5 +774,5 @@ TEST_F(ConfigPageTest, ASkinFileGoneSinceTheListWasFilledGivesTheDefault) {
         page->Skin->lbSkinSelectClick();
     });
     EXPECT_EQ(host.Loaded, (std::vector<std::string>{"Midnight.qsk", "quorvel.dat"}));
-    EXPECT_EQ(host.game.FSkin, "Midnight.qsk") << "cleared at the next start";
+    EXPECT_EQ(host.game.Settings().FSkin, "Midnight.qsk") << "cleared at the next start";
 }

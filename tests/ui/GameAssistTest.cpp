@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         TWindowTest::SetUp();
         ASSERT_TRUE(w->PrepareForm());
-        p.Game.FAnimationSpeed = 0;
+        p.Game.Settings().FAnimationSpeed = 0;
     }
 
     // A game from the new-game page: black a person, white `white` (the standard module).

@@ -217,7 +217,7 @@ TEST_F(SaveFlow, SaveGameStoresOnceAndOffersDontSaveNext) {
         popup->btOKClick();
     });
     EXPECT_EQ(result, mrOk);
-    EXPECT_EQ(host.game.FSaveGameMode, sgmNever);
+    EXPECT_EQ(host.game.Settings().FSaveGameMode, sgmNever);
     const auto records = Records(ArchivePath());
     ASSERT_EQ(records.size(), 2u);
     const TArchiveRecord& r = records[1];
@@ -233,7 +233,7 @@ TEST_F(SaveFlow, SaveGameStoresOnceAndOffersDontSaveNext) {
 TEST_F(SaveFlow, AlwaysSaveStaysAndEscapeOnTheSavePageStoresNothing) {
     const int result = RunResult(sgmAlways, [this](TSavePage&) { Press(Qt::Key_Escape); });
     EXPECT_EQ(result, mrCancel);
-    EXPECT_EQ(host.game.FSaveGameMode, sgmAlways);
+    EXPECT_EQ(host.game.Settings().FSaveGameMode, sgmAlways);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(ArchivePath())));
     // The next result page offers "Always save game" again.
     WhenShown([this] {
@@ -244,9 +244,9 @@ TEST_F(SaveFlow, AlwaysSaveStaysAndEscapeOnTheSavePageStoresNothing) {
 }
 
 TEST_F(SaveFlow, DontSaveClosesWithOk) {
-    host.game.FSaveGameMode = 7;  // a stored mode beyond the list selects the first item
+    host.game.Settings().FSaveGameMode = 7;  // a stored mode beyond the list selects the first item
     EXPECT_EQ(RunResult(sgmNever, [](TSavePage&) { ADD_FAILURE() << "no save page"; }), mrOk);
-    EXPECT_EQ(host.game.FSaveGameMode, sgmNever);
+    EXPECT_EQ(host.game.Settings().FSaveGameMode, sgmNever);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(ArchivePath())));
 }
 

@@ -251,7 +251,7 @@ TEST_F(HelpWindowTest, AvailableOnlyWithTheFrameDocumentAndTheViewerRuntime) {
 }
 
 TEST_F(HelpWindowTest, WithoutFrameDocumentF1DoesNothingAndTheFirstGameShowsNoHelp) {
-    p.Game.FFirstRun = true;
+    p.Game.Settings().FFirstRun = true;
     Start();
     ASSERT_FALSE(w->Popup()->FHelpAvailable);
     Key(Qt::Key_F1);
@@ -259,7 +259,7 @@ TEST_F(HelpWindowTest, WithoutFrameDocumentF1DoesNothingAndTheFirstGameShowsNoHe
     EXPECT_TRUE(shownPages.empty());
     ASSERT_TRUE(StartLocalGame());
     EXPECT_EQ(w->FPage, 1);
-    EXPECT_FALSE(p.Game.FFirstRun);
+    EXPECT_FALSE(p.Game.Settings().FFirstRun);
     Key(Qt::Key_F1);  // also during the game
     QCoreApplication::processEvents();
     EXPECT_TRUE(shownPages.empty());
@@ -268,7 +268,7 @@ TEST_F(HelpWindowTest, WithoutFrameDocumentF1DoesNothingAndTheFirstGameShowsNoHe
 
 TEST_F(HelpWindowTest, FirstGameOfTheFirstRunOpensTheRulesLaterGamesDoNot) {
     InstallHelp();
-    p.Game.FFirstRun = true;
+    p.Game.Settings().FFirstRun = true;
     Start();
     ASSERT_TRUE(w->Popup()->FHelpAvailable);
     QString shownTopic;
@@ -280,7 +280,7 @@ TEST_F(HelpWindowTest, FirstGameOfTheFirstRunOpensTheRulesLaterGamesDoNot) {
     ASSERT_TRUE(StartLocalGame());
     ASSERT_EQ(shownPages, std::vector<int>{ppHelp});
     EXPECT_EQ(shownTopic, QStringLiteral("en_rules.htm"));
-    EXPECT_FALSE(p.Game.FFirstRun);
+    EXPECT_FALSE(p.Game.Settings().FFirstRun);
 
     // F1 during the game shows help again, with the last topic.
     onShown = [&](TfrmPopup& popup) {

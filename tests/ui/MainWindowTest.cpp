@@ -22,7 +22,7 @@ class MainWindowTest : public TWindowTest {
 protected:
     void SetUp() override {
         TWindowTest::SetUp();
-        p.Game.FSoundVolume = 50;
+        p.Game.Settings().FSoundVolume = 50;
     }
 
     // Black (local) to move on the start position, white local too.
@@ -235,9 +235,10 @@ TEST_F(MainWindowTest, VolumeKeysStayWithinRange) {
     } rows[] = {{Qt::Key_F9, 50, 40}, {Qt::Key_F10, 50, 60}, {Qt::Key_F10, 100, 100},
                 {Qt::Key_F9, 0, 0},   {Qt::Key_F9, 10, 0},   {Qt::Key_F10, 95, 100}};
     for (const auto& r : rows) {
-        p.Game.FSoundVolume = uint8_t(r.before);
+        p.Game.Settings().FSoundVolume = uint8_t(r.before);
         Key(r.key);
-        EXPECT_EQ(p.Game.FSoundVolume, r.after) << "key " << r.key << " from " << r.before;
+        EXPECT_EQ(p.Game.Settings().FSoundVolume, r.after)
+            << "key " << r.key << " from " << r.before;
     }
 }
 

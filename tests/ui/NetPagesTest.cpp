@@ -172,7 +172,7 @@ protected:
         discovery->SetLookupId(4711);
         page = popup->PageAs<TLookupPage>(ppLookup);
         page->SetDiscovery(discovery.get());
-        host.game.FLookupTimeout = 400;
+        host.game.Settings().FLookupTimeout = 400;
         SetLanguageText("SEARCHGAMES", "searching");
         SetLanguageText("SEARCHRESULT", "found");
         QObject::connect(&peer, &QUdpSocket::readyRead, [this] {

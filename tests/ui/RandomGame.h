@@ -17,7 +17,7 @@ struct TRandomGame {
 
 inline TRandomGame PlayRandomMoves(uint8_t variant, unsigned seed, int maxMoves = 60) {
     TGame game;
-    game.FStartupType = variant;
+    game.Settings().FStartupType = variant;
     game.ResetGame();
     game.NewBoard();
     game.FBlack.Side = kBlack;

@@ -26,12 +26,12 @@ protected:
         w->CreatePopup();
         w->Popup()->SetPageChangeDelay(0);
         ASSERT_TRUE(w->PrepareForm());
-        p.Game.FAnimationSpeed = 2;
+        p.Game.Settings().FAnimationSpeed = 2;
         p.Game.FBlack.Name = "Settings black";
         p.Game.FBlack.Kind = kComputer;
         p.Game.FWhite.Name = "Settings white";
         p.Game.FWhite.Level = 2;
-        p.Game.FStartupType = 1;
+        p.Game.Settings().FStartupType = 1;
         p.Game.ResetGame();
     }
     void TearDown() override {
@@ -82,7 +82,8 @@ TEST_F(ReplayPanelTest, StepsForwardAndBackShowTheGamesPositions) {
         ExpectStep(game, 0);
         for (int k = 1; k <= n; ++k) {
             Key(Qt::Key_Right);
-            EXPECT_TRUE(w->AnimationTimerRunning() || p.Game.FAnimationSpeed == 0) << "animated";
+            EXPECT_TRUE(w->AnimationTimerRunning() || p.Game.Settings().FAnimationSpeed == 0)
+                << "animated";
             ExpectStep(game, k);
         }
         Key(Qt::Key_Right);  // past the end: nothing
@@ -126,7 +127,7 @@ TEST_F(ReplayPanelTest, ThePageShowsTheGamesStatusAndTakesNoMoves) {
 }
 
 TEST_F(ReplayPanelTest, PlayOnRunsToTheEndAndStops) {
-    p.Game.FAnimationSpeed = 3;
+    p.Game.Settings().FAnimationSpeed = 3;
     const TRandomGame game = PlayRandomMoves(2, 9, 6);
     w->Replay().Start(Request(game));
     Key(Qt::Key_Space);
@@ -155,7 +156,7 @@ TEST_F(ReplayPanelTest, LeavingGivesTheRealGameBack) {
     EXPECT_EQ(p.Game.FBlack.Kind, kComputer);
     EXPECT_EQ(p.Game.FWhite.Name, "Settings white");
     EXPECT_EQ(p.Game.FWhite.Level, 2);
-    EXPECT_EQ(p.Game.FStartupType, 1);
+    EXPECT_EQ(p.Game.Settings().FStartupType, 1);
     EXPECT_EQ(p.Game.FPosition, menu);
     // The Menu button leaves as Esc does.
     w->Replay().Start(Request(game));

@@ -88,8 +88,8 @@ protected:
     // language is set, then the splash's loading.
     void Start() {
         program = std::make_unique<TProgram>();
-        LoadSettings(program->Game, program->AI.FLibName);
-        if (program->Game.FLanguage.empty()) ShowStartupLanguagePage(*program);
+        LoadSettings(program->Settings, program->Game.FBlack, program->Game.FWhite);
+        if (program->Game.Settings().FLanguage.empty()) ShowStartupLanguagePage(*program);
         TfrmSplash splash(*program);
         splash.LoadGame();
         ASSERT_NE(program->Main, nullptr);
@@ -130,8 +130,8 @@ TEST_F(ProgramFlow, WholeGameAgainstTheComputerEndsOnTheResultPageAndIsSaved) {
     Start();
     TGame& game = program->Game;
     TfrmMain& main = *program->Main;
-    ASSERT_EQ(game.FAnimationSpeed, 0);
-    ASSERT_EQ(game.FSaveGameMode, sgmAlways);
+    ASSERT_EQ(game.Settings().FAnimationSpeed, 0);
+    ASSERT_EQ(game.Settings().FSaveGameMode, sgmAlways);
 
     // New game: the page comes filled from the settings; OK starts the game.
     bool newGameSeen = false;
@@ -204,15 +204,14 @@ TEST_F(ProgramFlow, WholeGameAgainstTheComputerEndsOnTheResultPageAndIsSaved) {
     EXPECT_EQ(records[0].Comment, "played by the test");
     EXPECT_EQ(records[0].MoveOrder, game.FPosition.FMoveOrder);
     EXPECT_EQ(records[0].Duration, game.FGameTime);
-    EXPECT_EQ(game.FSaveGameMode, sgmAlways);
+    EXPECT_EQ(game.Settings().FSaveGameMode, sgmAlways);
 
     // Closing the window writes the settings; "Always save game" is kept.
     main.close();
     TGame reread;
-    std::string lib;
-    LoadSettings(reread, lib);
-    EXPECT_EQ(reread.FSaveGameMode, sgmAlways);
-    EXPECT_EQ(reread.FLanguage.str(), "English");
+    LoadSettings(reread.Settings(), reread.FBlack, reread.FWhite);
+    EXPECT_EQ(reread.Settings().FSaveGameMode, sgmAlways);
+    EXPECT_EQ(reread.Settings().FLanguage.str(), "English");
     EXPECT_EQ(reread.FBlack.Name.str(), "Tester");
 }
 
@@ -232,16 +231,15 @@ TEST_F(ProgramFlow, DamagedSettingsGiveTheDefaultsAndAreWrittenWholeAtClose) {
     });
     Start();
     EXPECT_TRUE(languagePageSeen);
-    EXPECT_EQ(program->Game.FLanguage.str(), "English");
+    EXPECT_EQ(program->Game.Settings().FLanguage.str(), "English");
     EXPECT_EQ(LanguageText("POPUPGAMEOVER"), "Game summary");
     EXPECT_NE(program->Game.FBlack.Name.str(), "Tester");  // the default name
 
     program->Main->close();
     TGame reread;
-    std::string lib;
-    LoadSettings(reread, lib);
-    EXPECT_EQ(reread.FLanguage.str(), "English");  // the block reads whole again
-    EXPECT_EQ(lib, "quorvel.qai");
+    LoadSettings(reread.Settings(), reread.FBlack, reread.FWhite);
+    EXPECT_EQ(reread.Settings().FLanguage.str(), "English");  // the block reads whole again
+    EXPECT_EQ(reread.Settings().FLibName, "quorvel.qai");
     QFile f(QString::fromStdString(SettingsFilePath()));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_FALSE(f.readAll().contains("hex(7)"));
@@ -281,8 +279,7 @@ TEST_F(ProgramFlow, SetLanguageSavesTheChoiceAndLeavesTheStoredHostsAsTheyAre) {
     SelectLanguageOnly(*program);
     EXPECT_EQ(program->Main, nullptr) << "no game window";
     TGame reread;
-    std::string lib;
-    LoadSettings(reread, lib);
-    EXPECT_EQ(reread.FLanguage.str(), "English");
+    LoadSettings(reread.Settings(), reread.FBlack, reread.FWhite);
+    EXPECT_EQ(reread.Settings().FLanguage.str(), "English");
     EXPECT_EQ(StoredHostNames(), (QStringList{QStringLiteral("host02"), QStringLiteral("host05")}));
 }

@@ -105,7 +105,7 @@ protected:
         f.write(Settings(whiteKind, port, blackKind).toUtf8());
         f.close();
         program = std::make_unique<TProgram>();
-        LoadSettings(program->Game, program->AI.FLibName);
+        LoadSettings(program->Settings, program->Game.FBlack, program->Game.FWhite);
         TfrmSplash splash(*program);
         splash.LoadGame();
         ASSERT_NE(program->Main, nullptr);
@@ -278,7 +278,7 @@ TEST_F(NetGameFlow, JoinShowsTheProposalAndCancellingItClosesTheConnection) {
     EXPECT_TRUE(kindsDisabled);
     EXPECT_TRUE(levelsHidden);
     EXPECT_TRUE(onlyOwnName);
-    EXPECT_EQ(game.FStartupType, 3);
+    EXPECT_EQ(game.Settings().FStartupType, 3);
     EXPECT_TRUE(host.WaitClosed());
     EXPECT_EQ(main->FPage, 0);
 
@@ -331,8 +331,8 @@ TEST_F(NetGameFlow, JoinedGameRepliesWithTheOwnNameAndRemembersTheHost) {
     EXPECT_EQ(game.FBlack.Kind, kLocal);
     EXPECT_EQ(game.FWhite.Kind, kRemote);
     EXPECT_EQ(game.FWhite.Name.str(), "Host");
-    ASSERT_FALSE(main->FHosts.empty());
-    EXPECT_EQ(main->FHosts.front(), "127.0.0.1");
+    ASSERT_FALSE(program->Settings.FHosts.empty());
+    EXPECT_EQ(program->Settings.FHosts.front(), "127.0.0.1");
     // The joiner (black) moves first.
     const auto black = FirstLegal(kBlack);
     main->Display32MouseDown(black->Col * 43 + 20, black->Row * 43 + 20, true);

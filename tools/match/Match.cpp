@@ -50,7 +50,7 @@ bool ParseSide(const std::string& text, TMatchSide& side) {
 }
 
 void StartBoard(TGame& game) {
-    game.FStartupType = 0;
+    game.Settings().FStartupType = 0;
     game.ResetGame();
     game.NewBoard();
     game.FBlack.Side = kBlack;
@@ -171,9 +171,8 @@ int main(int argc, char** argv) {
 
     TGame game;  // played again for every game of the match
     TTerminalAIView view;
-    TAIUnit unitA(game, view), unitB(game, view);
-    unitA.FLibName = a.Module;
-    unitB.FLibName = b.Module;
+    std::string moduleA = a.Module, moduleB = b.Module;
+    TAIUnit unitA(game, view, moduleA), unitB(game, view, moduleB);
     if (!unitA.LoadModule() || !unitB.LoadModule()) {
         std::fprintf(stderr, "quorvel-match: a module could not be loaded; match failed\n");
         return 1;

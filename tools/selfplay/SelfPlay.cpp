@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     game.SetDisplay(&display);
     game.SetComputer(&ai);
 
-    game.FStartupType = static_cast<uint8_t>(variant);
+    game.Settings().FStartupType = static_cast<uint8_t>(variant);
     game.ResetGame();
 
     std::printf("Quorvel self-play: black level %d, white level %d, variant %d\n", levels[0] + 1,

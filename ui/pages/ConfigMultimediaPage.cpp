@@ -258,27 +258,29 @@ void TConfigMultimediaPage::Fill(bool) {
     for (int k = 1; k <= n - 1; ++k)
         cbBackColor->addItem(QText(FormatText("%s %d", {LanguageText("COLOR"), k})));
     cbBackColor->addItem(QText(LanguageText("MORECOLOR")));
-    cbBackColor->setCurrentIndex(
-        game->FBackgroundIndex < cbBackColor->count() ? game->FBackgroundIndex : 0);
+    cbBackColor->setCurrentIndex(game->Settings().FBackgroundIndex < cbBackColor->count()
+                                     ? game->Settings().FBackgroundIndex
+                                     : 0);
     // 4. The three disc sets.
     cbDiskType->clear();
     for (int k = 0; k < 3; ++k) cbDiskType->addItem(QStringLiteral("Disk%1").arg(k));
-    cbDiskType->setCurrentIndex(game->FDiskIndex < 3 ? game->FDiskIndex : 0);
+    cbDiskType->setCurrentIndex(game->Settings().FDiskIndex < 3 ? game->Settings().FDiskIndex : 0);
     // 7. The animation speed.
-    cbAnimSpeed->setCurrentIndex(
-        game->FAnimationSpeed < cbAnimSpeed->count() ? game->FAnimationSpeed : 0);
+    cbAnimSpeed->setCurrentIndex(game->Settings().FAnimationSpeed < cbAnimSpeed->count()
+                                     ? game->Settings().FAnimationSpeed
+                                     : 0);
     // 8. The six volume controls only with sound; 9. the bar.
     for (QWidget* w : std::initializer_list<QWidget*>{btVolDown, btVolUp, pbVolume, imVolDown,
                                                       imVolMax, lbSoundVolume})
         w->setVisible(game->FSoundAvailable);
-    pbVolume->SetPosition(VolumeForBar(game->FSoundVolume));
+    pbVolume->SetPosition(VolumeForBar(game->Settings().FSoundVolume));
 }
 
 void TConfigMultimediaPage::TakeOver() {
     TGame* game = Game();
     if (!game) return;
-    game->FAnimationSpeed = uint8_t(std::max(0, cbAnimSpeed->currentIndex()));
-    game->FSoundVolume = uint8_t(std::clamp(pbVolume->Position(), 0, 100));
+    game->Settings().FAnimationSpeed = uint8_t(std::max(0, cbAnimSpeed->currentIndex()));
+    game->Settings().FSoundVolume = uint8_t(std::clamp(pbVolume->Position(), 0, 100));
 }
 
 void TConfigMultimediaPage::TakeOverBoardLook() {
@@ -288,9 +290,10 @@ void TConfigMultimediaPage::TakeOverBoardLook() {
     const int background = std::max(0, cbBackColor->currentIndex());
     const int disks = std::max(0, cbDiskType->currentIndex());
     // 2. Changed? 3. Take both over.
-    const bool changed = background != game->FBackgroundIndex || disks != game->FDiskIndex;
-    game->FBackgroundIndex = uint8_t(background);
-    game->FDiskIndex = uint8_t(disks);
+    const bool changed =
+        background != game->Settings().FBackgroundIndex || disks != game->Settings().FDiskIndex;
+    game->Settings().FBackgroundIndex = uint8_t(background);
+    game->Settings().FDiskIndex = uint8_t(disks);
     // 4. New tiles when either changed; 5. the board in any case.
     if (IConfigHost* host = Host()) {
         try {
@@ -309,10 +312,10 @@ void TConfigMultimediaPage::cbBackColorClick() {
     if (!game) return;
     // Only the last item opens the colour dialog.
     if (cbBackColor->currentIndex() != cbBackColor->count() - 1 || !chooseColor_) return;
-    const uint32_t before = game->FBackgroundColor;
+    const uint32_t before = game->Settings().FBackgroundColor;
     if (const std::optional<uint32_t> rgb = chooseColor_(before & 0xFFFFFFu))
-        game->FBackgroundColor = 0xFF000000u | (*rgb & 0xFFFFFFu);
-    if (game->FBackgroundColor == before) return;
+        game->Settings().FBackgroundColor = 0xFF000000u | (*rgb & 0xFFFFFFu);
+    if (game->Settings().FBackgroundColor == before) return;
     // The custom tile at once, before OK.
     TBusyPopup busy(Popup());
     if (IConfigHost* host = Host()) {
@@ -326,7 +329,7 @@ void TConfigMultimediaPage::cbBackColorClick() {
 
 void TConfigMultimediaPage::SetVolume(int position) {
     pbVolume->SetPosition(position);
-    if (TGame* game = Game()) game->FSoundVolume = uint8_t(std::clamp(position, 0, 100));
+    if (TGame* game = Game()) game->Settings().FSoundVolume = uint8_t(std::clamp(position, 0, 100));
     Click();
 }
 

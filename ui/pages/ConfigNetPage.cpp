@@ -85,20 +85,20 @@ void TConfigNetPage::Fill(bool) {
     if (!game) return;
     // 11. The port; 13. the lookup and its time-out (the filling itself makes no sound).
     const QSignalBlocker b1(edTCPPort), b2(edLookupTimeout);
-    cbPortType->setCurrentIndex(game->FCustomTcpPort ? 1 : 0);
-    edTCPPort->setText(QString::number(game->FTcpPort));
+    cbPortType->setCurrentIndex(game->Settings().FCustomTcpPort ? 1 : 0);
+    edTCPPort->setText(QString::number(game->Settings().FTcpPort));
     ShowPortBox();
-    cbDoLookup->setChecked(game->FAutoLookup);
-    cbMapRouterPort->setChecked(game->FMapRouterPort);
-    edLookupTimeout->setText(QString::number(game->FLookupTimeout));
+    cbDoLookup->setChecked(game->Settings().FAutoLookup);
+    cbMapRouterPort->setChecked(game->Settings().FMapRouterPort);
+    edLookupTimeout->setText(QString::number(game->Settings().FLookupTimeout));
 }
 
 void TConfigNetPage::TakeOver() {
     TGame* game = Game();
     if (!game) return;
-    game->FCustomTcpPort = cbPortType->currentIndex() == 1;
-    game->FTcpPort = PortFromText(edTCPPort->text().toStdString());
-    game->FAutoLookup = cbDoLookup->isChecked();
-    game->FMapRouterPort = cbMapRouterPort->isChecked();
-    game->FLookupTimeout = LookupTimeoutFromText(edLookupTimeout->text().toStdString());
+    game->Settings().FCustomTcpPort = cbPortType->currentIndex() == 1;
+    game->Settings().FTcpPort = PortFromText(edTCPPort->text().toStdString());
+    game->Settings().FAutoLookup = cbDoLookup->isChecked();
+    game->Settings().FMapRouterPort = cbMapRouterPort->isChecked();
+    game->Settings().FLookupTimeout = LookupTimeoutFromText(edLookupTimeout->text().toStdString());
 }

@@ -62,14 +62,14 @@ void TConfigRulesPage::Fill(bool) {
     TGame* game = Game();
     if (!game) return;
     // 5. The start variant, the first when out of range; 13. the marks.
-    cbStartupType->setCurrentIndex(game->FStartupType < cbStartupType->count() ? game->FStartupType
-                                                                               : 0);
-    cbMarkNewDisks->setChecked(game->FShowMarks);
+    cbStartupType->setCurrentIndex(
+        game->Settings().FStartupType < cbStartupType->count() ? game->Settings().FStartupType : 0);
+    cbMarkNewDisks->setChecked(game->Settings().FShowMarks);
 }
 
 void TConfigRulesPage::TakeOver() {
     TGame* game = Game();
     if (!game) return;
-    game->FStartupType = uint8_t(std::max(0, cbStartupType->currentIndex()));
-    game->FShowMarks = cbMarkNewDisks->isChecked();
+    game->Settings().FStartupType = uint8_t(std::max(0, cbStartupType->currentIndex()));
+    game->Settings().FShowMarks = cbMarkNewDisks->isChecked();
 }

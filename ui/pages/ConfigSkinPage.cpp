@@ -76,7 +76,8 @@ void TConfigSkinPage::Fill(bool) {
         item->setSizeHint(QSize(lbSkinSelect->width(), kEntryHeight));
     }
     // SelectCurrentSkin.
-    lbSkinSelect->setCurrentRow(SelectCurrentSkin(entries_, game ? game->FSkin : std::string()));
+    lbSkinSelect->setCurrentRow(
+        SelectCurrentSkin(entries_, game ? game->Settings().FSkin : std::string()));
     filling_ = false;
 }
 
@@ -141,7 +142,7 @@ void TConfigSkinPage::lbSkinSelectClick() {
     TGame* game = Game();
     IConfigHost* host = Host();
     if (!game || entries_.empty()) return;
-    const std::string before = game->FSkin;
+    const std::string before = game->Settings().FSkin;
     // 2. An entry is always chosen.
     if (lbSkinSelect->currentRow() < 0) {
         const QSignalBlocker block(lbSkinSelect);
@@ -155,9 +156,10 @@ void TConfigSkinPage::lbSkinSelectClick() {
         ~TRestore() { QApplication::restoreOverrideCursor(); }
     } restore;
     // 4. The new skin's name; 5. loaded when it changed (the default when it fails).
-    game->FSkin = entry == kDefaultSkinEntry ? std::string() : rec.FileName;
+    game->Settings().FSkin = entry == kDefaultSkinEntry ? std::string() : rec.FileName;
     if (!host) return;
-    if (game->FSkin != before && !host->LoadSkin(game->FSkin)) host->LoadSkin(kDefaultSkinFile);
+    if (game->Settings().FSkin != before && !host->LoadSkin(game->Settings().FSkin))
+        host->LoadSkin(kDefaultSkinFile);
     // 6. Both windows take their shapes and repaint.
     host->SkinChanged();
     lbSkinSelect->viewport()->update();

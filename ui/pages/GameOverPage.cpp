@@ -181,19 +181,20 @@ void TGameOverPage::SetResult(TSide winner) {
     imCupWinner->resize(cup.isNull() ? QSize(0, 0) : cup.size());
     if (text.Applause && game->FSoundAvailable) Popup().Host().PlayClapSound();
     // A stored mode beyond the list selects the first item.
-    cbSave->setCurrentIndex(game->FSaveGameMode <= sgmAlways ? game->FSaveGameMode : 0);
+    cbSave->setCurrentIndex(
+        game->Settings().FSaveGameMode <= sgmAlways ? game->Settings().FSaveGameMode : 0);
 }
 
 void TGameOverPage::OkClicked() {
     TGame* game = Popup().Host().Game();
     const int choice = std::max(cbSave->currentIndex(), 0);
-    if (game) game->FSaveGameMode = uint8_t(choice);
+    if (game) game->Settings().FSaveGameMode = uint8_t(choice);
     if (choice == sgmNever || !game) {
         Popup().CloseModal(mrOk);
         return;
     }
     // "Save game" is offered once; the next game starts from "Don't save game" again.
-    if (choice == sgmSaveThis) game->FSaveGameMode = sgmNever;
+    if (choice == sgmSaveThis) game->Settings().FSaveGameMode = sgmNever;
     if (auto* save = Popup().PageAs<TSavePage>(ppSaveGame)) {
         save->Prepare();
         Popup().SetPage(ppSaveGame);

@@ -100,8 +100,9 @@ void TLanguagePage::FillLanguageList() {
         cbLangSelect->addItem(QText(e.name));
     }
     TGame* game = Popup().Host().Game();
-    const int pick = PreselectLanguage(names, game ? game->FLanguage.str() : std::string(),
-                                       game ? game->FSetupLanguage.str() : std::string());
+    const int pick =
+        PreselectLanguage(names, game ? game->Settings().FLanguage.str() : std::string(),
+                          game ? game->Settings().FSetupLanguage.str() : std::string());
     cbLangSelect->setCurrentIndex(pick);
 }
 
@@ -109,7 +110,7 @@ void TLanguagePage::TakeChoice(int result) {
     TGame* game = Popup().Host().Game();
     const int i = cbLangSelect->currentIndex();
     if (result == mrOk && game && i >= 0 && size_t(i) < entries_.size())
-        game->FLanguage = ChosenLanguageName(entries_[size_t(i)].name);
-    if (game) LoadLanguage(game->FLanguage.str(), false);
+        game->Settings().FLanguage = ChosenLanguageName(entries_[size_t(i)].name);
+    if (game) LoadLanguage(game->Settings().FLanguage.str(), false);
     if (LanguageChangedHandler()) LanguageChangedHandler()();
 }

@@ -175,7 +175,7 @@ void TLookupPage::StartSearch() {
         return;
     }
     const TGame* game = Popup().Host().Game();
-    lookupTimer_.start(std::max(0, game ? int(game->FLookupTimeout) : 1000));
+    lookupTimer_.start(std::max(0, game ? int(game->Settings().FLookupTimeout) : 1000));
 }
 
 void TLookupPage::AddResult(int index) {
