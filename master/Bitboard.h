@@ -18,7 +18,18 @@ namespace master::inline MASTER_ISA {
 using TBits = uint64_t;
 
 constexpr TBits Bit(int square) { return TBits(1) << square; }
-inline int Count(TBits b) { return std::popcount(b); }
+// Without the population-count instruction std::popcount calls a library routine; the
+// same sum of bit fields inline is cheaper.
+inline int Count(TBits b) {
+#if defined(__x86_64__) && !defined(__POPCNT__)
+    b -= (b >> 1) & 0x5555555555555555ULL;
+    b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
+    b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return int((b * 0x0101010101010101ULL) >> 56);
+#else
+    return std::popcount(b);
+#endif
+}
 inline int FirstSquare(TBits b) { return std::countr_zero(b); }
 inline TBits WithoutFirst(TBits b) { return b & (b - 1); }
 
