@@ -11,7 +11,9 @@ namespace master::inline MASTER_ISA {
 
 namespace {
 
-constexpr int kInfinity = 100;     // beyond every score
+constexpr int kInfinity = 100;            // beyond every score
+constexpr int kFirstKey = 1 << 30;        // the ordering key of the table's move
+constexpr int kUnrankedKey = -(1 << 30);  // and of the others before they are ranked
 constexpr int kTableEmpties = 9;   // the table serves positions with this many empties or more
 constexpr int kEtcEmpties = 10;    // from here the children are looked up before searching
 constexpr int kParityEmpties = 5;  // the parity search takes over at this many empties
@@ -56,6 +58,10 @@ unsigned ParityOf(TBits empty) {
 // the corners, the inner squares, C-squares, X-squares.
 constexpr TBits kClassOrder[5] = {kCorners, 0x3C0081818181003CULL, 0x003C7E7E7E7E3C00ULL, kCSquares,
                                   kXSquares};
+
+// Whether O has discs enough that its stable ones could hold P to alpha or below: a
+// cheap test before the count of stable discs.
+inline bool StableCutPossible(TBits O, int alpha) { return 64 - 2 * Count(O) <= alpha; }
 
 // Score of a finished game: empty squares go to the winner.
 inline int FinalScore(TBits P, TBits O) {
@@ -252,8 +258,7 @@ int TEndgameSolver::SolveParity(TBits P, TBits O, int alpha, int beta, unsigned 
 
 // ---- move ordering -------------------------------------------------------------------
 
-int TEndgameSolver::OrderMoves(TBits P, TBits O, TBits moves, int empties, int ttMove,
-                               TChild* list) {
+int TEndgameSolver::MakeChildren(TBits P, TBits O, TBits moves, int ttMove, TChild* list) {
     int n = 0;
     for (TBits m = moves; m; m = WithoutFirst(m)) {
         const int x = FirstSquare(m);
@@ -262,22 +267,26 @@ int TEndgameSolver::OrderMoves(TBits P, TBits O, TBits moves, int empties, int t
         c.P = O & ~f;
         c.O = P | f | Bit(x);
         c.Square = x;
-        if (x == ttMove) {
-            c.Key = 1 << 30;
-            continue;
-        }
+        c.Key = x == ttMove ? kFirstKey : kUnrankedKey;
+    }
+    return n;
+}
+
+void TEndgameSolver::RankChildren(TBits P, TBits O, TChild* list, int n, int empties) {
+    for (int i = 0; i < n; ++i) {
+        TChild& c = list[i];
+        if (c.Key == kFirstKey) continue;
         // Few replies first, then little potential mobility for the opponent; far from
         // the end also the position one reply ahead.
         const TBits replies = Moves(c.P, c.O);
         int key = -32 * (Count(replies) + Count(replies & kCorners));
         key -= 4 * Count(Neighbours(c.O) & ~(c.P | c.O));
         if (empties >= kDeepOrderEmpties)
-            key += 3 * midgame_.MoveValue(P, O, x, kDeepOrderDepth + 1);
+            key += 3 * midgame_.MoveValue(P, O, c.Square, kDeepOrderDepth + 1);
         else if (empties >= kEvalOrderEmpties) key -= 2 * EvaluationSearch(c.P, c.O, eval_);
         else if (empties >= kSearchOrderEmpties) key -= OrderingSearch(c.P, c.O);
         c.Key = key;
     }
-    return n;
 }
 
 // ---- fastest first -------------------------------------------------------------------
@@ -285,7 +294,7 @@ int TEndgameSolver::OrderMoves(TBits P, TBits O, TBits moves, int empties, int t
 int TEndgameSolver::SolveFastestFirst(TBits P, TBits O, int alpha, int beta, unsigned parity,
                                       int empties) {
     ++control_.Nodes;
-    if (empties >= kStabilityEmpties && alpha >= kStabilityAlpha) {
+    if (empties >= kStabilityEmpties && alpha >= kStabilityAlpha && StableCutPossible(O, alpha)) {
         const int cap = 64 - 2 * Count(StableDiscs(O, P));
         if (cap <= alpha) return cap;
     }
@@ -351,10 +360,16 @@ bool TEndgameSolver::ProbableCut(TBits P, TBits O, int alpha, int beta, int empt
     return false;
 }
 
-int TEndgameSolver::SearchChildren(TChild* list, int n, int alpha, int beta, unsigned parity,
-                                   int empties, int& bestMove) {
+int TEndgameSolver::SearchChildren(TBits P, TBits O, TChild* list, int n, int orderEmpties,
+                                   int alpha, int beta, unsigned parity, int empties,
+                                   int& bestMove) {
+    // The table's move is tried before the others are ranked, which it often spares.
+    bool first = false;
+    for (int i = 0; i < n; ++i) first |= list[i].Key == kFirstKey;
+    if (!first) RankChildren(P, O, list, n, orderEmpties);
     int best = -kInfinity;
     for (int i = 0; i < n; ++i) {
+        if (i == 1 && first) RankChildren(P, O, list, n, orderEmpties);
         int k = i;
         for (int j = i + 1; j < n; ++j)
             if (list[j].Key > list[k].Key) k = j;
@@ -385,7 +400,7 @@ int TEndgameSolver::SolveDeep(TBits P, TBits O, int alpha, int beta, unsigned pa
     if (control_.Exhausted()) return 0;
 
     // Stable discs of the opponent cap what P can reach.
-    if (alpha >= kStabilityAlpha) {
+    if (alpha >= kStabilityAlpha && StableCutPossible(O, alpha)) {
         const int cap = 64 - 2 * Count(StableDiscs(O, P));
         if (cap <= alpha) return cap;
     }
@@ -417,7 +432,7 @@ int TEndgameSolver::SolveDeep(TBits P, TBits O, int alpha, int beta, unsigned pa
         return cut;
 
     TChild list[32];
-    const int n = OrderMoves(P, O, moves, empties, ttMove, list);
+    const int n = MakeChildren(P, O, moves, ttMove, list);
     if (empties >= kEtcEmpties) {
         // A child already known to be bad enough for the opponent cuts off at once.
         const int childDepth = depth - 4;
@@ -427,7 +442,7 @@ int TEndgameSolver::SolveDeep(TBits P, TBits O, int alpha, int beta, unsigned pa
         }
     }
     int bestMove = TTranspositionTable::kNoMove;
-    const int best = SearchChildren(list, n, alpha, beta, parity, empties, bestMove);
+    const int best = SearchChildren(P, O, list, n, empties, alpha, beta, parity, empties, bestMove);
     if (control_.Stopped()) return 0;
     table_.Store(P, O, depth, alpha, beta, best, bestMove);
     return best;
@@ -479,9 +494,10 @@ TEndgameSolver::TResult TEndgameSolver::SolveRoot(TBits P, TBits O, int alpha, i
     if (const auto* e = table_.Find(P, O);
         e && e->Move != TTranspositionTable::kNoMove && (moves & Bit(e->Move)))
         ttMove = e->Move;
-    const int n = OrderMoves(P, O, moves, std::max(empties, kSearchOrderEmpties), ttMove, list);
+    const int n = MakeChildren(P, O, moves, ttMove, list);
     int bestMove = -1;
-    const int best = SearchChildren(list, n, alpha, beta, parity, empties, bestMove);
+    const int best = SearchChildren(P, O, list, n, std::max(empties, kSearchOrderEmpties), alpha,
+                                    beta, parity, empties, bestMove);
     if (control_.Stopped()) return result;
     result.Score = best;
     result.Move = bestMove;

@@ -10,7 +10,8 @@
 //     by stable discs, children looked up in the table before any is searched, and
 //     moves tried in order of the table's move, then of a short midgame search (far
 //     from the end), the evaluation or a quick judgement one reply ahead (nearer), and
-//     of the opponent's mobility after the move; in a selective search also a probable cut-off, where a short
+//     of the opponent's mobility after the move (the others ranked only when the
+//     table's move fails to cut off); in a selective search also a probable cut-off, where a short
 //     midgame search lies far enough outside the window;
 //   - middling: alpha-beta with the opponent's fewest replies first (fastest first) and
 //     the stable-disc cut-off;
@@ -63,8 +64,9 @@ private:
 
     // The children of `list` (n of them, taken best key first) by principal-variation
     // search; the one loop of the root and of the deep search.
-    int SearchChildren(TChild* list, int n, int alpha, int beta, unsigned parity, int empties,
-                       int& bestMove);
+    // `orderEmpties` chooses how the moves are ranked (see RankChildren).
+    int SearchChildren(TBits P, TBits O, TChild* list, int n, int orderEmpties, int alpha, int beta,
+                       unsigned parity, int empties, int& bestMove);
     bool ProbableCut(TBits P, TBits O, int alpha, int beta, int empties, int& value);
 
     int SolveDeep(TBits P, TBits O, int alpha, int beta, unsigned parity, int empties);
@@ -76,7 +78,11 @@ private:
     int Solve1(TBits P, int x);
     int SolveAny(TBits P, TBits O, int alpha, int beta, unsigned parity, int empties);
 
-    int OrderMoves(TBits P, TBits O, TBits moves, int empties, int ttMove, TChild* list);
+    // The positions after the moves; `ttMove` alone gets its key.
+    int MakeChildren(TBits P, TBits O, TBits moves, int ttMove, TChild* list);
+    // Keys of the children of P, O that have none, by a judgement that costs more the
+    // more empties are left.
+    void RankChildren(TBits P, TBits O, TChild* list, int n, int empties);
 
     TTranspositionTable& table_;
     TSearchControl& control_;
