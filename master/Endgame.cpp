@@ -14,7 +14,7 @@ namespace {
 constexpr int kInfinity = 100;            // beyond every score
 constexpr int kFirstKey = 1 << 30;        // the ordering key of the table's move
 constexpr int kUnrankedKey = -(1 << 30);  // and of the others before they are ranked
-constexpr int kTableEmpties = 9;   // the table serves positions with this many empties or more
+constexpr int kTableEmpties = 7;   // the table serves positions with this many empties or more
 constexpr int kEtcEmpties = 10;    // from here the children are looked up before searching
 constexpr int kParityEmpties = 5;  // the parity search takes over at this many empties
 constexpr int kSearchOrderEmpties = 11;  // from here moves are ordered by a short search
