@@ -8,4 +8,4 @@ cd "$(dirname "$0")/.."
 ./tools/build.sh --tsan
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy QTWEBENGINE_DISABLE_SANDBOX=1
 cd build
-../tools/netns-run ctest --output-on-failure --timeout 300 -j "$(nproc)" -LE wayland "$@"
+../tools/netns-run ctest --output-on-failure --timeout 300 -j "$(nproc)" "$@"

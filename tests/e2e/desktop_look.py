@@ -32,7 +32,7 @@ import e2e_common as e2e  # noqa: E402
 
 MAGENTA = b"\xff\x00\xff"
 BACKGROUND = (0x20, 0x30, 0x40)        # the compositor's desktop colour
-OUTPUT = (1200, 900)                   # the compositor's screen
+OUTPUT = (1200, 900)                   # the compositor's screen, smaller than the X screen
 MAIN_SIZE = (566, 410)
 POPUP_SIZE = (400, 287)
 POPUP_AT = (83, 62)                    # the popup inside the game window (halves to even)
@@ -214,6 +214,7 @@ class WaylandDesktop:
         while time.time() < end:
             shot = self.shot()
             if tuple(pixel(shot, OUTPUT[0] - 100, 100)) == BACKGROUND:
+                self.park()
                 return
             time.sleep(0.2)
         self.close()
@@ -327,8 +328,12 @@ class WaylandDesktop:
     def park(self):
         # Off the windows and out of the screen's box checks: weston draws its pointer
         # into the screen, so it goes to the desktop's last corner, which main_box leaves out.
-        # Two steps, so that weston hears a motion even when the pointer is already there.
-        self.move(OUTPUT[0] - 2, OUTPUT[1] - 2)
+        # Weston's X11 back end moves its pointer by the differences between X motions and
+        # learns where it is only when the X pointer enters its window. The X pointer starts
+        # inside that window, so until it has left once, weston's pointer is somewhere else
+        # than the X one and clicks land beside their targets. So the pointer leaves the
+        # window (the X screen is larger) and comes back to the corner.
+        self.move(OUTPUT[0] + 20, OUTPUT[1] + 20)
         self.move(OUTPUT[0] - 1, OUTPUT[1] - 1)
         time.sleep(0.1)
 
