@@ -58,6 +58,14 @@ TRun RunProgram(const TempFolder& folder, const std::string& program,
     return run;
 }
 
+struct CommandRow {
+    const char* name;
+    std::vector<std::string> args;  // after --file ARCHIVE
+    int exit;
+    std::string out;  // regular expressions the whole output must match
+    std::string err;
+};
+
 class ArchiveTool : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -83,19 +91,24 @@ protected:
         args.insert(args.begin(), {"--file", folder.Path("games.qdb")});
         return RunProgram(folder, ARCHIVE_TOOL, args, input);
     }
+    // Runs every row and checks its exit status and output; no command of a table
+    // changes the archive.
+    template <std::size_t N>
+    void RunRows(const CommandRow (&rows)[N]) {
+        for (const CommandRow& row : rows) {
+            SCOPED_TRACE(row.name);
+            const TRun run = Tool(row.args);
+            EXPECT_EQ(run.Exit, row.exit) << run.Err;
+            EXPECT_TRUE(std::regex_match(run.Out, std::regex(row.out))) << run.Out;
+            EXPECT_TRUE(std::regex_match(run.Err, std::regex(row.err))) << run.Err;
+            EXPECT_EQ(folder.Read("games.qdb"), archive);
+        }
+    }
 
     TempFolder folder;
     std::vector<TPlayedGame> games;
     std::vector<uint8_t> archive;
     const char* names[4] = {"Anna", "\xA3ukasz", "Bogdan", "Cezary"};  // Łukasz in Windows-1250
-};
-
-struct CommandRow {
-    const char* name;
-    std::vector<std::string> args;  // after --file ARCHIVE
-    int exit;
-    std::string out;  // regular expressions the whole output must match
-    std::string err;
 };
 
 TEST_F(ArchiveTool, CommandsAndErrors) {
@@ -166,15 +179,7 @@ TEST_F(ArchiveTool, CommandsAndErrors) {
          "",
          "quorvel-archive: list takes no arguments\n(.|\n)*"},
     };
-    for (const CommandRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        const TRun run = Tool(row.args);
-        EXPECT_EQ(run.Exit, row.exit) << run.Err;
-        EXPECT_TRUE(std::regex_match(run.Out, std::regex(row.out))) << run.Out;
-        EXPECT_TRUE(std::regex_match(run.Err, std::regex(row.err))) << run.Err;
-        // No command of the table changes the archive.
-        EXPECT_EQ(folder.Read("games.qdb"), archive);
-    }
+    RunRows(rows);
 }
 
 // The lines analyze prints for `game`: its moves and sides, any values, and "exact" where
@@ -262,14 +267,7 @@ TEST_F(ArchiveTool, AnalyzeCommandsAndErrors) {
          "",
          "quorvel-archive: analyze takes .*\n(.|\n)*"},
     };
-    for (const CommandRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        const TRun run = Tool(row.args);
-        EXPECT_EQ(run.Exit, row.exit) << run.Err;
-        EXPECT_TRUE(std::regex_match(run.Out, std::regex(row.out))) << run.Out;
-        EXPECT_TRUE(std::regex_match(run.Err, std::regex(row.err))) << run.Err;
-        EXPECT_EQ(folder.Read("games.qdb"), archive);
-    }
+    RunRows(rows);
 }
 
 TEST_F(ArchiveTool, ExportAndImportBackGiveTheSameGame) {
