@@ -10,6 +10,7 @@ the compositor's window and ImageMagick's import takes what the compositor shows
 On each desktop, from screenshots:
 - the skin's key colour (magenta, #FF00FF) is nowhere on screen: on the menu, the
   new-game page, the settings, help and a game in progress;
+- the about box opens from the maker's logo with the keyboard focus (Enter closes it);
 - every popup page lies inside the game window at its place (83, 62), checked against
   the popup's background picture, also after the game window was dragged by its frame
   (and, on Wayland, where the popup is drawn inside the game window, after the popup
@@ -42,6 +43,8 @@ POPUP_FRAME_SPOT = (200, 14)           # the popup's background above the new-ga
 POPUP_OK = (275 + 54, 247 + 12)
 FRAME_BAND = 6                         # the popup's frame, as wide as its pages leave it
 POINTER = (40, 40)                     # the corner the parked pointer covers
+LOGO = (410 + 70, 360 + 18)            # the maker's logo in the game window
+ABOUT_SIZE = (339, 251)                # the about box (on X11, without a frame)
 
 Failure = e2e.Failure
 check = e2e.check
@@ -155,8 +158,11 @@ class X11Desktop:
     def xdo(self, *args):
         return self.x.xdotool(*args)
 
-    def key(self, name):
-        win = self.x.window_of_size(*POPUP_SIZE) or self.x.window_of_size(*MAIN_SIZE)
+    def key(self, name, size=None):
+        if size:
+            win = self.x.window_of_size(*size)
+        else:
+            win = self.x.window_of_size(*POPUP_SIZE) or self.x.window_of_size(*MAIN_SIZE)
         check(win is not None, "no window to type into")
         self.x.xdotool("windowfocus", "--sync", win[0])
         time.sleep(0.1)
@@ -168,6 +174,12 @@ class X11Desktop:
 
     def wait_main_gone(self, seconds):
         self.x.wait_window(*MAIN_SIZE, seconds, present=False)
+
+    def wait_dialog(self, origin, present, seconds=30):
+        try:
+            self.x.wait_window(*ABOUT_SIZE, seconds, present=present)
+        except Failure:
+            raise Failure("x11: the about box %s" % ("never showed" if present else "stayed"))
 
     def park(self):
         self.x.park_mouse()
@@ -214,6 +226,10 @@ class WaylandDesktop:
         while time.time() < end:
             shot = self.shot()
             if tuple(pixel(shot, OUTPUT[0] - 100, 100)) == BACKGROUND:
+                # The X keyboard focus stays on weston's window for good: left to follow
+                # the pointer, it would leave with every park, and weston, given it back,
+                # restores the focus it had before, even over a window mapped meanwhile.
+                self.x.xdotool("windowfocus", "--sync", self.window)
                 self.park()
                 return
             time.sleep(0.2)
@@ -264,7 +280,8 @@ class WaylandDesktop:
     def xdo(self, *args):
         return self.x.xdotool(*args)
 
-    def key(self, name):
+    def key(self, name, size=None):
+        # Keys go where the compositor's keyboard focus is: the test never picks a window.
         self.x.xdotool("windowfocus", "--sync", self.window)
         time.sleep(0.1)
         self.x.xdotool("key", name)
@@ -324,6 +341,20 @@ class WaylandDesktop:
                 return
             time.sleep(0.2)
         raise Failure("the game window stayed")
+
+    def wait_dialog(self, origin, present, seconds=30):
+        """Until a window besides the game window shows (or none does): the desktop's box
+        then differs from the game window's own."""
+        left, top, width, height = self.opaque
+        alone = (origin[0] + left, origin[1] + top, width, height)
+        end = time.time() + seconds
+        while time.time() < end:
+            self.park()
+            if (self.main_box(self.shot()) != alone) == present:
+                return
+            time.sleep(0.2)
+        self.keep("dialog-" + ("missing" if present else "stayed"))
+        raise Failure("wayland: the about box %s" % ("never showed" if present else "stayed"))
 
     def park(self):
         # Off the windows and out of the screen's box checks: weston draws its pointer
@@ -431,6 +462,14 @@ def pages_and_drags(s):
         time.sleep(1.0)
         s.game_window_at(origin)
         s.no_magenta("menu")
+
+        # The maker's logo: the about box, a window of its own, has the keyboard; Enter
+        # closes it and the game window has the keyboard again.
+        s.click(origin, LOGO)
+        s.d.wait_dialog(origin, True)
+        s.no_magenta("about")
+        s.d.key("Return", ABOUT_SIZE)
+        s.d.wait_dialog(origin, False)
 
         # Enter: the new-game page; Escape closes it.
         s.d.key("Return")
