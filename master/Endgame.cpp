@@ -433,6 +433,10 @@ int TEndgameSolver::SolveDeep(TBits P, TBits O, int alpha, int beta, unsigned pa
 
     TChild list[32];
     const int n = MakeChildren(P, O, moves, ttMove, list);
+    // The children's slots are far apart in the table: fetched all at once, the wait
+    // for memory is paid about once instead of once a child.
+    if (empties > kTableEmpties)
+        for (int i = 0; i < n; ++i) table_.Prefetch(list[i].P, list[i].O);
     if (empties >= kEtcEmpties) {
         // A child already known to be bad enough for the opponent cuts off at once.
         const int childDepth = depth - 4;

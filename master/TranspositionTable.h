@@ -40,6 +40,14 @@ public:
         return nullptr;
     }
 
+    // Asks the processor to fetch the slots of P, O from memory while the caller does
+    // other work, so that a later Find or Store need not wait for them.
+    void Prefetch(TBits P, TBits O) const {
+        const TEntry* e = &slots_[Index(P, O)];
+        __builtin_prefetch(e);
+        __builtin_prefetch(e + 1);
+    }
+
     // Records the result `value` of a search of `depth` with the window alpha..beta
     // (fail-soft: at or below alpha an upper bound, at or above beta a lower bound,
     // between them exact). Bounds of an equally deep search of the same position are
