@@ -1,11 +1,40 @@
 #include "TranspositionTable.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <new>
 
 namespace master::inline MASTER_ISA {
 
+namespace {
+
+constexpr size_t kHugePage = size_t(1) << 21;
+
+// Memory for the slots in whole huge pages where the system offers them: the table is
+// read at random, and with small pages nearly every look-up would also miss the
+// processor's cache of page addresses.
+TTranspositionTable::TEntry* AllocateSlots(size_t count) {
+    using TEntry = TTranspositionTable::TEntry;
+    const size_t bytes = (count * sizeof(TEntry) + kHugePage - 1) / kHugePage * kHugePage;
+    void* memory = std::aligned_alloc(kHugePage, bytes);
+    if (!memory) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(memory, bytes, MADV_HUGEPAGE);
+#endif
+    TEntry* slots = static_cast<TEntry*>(memory);
+    std::uninitialized_default_construct_n(slots, count);
+    return slots;
+}
+
+}  // namespace
+
+void TTranspositionTable::TFree::operator()(TEntry* p) const { std::free(p); }
+
 TTranspositionTable::TTranspositionTable(int bits)
-    : slots_(new TEntry[size_t(1) << bits]), size_(size_t(1) << bits), shift_(64 - bits) {}
+    : slots_(AllocateSlots(size_t(1) << bits)), size_(size_t(1) << bits), shift_(64 - bits) {}
 
 void TTranspositionTable::Clear() { std::fill(slots_.get(), slots_.get() + size_, TEntry{}); }
 

@@ -63,7 +63,10 @@ private:
         return size_t(h >> shift_) & ~size_t(1);
     }
 
-    std::unique_ptr<TEntry[]> slots_;
+    struct TFree {
+        void operator()(TEntry* p) const;
+    };
+    std::unique_ptr<TEntry[], TFree> slots_;
     size_t size_;
     int shift_;
 };
