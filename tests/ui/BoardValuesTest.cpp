@@ -18,45 +18,21 @@
 #include "RandomGame.h"
 #include "ReplayPanel.h"
 #include "Splash.h"
+#include "WindowFixture.h"
 #include "pages/AnalysisPage.h"
 
 namespace {
 
-class BoardValuesTest : public ::testing::Test {
+class BoardValuesTest : public TWindowTest {
 protected:
     void SetUp() override {
-        SetProgramFolder(QUORVEL_DIR);
-        ClearLanguageTexts();
+        TWindowTest::SetUp();
         SetLanguageText("ANALYSISUNSUPPORTED", "%s gives no values.");
-        w = std::make_unique<TfrmMain>(p.Game, p.Display, p.AI, p.AIView);
-        w->CreatePopup();
-        w->Popup()->SetPageChangeDelay(0);
         ASSERT_TRUE(w->PrepareForm());
         p.Game.Settings().FAnimationSpeed = 0;
         auto fake = std::make_unique<TFakeAnalysisSource>();
         source = fake.get();
         w->GameAnalysis().SetSource(std::move(fake));
-    }
-    void TearDown() override {
-        w.reset();
-        p.AI.UnloadModule();
-        SetProgramFolder("");
-    }
-    void StartGame(TPlayerKind white) {
-        TNewGameChoice choice;
-        choice.KindIndex[1] = PlayerKindByte(kLocal);
-        choice.KindIndex[0] = PlayerKindByte(white);
-        choice.Name[1] = "Tester";
-        choice.Name[0] = "Other";
-        ASSERT_TRUE(w->Turn().StartFromNewGame(choice));
-        FinishAnimations();
-    }
-    void FinishAnimations() {
-        for (int i = 0; i < 1000 && w->AnimationTimerRunning(); ++i) w->TimerTimer();
-    }
-    void Key(int key) {
-        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(w.get(), &e);
     }
     // The first legal square of the side to move.
     TSquare FirstLegal() const {
@@ -87,8 +63,6 @@ protected:
                std::abs(a.blue() - b.blue());
     }
 
-    TProgram p;
-    std::unique_ptr<TfrmMain> w;
     TFakeAnalysisSource* source = nullptr;
 };
 

@@ -43,11 +43,6 @@ protected:
         QApplication::sendEvent(w->Display32, &e);
     }
 
-    void Key(int key) {
-        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(w.get(), &e);
-    }
-
     int Discs() const {
         int n = 0;
         for (TSide c : p.Game.FPosition.FBoard) n += c != kNone;

@@ -4,6 +4,9 @@
 // Test fixtures of the window derive from it and add their own set-up.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <memory>
 
 #include "Folders.h"
@@ -24,6 +27,32 @@ protected:
         w.reset();
         p.AI.UnloadModule();
         SetProgramFolder("");
+    }
+
+    // A game from the new-game page: black a person, white `white` (the standard module).
+    void StartGame(TPlayerKind white) {
+        TNewGameChoice choice;
+        choice.KindIndex[1] = PlayerKindByte(kLocal);
+        choice.KindIndex[0] = PlayerKindByte(white);
+        choice.Name[1] = "Tester";
+        choice.Name[0] = "Other";
+        ASSERT_TRUE(w->Turn().StartFromNewGame(choice));
+        FinishAnimations();
+    }
+    // The flip animations run to their end, as the timer would run them, and the
+    // computer's answers (which come from its own thread) are played.
+    void FinishAnimations() {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 20000) {
+            for (int i = 0; i < 1000 && w->AnimationTimerRunning(); ++i) w->TimerTimer();
+            if (!p.Game.ComputerThinking()) break;
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        }
+    }
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(w.get(), &e);
     }
 
     TProgram p;
