@@ -44,12 +44,12 @@ void TGameAnalysis::OpenForReplay() {
     TfrmPopup* popup = main_.Popup();
     TReplayPanel& replay = main_.Replay();
     if (!popup || !replay.Active()) return;
-    auto* page = popup->PageAs<TAnalysisPage>(ppAnalysis);
+    auto* page = popup->PageAs<TAnalysisPage>(TPageId::Analysis);
     if (!page) return;
     if (replay.Playing()) replay.TogglePlay();
-    page->Prepare(replay.Request(), -1);
+    page->Prepare(replay.Request(), std::nullopt);
     page->SetMarkedStep(replay.Step());
-    popup->SetPage(ppAnalysis);
+    popup->SetPage(TPageId::Analysis);
     popup->ShowModal();
     FollowJump();
 }

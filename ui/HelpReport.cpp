@@ -81,7 +81,7 @@ bool LooksLikePaintedHelp(const QImage& viewer) {
 
 void ReportHelpOpening(TfrmMain& main) {
     TfrmPopup* popup = main.Popup();
-    auto* page = popup ? popup->PageAs<THelpPage>(ppHelp) : nullptr;
+    auto* page = popup ? popup->PageAs<THelpPage>(TPageId::Help) : nullptr;
     if (!page || !popup->FHelpAvailable) {
         std::printf("QUORVEL_HELP failed\n");
         std::fflush(stdout);

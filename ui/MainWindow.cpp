@@ -683,7 +683,7 @@ void TfrmMain::btNewGameClick() {
         choice.Name[i] = players[i]->Name.str();
         choice.LevelIndex[i] = players[i]->Level;
     }
-    if (auto* page = popup_->PageAs<TNewGamePageBase>(ppNewGame)) {
+    if (auto* page = popup_->PageAs<TNewGamePageBase>(TPageId::NewGame)) {
         page->SetKindsEnabled(true);
         page->SetNamesEnabled(true);
         page->SetLevelsVisible(true);  // a joined game's form hid them

@@ -50,11 +50,11 @@ TNetUi::TNetUi(TfrmMain& main, TfrmPopup& popup, TGame& game, TTurnControl& turn
       ai_(ai),
       discovery_(discovery),
       relay_(game, ai),
-      hostPage_(popup.PageAs<THostPage>(ppHost)),
-      joinPage_(popup.PageAs<TJoinPage>(ppJoin)),
-      chatPage_(popup.PageAs<TChatPage>(ppChat)),
-      lookupPage_(popup.PageAs<TLookupPage>(ppLookup)),
-      newGamePage_(popup.PageAs<TNewGamePageBase>(ppNewGame)) {
+      hostPage_(popup.PageAs<THostPage>(TPageId::Host)),
+      joinPage_(popup.PageAs<TJoinPage>(TPageId::Join)),
+      chatPage_(popup.PageAs<TChatPage>(TPageId::Chat)),
+      lookupPage_(popup.PageAs<TLookupPage>(TPageId::Lookup)),
+      newGamePage_(popup.PageAs<TNewGamePageBase>(TPageId::NewGame)) {
     control_ = std::make_unique<TNetControl>(game_, turn_, session_, *this, &discovery_);
     // The computer's squares reach the peer too; local moves go out through the turn
     // control.
@@ -120,7 +120,7 @@ void TNetUi::ShowHostPage() {
         routerState_ = TRouterState::Asking;
     }
     ShowHostAddresses();
-    popup_.SetPage(ppHost);
+    popup_.SetPage(TPageId::Host);
 }
 
 void TNetUi::ShowHostAddresses() {
@@ -237,7 +237,7 @@ void TNetUi::HelloReceived() {
     newGamePage_->SetKindsEnabled(false);
     newGamePage_->SetNamesEnabled(game_.FBlack.Kind == kLocal, game_.FWhite.Kind == kLocal);
     newGamePage_->SetLevelsVisible(false);
-    popup_.SetPage(ppNewGame);
+    popup_.SetPage(TPageId::NewGame);
 }
 
 bool TNetUi::FinishJoin(int result) {
@@ -295,7 +295,7 @@ void TNetUi::EndProgram() {
 
 void TNetUi::AddChatLine(const std::string* speaker, const std::string& message, bool remote) {
     // A page change hides and shows the window: only when another page is up.
-    if (popup_.CurrentPage() != ppChat) popup_.SetPage(ppChat);
+    if (popup_.CurrentPage() != TPageId::Chat) popup_.SetPage(TPageId::Chat);
     if (speaker) {
         const bool blackRemote = game_.RemotePlayer() == &game_.FBlack;
         const bool white = remote ? !blackRemote : blackRemote;

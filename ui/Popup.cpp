@@ -24,29 +24,6 @@
 
 namespace {
 
-struct TPageCaption {
-    const char* key;
-    const char* builtIn;  // UTF-8 source text, converted once below
-};
-
-// Caption keys and built-in captions by page number.
-constexpr TPageCaption kCaptions[ppPageCount] = {
-    {"POPUPNEWGAME", "Nowa partia Quorvel"},
-    {"POPUPHOST", "Nowa Rozgrywka - Host"},
-    {"POPUPGAMEOVER", "Podsumowanie rozgrywki"},
-    {"POPUPCONFIG", "Konfiguracja Quorvel"},
-    {"POPUPHELP", "Pomoc Quorvel"},
-    {"POPUPJOINGAME", "Dołącz do Rozgrywki"},
-    {"", "Select Language"},
-    {"POPUPCHAT", "Rozmowa"},
-    {"POPUPMESSAGE", "Warning"},
-    {"POPUPSAVE", "Save Game"},
-    {"POPUPLOOKUP", "Poszukiwanie gry"},
-    {"POPUPSAVEDGAMES", "Zapisane gry"},
-    {"POPUPTRANSCRIPT", "Zapis partii"},
-    {"POPUPANALYSIS", "Analiza partii"},
-};
-
 // Half-way positions are taken to the even neighbour, as the frame's centring asks.
 int HalfToEven(double v) { return int(std::nearbyint(v)); }
 
@@ -83,45 +60,25 @@ bool IsUserInput(QEvent::Type type) {
 
 // ---- TPopupPage ----------------------------------------------------------------------
 
-TPopupPage::TPopupPage(TfrmPopup& popup, int index)
-    : QWidget(&popup), popup_(popup), index_(index) {
-    setObjectName(QStringLiteral("Page%1").arg(index));
+TPopupPage::TPopupPage(TfrmPopup& popup, TPageId id, TPageCaption caption)
+    : QWidget(&popup), popup_(popup), id_(id), caption_(caption) {
+    setObjectName(QStringLiteral("Page%1").arg(int(id)));
     setGeometry(0, 0, 400, 241);
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
 }
 
-std::string TPopupPage::CaptionKey() const {
-    return index_ >= 0 && index_ < ppPageCount ? kCaptions[index_].key : "";
-}
-
-std::string TPopupPage::DefaultCaption() const {
-    return index_ >= 0 && index_ < ppPageCount ? Utf8ToCp1250(kCaptions[index_].builtIn) : "";
-}
-
 std::string TPopupPage::Caption() const {
-    const std::string key = CaptionKey();
-    if (key.empty()) return DefaultCaption();
+    const std::string key = caption_.key;
     // Before a language file is applied the built-in caption shows; afterwards the
     // language's text does, even when the file leaves it empty.
-    if (LanguageLines().empty()) return DefaultCaption();
+    if (key.empty() || LanguageLines().empty()) return Utf8ToCp1250(caption_.builtIn);
     return LanguageText(key);
 }
 
-bool TPopupPage::OkVisible() const { return index_ != ppHost && index_ != ppJoin; }
-
-bool TPopupPage::ShowsNetworkLogo() const {
-    return index_ == ppHost || index_ == ppJoin || index_ == ppLookup;
-}
-
-void TPopupPage::OkClicked() { popup_.CloseModal(index_ == ppWarning ? mrCancel : mrOk); }
+void TPopupPage::OkClicked() { popup_.CloseModal(mrOk); }
 
 void TPopupPage::EnterPressed() {
-    // The chat page's text box sends its line on Enter by itself: the window only beeps.
-    if (index_ == ppChat) {
-        QApplication::beep();
-        return;
-    }
     if (popup_.OkButton()->isVisible()) popup_.btOKClick();
 }
 
@@ -175,9 +132,8 @@ TfrmPopup::TfrmPopup(IPopupHost& host, QWidget* parent, TPopupPlacement placemen
     }
     networkLogo_->hide();
 
-    for (int i = 0; i < ppPageCount; ++i) {
-        TPopupPage* page = CreatePopupPage(*this, i);
-        if (!page) page = new TPopupPage(*this, i);
+    for (int i = 0; i < kPageCount; ++i) {
+        TPopupPage* page = CreatePopupPage(*this, TPageId(i));
         page->setGeometry(0, 0, 400, 241);
         page->hide();
         pages_[size_t(i)] = page;
@@ -193,9 +149,9 @@ TfrmPopup::TfrmPopup(IPopupHost& host, QWidget* parent, TPopupPlacement placemen
     qApp->installEventFilter(this);
 
     // Select page 1, then page 0, so that both pages exist.
-    current_ = ppHost;
+    current_ = TPageId::Host;
     PageChanged();
-    current_ = ppNewGame;
+    current_ = TPageId::NewGame;
     PageChanged();
 }
 
@@ -205,19 +161,14 @@ TfrmPopup::~TfrmPopup() {
 }
 
 void TfrmPopup::LoadPageIcons() {
-    for (int i = 0; i < ppPageCount; ++i) {
+    for (int i = 0; i < kPageCount; ++i) {
         const QImage icon = UiPictureFrame(pic::kPageIcons, i);
         icons_[size_t(i)] = icon.isNull() ? QPixmap() : MagentaKeyed(icon);
     }
 }
 
-TPopupPage* TfrmPopup::Page(int index) const {
-    return index >= 0 && index < ppPageCount ? pages_[size_t(index)] : nullptr;
-}
-
-void TfrmPopup::SetPage(int index) {
-    if (!Page(index)) return;
-    current_ = index;
+void TfrmPopup::SetPage(TPageId id) {
+    current_ = id;
     PageChanged();
 }
 
@@ -227,8 +178,8 @@ void TfrmPopup::PageChanged() {
     reshow_.stop();
     if (wasVisible) hide();
     // Only the current page shows above the shared background.
-    for (int i = 0; i < ppPageCount; ++i) pages_[size_t(i)]->setVisible(i == current_);
-    TPopupPage* page = pages_[size_t(current_)];
+    for (TPopupPage* p : pages_) p->setVisible(p->Id() == current_);
+    TPopupPage* page = Page(current_);
     // The network logo moves onto the host, join and lookup pages.
     if (page->ShowsNetworkLogo()) {
         const QRect g = networkLogo_->geometry();
@@ -325,22 +276,22 @@ void TfrmPopup::CloseModal(int result) {
 
 void TfrmPopup::btOKClick() {
     host_.PlayClickSound();
-    pages_[size_t(current_)]->OkClicked();
+    Page(current_)->OkClicked();
 }
 
 // ---- Show operations -----------------------------------------------------------------
 
 int TfrmPopup::ShowNewGame(TNewGameChoice& choice) {
-    if (auto* page = PageAs<TNewGamePageBase>(ppNewGame)) page->SetChoice(choice);
-    const int result = ShowPage(ppNewGame);
+    if (auto* page = PageAs<TNewGamePageBase>(TPageId::NewGame)) page->SetChoice(choice);
+    const int result = ShowPage(TPageId::NewGame);
     if (result == mrOk)
-        if (auto* page = PageAs<TNewGamePageBase>(ppNewGame)) choice = page->Choice();
+        if (auto* page = PageAs<TNewGamePageBase>(TPageId::NewGame)) choice = page->Choice();
     return result;
 }
 
 int TfrmPopup::ShowWarning(const std::string& text) {
-    if (auto* page = PageAs<TWarningPageBase>(ppWarning)) page->SetMessage(text);
-    SetPage(ppWarning);
+    if (auto* page = PageAs<TWarningPageBase>(TPageId::Warning)) page->SetMessage(text);
+    SetPage(TPageId::Warning);
     host_.PlayClickSound();
     if (!isVisible() && !loop_) ShowModal();
     return 0;
@@ -348,19 +299,19 @@ int TfrmPopup::ShowWarning(const std::string& text) {
 
 int TfrmPopup::ShowGameOver(TSide winner) {
     // The page is current before it is filled (and before the applause).
-    SetPage(ppGameOver);
-    if (auto* page = PageAs<TGameOverPageBase>(ppGameOver)) page->SetResult(winner);
+    SetPage(TPageId::GameOver);
+    if (auto* page = PageAs<TGameOverPageBase>(TPageId::GameOver)) page->SetResult(winner);
     return ShowModal();
 }
 
-int TfrmPopup::ShowPage(int index) {
-    SetPage(index);
+int TfrmPopup::ShowPage(TPageId id) {
+    SetPage(id);
     return ShowModal();
 }
 
 int TfrmPopup::ShowConfig(bool inGame) {
-    auto* page = PageAs<TConfigPageBase>(ppConfig);
-    if (!page) return ShowPage(ppConfig);
+    auto* page = PageAs<TConfigPageBase>(TPageId::Config);
+    if (!page) return ShowPage(TPageId::Config);
     page->Prepare(inGame);
     const int result = ShowModal();
     page->TakeOver();
@@ -369,17 +320,17 @@ int TfrmPopup::ShowConfig(bool inGame) {
 
 int TfrmPopup::ShowHelp() {
     // The viewer is made when help first shows; when it can not be, there is no help.
-    auto* page = PageAs<THelpPageBase>(ppHelp);
+    auto* page = PageAs<THelpPageBase>(TPageId::Help);
     if (page && !page->PrepareViewer()) {
         HelpUnavailable();
         return mrCancel;
     }
-    return ShowPage(ppHelp);
+    return ShowPage(TPageId::Help);
 }
 
 int TfrmPopup::ShowHelpDocument(const std::string& name) {
     // 1.-4. The topic into the content frame, as the program's own load (no click).
-    auto* page = PageAs<THelpPageBase>(ppHelp);
+    auto* page = PageAs<THelpPageBase>(TPageId::Help);
     if (FHelpAvailable && page && !page->LoadTopic(HelpTopicPath(name))) HelpUnavailable();
     // 5. The help page, unless the popup shows already.
     if (FHelpAvailable && !isVisible()) return ShowHelp();
@@ -391,18 +342,18 @@ void TfrmPopup::HelpUnavailable() {
     host_.HelpAvailabilityChanged();
 }
 
-int TfrmPopup::ShowJoin() { return ShowPage(ppJoin); }
+int TfrmPopup::ShowJoin() { return ShowPage(TPageId::Join); }
 
-int TfrmPopup::ShowLookup() { return ShowPage(ppLookup); }
+int TfrmPopup::ShowLookup() { return ShowPage(TPageId::Lookup); }
 
 int TfrmPopup::ShowChat() {
     SetStartAction(TStartAction::TypeMessage);
-    return ShowPage(ppChat);
+    return ShowPage(TPageId::Chat);
 }
 
 int TfrmPopup::ShowLangSelect() {
-    auto* page = PageAs<TLangSelectPageBase>(ppLangSelect);
-    SetPage(ppLangSelect);
+    auto* page = PageAs<TLangSelectPageBase>(TPageId::LangSelect);
+    SetPage(TPageId::LangSelect);
     if (page) page->FillLanguageList();
     const int result = ShowModal();
     if (page) page->TakeChoice(result);
@@ -416,7 +367,7 @@ int TfrmPopup::ShowLangSelect() {
 void TfrmPopup::ApplyTexts() {
     btOK_->setText(QText(LanguageText("BTOK")));
     for (TPopupPage* page : pages_) page->ApplyTexts();
-    setWindowTitle(QText(pages_[size_t(current_)]->Caption()));
+    setWindowTitle(QText(Page(current_)->Caption()));
     update();
 }
 
@@ -443,7 +394,7 @@ void TfrmPopup::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     CenterOverMain();
     UpdateShape();
-    pages_[size_t(current_)]->Shown(std::exchange(startAction_, TStartAction::None));
+    Page(current_)->Shown(std::exchange(startAction_, TStartAction::None));
 }
 
 void TfrmPopup::changeEvent(QEvent* e) {
@@ -467,7 +418,7 @@ void TfrmPopup::paintEvent(QPaintEvent*) {
     const QImage back = KeyedImage(host_.PopupBackground());
     if (!back.isNull()) p.drawImage(0, 0, back);
     else p.fillRect(rect(), palette().color(QPalette::Window));
-    const QPixmap& icon = icons_[size_t(current_)];
+    const QPixmap& icon = icons_[PageSlot(current_)];
     if (!icon.isNull()) p.drawPixmap(10, height() - 26, icon);
     p.setFont(font());
     p.setPen(WinColor(FFontColor));
@@ -518,7 +469,7 @@ bool TfrmPopup::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !isVisible()) return false;
     if (!w || (w != this && !isAncestorOf(w))) return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    TPopupPage* page = pages_[size_t(current_)];
+    TPopupPage* page = Page(current_);
     switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -25,24 +26,26 @@ class QLabel;
 class TFlatButton;
 class TfrmPopup;
 
-// Page numbers, in the order of the page table.
-enum TPopupPageIndex : int {
-    ppNewGame = 0,
-    ppHost = 1,
-    ppGameOver = 2,
-    ppConfig = 3,
-    ppHelp = 4,
-    ppJoin = 5,
-    ppLangSelect = 6,
-    ppChat = 7,
-    ppWarning = 8,
-    ppSaveGame = 9,
-    ppLookup = 10,
-    ppSavedGames = 11,
-    ppTranscript = 12,
-    ppAnalysis = 13,
-    ppPageCount = 14,
+// The pages, in the order of the page table (the order of the page icons).
+enum class TPageId : int {
+    NewGame,
+    Host,
+    GameOver,
+    Config,
+    Help,
+    Join,
+    LangSelect,
+    Chat,
+    Warning,
+    SaveGame,
+    Lookup,
+    SavedGames,
+    Transcript,
+    Analysis,
 };
+inline constexpr int kPageCount = int(TPageId::Analysis) + 1;
+// The position of a page in the page table (and its icon in the page icons).
+constexpr std::size_t PageSlot(TPageId id) { return std::size_t(id); }
 
 // Where the popup lives. Where the platform lets a program place its windows (X11) it is a
 // window of its own, centred over the game window; where it can not (Wayland, where the
@@ -93,32 +96,39 @@ public:
     virtual IAnalysisSource* Analysis() { return nullptr; }
 };
 
+// The caption of a page: the language key and the built-in text (UTF-8 in the source)
+// shown before a language is applied. An empty key keeps the built-in text always.
+struct TPageCaption {
+    const char* key;
+    const char* builtIn;
+};
+
 // One page of the popup. A page is a transparent 400 x 241 widget on top of the frame
 // (the frame paints the shared background behind it). Its labels and pictures pass mouse
-// presses through to the frame, which then drags the window.
+// presses through to the frame, which then drags the window. What the frame's OK button,
+// Enter and Escape do on a page, and what shows around it, is the page's own: the frame
+// only calls these hooks.
 class TPopupPage : public QWidget {
     Q_OBJECT
 public:
-    TPopupPage(TfrmPopup& popup, int index);
+    TPopupPage(TfrmPopup& popup, TPageId id, TPageCaption caption);
 
-    int Index() const { return index_; }
+    TPageId Id() const { return id_; }
     TfrmPopup& Popup() const { return popup_; }
 
-    // The language key of the caption and the caption used before a language is applied.
-    virtual std::string CaptionKey() const;
-    virtual std::string DefaultCaption() const;
-    // The caption shown now: the language text of CaptionKey(), or DefaultCaption().
+    // The caption shown now: the language text of the caption key once a language is
+    // applied (even when the language leaves it empty), the built-in caption before.
     std::string Caption() const;
 
-    // Whether the common OK button shows on this page (all but host and join).
-    virtual bool OkVisible() const;
-    // Whether the shared network logo shows on this page (host, join, lookup).
-    virtual bool ShowsNetworkLogo() const;
+    // Whether the common OK button shows on this page. Default: it does.
+    virtual bool OkVisible() const { return true; }
+    // Whether the shared network logo shows on this page. Default: it does not.
+    virtual bool ShowsNetworkLogo() const { return false; }
 
     // OK was pressed on this page (the click sound has played). Default: close with OK.
     virtual void OkClicked();
     // Enter and Escape, seen before any control of the page. Defaults: Enter presses OK
-    // when it is visible (on the chat page it only beeps); Escape plays the click sound and closes with Cancel.
+    // when it is visible; Escape plays the click sound and closes with Cancel.
     virtual void EnterPressed();
     virtual void EscapePressed();
 
@@ -132,7 +142,8 @@ public:
 
 private:
     TfrmPopup& popup_;
-    int index_;
+    TPageId id_;
+    TPageCaption caption_;
 };
 
 // The new-game page, as the game flow fills and reads it.
@@ -210,9 +221,8 @@ public:
     virtual bool LoadTopic(const std::string& path) = 0;
 };
 
-// The pages of the popup, made by pages/: one per index (an index with no page of its
-// own yet gets a plain TPopupPage).
-TPopupPage* CreatePopupPage(TfrmPopup& popup, int index);
+// The pages of the popup, made by pages/: one for each page of the table.
+TPopupPage* CreatePopupPage(TfrmPopup& popup, TPageId id);
 
 class TfrmPopup : public QWidget {
     Q_OBJECT
@@ -239,13 +249,13 @@ public:
     int ShowChat();
 
     // ---- the frame -----------------------------------------------------------------
-    int CurrentPage() const { return current_; }
-    // Selects a page and runs the page-change step (also when the index is unchanged).
-    void SetPage(int index);
-    TPopupPage* Page(int index) const;
+    TPageId CurrentPage() const { return current_; }
+    // Selects a page and runs the page-change step (also when the page is unchanged).
+    void SetPage(TPageId id);
+    TPopupPage* Page(TPageId id) const { return pages_[PageSlot(id)]; }
     template <typename T>
-    T* PageAs(int index) const {
-        return dynamic_cast<T*>(Page(index));
+    T* PageAs(TPageId id) const {
+        return dynamic_cast<T*>(Page(id));
     }
 
     // Shows the window modally with the current page; returns the modal result.
@@ -317,7 +327,7 @@ private:
     // The window that a drag moves: the popup's own, or the main window it is drawn in.
     QWidget& DragTarget();
     // Selects the page and shows the window modally with it.
-    int ShowPage(int index);
+    int ShowPage(TPageId id);
     // The help viewer could not be made: no help for the rest of the run.
     void HelpUnavailable();
     void PageChanged();
@@ -329,11 +339,11 @@ private:
     TPopupPlacement placement_;
     QWidget* main_ = nullptr;        // the parent given at creation (the game window)
     QPointer<QWidget> focusBefore_;  // the focus before a modal showing inside the main window
-    std::array<TPopupPage*, ppPageCount> pages_{};
-    std::array<QPixmap, ppPageCount> icons_{};
+    std::array<TPopupPage*, kPageCount> pages_{};
+    std::array<QPixmap, kPageCount> icons_{};
     TFlatButton* btOK_ = nullptr;
     QLabel* networkLogo_ = nullptr;
-    int current_ = 0;
+    TPageId current_ = TPageId::NewGame;
     int modalResult_ = mrNone;
     QEventLoop* loop_ = nullptr;
     int pageChangeDelay_ = 100;

@@ -98,7 +98,7 @@ void TReplayPanel::OpenSavedGames() {
     // A position chosen on the analysis page of a saved game.
     if (main_.GameAnalysis().FollowJump()) return;
     if (result != mrOk) return;
-    auto* page = popup->PageAs<TSavedGamesPage>(ppSavedGames);
+    auto* page = popup->PageAs<TSavedGamesPage>(TPageId::SavedGames);
     if (!page) return;
     if (const auto request = page->TakeRequest()) Start(*request);
 }

@@ -139,8 +139,8 @@ int main(int argc, char** argv) {
         TBenchPopupHost host;
         TfrmPopup popup(host);
         popup.SetPageChangeDelay(0);
-        popup.SetPage(ppSavedGames);
-        auto* page = popup.PageAs<TSavedGamesPage>(ppSavedGames);
+        popup.SetPage(TPageId::SavedGames);
+        auto* page = popup.PageAs<TSavedGamesPage>(TPageId::SavedGames);
         const double shownPage = MedianMs(runs, [&] {
             page->Prepare(path);
             (void)page->grab();

@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         PopupPagesTest::SetUp();
         ASSERT_NE(popup, nullptr);
-        page = popup->PageAs<TAnalysisPage>(ppAnalysis);
+        page = popup->PageAs<TAnalysisPage>(TPageId::Analysis);
         ASSERT_NE(page, nullptr);
         game = PlayRandomMoves(1, 77);
         request.Game = game.List;
@@ -79,7 +79,7 @@ int Distance(const QColor& a, const QColor& b) {
 }  // namespace
 
 TEST_F(AnalysisPageTest, ProgressThenGraphAndMistakesOfTheAnalysis) {
-    page->Prepare(request, -1);
+    page->Prepare(request, std::nullopt);
     EXPECT_EQ(source.GameRequests, 1);
     EXPECT_EQ(source.Game, game.List);
     EXPECT_TRUE(page->Running());
@@ -154,20 +154,20 @@ TEST_F(AnalysisPageTest, ProgressThenGraphAndMistakesOfTheAnalysis) {
     EXPECT_EQ(graph.MarkedStep(), 10);
 
     // The same game again shows what is known without asking anew.
-    page->Prepare(request, -1);
+    page->Prepare(request, std::nullopt);
     EXPECT_EQ(source.GameRequests, 1);
     EXPECT_EQ(page->lbMistakes->count(), 3);
 }
 
 TEST_F(AnalysisPageTest, AClickOnTheGraphOrAMistakeLeadsToThatPosition) {
-    page->Prepare(request, -1);
+    page->Prepare(request, std::nullopt);
     source.Report(MadeUpAnalysis(game.List));
     TAnalysisGraph& graph = *page->pbGraph;
 
     // The graph: the position nearest to the click.
     for (int step : {0, 17, Moves()}) {
         SCOPED_TRACE(step);
-        popup->SetPage(ppAnalysis);
+        popup->SetPage(TPageId::Analysis);
         WhenShown([&] {
             const QPointF at = graph.PointOf(step, 0);
             Click(&graph, QPoint(int(std::lround(at.x())) + 1, 20));
@@ -181,7 +181,7 @@ TEST_F(AnalysisPageTest, AClickOnTheGraphOrAMistakeLeadsToThatPosition) {
         EXPECT_FALSE(page->TakeJump().has_value()) << "taken once";
     }
     // A mistake: the position in which it was played.
-    popup->SetPage(ppAnalysis);
+    popup->SetPage(TPageId::Analysis);
     WhenShown([&] {
         QListWidget& list = *page->lbMistakes;
         Click(list.viewport(), list.visualItemRect(list.item(1)).center());
@@ -191,19 +191,19 @@ TEST_F(AnalysisPageTest, AClickOnTheGraphOrAMistakeLeadsToThatPosition) {
     ASSERT_TRUE(jump.has_value());
     EXPECT_EQ(jump->Step, 9);
     // OK closes without a position.
-    popup->SetPage(ppAnalysis);
+    popup->SetPage(TPageId::Analysis);
     WhenShown([&] { popup->btOKClick(); });
     popup->ShowModal();
     EXPECT_FALSE(page->TakeJump().has_value());
 }
 
 TEST_F(AnalysisPageTest, CancelStopsTheAnalysisAndALateAnswerIsIgnored) {
-    page->Prepare(request, -1);
+    page->Prepare(request, std::nullopt);
     source.Report(MadeUpAnalysis(game.List, 3));
-    popup->SetPage(ppAnalysis);
+    popup->SetPage(TPageId::Analysis);
     WhenShown([&] {
         page->btAnalysisCancel->click();
-        EXPECT_EQ(popup->CurrentPage(), ppAnalysis) << "the page stays";
+        EXPECT_EQ(popup->CurrentPage(), TPageId::Analysis) << "the page stays";
         popup->btOKClick();
     });
     popup->ShowModal();
@@ -217,17 +217,17 @@ TEST_F(AnalysisPageTest, CancelStopsTheAnalysisAndALateAnswerIsIgnored) {
     EXPECT_EQ(page->lbMistakes->count(), 0);
     EXPECT_FALSE(page->pbGraph->ValueAt(5).has_value());
     // Opened again, it starts anew.
-    page->Prepare(request, -1);
+    page->Prepare(request, std::nullopt);
     EXPECT_EQ(source.GameRequests, 2);
     // Leaving the page while it runs cancels too.
-    popup->SetPage(ppAnalysis);
+    popup->SetPage(TPageId::Analysis);
     WhenShown([&] { popup->btOKClick(); });
     popup->ShowModal();
     EXPECT_EQ(source.Cancels, 2);
 }
 
 TEST_F(AnalysisPageTest, AModuleWithoutMoveValuesIsSaidPlainly) {
-    page->Prepare(request, -1);
+    page->Prepare(request, std::nullopt);
     TAnalysedGame none;
     none.End = TAnalysisEnd::CannotAnalyse;
     source.Report(none);
@@ -235,7 +235,7 @@ TEST_F(AnalysisPageTest, AModuleWithoutMoveValuesIsSaidPlainly) {
     EXPECT_EQ(page->lbMistakes->count(), 0);
     EXPECT_EQ(page->lbAnalysisInfo->palette().color(QPalette::WindowText), WinColor(kProblemText));
     // Not kept: the next opening asks again (another module may have been chosen).
-    page->Prepare(request, -1);
+    page->Prepare(request, std::nullopt);
     EXPECT_EQ(source.GameRequests, 2);
     // A failure names the move the module stopped at.
     TAnalysedGame declined = MadeUpAnalysis(game.List, 7);
@@ -252,15 +252,15 @@ TEST_F(AnalysisPageTest, FromTheResultPageAndBackOrOnToTheReplay) {
     g.FBlack.Name = "Ala";
     g.FWhite.Kind = kComputer;
     g.Settings().FSaveGameMode = 0;  // don't save
-    auto* result = popup->PageAs<TGameOverPage>(ppGameOver);
+    auto* result = popup->PageAs<TGameOverPage>(TPageId::GameOver);
     ASSERT_NE(result, nullptr);
     WhenShown([&] {
         result->btAnalysis->click();
-        ASSERT_EQ(popup->CurrentPage(), ppAnalysis);
+        ASSERT_EQ(popup->CurrentPage(), TPageId::Analysis);
         EXPECT_EQ(source.Game, game.List);
         source.Report(MadeUpAnalysis(game.List));
         popup->btOKClick();
-        EXPECT_EQ(popup->CurrentPage(), ppGameOver) << "OK leads back to the result";
+        EXPECT_EQ(popup->CurrentPage(), TPageId::GameOver) << "OK leads back to the result";
         result->btAnalysis->click();
         EXPECT_EQ(source.GameRequests, 1) << "the same game's analysis is kept";
         page->ChooseStep(12);

@@ -195,10 +195,10 @@ TEST_F(BoardValuesTest, APositionChosenOnTheAnalysisPageShowsInTheReplay) {
     QObject::connect(&chooser, &QTimer::timeout, [&] {
         if (!popup.IsModal() || !popup.isVisible()) return;
         chooser.stop();
-        EXPECT_EQ(popup.CurrentPage(), ppAnalysis);
+        EXPECT_EQ(popup.CurrentPage(), TPageId::Analysis);
         EXPECT_EQ(source->Game, game.List);
         source->Report(MadeUpAnalysis(game.List));
-        popup.PageAs<TAnalysisPage>(ppAnalysis)->ChooseStep(23);
+        popup.PageAs<TAnalysisPage>(TPageId::Analysis)->ChooseStep(23);
     });
     chooser.start();
     Key(Qt::Key_A);

@@ -96,7 +96,7 @@ protected:
         g.Settings().FLookupTimeout = 1000;
         popup = std::make_unique<TfrmPopup>(host);
         popup->SetPageChangeDelay(0);
-        page = popup->PageAs<TConfigPage>(ppConfig);
+        page = popup->PageAs<TConfigPage>(TPageId::Config);
         ASSERT_NE(page, nullptr);
     }
     void TearDown() override {
@@ -120,7 +120,7 @@ protected:
     }
     void Press(int key) {
         QWidget* target = QApplication::focusWidget();
-        if (!target || target->window() != popup.get()) target = popup->Page(ppConfig);
+        if (!target || target->window() != popup.get()) target = popup->Page(TPageId::Config);
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(target, &press);
     }

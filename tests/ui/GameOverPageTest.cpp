@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "ArchiveCtrl.h"
 #include "FlatControls.h"
@@ -116,11 +117,11 @@ protected:
     // Shows the result page, picks `mode`, presses OK, then runs `onSavePage`.
     int RunResult(int mode, std::function<void(TSavePage&)> onSavePage) {
         WhenShown([this, mode, onSavePage] {
-            auto* page = popup->PageAs<TGameOverPage>(ppGameOver);
+            auto* page = popup->PageAs<TGameOverPage>(TPageId::GameOver);
             page->cbSave->setCurrentIndex(mode);
             popup->btOKClick();
-            if (popup->IsModal() && popup->CurrentPage() == ppSaveGame)
-                onSavePage(*popup->PageAs<TSavePage>(ppSaveGame));
+            if (popup->IsModal() && popup->CurrentPage() == TPageId::SaveGame)
+                onSavePage(*popup->PageAs<TSavePage>(TPageId::SaveGame));
         });
         return popup->ShowGameOver(kBlack);
     }
@@ -135,11 +136,11 @@ std::vector<TArchiveRecord> Records(const std::string& path) {
 }  // namespace
 
 TEST_F(SaveFlow, ResultPageShowsTheGameAndApplauds) {
-    popup->SetPage(ppNewGame);
-    int pageAtApplause = -1;
+    popup->SetPage(TPageId::NewGame);
+    std::optional<TPageId> pageAtApplause;
     host.OnClap = [&] { pageAtApplause = popup->CurrentPage(); };
     WhenShown([this] {
-        auto* page = popup->PageAs<TGameOverPage>(ppGameOver);
+        auto* page = popup->PageAs<TGameOverPage>(TPageId::GameOver);
         EXPECT_EQ(page->lbResult->text(), QString::fromUtf8("Winner: Łucja"));
         EXPECT_TRUE(
             page->lbResultComment->text().startsWith(QStringLiteral("Summary:\n  Black 40 many")));
@@ -149,7 +150,7 @@ TEST_F(SaveFlow, ResultPageShowsTheGameAndApplauds) {
     });
     EXPECT_EQ(popup->ShowGameOver(kBlack), mrCancel);
     EXPECT_EQ(host.Claps, 1);
-    EXPECT_EQ(pageAtApplause, ppGameOver);  // the result page is current before it is filled
+    EXPECT_EQ(pageAtApplause, TPageId::GameOver);  // the result page is current before it is filled
     EXPECT_FALSE(QFile::exists(QString::fromStdString(ArchivePath())));
 }
 
@@ -182,7 +183,7 @@ TEST_P(ResultCup, ComesFromTheBoardGraphics) {
     }
     host.graphics = &graphics;
     SetBoard(host.game, row.black, row.white);
-    auto* page = popup->PageAs<TGameOverPage>(ppGameOver);
+    auto* page = popup->PageAs<TGameOverPage>(TPageId::GameOver);
     ASSERT_NE(page, nullptr);
     page->SetResult(row.winner);
     EXPECT_EQ(page->imCupWinner->size(), row.cup);
@@ -237,7 +238,8 @@ TEST_F(SaveFlow, AlwaysSaveStaysAndEscapeOnTheSavePageStoresNothing) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(ArchivePath())));
     // The next result page offers "Always save game" again.
     WhenShown([this] {
-        EXPECT_EQ(popup->PageAs<TGameOverPage>(ppGameOver)->cbSave->currentIndex(), sgmAlways);
+        EXPECT_EQ(popup->PageAs<TGameOverPage>(TPageId::GameOver)->cbSave->currentIndex(),
+                  sgmAlways);
         Press(Qt::Key_Escape);
     });
     popup->ShowGameOver(kBlack);
@@ -254,7 +256,7 @@ TEST_F(SaveFlow, FailedWriteShowsTheSystemErrorAndKeepsTheSavePage) {
     // A folder where the archive should be: neither reading nor writing can work.
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(ArchivePath())));
     std::vector<std::string> reported;
-    int pageAfterFailure = -1;
+    std::optional<TPageId> pageAfterFailure;
     QString commentAfterFailure;
     const int result = RunResult(sgmSaveThis, [&](TSavePage& save) {
         save.SetErrorReporter([&](const std::string& error) { reported.push_back(error); });
@@ -267,7 +269,7 @@ TEST_F(SaveFlow, FailedWriteShowsTheSystemErrorAndKeepsTheSavePage) {
     EXPECT_EQ(result, mrCancel);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0], std::strerror(EISDIR));  // the system's own text, nothing added
-    EXPECT_EQ(pageAfterFailure, ppSaveGame);
+    EXPECT_EQ(pageAfterFailure, TPageId::SaveGame);
     EXPECT_EQ(commentAfterFailure, QStringLiteral("keep me"));
     EXPECT_TRUE(QFileInfo(QString::fromStdString(ArchivePath())).isDir());
 }

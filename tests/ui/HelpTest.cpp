@@ -50,7 +50,7 @@ bool Mapped(const char* part) {
     return false;
 }
 
-THelpPage* HelpPageOf(TfrmPopup& popup) { return popup.PageAs<THelpPage>(ppHelp); }
+THelpPage* HelpPageOf(TfrmPopup& popup) { return popup.PageAs<THelpPage>(TPageId::Help); }
 
 // The addresses the desktop was asked to open.
 class TDesktopCatcher : public QObject {
@@ -216,7 +216,7 @@ protected:
     QString root;
     TProgram p;
     std::unique_ptr<TfrmMain> w;
-    std::vector<int> shownPages;
+    std::vector<TPageId> shownPages;
     std::function<void(TfrmPopup&)> onShown;
 
 private:
@@ -278,7 +278,7 @@ TEST_F(HelpWindowTest, FirstGameOfTheFirstRunOpensTheRulesLaterGamesDoNot) {
         shownTopic = page->LastFrameDocument().fileName();
     };
     ASSERT_TRUE(StartLocalGame());
-    ASSERT_EQ(shownPages, std::vector<int>{ppHelp});
+    ASSERT_EQ(shownPages, std::vector<TPageId>{TPageId::Help});
     EXPECT_EQ(shownTopic, QStringLiteral("en_rules.htm"));
     EXPECT_FALSE(p.Game.Settings().FFirstRun);
 
@@ -289,7 +289,7 @@ TEST_F(HelpWindowTest, FirstGameOfTheFirstRunOpensTheRulesLaterGamesDoNot) {
     Key(Qt::Key_F1);
     WaitFor([&] { return shownPages.size() == 2; }, 5000);
     ASSERT_EQ(shownPages.size(), 2u);
-    EXPECT_EQ(shownPages[1], int(ppHelp));
+    EXPECT_EQ(shownPages[1], TPageId::Help);
     EXPECT_EQ(shownTopic, QStringLiteral("en_rules.htm"));
 
     // The next game starts without help.

@@ -66,7 +66,7 @@ TEST_P(LanguagePreselect, FirstEntryFollowsTheSettings) {
     host.game.Settings().FSetupLanguage = row.setupLanguage;
     QString selected;
     WhenShown([&] {
-        selected = popup->PageAs<TLanguagePage>(ppLangSelect)->cbLangSelect->currentText();
+        selected = popup->PageAs<TLanguagePage>(TPageId::LangSelect)->cbLangSelect->currentText();
         Press(Qt::Key_Escape);
     });
     EXPECT_EQ(popup->ShowLangSelect(), mrCancel);
@@ -91,7 +91,7 @@ TEST_F(LanguagePageTest, OkStoresAndLoadsTheChoiceWithoutApplying) {
     int applied = 0;
     SetApplyTexts([&] { ++applied; });
     WhenShown([&] {
-        auto* page = popup->PageAs<TLanguagePage>(ppLangSelect);
+        auto* page = popup->PageAs<TLanguagePage>(TPageId::LangSelect);
         EXPECT_EQ(popup->windowTitle(), QStringLiteral("Select Language"));
         EXPECT_EQ(page->cbLangSelect->count(), 3);
         page->cbLangSelect->setCurrentIndex(
@@ -106,7 +106,7 @@ TEST_F(LanguagePageTest, OkStoresAndLoadsTheChoiceWithoutApplying) {
 }
 
 TEST_F(LanguagePageTest, FlagsAreKeyedByTheirBottomLeftPixel) {
-    auto* page = popup->PageAs<TLanguagePage>(ppLangSelect);
+    auto* page = popup->PageAs<TLanguagePage>(TPageId::LangSelect);
     page->FillLanguageList();
     const int english = page->cbLangSelect->findText(QStringLiteral("English"));
     ASSERT_GE(english, 0);
@@ -134,14 +134,14 @@ TEST_F(LanguagePageTest, FlagsAreKeyedByTheirBottomLeftPixel) {
 TEST_F(LanguagePageTest, NoLanguageFilesEndTheProgram) {
     for (const char* f : {"Data/Deutsch.qlg", "Data/English.qlg", "Data/Polski.qlg"})
         QFile::remove(folder.filePath(QString::fromLatin1(f)));
-    popup->PageAs<TLanguagePage>(ppLangSelect)->FillLanguageList();
+    popup->PageAs<TLanguagePage>(TPageId::LangSelect)->FillLanguageList();
     EXPECT_TRUE(noLanguages);
 }
 
 TEST_F(LanguagePageTest, AppliedTextsReachEveryPage) {
-    auto* newGame = popup->PageAs<TNewGamePage>(ppNewGame);
-    auto* result = popup->PageAs<TGameOverPage>(ppGameOver);
-    auto* save = popup->PageAs<TSavePage>(ppSaveGame);
+    auto* newGame = popup->PageAs<TNewGamePage>(TPageId::NewGame);
+    auto* result = popup->PageAs<TGameOverPage>(TPageId::GameOver);
+    auto* save = popup->PageAs<TSavePage>(TPageId::SaveGame);
     // Built in, before any language.
     EXPECT_EQ(newGame->cbPlayerBlackType->itemText(0), QStringLiteral("Gracz Lokalny"));
     EXPECT_EQ(newGame->cbPlayerWhiteLevel->itemText(2), QStringLiteral("Poziom 3"));
@@ -158,6 +158,6 @@ TEST_F(LanguagePageTest, AppliedTextsReachEveryPage) {
     EXPECT_EQ(save->lbSaveComment->text(), QStringLiteral("Comment:"));
     EXPECT_EQ(save->lbSaveCategory->text(), QStringLiteral("Category:"));
     EXPECT_EQ(popup->OkButton()->text(), QStringLiteral("O&K"));
-    popup->SetPage(ppNewGame);
+    popup->SetPage(TPageId::NewGame);
     EXPECT_EQ(popup->windowTitle(), QStringLiteral("New game"));
 }

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 #include "FlatControls.h"
 #include "Folders.h"
@@ -240,29 +241,26 @@ TEST_F(MainWindowTest, VolumeKeysStayWithinRange) {
 TEST_F(MainWindowTest, KeysThatOpenPopupPages) {
     // Each key opens its page; the page is closed again as soon as it shows.
     const struct {
-        int key, gamePage, expectedPage;
-        bool opens;
-    } rows[] = {{Qt::Key_Return, 0, ppNewGame, true}, {Qt::Key_Return, 1, -1, false},
-                {Qt::Key_F4, 0, ppConfig, true},      {Qt::Key_F4, 1, ppConfig, true},
-                {Qt::Key_F8, 1, -1, false},           {Qt::Key_F1, 0, -1, false}};
+        int key, gamePage;
+        std::optional<TPageId> opens;  // none: no page opens
+    } rows[] = {{Qt::Key_Return, 0, TPageId::NewGame}, {Qt::Key_Return, 1, std::nullopt},
+                {Qt::Key_F4, 0, TPageId::Config},      {Qt::Key_F4, 1, TPageId::Config},
+                {Qt::Key_F8, 1, std::nullopt},         {Qt::Key_F1, 0, std::nullopt}};
     for (const auto& r : rows) {
         w->ChangeMPage(r.gamePage);
-        w->Popup()->SetPage(ppWarning);
-        bool shown = false;
-        int page = -1;
+        w->Popup()->SetPage(TPageId::Warning);
+        std::optional<TPageId> page;
         QTimer poll;
         poll.setInterval(5);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (!w->Popup()->IsModal()) return;
-            shown = true;
             page = w->Popup()->CurrentPage();
             w->Popup()->CloseModal(mrCancel);
         });
         poll.start();
         Key(r.key);
         poll.stop();
-        EXPECT_EQ(shown, r.opens) << "key " << r.key << " on page " << r.gamePage;
-        if (r.opens) { EXPECT_EQ(page, r.expectedPage) << "key " << r.key; }
+        EXPECT_EQ(page, r.opens) << "key " << r.key << " on page " << r.gamePage;
     }
 }
 

@@ -20,7 +20,7 @@ using Bytes = std::vector<uint8_t>;
 TEST_F(PopupPagesTest, JoinPageStates) {
     SetLanguageText("CONNECTION", "type a host");
     SetLanguageText("DNSLOOKUP", "looking up %s");
-    auto* page = popup->PageAs<TJoinPage>(ppJoin);
+    auto* page = popup->PageAs<TJoinPage>(TPageId::Join);
     page->SetHostText("example");
     page->SetJoinState(1);
     EXPECT_FALSE(page->edHostName->isEnabled());
@@ -39,7 +39,7 @@ TEST_F(PopupPagesTest, JoinPageStates) {
 }
 
 TEST_F(PopupPagesTest, JoinPageConnectsOnlyWithAHostAndOnlyWhenConnectShows) {
-    auto* page = popup->PageAs<TJoinPage>(ppJoin);
+    auto* page = popup->PageAs<TJoinPage>(TPageId::Join);
     std::vector<std::string> requests;
     QObject::connect(page, &TJoinPage::connectRequested,
                      [&](const std::string& h) { requests.push_back(h); });
@@ -58,7 +58,7 @@ TEST_F(PopupPagesTest, JoinPageConnectsOnlyWithAHostAndOnlyWhenConnectShows) {
 }
 
 TEST_F(PopupPagesTest, JoinPageAskedToConnectAtOnceDoesSoOnce) {
-    auto* page = popup->PageAs<TJoinPage>(ppJoin);
+    auto* page = popup->PageAs<TJoinPage>(TPageId::Join);
     int requests = 0;
     QObject::connect(page, &TJoinPage::connectRequested, [&] { ++requests; });
     page->SetJoinState(0);
@@ -66,7 +66,7 @@ TEST_F(PopupPagesTest, JoinPageAskedToConnectAtOnceDoesSoOnce) {
     popup->SetStartAction(TStartAction::ConnectAtOnce);
     WhenShown([&] {
         // Showing again (a page change hides and shows the window) connects no more.
-        popup->SetPage(ppJoin);
+        popup->SetPage(TPageId::Join);
         QTimer::singleShot(50, [&] { popup->CloseModal(mrCancel); });
     });
     popup->ShowJoin();
@@ -75,7 +75,7 @@ TEST_F(PopupPagesTest, JoinPageAskedToConnectAtOnceDoesSoOnce) {
 }
 
 TEST_F(PopupPagesTest, JoinPageHostListKeepsTheTypedHost) {
-    auto* page = popup->PageAs<TJoinPage>(ppJoin);
+    auto* page = popup->PageAs<TJoinPage>(TPageId::Join);
     page->SetHostText("");
     page->SetHosts({"first", "second"});
     EXPECT_EQ(page->HostText(), "first");
@@ -86,14 +86,14 @@ TEST_F(PopupPagesTest, JoinPageHostListKeepsTheTypedHost) {
 }
 
 TEST_F(PopupPagesTest, HostPageShowsAddressesAsPlainLinesAndCancelStopsHosting) {
-    auto* page = popup->PageAs<THostPage>(ppHost);
+    auto* page = popup->PageAs<THostPage>(TPageId::Host);
     page->SetAddresses("192.0.2.1\r\n<b>192.0.2.2</b>\r\n");
     EXPECT_EQ(page->lbIPAddress->text(), QStringLiteral("192.0.2.1\n<b>192.0.2.2</b>"));
     EXPECT_EQ(page->lbIPAddress->textFormat(), Qt::PlainText);
     EXPECT_EQ(page->lbServerStatus->textFormat(), Qt::PlainText);
     int cancelled = 0;
     QObject::connect(page, &THostPage::cancelled, [&] { ++cancelled; });
-    popup->SetPage(ppHost);
+    popup->SetPage(TPageId::Host);
     bool okHidden = false;
     WhenShown([&] {
         okHidden = !popup->OkButton()->isVisible();
@@ -105,7 +105,7 @@ TEST_F(PopupPagesTest, HostPageShowsAddressesAsPlainLinesAndCancelStopsHosting) 
 }
 
 TEST_F(PopupPagesTest, ChatLogKeepsTheLastLinesOnly) {
-    auto* page = popup->PageAs<TChatPage>(ppChat);
+    auto* page = popup->PageAs<TChatPage>(TPageId::Chat);
     for (int i = 0; i < kMaxChatLines + 700; ++i)
         page->AddLine("line " + std::to_string(i), i % 2, false);
     EXPECT_EQ(page->LineCount(), kMaxChatLines);
@@ -115,12 +115,12 @@ TEST_F(PopupPagesTest, ChatLogKeepsTheLastLinesOnly) {
 
 TEST_F(PopupPagesTest, ChatSendsWholeLinesOnEnterAndNothingWhenEmpty) {
     SetLanguageText("CHATDEFTEXT", "say something");
-    auto* page = popup->PageAs<TChatPage>(ppChat);
+    auto* page = popup->PageAs<TChatPage>(TPageId::Chat);
     page->ApplyTexts();
     std::vector<std::string> sent;
     QObject::connect(page, &TChatPage::sendRequested,
                      [&](const std::string& m) { sent.push_back(m); });
-    popup->SetPage(ppChat);
+    popup->SetPage(TPageId::Chat);
     const std::string longest(254, 'w');
     WhenShown([&] {
         // The invitation goes when the field gets the focus.
@@ -139,11 +139,11 @@ TEST_F(PopupPagesTest, ChatSendsWholeLinesOnEnterAndNothingWhenEmpty) {
 }
 
 TEST_F(PopupPagesTest, ChatLinesAreDrawnAsTextWithTheLastOneSelected) {
-    auto* page = popup->PageAs<TChatPage>(ppChat);
+    auto* page = popup->PageAs<TChatPage>(TPageId::Chat);
     page->SetLogColor(QColor(0x20, 0x80, 0x20));
     page->AddLine("Ala> <b>not bold</b>", true, false);
     page->AddLine("Ola> &lt;", false, true);
-    popup->SetPage(ppChat);
+    popup->SetPage(TPageId::Chat);
     QImage shot;
     WhenShown([&] {
         shot = page->lbChatLog->viewport()->grab().toImage();
@@ -170,7 +170,7 @@ protected:
         ASSERT_TRUE(peer.bind(QHostAddress::AnyIPv4, 0));
         discovery = std::make_unique<TUDPServer>(host.game, 0, peer.localPort());
         discovery->SetLookupId(4711);
-        page = popup->PageAs<TLookupPage>(ppLookup);
+        page = popup->PageAs<TLookupPage>(TPageId::Lookup);
         page->SetDiscovery(discovery.get());
         host.game.Settings().FLookupTimeout = 400;
         SetLanguageText("SEARCHGAMES", "searching");
@@ -244,7 +244,7 @@ TEST_F(LookupPageTest, AnswersAreListedAndTheChosenOneIsJoinedAtOnce) {
     EXPECT_FALSE(okBeforeChoice);
     EXPECT_FALSE(skipAfter);
     EXPECT_EQ(popup->PendingStartAction(), TStartAction::ConnectAtOnce);
-    EXPECT_EQ(popup->PageAs<TJoinPage>(ppJoin)->HostText(), "127.0.0.1");
+    EXPECT_EQ(popup->PageAs<TJoinPage>(TPageId::Join)->HostText(), "127.0.0.1");
     EXPECT_FALSE(discovery->Listening());
     EXPECT_FALSE(popup->OkButton()->isHidden());
 }
@@ -291,7 +291,7 @@ TEST_F(LookupPageTest, ATakenPortWarnsAndShowsNoSearch) {
     page->SetDiscovery(&blocked);
     std::string message;
     WhenShown([&] {
-        message = popup->PageAs<TWarningPage>(ppWarning)->Message();
+        message = popup->PageAs<TWarningPage>(TPageId::Warning)->Message();
         popup->btOKClick();
     });
     EXPECT_FALSE(page->Prepare());
@@ -302,7 +302,7 @@ TEST_F(LookupPageTest, ATakenPortWarnsAndShowsNoSearch) {
 
 TEST_F(PopupPagesTest, ChatFieldTakesTheKeyboardWhenOpenedToTalkOnly) {
     SetLanguageText("CHATDEFTEXT", "say something");
-    auto* page = popup->PageAs<TChatPage>(ppChat);
+    auto* page = popup->PageAs<TChatPage>(TPageId::Chat);
     page->ApplyTexts();
     // Tab reaches the field.
     EXPECT_TRUE(page->edMsgText->focusPolicy() & Qt::TabFocus);
@@ -318,7 +318,7 @@ TEST_F(PopupPagesTest, ChatFieldTakesTheKeyboardWhenOpenedToTalkOnly) {
     // A line from the peer opens it too, but leaves the field alone: its invitation stays
     // and typing meant for the game does not land in it.
     page->edMsgText->setText(QStringLiteral("say something"));
-    popup->SetPage(ppChat);
+    popup->SetPage(TPageId::Chat);
     bool fieldFocused = true;
     std::string field;
     WhenShown([&] {

@@ -1,5 +1,6 @@
 // The new-game page and the warning page inside the popup's modal loop.
 #include <QLineEdit>
+#include <optional>
 
 #include "FlatControls.h"
 #include "PagesFixture.h"
@@ -34,7 +35,7 @@ class NewGamePairs : public PopupPagesTest, public ::testing::WithParamInterface
 
 TEST_P(NewGamePairs, OkShowsForEveryPairAndEnterConfirmsHostsOrRefuses) {
     const TKindPair& row = GetParam();
-    auto* page = popup->PageAs<TNewGamePage>(ppNewGame);
+    auto* page = popup->PageAs<TNewGamePage>(TPageId::NewGame);
     ASSERT_NE(page, nullptr);
     std::vector<bool> hostRequests;
     QObject::connect(page, &TNewGamePage::hostRequested,
@@ -53,7 +54,7 @@ TEST_P(NewGamePairs, OkShowsForEveryPairAndEnterConfirmsHostsOrRefuses) {
         if (popup->ModalResult() == mrNone) {
             // One remote side asks for hosting (the session would show the host page);
             // two are refused with a warning.
-            EXPECT_EQ(popup->CurrentPage(), row.bothRemote() ? ppWarning : ppNewGame);
+            EXPECT_EQ(popup->CurrentPage(), row.bothRemote() ? TPageId::Warning : TPageId::NewGame);
             Press(Qt::Key_Escape);
         }
     });
@@ -81,7 +82,7 @@ TEST_F(PopupPagesTest, NewGameHandsTheBoxesBackOnOk) {
     TNewGameChoice choice = Kinds(0, 1);
     choice.Name[1] = Utf8ToCp1250("Żółw");
     choice.LevelIndex[0] = 2;
-    auto* page = popup->PageAs<TNewGamePage>(ppNewGame);
+    auto* page = popup->PageAs<TNewGamePage>(TPageId::NewGame);
     WhenShown([&] {
         // A user's click on the kind box: computer for black shows its level box.
         page->cbPlayerBlackType->setCurrentIndex(1);
@@ -103,7 +104,7 @@ TEST_F(PopupPagesTest, NewGameHandsTheBoxesBackOnOk) {
 }
 
 TEST_F(PopupPagesTest, NameBoxesTakeFifteenCharacters) {
-    auto* page = popup->PageAs<TNewGamePage>(ppNewGame);
+    auto* page = popup->PageAs<TNewGamePage>(TPageId::NewGame);
     TNewGameChoice choice = Kinds(0, 0);
     choice.Name[1] = "ABCDEFGHIJKLMNOPQRST";  // 20, as the settings may hold
     page->SetChoice(choice);
@@ -115,13 +116,13 @@ TEST_F(PopupPagesTest, NameBoxesTakeFifteenCharacters) {
 }
 
 TEST_F(PopupPagesTest, RemoteSideAsksForHostingAndAnnouncesTheLocalName) {
-    auto* page = popup->PageAs<TNewGamePage>(ppNewGame);
+    auto* page = popup->PageAs<TNewGamePage>(TPageId::NewGame);
     std::vector<bool> hostRequests;
     QObject::connect(page, &TNewGamePage::hostRequested,
                      [&](bool blackRemote) { hostRequests.push_back(blackRemote); });
     TNewGameChoice choice = Kinds(0, 2);
     choice.Name[1] = "Host player with a long name";
-    int pageAfterOk = -1;
+    std::optional<TPageId> pageAfterOk;
     WhenShown([&] {
         popup->btOKClick();
         pageAfterOk = popup->CurrentPage();
@@ -129,7 +130,7 @@ TEST_F(PopupPagesTest, RemoteSideAsksForHostingAndAnnouncesTheLocalName) {
     });
     EXPECT_EQ(popup->ShowNewGame(choice), mrCancel);
     // The dialog stays open for the host page; nothing closed it with OK.
-    EXPECT_EQ(pageAfterOk, ppNewGame);
+    EXPECT_EQ(pageAfterOk, TPageId::NewGame);
     EXPECT_EQ(hostRequests, std::vector<bool>{false});
     // The local side's name is the one lookup replies announce.
     EXPECT_EQ(host.game.FAnnouncedName.str(), "Host player wit");
@@ -137,14 +138,14 @@ TEST_F(PopupPagesTest, RemoteSideAsksForHostingAndAnnouncesTheLocalName) {
 
 TEST_F(PopupPagesTest, TwoRemoteSidesAreRefusedWithAWarning) {
     SetLanguageText("BOTHREMOTE", "one side must play here");
-    auto* page = popup->PageAs<TNewGamePage>(ppNewGame);
+    auto* page = popup->PageAs<TNewGamePage>(TPageId::NewGame);
     int hostRequests = 0;
     QObject::connect(page, &TNewGamePage::hostRequested, [&] { ++hostRequests; });
     TNewGameChoice choice = Kinds(2, 2);
     std::string message;
     WhenShown([&] {
         popup->btOKClick();
-        message = popup->PageAs<TWarningPage>(ppWarning)->Message();
+        message = popup->PageAs<TWarningPage>(TPageId::Warning)->Message();
         popup->btOKClick();
     });
     EXPECT_EQ(popup->ShowNewGame(choice), mrCancel);
@@ -158,8 +159,8 @@ TEST_F(PopupPagesTest, WarningReplacesAShowingPageAndItsOkCancels) {
     WhenShown([&] {
         EXPECT_EQ(popup->ShowWarning("Connection lost"), 0);
         stillModal = popup->IsModal() && popup->isVisible();
-        EXPECT_EQ(popup->CurrentPage(), ppWarning);
-        auto* warning = popup->PageAs<TWarningPage>(ppWarning);
+        EXPECT_EQ(popup->CurrentPage(), TPageId::Warning);
+        auto* warning = popup->PageAs<TWarningPage>(TPageId::Warning);
         EXPECT_EQ(warning->lbWarningMessage->textFormat(), Qt::PlainText);
         EXPECT_EQ(warning->lbWarningMessage->geometry(), QRect(85, 93, 291, 71));
         Press(Qt::Key_Return);
@@ -171,7 +172,7 @@ TEST_F(PopupPagesTest, WarningReplacesAShowingPageAndItsOkCancels) {
 TEST_F(PopupPagesTest, WarningOnItsOwnShowsModallyAndEscapeCloses) {
     WhenShown([&] {
         EXPECT_TRUE(popup->isVisible());
-        EXPECT_EQ(popup->PageAs<TWarningPage>(ppWarning)->Message(), "<b>x</b>");
+        EXPECT_EQ(popup->PageAs<TWarningPage>(TPageId::Warning)->Message(), "<b>x</b>");
         Press(Qt::Key_Escape);
     });
     popup->ShowWarning("<b>x</b>");

@@ -7,7 +7,7 @@ namespace {
 
 struct TKeyRow {
     const char* name;
-    int page;
+    TPageId page;
     int key;
     int result;
     bool archiveWritten;
@@ -24,7 +24,7 @@ TEST_P(PageKeys, KeyEndsTheDialogAsThePageSays) {
     const TKeyRow& row = GetParam();
     host.game.NewBoard();
     TNewGameChoice choice;  // local against local: OK shows
-    if (auto* page = popup->PageAs<TNewGamePageBase>(ppNewGame)) page->SetChoice(choice);
+    if (auto* page = popup->PageAs<TNewGamePageBase>(TPageId::NewGame)) page->SetChoice(choice);
     popup->SetPage(row.page);
     const int clicksBefore = host.Clicks;
     WhenShown([&] { Press(row.key); });
@@ -36,20 +36,20 @@ TEST_P(PageKeys, KeyEndsTheDialogAsThePageSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, PageKeys,
-    ::testing::Values(TKeyRow{"NewGameEnter", ppNewGame, Qt::Key_Return, mrOk, false},
-                      TKeyRow{"NewGameEscape", ppNewGame, Qt::Key_Escape, mrCancel, false},
-                      TKeyRow{"ResultEnterDontSave", ppGameOver, Qt::Key_Enter, mrOk, false},
-                      TKeyRow{"ResultEscape", ppGameOver, Qt::Key_Escape, mrCancel, false},
-                      TKeyRow{"LanguageEnter", ppLangSelect, Qt::Key_Return, mrOk, false},
-                      TKeyRow{"LanguageEscape", ppLangSelect, Qt::Key_Escape, mrCancel, false},
-                      TKeyRow{"WarningEnterCancels", ppWarning, Qt::Key_Return, mrCancel, false},
-                      TKeyRow{"WarningEscape", ppWarning, Qt::Key_Escape, mrCancel, false},
-                      TKeyRow{"SaveEnterStores", ppSaveGame, Qt::Key_Return, mrOk, true},
-                      TKeyRow{"SaveEscapeStoresNothing", ppSaveGame, Qt::Key_Escape, mrCancel,
-                              false},
-                      TKeyRow{"HostEnterCancels", ppHost, Qt::Key_Return, mrCancel, false},
-                      TKeyRow{"HostEscapeCancels", ppHost, Qt::Key_Escape, mrCancel, false},
-                      TKeyRow{"JoinEscape", ppJoin, Qt::Key_Escape, mrCancel, false},
-                      TKeyRow{"ChatEscape", ppChat, Qt::Key_Escape, mrCancel, false},
-                      TKeyRow{"LookupEscape", ppLookup, Qt::Key_Escape, mrCancel, false}),
+    ::testing::Values(
+        TKeyRow{"NewGameEnter", TPageId::NewGame, Qt::Key_Return, mrOk, false},
+        TKeyRow{"NewGameEscape", TPageId::NewGame, Qt::Key_Escape, mrCancel, false},
+        TKeyRow{"ResultEnterDontSave", TPageId::GameOver, Qt::Key_Enter, mrOk, false},
+        TKeyRow{"ResultEscape", TPageId::GameOver, Qt::Key_Escape, mrCancel, false},
+        TKeyRow{"LanguageEnter", TPageId::LangSelect, Qt::Key_Return, mrOk, false},
+        TKeyRow{"LanguageEscape", TPageId::LangSelect, Qt::Key_Escape, mrCancel, false},
+        TKeyRow{"WarningEnterCancels", TPageId::Warning, Qt::Key_Return, mrCancel, false},
+        TKeyRow{"WarningEscape", TPageId::Warning, Qt::Key_Escape, mrCancel, false},
+        TKeyRow{"SaveEnterStores", TPageId::SaveGame, Qt::Key_Return, mrOk, true},
+        TKeyRow{"SaveEscapeStoresNothing", TPageId::SaveGame, Qt::Key_Escape, mrCancel, false},
+        TKeyRow{"HostEnterCancels", TPageId::Host, Qt::Key_Return, mrCancel, false},
+        TKeyRow{"HostEscapeCancels", TPageId::Host, Qt::Key_Escape, mrCancel, false},
+        TKeyRow{"JoinEscape", TPageId::Join, Qt::Key_Escape, mrCancel, false},
+        TKeyRow{"ChatEscape", TPageId::Chat, Qt::Key_Escape, mrCancel, false},
+        TKeyRow{"LookupEscape", TPageId::Lookup, Qt::Key_Escape, mrCancel, false}),
     [](const ::testing::TestParamInfo<TKeyRow>& info) { return std::string(info.param.name); });

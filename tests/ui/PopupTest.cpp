@@ -61,7 +61,7 @@ TEST_F(PopupTest, FrameGeometryAndOkButton) {
     EXPECT_EQ(popup->size(), QSize(400, 287));
     EXPECT_EQ(popup->OkButton()->geometry(), QRect(275, 247, 109, 25));
     EXPECT_EQ(popup->OkButton()->objectName(), QStringLiteral("btOK"));
-    EXPECT_EQ(popup->CurrentPage(), ppNewGame);
+    EXPECT_EQ(popup->CurrentPage(), TPageId::NewGame);
 }
 
 TEST_F(PopupTest, PageTextsTakeTheWindowsDarkGrey) {
@@ -74,36 +74,36 @@ TEST_F(PopupTest, PageTextsTakeTheWindowsDarkGrey) {
 
 TEST_F(PopupTest, CaptionsAndOkVisibilityPerPage) {
     const struct {
-        int page;
+        TPageId page;
         const char* caption;
         bool ok;
-    } rows[] = {{ppNewGame, "Nowa partia Quorvel", true},
-                {ppHost, "Nowa Rozgrywka - Host", false},
-                {ppGameOver, "Podsumowanie rozgrywki", true},
-                {ppConfig, "Konfiguracja Quorvel", true},
-                {ppHelp, "Pomoc Quorvel", true},
-                {ppJoin, "Dołącz do Rozgrywki", false},
-                {ppLangSelect, "Select Language", true},
-                {ppChat, "Rozmowa", true},
-                {ppWarning, "Warning", true},
-                {ppSaveGame, "Save Game", true},
-                {ppLookup, "Poszukiwanie gry", true},
-                {ppSavedGames, "Zapisane gry", true},
-                {ppTranscript, "Zapis partii", true}};
+    } rows[] = {{TPageId::NewGame, "Nowa partia Quorvel", true},
+                {TPageId::Host, "Nowa Rozgrywka - Host", false},
+                {TPageId::GameOver, "Podsumowanie rozgrywki", true},
+                {TPageId::Config, "Konfiguracja Quorvel", true},
+                {TPageId::Help, "Pomoc Quorvel", true},
+                {TPageId::Join, "Dołącz do Rozgrywki", false},
+                {TPageId::LangSelect, "Select Language", true},
+                {TPageId::Chat, "Rozmowa", true},
+                {TPageId::Warning, "Warning", true},
+                {TPageId::SaveGame, "Save Game", true},
+                {TPageId::Lookup, "Poszukiwanie gry", true},
+                {TPageId::SavedGames, "Zapisane gry", true},
+                {TPageId::Transcript, "Zapis partii", true}};
     for (const auto& r : rows) {
         popup->SetPage(r.page);
-        EXPECT_EQ(popup->windowTitle(), QString::fromUtf8(r.caption)) << r.page;
-        EXPECT_EQ(!popup->OkButton()->isHidden(), r.ok) << r.page;
+        EXPECT_EQ(popup->windowTitle(), QString::fromUtf8(r.caption)) << int(r.page);
+        EXPECT_EQ(!popup->OkButton()->isHidden(), r.ok) << int(r.page);
     }
     SetLanguageText("POPUPCONFIG", "Settings");
-    popup->SetPage(ppConfig);
+    popup->SetPage(TPageId::Config);
     EXPECT_EQ(popup->windowTitle(), QStringLiteral("Settings"));
     // Once a language is in use its texts hold, an empty one included; the language
     // page keeps its fixed caption.
     SetLanguageText("POPUPHELP", "");
-    popup->SetPage(ppHelp);
+    popup->SetPage(TPageId::Help);
     EXPECT_EQ(popup->windowTitle(), QString());
-    popup->SetPage(ppLangSelect);
+    popup->SetPage(TPageId::LangSelect);
     EXPECT_EQ(popup->windowTitle(), QStringLiteral("Select Language"));
 }
 
@@ -121,24 +121,28 @@ TEST_F(PopupTest, CentredOverTheMainWindowHalvesToEven) {
 
 TEST_F(PopupTest, KeysCloseThePage) {
     const struct {
-        int page, key, result;
-    } rows[] = {{ppNewGame, Qt::Key_Escape, mrCancel}, {ppNewGame, Qt::Key_Return, mrOk},
-                {ppConfig, Qt::Key_Return, mrOk},      {ppWarning, Qt::Key_Return, mrCancel},
-                {ppWarning, Qt::Key_Escape, mrCancel}, {ppGameOver, Qt::Key_Escape, mrCancel}};
+        TPageId page;
+        int key, result;
+    } rows[] = {{TPageId::NewGame, Qt::Key_Escape, mrCancel},
+                {TPageId::NewGame, Qt::Key_Return, mrOk},
+                {TPageId::Config, Qt::Key_Return, mrOk},
+                {TPageId::Warning, Qt::Key_Return, mrCancel},
+                {TPageId::Warning, Qt::Key_Escape, mrCancel},
+                {TPageId::GameOver, Qt::Key_Escape, mrCancel}};
     for (const auto& r : rows) {
         popup->SetPage(r.page);
         Soon([&] { Key(r.key); });
-        EXPECT_EQ(popup->ShowModal(), r.result) << "page " << r.page << " key " << r.key;
+        EXPECT_EQ(popup->ShowModal(), r.result) << "page " << int(r.page) << " key " << r.key;
         EXPECT_FALSE(popup->isVisible());
     }
 }
 
 TEST_F(PopupTest, EnterOnTheChatPageLeavesItOpen) {
-    popup->SetPage(ppChat);
+    popup->SetPage(TPageId::Chat);
     bool stillOpen = false;
     Soon([&] {
         Key(Qt::Key_Return);
-        stillOpen = popup->IsModal() && popup->CurrentPage() == ppChat;
+        stillOpen = popup->IsModal() && popup->CurrentPage() == TPageId::Chat;
         Key(Qt::Key_Escape);
     });
     EXPECT_EQ(popup->ShowModal(), mrCancel);
@@ -148,7 +152,7 @@ TEST_F(PopupTest, EnterOnTheChatPageLeavesItOpen) {
 TEST_F(PopupTest, WarningDuringNewGameEndsItWithCancel) {
     Soon([&] {
         popup->ShowWarning("Connection failed");
-        EXPECT_EQ(popup->CurrentPage(), ppWarning);
+        EXPECT_EQ(popup->CurrentPage(), TPageId::Warning);
         EXPECT_TRUE(popup->isVisible());
         popup->btOKClick();
     });
@@ -258,7 +262,7 @@ TEST_F(PopupTest, InsideTheMainWindowItIsAModalPageAtItsPlace) {
         QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : p,
                                 &esc);
     });
-    p->SetPage(ppNewGame);
+    p->SetPage(TPageId::NewGame);
     EXPECT_EQ(p->ShowModal(), mrCancel);
     EXPECT_TRUE(ok);
     // (566 - 400) / 2 = 83; (410 - 287) / 2 = 61.5, taken to 62: inside the window.

@@ -42,8 +42,8 @@ protected:
         SetLanguageText("ARCHIVEPARTIAL", "%d stray bytes");
         SetLanguageText("IMPORTILLEGAL", "Move %d (%s) is not legal.");
         SetLanguageText("IMPORTUNREADABLE", "Unreadable at %d.");
-        page = popup->PageAs<TSavedGamesPage>(ppSavedGames);
-        transcript = popup->PageAs<TTranscriptPage>(ppTranscript);
+        page = popup->PageAs<TSavedGamesPage>(TPageId::SavedGames);
+        transcript = popup->PageAs<TTranscriptPage>(TPageId::Transcript);
         ASSERT_NE(page, nullptr);
         ASSERT_NE(transcript, nullptr);
         const char* names[] = {"Anna", "Bogdan", "Cezary", "Anna Maria", "Ewa"};
@@ -106,7 +106,7 @@ TEST_F(SavedGamesPageTest, OkHandsTheChosenGameOverForReplay) {
     page->Prepare(ArchivePath());
     page->SelectRow(4);  // the oldest: Anna
     WhenShown([this] { popup->btOKClick(); });
-    popup->SetPage(ppSavedGames);
+    popup->SetPage(TPageId::SavedGames);
     EXPECT_EQ(popup->ShowModal(), mrOk);
     const auto request = page->TakeRequest();
     ASSERT_TRUE(request.has_value());
@@ -143,7 +143,7 @@ TEST_F(SavedGamesPageTest, DamagedAndPartialRecordsAreReportedAndTheListGoesOn) 
         page->SelectRow(row + 1);
         popup->btOKClick();
     });
-    popup->SetPage(ppSavedGames);
+    popup->SetPage(TPageId::SavedGames);
     EXPECT_EQ(popup->ShowModal(), mrOk);
     EXPECT_TRUE(stayed);
     const auto request = page->TakeRequest();
@@ -191,7 +191,7 @@ TEST_F(SavedGamesPageTest, ExportAsMoveListAndGgfThenBackToTheList) {
     page->Prepare(ArchivePath());
     page->SelectRow(4);  // Anna
     page->btExport->click();
-    EXPECT_EQ(popup->CurrentPage(), ppTranscript);
+    EXPECT_EQ(popup->CurrentPage(), TPageId::Transcript);
     EXPECT_EQ(transcript->Text(), WriteTranscript(games[0].List.Moves));
     transcript->SetFormat(1);
     const std::string ggf = transcript->Text();
@@ -206,13 +206,13 @@ TEST_F(SavedGamesPageTest, ExportAsMoveListAndGgfThenBackToTheList) {
     EXPECT_EQ(transcript->Read().BlackName, "Anna");
     // Escape goes back to the list.
     transcript->EscapePressed();
-    EXPECT_EQ(popup->CurrentPage(), ppSavedGames);
+    EXPECT_EQ(popup->CurrentPage(), TPageId::SavedGames);
 }
 
 TEST_F(SavedGamesPageTest, ImportedTextWithAnIllegalMoveReplaysTheMovesBeforeIt) {
     page->Prepare(ArchivePath());
     page->btImport->click();
-    ASSERT_EQ(popup->CurrentPage(), ppTranscript);
+    ASSERT_EQ(popup->CurrentPage(), TPageId::Transcript);
     EXPECT_EQ(transcript->Text(), "");
     std::string text = WriteTranscript(games[0].List.Moves);
     text.insert(10, "a1");  // move 6 on a corner
@@ -233,8 +233,8 @@ TEST_F(SavedGamesPageTest, ImportedTextWithAnIllegalMoveReplaysTheMovesBeforeIt)
 }
 
 TEST_F(SavedGamesPageTest, UnreadableTextStaysOnThePage) {
-    transcript->PrepareImport(ppSavedGames);
-    popup->SetPage(ppTranscript);
+    transcript->PrepareImport(TPageId::SavedGames);
+    popup->SetPage(TPageId::Transcript);
     transcript->SetText("f5 d6 ?");
     WhenShown([&] {
         popup->btOKClick();

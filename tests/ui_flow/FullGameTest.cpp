@@ -136,7 +136,7 @@ TEST_F(ProgramFlow, WholeGameAgainstTheComputerEndsOnTheResultPageAndIsSaved) {
     // New game: the page comes filled from the settings; OK starts the game.
     bool newGameSeen = false;
     OnPopup([&](TfrmPopup& p) {
-        EXPECT_EQ(p.CurrentPage(), ppNewGame);
+        EXPECT_EQ(p.CurrentPage(), TPageId::NewGame);
         newGameSeen = true;
         p.btOKClick();
         return false;
@@ -150,20 +150,21 @@ TEST_F(ProgramFlow, WholeGameAgainstTheComputerEndsOnTheResultPageAndIsSaved) {
     QString headline;
     bool saved = false;
     OnPopup([&](TfrmPopup& p) {
-        if (p.CurrentPage() == ppGameOver) {
-            headline = p.PageAs<TGameOverPage>(ppGameOver)->lbResult->text();
-            EXPECT_EQ(p.PageAs<TGameOverPage>(ppGameOver)->cbSave->currentIndex(), sgmAlways);
+        if (p.CurrentPage() == TPageId::GameOver) {
+            headline = p.PageAs<TGameOverPage>(TPageId::GameOver)->lbResult->text();
+            EXPECT_EQ(p.PageAs<TGameOverPage>(TPageId::GameOver)->cbSave->currentIndex(),
+                      sgmAlways);
             p.btOKClick();
             return true;
         }
-        if (p.CurrentPage() == ppSaveGame) {
-            p.PageAs<TSavePage>(ppSaveGame)
+        if (p.CurrentPage() == TPageId::SaveGame) {
+            p.PageAs<TSavePage>(TPageId::SaveGame)
                 ->edSaveComment->setPlainText(QStringLiteral("played by the test"));
             p.btOKClick();
             saved = true;
             return false;
         }
-        ADD_FAILURE() << "unexpected page " << p.CurrentPage();
+        ADD_FAILURE() << "unexpected page " << int(p.CurrentPage());
         p.CloseModal(mrCancel);
         return false;
     });
@@ -221,8 +222,8 @@ TEST_F(ProgramFlow, DamagedSettingsGiveTheDefaultsAndAreWrittenWholeAtClose) {
     WriteSettings(SettingsText(QStringLiteral("hex(7):01,02")));
     bool languagePageSeen = false;
     OnPopup([&](TfrmPopup& p) {
-        EXPECT_EQ(p.CurrentPage(), ppLangSelect);
-        auto* page = p.PageAs<TLanguagePage>(ppLangSelect);
+        EXPECT_EQ(p.CurrentPage(), TPageId::LangSelect);
+        auto* page = p.PageAs<TLanguagePage>(TPageId::LangSelect);
         page->cbLangSelect->setCurrentIndex(
             page->cbLangSelect->findText(QStringLiteral("English")));
         languagePageSeen = true;
@@ -268,8 +269,8 @@ TEST_F(ProgramFlow, ARunWithoutTheJoinPageLeavesTheStoredHostsAsTheyAre) {
 TEST_F(ProgramFlow, SetLanguageSavesTheChoiceAndLeavesTheStoredHostsAsTheyAre) {
     WriteSettings(QStringLiteral("[Quorvel]\n") + kGappedHosts);
     OnPopup([&](TfrmPopup& p) {
-        EXPECT_EQ(p.CurrentPage(), ppLangSelect);
-        auto* page = p.PageAs<TLanguagePage>(ppLangSelect);
+        EXPECT_EQ(p.CurrentPage(), TPageId::LangSelect);
+        auto* page = p.PageAs<TLanguagePage>(TPageId::LangSelect);
         page->cbLangSelect->setCurrentIndex(
             page->cbLangSelect->findText(QStringLiteral("English")));
         p.btOKClick();

@@ -113,7 +113,7 @@ protected:
         popup = main->Popup();
         popup->SetPageChangeDelay(0);
     }
-    bool Showing(int page) const {
+    bool Showing(TPageId page) const {
         return popup->IsModal() && popup->isVisible() && popup->CurrentPage() == page &&
                popup->ModalResult() == mrNone;
     }
@@ -130,8 +130,9 @@ protected:
     // Hosts from the new-game page until the game runs: the peer joins and confirms.
     void HostUntilPlaying(TScriptedPeer& peer) {
         TScript script;
-        script.Then([&] { return Showing(ppNewGame); }, [&] { popup->btOKClick(); });
-        script.Then([&] { return Showing(ppHost); }, [&] { ASSERT_TRUE(peer.ConnectTo(port)); });
+        script.Then([&] { return Showing(TPageId::NewGame); }, [&] { popup->btOKClick(); });
+        script.Then([&] { return Showing(TPageId::Host); },
+                    [&] { ASSERT_TRUE(peer.ConnectTo(port)); });
         script.Then([&] { return peer.PendingBytes() >= kNetPacketSize; },
                     [&] {
                         const auto hello = peer.NextPacket();
@@ -178,9 +179,9 @@ TEST_F(NetGameFlow, HostedGameMovesChatsAndEndsWithAWarningWhenThePeerLeaves) {
     std::string line;
     {
         TScript script;
-        script.Then([&] { return Showing(ppChat); },
+        script.Then([&] { return Showing(TPageId::Chat); },
                     [&] {
-                        auto* chat = popup->PageAs<TChatPage>(ppChat);
+                        auto* chat = popup->PageAs<TChatPage>(TPageId::Chat);
                         line = chat->Line(chat->LineCount() - 1);
                         chat->edMsgText->setText(QStringLiteral("fine"));
                         chat->btSendClick();
@@ -198,9 +199,9 @@ TEST_F(NetGameFlow, HostedGameMovesChatsAndEndsWithAWarningWhenThePeerLeaves) {
     // The peer leaves during the game: the warning, then the menu.
     std::string warning;
     TScript script;
-    script.Then([&] { return Showing(ppWarning); },
+    script.Then([&] { return Showing(TPageId::Warning); },
                 [&] {
-                    warning = popup->PageAs<TWarningPage>(ppWarning)->Message();
+                    warning = popup->PageAs<TWarningPage>(TPageId::Warning)->Message();
                     popup->btOKClick();
                 });
     peer.Close();
@@ -217,10 +218,10 @@ TEST_F(NetGameFlow, PeerLeavingAfterTheGameWaitsForTheOpenPageThenReturnsToTheMe
     main->StopGameClock();
     bool warned = false, stillOnGamePage = false;
     TScript script;
-    script.Then([&] { return Showing(ppGameOver); }, [&] { peer.Close(); });
+    script.Then([&] { return Showing(TPageId::GameOver); }, [&] { peer.Close(); });
     script.Then([&] { return main->Net()->Control().State() == TNetState::Idle; },
                 [&] {
-                    warned = popup->CurrentPage() == ppWarning;
+                    warned = popup->CurrentPage() == TPageId::Warning;
                     stillOnGamePage = main->FPage == 1;
                     popup->CloseModal(mrCancel);
                 });
@@ -234,10 +235,10 @@ TEST_F(NetGameFlow, CancellingTheHostPageAfterAPeerConnectedSendsItAway) {
     Start(kRemote);
     TScriptedPeer peer;
     TScript script;
-    script.Then([&] { return Showing(ppNewGame); }, [&] { popup->btOKClick(); });
-    script.Then([&] { return Showing(ppHost); }, [&] { ASSERT_TRUE(peer.ConnectTo(port)); });
+    script.Then([&] { return Showing(TPageId::NewGame); }, [&] { popup->btOKClick(); });
+    script.Then([&] { return Showing(TPageId::Host); }, [&] { ASSERT_TRUE(peer.ConnectTo(port)); });
     script.Then([&] { return peer.PendingBytes() >= kNetPacketSize; },
-                [&] { popup->PageAs<THostPage>(ppHost)->btCancelClick(); });
+                [&] { popup->PageAs<THostPage>(TPageId::Host)->btCancelClick(); });
     main->btNewGameClick();
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(main->FPage, 0);
@@ -254,17 +255,17 @@ TEST_F(NetGameFlow, JoinShowsTheProposalAndCancellingItClosesTheConnection) {
     ASSERT_TRUE(host.Listen(port));
     bool kindsDisabled = false, levelsHidden = false, onlyOwnName = false;
     TScript script;
-    script.Then([&] { return Showing(ppJoin); },
+    script.Then([&] { return Showing(TPageId::Join); },
                 [&] {
-                    auto* join = popup->PageAs<TJoinPage>(ppJoin);
+                    auto* join = popup->PageAs<TJoinPage>(TPageId::Join);
                     join->SetHostText("127.0.0.1");
                     join->btClientConnectClick();
                 });
     script.Then([&] { return host.Accept(); },
                 [&] { host.Send(PacketBytes(0, "Host", 2, 3)); });  // the joiner plays white
-    script.Then([&] { return Showing(ppNewGame); },
+    script.Then([&] { return Showing(TPageId::NewGame); },
                 [&] {
-                    auto* page = popup->PageAs<TNewGamePage>(ppNewGame);
+                    auto* page = popup->PageAs<TNewGamePage>(TPageId::NewGame);
                     kindsDisabled = !page->cbPlayerBlackType->isEnabled() &&
                                     !page->cbPlayerWhiteType->isEnabled();
                     levelsHidden = !page->cbPlayerBlackLevel->isVisible() &&
@@ -288,9 +289,9 @@ TEST_F(NetGameFlow, JoinShowsTheProposalAndCancellingItClosesTheConnection) {
     game.FWhite.Kind = kComputer;
     bool levelBack = false, kindsBack = false;
     TScript again;
-    again.Then([&] { return Showing(ppNewGame); },
+    again.Then([&] { return Showing(TPageId::NewGame); },
                [&] {
-                   auto* page = popup->PageAs<TNewGamePage>(ppNewGame);
+                   auto* page = popup->PageAs<TNewGamePage>(TPageId::NewGame);
                    levelBack = page->cbPlayerWhiteLevel->isVisible();
                    kindsBack =
                        page->cbPlayerWhiteType->isEnabled() && page->edPlayerBlackName->isEnabled();
@@ -307,16 +308,16 @@ TEST_F(NetGameFlow, JoinedGameRepliesWithTheOwnNameAndRemembersTheHost) {
     TScriptedPeer host;
     ASSERT_TRUE(host.Listen(port));
     TScript script;
-    script.Then([&] { return Showing(ppJoin); },
+    script.Then([&] { return Showing(TPageId::Join); },
                 [&] {
-                    auto* join = popup->PageAs<TJoinPage>(ppJoin);
+                    auto* join = popup->PageAs<TJoinPage>(TPageId::Join);
                     join->SetHostText("127.0.0.1");
                     join->btClientConnectClick();
                 });
     script.Then([&] { return host.Accept(); }, [&] { host.Send(PacketBytes(0, "Host", 1, 0)); });
-    script.Then([&] { return Showing(ppNewGame); },
+    script.Then([&] { return Showing(TPageId::NewGame); },
                 [&] {
-                    auto* page = popup->PageAs<TNewGamePage>(ppNewGame);
+                    auto* page = popup->PageAs<TNewGamePage>(TPageId::NewGame);
                     page->edPlayerBlackName->setText(QStringLiteral("Ola"));
                     popup->btOKClick();
                 });
@@ -347,8 +348,8 @@ TEST_F(NetGameFlow, AComputerHostingAgainstAPeerSendsItsMoves) {
     TScriptedPeer peer;
     std::string announced;
     TScript script;
-    script.Then([&] { return Showing(ppNewGame); }, [&] { popup->btOKClick(); });
-    script.Then([&] { return Showing(ppHost); }, [&] { ASSERT_TRUE(peer.ConnectTo(port)); });
+    script.Then([&] { return Showing(TPageId::NewGame); }, [&] { popup->btOKClick(); });
+    script.Then([&] { return Showing(TPageId::Host); }, [&] { ASSERT_TRUE(peer.ConnectTo(port)); });
     script.Then([&] { return peer.PendingBytes() >= kNetPacketSize; },
                 [&] {
                     announced = peer.NextPacket()->Text.str();

@@ -33,7 +33,8 @@ std::string SquareOf(TSquare sq) { return sq.Valid() ? SquareName(sq) : "-"; }
 
 }  // namespace
 
-TAnalysisPage::TAnalysisPage(TfrmPopup& popup, int index) : TPopupPage(popup, index) {
+TAnalysisPage::TAnalysisPage(TfrmPopup& popup)
+    : TPopupPage(popup, TPageId::Analysis, {"POPUPANALYSIS", "Analiza partii"}) {
     pbGraph = new TAnalysisGraph(this);
     pbGraph->setGeometry(15, 8, 370, 116);
     connect(pbGraph, &TAnalysisGraph::stepChosen, this, [this](int step) {
@@ -95,7 +96,7 @@ void TAnalysisPage::Activated() {
     lbMistakes->setFocus();
 }
 
-void TAnalysisPage::Prepare(const TReplayRequest& game, int backPage) {
+void TAnalysisPage::Prepare(const TReplayRequest& game, std::optional<TPageId> backPage) {
     backPage_ = backPage;
     jump_.reset();
     // The same game again: what is known shows at once (a module may have been chosen
@@ -208,8 +209,8 @@ void TAnalysisPage::ChooseStep(int step) {
     jump_ = TAnalysisJump{game_, std::clamp(step, 0, int(game_.Game.Moves.size()))};
     // From the result page, the result page's own OK first (it may lead to the save page,
     // which closes the popup when done).
-    if (backPage_ == ppGameOver) {
-        if (TPopupPage* result = Popup().Page(ppGameOver)) {
+    if (backPage_ == TPageId::GameOver) {
+        if (TPopupPage* result = Popup().Page(TPageId::GameOver)) {
             result->OkClicked();
             return;
         }
@@ -219,7 +220,7 @@ void TAnalysisPage::ChooseStep(int step) {
 
 void TAnalysisPage::Leave() {
     Cancel();
-    if (backPage_ >= 0) Popup().SetPage(backPage_);
+    if (backPage_) Popup().SetPage(*backPage_);
     else Popup().CloseModal(mrOk);
 }
 
@@ -237,6 +238,6 @@ std::optional<TAnalysisJump> TAnalysisPage::TakeJump() {
 }
 
 std::optional<TAnalysisJump> TakeAnalysisJump(TfrmPopup& popup) {
-    auto* page = popup.PageAs<TAnalysisPage>(ppAnalysis);
+    auto* page = popup.PageAs<TAnalysisPage>(TPageId::Analysis);
     return page ? page->TakeJump() : std::nullopt;
 }

@@ -29,11 +29,11 @@ struct TAnalysisJump {
 class TAnalysisPage : public TPopupPage {
     Q_OBJECT
 public:
-    TAnalysisPage(TfrmPopup& popup, int index);
+    explicit TAnalysisPage(TfrmPopup& popup);
 
-    // The game to analyse, and the page OK and Escape lead back to (-1: they close the
+    // The game to analyse, and the page OK and Escape lead back to (none: they close the
     // popup). The analysis starts at once unless this game's is already known.
-    void Prepare(const TReplayRequest& game, int backPage);
+    void Prepare(const TReplayRequest& game, std::optional<TPageId> backPage);
     // The step the replay shows, marked on the graph (-1 for none).
     void SetMarkedStep(int step);
 
@@ -73,7 +73,7 @@ private:
     void Leave();
 
     TReplayRequest game_;
-    int backPage_ = -1;
+    std::optional<TPageId> backPage_;  // the page OK and Escape lead back to; none closes
     bool prepared_ = false;
     bool running_ = false;
     TAnalysedGame analysis_;

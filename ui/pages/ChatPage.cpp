@@ -63,7 +63,8 @@ private:
 
 }  // namespace
 
-TChatPage::TChatPage(TfrmPopup& popup, int index) : TPopupPage(popup, index) {
+TChatPage::TChatPage(TfrmPopup& popup)
+    : TPopupPage(popup, TPageId::Chat, {"POPUPCHAT", "Rozmowa"}) {
     lbChatLog = new QListWidget(this);
     lbChatLog->setObjectName(QStringLiteral("lbChatLog"));
     lbChatLog->setGeometry(15, 15, 371, 190);

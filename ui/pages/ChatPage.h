@@ -19,7 +19,7 @@ constexpr int kMaxChatLines = 500;
 class TChatPage : public TPopupPage {
     Q_OBJECT
 public:
-    TChatPage(TfrmPopup& popup, int index);
+    explicit TChatPage(TfrmPopup& popup);
 
     // Appends a line (Windows-1250); `remote`: the peer said it; `white`: its speaker
     // plays white.

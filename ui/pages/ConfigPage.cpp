@@ -36,7 +36,8 @@ struct TWaitCursor {
 
 }  // namespace
 
-TConfigPage::TConfigPage(TfrmPopup& popup, int index) : TConfigPageBase(popup, index) {
+TConfigPage::TConfigPage(TfrmPopup& popup)
+    : TConfigPageBase(popup, TPageId::Config, {"POPUPCONFIG", "Konfiguracja Quorvel"}) {
     // The panel: green, single border, white bold text.
     pnlConfig = new QFrame(this);
     pnlConfig->setObjectName(QStringLiteral("pnlConfig"));
@@ -139,7 +140,7 @@ void TConfigPage::ApplyTexts() {
 void TConfigPage::Prepare(bool inGame) {
     // 1. Busy while filling, also when a step fails; 2. the page.
     TWaitCursor busy;
-    Popup().SetPage(ppConfig);
+    Popup().SetPage(TPageId::Config);
     // 6. The first section, shown without a sound.
     filling_ = true;
     flbConfig->setCurrentRow(0);

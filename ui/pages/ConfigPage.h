@@ -34,7 +34,7 @@ enum TConfigSection : int {
 class TConfigPage : public TConfigPageBase {
     Q_OBJECT
 public:
-    TConfigPage(TfrmPopup& popup, int index);
+    explicit TConfigPage(TfrmPopup& popup);
 
     void Prepare(bool inGame) override;
     void TakeOver() override;

@@ -98,7 +98,8 @@ TGameOverText BuildGameOverText(const TGame& game, TSide winner) {
     return out;
 }
 
-TGameOverPage::TGameOverPage(TfrmPopup& popup, int index) : TGameOverPageBase(popup, index) {
+TGameOverPage::TGameOverPage(TfrmPopup& popup)
+    : TGameOverPageBase(popup, TPageId::GameOver, {"POPUPGAMEOVER", "Podsumowanie rozgrywki"}) {
     lbResult = MakePlainLabel(this, "lbResult");
     lbResult->setGeometry(20, 20, 356, 26);
     lbResult->setFont(QuorvelFont(19));
@@ -142,12 +143,12 @@ void TGameOverPage::Activated() { LookLikeOk(*this, {btAnalysis}); }
 
 void TGameOverPage::OpenAnalysis() {
     TGame* game = Popup().Host().Game();
-    auto* page = Popup().PageAs<TAnalysisPage>(ppAnalysis);
+    auto* page = Popup().PageAs<TAnalysisPage>(TPageId::Analysis);
     if (!game || !page) return;
     const auto request = ReplayRequestOfGame(*game);
     if (!request) return;
-    page->Prepare(*request, ppGameOver);
-    Popup().SetPage(ppAnalysis);
+    page->Prepare(*request, TPageId::GameOver);
+    Popup().SetPage(TPageId::Analysis);
 }
 
 void TGameOverPage::ApplyTexts() {
@@ -195,9 +196,9 @@ void TGameOverPage::OkClicked() {
     }
     // "Save game" is offered once; the next game starts from "Don't save game" again.
     if (choice == sgmSaveThis) game->Settings().FSaveGameMode = sgmNever;
-    if (auto* save = Popup().PageAs<TSavePage>(ppSaveGame)) {
+    if (auto* save = Popup().PageAs<TSavePage>(TPageId::SaveGame)) {
         save->Prepare();
-        Popup().SetPage(ppSaveGame);
+        Popup().SetPage(TPageId::SaveGame);
     } else {
         Popup().CloseModal(mrOk);
     }

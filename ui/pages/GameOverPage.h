@@ -38,7 +38,7 @@ enum TSaveGameMode : uint8_t { sgmNever = 0, sgmSaveThis = 1, sgmAlways = 2 };
 class TGameOverPage : public TGameOverPageBase {
     Q_OBJECT
 public:
-    TGameOverPage(TfrmPopup& popup, int index);
+    explicit TGameOverPage(TfrmPopup& popup);
 
     void SetResult(TSide winner) override;
     void OkClicked() override;

@@ -16,7 +16,8 @@ QUrl DocumentUrl(const std::string& path) {
 
 }  // namespace
 
-THelpPage::THelpPage(TfrmPopup& popup, int index) : THelpPageBase(popup, index) {}
+THelpPage::THelpPage(TfrmPopup& popup)
+    : THelpPageBase(popup, TPageId::Help, {"POPUPHELP", "Pomoc Quorvel"}) {}
 
 // The viewer before the page's own widgets go.
 THelpPage::~THelpPage() { viewer_.reset(); }
@@ -59,6 +60,6 @@ void SetUpHelp(TfrmPopup& popup) {
     const std::string path = HelpFramePath();
     popup.FHelpAvailable = !path.empty() && QFileInfo(QString::fromStdString(path)).isFile() &&
                            HelpViewerRuntimePresent();
-    if (auto* page = popup.PageAs<THelpPageBase>(ppHelp))
+    if (auto* page = popup.PageAs<THelpPageBase>(TPageId::Help))
         page->SetFrameDocument(popup.FHelpAvailable ? path : std::string());
 }

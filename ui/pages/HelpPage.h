@@ -16,7 +16,7 @@ inline constexpr const char* kHelpTargetFrame = "Quorvel - Main";
 class THelpPage : public THelpPageBase, public IHelpViewerHost {
     Q_OBJECT
 public:
-    THelpPage(TfrmPopup& popup, int index);
+    explicit THelpPage(TfrmPopup& popup);
     ~THelpPage() override;
 
     void SetFrameDocument(const std::string& path) override;

@@ -6,7 +6,8 @@
 #include "LangText.h"
 #include "PageText.h"
 
-THostPage::THostPage(TfrmPopup& popup, int index) : TPopupPage(popup, index) {
+THostPage::THostPage(TfrmPopup& popup)
+    : TPopupPage(popup, TPageId::Host, {"POPUPHOST", "Nowa Rozgrywka - Host"}) {
     lbServerStatus = MakePlainLabel(this, "lbServerStatus");
     lbServerStatus->setGeometry(20, 75, 360, 13);
     lbServerStatus->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -9,7 +9,7 @@ class TFlatButton;
 class THostPage : public TPopupPage {
     Q_OBJECT
 public:
-    THostPage(TfrmPopup& popup, int index);
+    explicit THostPage(TfrmPopup& popup);
 
     void SetStatus(const std::string& text);
     // `addresses` may hold "\r\n" line breaks.
@@ -20,6 +20,8 @@ public:
     // hosting), then the dialog closes with Cancel.
     void btCancelClick();
 
+    bool OkVisible() const override { return false; }
+    bool ShowsNetworkLogo() const override { return true; }
     void EnterPressed() override { btCancelClick(); }
     void EscapePressed() override { btCancelClick(); }
     void ApplyTexts() override;

@@ -14,7 +14,8 @@ constexpr int kHostMax = 255;
 
 }  // namespace
 
-TJoinPage::TJoinPage(TfrmPopup& popup, int index) : TPopupPage(popup, index) {
+TJoinPage::TJoinPage(TfrmPopup& popup)
+    : TPopupPage(popup, TPageId::Join, {"POPUPJOINGAME", "Dołącz do Rozgrywki"}) {
     lbFindStatus = MakePlainLabel(this, "lbFindStatus");
     lbFindStatus->setGeometry(30, 65, 340, 13);
     lbFindStatus->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -16,7 +16,7 @@ class TFlatButton;
 class TJoinPage : public TPopupPage {
     Q_OBJECT
 public:
-    TJoinPage(TfrmPopup& popup, int index);
+    explicit TJoinPage(TfrmPopup& popup);
 
     void SetJoinState(int state);
     void SetStatus(const std::string& text);
@@ -36,6 +36,9 @@ public:
     void btClientConnectClick();
     void btClientCancelClick();
 
+    // Connect and Cancel of its own instead of the common OK.
+    bool OkVisible() const override { return false; }
+    bool ShowsNetworkLogo() const override { return true; }
     void EnterPressed() override;
     void Shown(TStartAction action) override;
     void ApplyTexts() override;

@@ -56,7 +56,8 @@ void TLanguagePage::SetLanguageChangedHandler(std::function<void()> handler) {
     LanguageChangedHandler() = std::move(handler);
 }
 
-TLanguagePage::TLanguagePage(TfrmPopup& popup, int index) : TLangSelectPageBase(popup, index) {
+TLanguagePage::TLanguagePage(TfrmPopup& popup)
+    : TLangSelectPageBase(popup, TPageId::LangSelect, {"", "Select Language"}) {
     auto* title = MakePlainLabel(this, "lbLangSelect");
     title->setText(QString::fromLatin1(kSelectLanguageCaption) + QLatin1Char(':'));
     title->setGeometry(100, 80, 200, 16);

@@ -13,7 +13,7 @@ class TOwnerDrawnCombo;
 class TLanguagePage : public TLangSelectPageBase {
     Q_OBJECT
 public:
-    TLanguagePage(TfrmPopup& popup, int index);
+    explicit TLanguagePage(TfrmPopup& popup);
 
     void FillLanguageList() override;
     void TakeChoice(int result) override;

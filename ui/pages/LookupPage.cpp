@@ -66,7 +66,8 @@ private:
 
 }  // namespace
 
-TLookupPage::TLookupPage(TfrmPopup& popup, int index) : TPopupPage(popup, index) {
+TLookupPage::TLookupPage(TfrmPopup& popup)
+    : TPopupPage(popup, TPageId::Lookup, {"POPUPLOOKUP", "Poszukiwanie gry"}) {
     lbLookupStatus = MakePlainLabel(this, "lbLookupStatus");
     lbLookupStatus->setGeometry(20, 55, 356, 13);
     lbLookupStatus->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -126,7 +127,7 @@ bool TLookupPage::OkVisible() const {
 }
 
 void TLookupPage::UpdateOk() {
-    if (Popup().CurrentPage() == Index()) Popup().OkButton()->setVisible(OkVisible());
+    if (Popup().CurrentPage() == Id()) Popup().OkButton()->setVisible(OkVisible());
 }
 
 bool TLookupPage::Prepare() {
@@ -134,7 +135,7 @@ bool TLookupPage::Prepare() {
     done_ = false;
     active_ = true;
     ShowSearching();
-    Popup().SetPage(Index());
+    Popup().SetPage(Id());
     btSkip->setVisible(true);
     SetBusyCursor(true);
     // 2. Listening; without it there is no search.
@@ -210,7 +211,7 @@ void TLookupPage::OkClicked() {
     if (row < 0 || !discovery_) return;
     // The join page connects to the chosen address as soon as it shows.
     Popup().SetStartAction(TStartAction::ConnectAtOnce);
-    if (auto* join = Popup().PageAs<TJoinPage>(ppJoin))
+    if (auto* join = Popup().PageAs<TJoinPage>(TPageId::Join))
         join->SetHostText(discovery_->GetAddress(row), discovery_->GetPort(row));
     Popup().CloseModal(mrOk);
 }

@@ -23,7 +23,7 @@ class TUDPServer;
 class TLookupPage : public TPopupPage {
     Q_OBJECT
 public:
-    TLookupPage(TfrmPopup& popup, int index);
+    explicit TLookupPage(TfrmPopup& popup);
 
     void SetDiscovery(TUDPServer* discovery);
     bool Prepare();
@@ -35,6 +35,7 @@ public:
     void btSkipClick();
 
     bool OkVisible() const override;
+    bool ShowsNetworkLogo() const override { return true; }
     void OkClicked() override;
     void Shown(TStartAction action) override;
     void ApplyTexts() override;

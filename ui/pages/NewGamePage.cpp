@@ -54,7 +54,8 @@ private:
 
 }  // namespace
 
-TNewGamePage::TNewGamePage(TfrmPopup& popup, int index) : TNewGamePageBase(popup, index) {
+TNewGamePage::TNewGamePage(TfrmPopup& popup)
+    : TNewGamePageBase(popup, TPageId::NewGame, {"POPUPNEWGAME", "Nowa partia Quorvel"}) {
     auto makeBox = [this](const char* name, int x, int y, int w, int h, int itemHeight, bool kind,
                           bool black) {
         auto* box = new TOwnerDrawnCombo(this);
@@ -174,7 +175,7 @@ void TNewGamePage::ClickStep(TOwnerDrawnCombo* box) {
         }
     }
     // 3. OK only for pairs that can be played.
-    if (ok && Popup().CurrentPage() == Index()) ok->setVisible(OkVisible());
+    if (ok && Popup().CurrentPage() == Id()) ok->setVisible(OkVisible());
     // 4. The click.
     if (PopupShowing()) Popup().Host().PlayClickSound();
 }

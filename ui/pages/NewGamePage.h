@@ -11,7 +11,7 @@ class TOwnerDrawnCombo;
 class TNewGamePage : public TNewGamePageBase {
     Q_OBJECT
 public:
-    TNewGamePage(TfrmPopup& popup, int index);
+    explicit TNewGamePage(TfrmPopup& popup);
 
     void SetChoice(const TNewGameChoice& choice) override;
     TNewGameChoice Choice() const override;

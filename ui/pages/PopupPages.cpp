@@ -1,5 +1,4 @@
-// The pages of the popup window by index. A page that this version does not offer yet
-// (its button or command is not there) stays a plain page with its caption.
+// The pages of the popup window, one class each.
 #include "AnalysisPage.h"
 #include "ChatPage.h"
 #include "ConfigPage.h"
@@ -16,37 +15,36 @@
 #include "TranscriptPage.h"
 #include "WarningPage.h"
 
-TPopupPage* CreatePopupPage(TfrmPopup& popup, int index) {
-    switch (index) {
-        case ppNewGame:
-            return new TNewGamePage(popup, index);
-        case ppGameOver:
-            return new TGameOverPage(popup, index);
-        case ppConfig:
-            return new TConfigPage(popup, index);
-        case ppHelp:
-            return new THelpPage(popup, index);
-        case ppLangSelect:
-            return new TLanguagePage(popup, index);
-        case ppWarning:
-            return new TWarningPage(popup, index);
-        case ppSaveGame:
-            return new TSavePage(popup, index);
-        case ppHost:
-            return new THostPage(popup, index);
-        case ppJoin:
-            return new TJoinPage(popup, index);
-        case ppChat:
-            return new TChatPage(popup, index);
-        case ppLookup:
-            return new TLookupPage(popup, index);
-        case ppSavedGames:
-            return new TSavedGamesPage(popup, index);
-        case ppTranscript:
-            return new TTranscriptPage(popup, index);
-        case ppAnalysis:
-            return new TAnalysisPage(popup, index);
-        default:
-            return new TPopupPage(popup, index);
+TPopupPage* CreatePopupPage(TfrmPopup& popup, TPageId id) {
+    switch (id) {
+        case TPageId::NewGame:
+            return new TNewGamePage(popup);
+        case TPageId::Host:
+            return new THostPage(popup);
+        case TPageId::GameOver:
+            return new TGameOverPage(popup);
+        case TPageId::Config:
+            return new TConfigPage(popup);
+        case TPageId::Help:
+            return new THelpPage(popup);
+        case TPageId::Join:
+            return new TJoinPage(popup);
+        case TPageId::LangSelect:
+            return new TLanguagePage(popup);
+        case TPageId::Chat:
+            return new TChatPage(popup);
+        case TPageId::Warning:
+            return new TWarningPage(popup);
+        case TPageId::SaveGame:
+            return new TSavePage(popup);
+        case TPageId::Lookup:
+            return new TLookupPage(popup);
+        case TPageId::SavedGames:
+            return new TSavedGamesPage(popup);
+        case TPageId::Transcript:
+            return new TTranscriptPage(popup);
+        case TPageId::Analysis:
+            return new TAnalysisPage(popup);
     }
+    return nullptr;
 }

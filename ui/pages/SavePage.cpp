@@ -10,9 +10,9 @@
 #include "GameCtrl.h"
 #include "GameTypes.h"
 #include "LangText.h"
-#include "Palette.h"
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
+#include "Palette.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ std::string SaveName(const TPlayer& p) {
 
 }  // namespace
 
-TSavePage::TSavePage(TfrmPopup& popup, int index) : TPopupPage(popup, index) {
+TSavePage::TSavePage(TfrmPopup& popup)
+    : TPopupPage(popup, TPageId::SaveGame, {"POPUPSAVE", "Save Game"}) {
     auto makeName = [this](const char* name, int x, uint32_t back, uint32_t text) {
         auto* ed = new TFlatEdit(this);
         ed->setObjectName(QString::fromLatin1(name));

@@ -15,7 +15,7 @@ class TFlatEdit;
 class TSavePage : public TPopupPage {
     Q_OBJECT
 public:
-    TSavePage(TfrmPopup& popup, int index);
+    explicit TSavePage(TfrmPopup& popup);
 
     // Fills the page for the game that just ended: the archive's categories, both save
     // names, an empty comment and category.

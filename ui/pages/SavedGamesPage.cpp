@@ -99,7 +99,8 @@ void TSavedGamesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
 
 // ---- the page ------------------------------------------------------------------------
 
-TSavedGamesPage::TSavedGamesPage(TfrmPopup& popup, int index) : TPopupPage(popup, index) {
+TSavedGamesPage::TSavedGamesPage(TfrmPopup& popup)
+    : TPopupPage(popup, TPageId::SavedGames, {"POPUPSAVEDGAMES", "Zapisane gry"}) {
     lbFilterCategory = MakePlainLabel(this, "lbFilterCategory");
     lbFilterCategory->setGeometry(15, 14, 70, 16);
     cbFilterCategory = MakeTopRowBox(*this, "cbFilterCategory", 85, 135, [this] { ApplyFilter(); });
@@ -369,24 +370,24 @@ void TSavedGamesPage::DeleteChosen() {
 }
 
 void TSavedGamesPage::OpenTranscript(bool import) {
-    auto* page = Popup().PageAs<TTranscriptPage>(ppTranscript);
+    auto* page = Popup().PageAs<TTranscriptPage>(TPageId::Transcript);
     if (!page) return;
     if (import) {
-        page->PrepareImport(ppSavedGames);
+        page->PrepareImport(TPageId::SavedGames);
     } else {
         const auto game = ChosenGame();
         if (!game) return;
-        page->PrepareExport(*game, ppSavedGames);
+        page->PrepareExport(*game, TPageId::SavedGames);
     }
-    Popup().SetPage(ppTranscript);
+    Popup().SetPage(TPageId::Transcript);
 }
 
 void TSavedGamesPage::OpenAnalysis() {
-    auto* page = Popup().PageAs<TAnalysisPage>(ppAnalysis);
+    auto* page = Popup().PageAs<TAnalysisPage>(TPageId::Analysis);
     const auto game = ChosenGame();
     if (!page || !game) return;
-    page->Prepare(*game, ppSavedGames);
-    Popup().SetPage(ppAnalysis);
+    page->Prepare(*game, TPageId::SavedGames);
+    Popup().SetPage(TPageId::Analysis);
 }
 
 bool TSavedGamesPage::eventFilter(QObject* watched, QEvent* event) {
@@ -400,9 +401,9 @@ bool TSavedGamesPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int ShowSavedGames(TfrmPopup& popup) {
-    auto* page = popup.PageAs<TSavedGamesPage>(ppSavedGames);
+    auto* page = popup.PageAs<TSavedGamesPage>(TPageId::SavedGames);
     if (!page) return mrCancel;
-    popup.SetPage(ppSavedGames);
+    popup.SetPage(TPageId::SavedGames);
     page->Prepare();
     return popup.ShowModal();
 }

@@ -53,7 +53,7 @@ private:
 class TSavedGamesPage : public TPopupPage {
     Q_OBJECT
 public:
-    TSavedGamesPage(TfrmPopup& popup, int index);
+    explicit TSavedGamesPage(TfrmPopup& popup);
 
     // Reads the archive (the game's own, or `path`) and fills the list, newest first.
     void Prepare(const std::string& path = {});

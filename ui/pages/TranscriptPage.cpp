@@ -23,7 +23,8 @@ constexpr qint64 kLargestFile = 1 << 20;  // a game record is a few hundred byte
 
 }  // namespace
 
-TTranscriptPage::TTranscriptPage(TfrmPopup& popup, int index) : TPopupPage(popup, index) {
+TTranscriptPage::TTranscriptPage(TfrmPopup& popup)
+    : TPopupPage(popup, TPageId::Transcript, {"POPUPTRANSCRIPT", "Zapis partii"}) {
     cbFormat = MakeTopRowBox(*this, "cbFormat", 15, 150, [this] { ShowGame(); });
     cbVariant = MakeTopRowBox(*this, "cbVariant", 175, 210, [this] { acceptedPrefix_.clear(); });
 
@@ -87,7 +88,8 @@ void TTranscriptPage::Activated() {
     edText->setFocus();
 }
 
-void TTranscriptPage::PrepareExport(const TReplayRequest& game, int back, bool replayOnOk) {
+void TTranscriptPage::PrepareExport(const TReplayRequest& game, std::optional<TPageId> back,
+                                    bool replayOnOk) {
     back_ = back;
     replayOnOk_ = replayOnOk;
     source_ = game;
@@ -97,7 +99,7 @@ void TTranscriptPage::PrepareExport(const TReplayRequest& game, int back, bool r
     ShowStatus({}, false);
 }
 
-void TTranscriptPage::PrepareImport(int back) {
+void TTranscriptPage::PrepareImport(std::optional<TPageId> back) {
     back_ = back;
     replayOnOk_ = true;
     source_.reset();
@@ -185,13 +187,14 @@ void TTranscriptPage::OkClicked() {
         request.WhiteName = game.WhiteName;
         request.Start = game.Start.value_or(0.0);
     }
-    if (auto* list = Popup().PageAs<TSavedGamesPage>(ppSavedGames)) list->SetRequest(request);
+    if (auto* list = Popup().PageAs<TSavedGamesPage>(TPageId::SavedGames))
+        list->SetRequest(request);
     Popup().CloseModal(mrOk);
 }
 
 void TTranscriptPage::EscapePressed() {
     Popup().Host().PlayClickSound();
-    if (back_ >= 0 && Popup().Page(back_)) Popup().SetPage(back_);
+    if (back_) Popup().SetPage(*back_);
     else Popup().CloseModal(mrCancel);
 }
 
@@ -233,9 +236,9 @@ bool TTranscriptPage::OpenFrom(const std::string& path) {
 }
 
 int ShowTranscript(TfrmPopup& popup, const TReplayRequest& game) {
-    auto* page = popup.PageAs<TTranscriptPage>(ppTranscript);
+    auto* page = popup.PageAs<TTranscriptPage>(TPageId::Transcript);
     if (!page) return mrCancel;
-    page->PrepareExport(game, -1, false);
-    popup.SetPage(ppTranscript);
+    page->PrepareExport(game, std::nullopt, false);
+    popup.SetPage(TPageId::Transcript);
     return popup.ShowModal();
 }

@@ -20,14 +20,15 @@ class TOwnerDrawnCombo;
 class TTranscriptPage : public TPopupPage {
     Q_OBJECT
 public:
-    TTranscriptPage(TfrmPopup& popup, int index);
+    explicit TTranscriptPage(TfrmPopup& popup);
 
     // The page shows `game` in the chosen format. `back` is the page Escape returns to
-    // (-1: Escape closes); OK replays only when `replayOnOk` (from the saved games),
+    // (none: Escape closes); OK replays only when `replayOnOk` (from the saved games),
     // otherwise it closes (the game on the board or in the replay stays).
-    void PrepareExport(const TReplayRequest& game, int back, bool replayOnOk = true);
+    void PrepareExport(const TReplayRequest& game, std::optional<TPageId> back,
+                       bool replayOnOk = true);
     // An empty text box for a game to bring in.
-    void PrepareImport(int back);
+    void PrepareImport(std::optional<TPageId> back);
 
     void OkClicked() override;
     void EscapePressed() override;
@@ -62,7 +63,7 @@ private:
     void FillBoxes();
 
     std::optional<TReplayRequest> source_;  // the exported game, until the text is edited
-    int back_ = -1;
+    std::optional<TPageId> back_;           // the page Escape leads back to; none closes
     bool replayOnOk_ = true;
     std::string acceptedPrefix_;  // the text whose legal moves OK replays after a warning
 };

@@ -28,7 +28,10 @@ QPixmap DrawnWarningSign() {
 
 }  // namespace
 
-TWarningPage::TWarningPage(TfrmPopup& popup, int index) : TWarningPageBase(popup, index) {
+void TWarningPage::OkClicked() { Popup().CloseModal(mrCancel); }
+
+TWarningPage::TWarningPage(TfrmPopup& popup)
+    : TWarningPageBase(popup, TPageId::Warning, {"POPUPMESSAGE", "Warning"}) {
     imWarning = MakePlainLabel(this, "imWarning");
     const QImage picture = UiPicture(pic::kWarning);
     const QPixmap sign = picture.isNull() ? DrawnWarningSign() : MagentaKeyed(picture);

@@ -8,10 +8,12 @@ class QLabel;
 class TWarningPage : public TWarningPageBase {
     Q_OBJECT
 public:
-    TWarningPage(TfrmPopup& popup, int index);
+    explicit TWarningPage(TfrmPopup& popup);
 
     void SetMessage(const std::string& text) override;
     std::string Message() const;
+    // OK only closes the message: whatever page it replaced was not confirmed.
+    void OkClicked() override;
 
     QLabel* lbWarningMessage = nullptr;
     QLabel* imWarning = nullptr;
