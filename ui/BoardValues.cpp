@@ -15,7 +15,7 @@ constexpr int kPollMs = 150;
 }  // namespace
 
 TBoardValues::TBoardValues(TfrmMain& main, TGame& game) : QObject(&main), main_(main), game_(game) {
-    btValues_ = main_.MakeButton("btValues", 465, 200, 66, 25, "Wartości",
+    btValues_ = main_.MakeButton("btValues", 465, 146, 66, 20, "Wartości",
                                  "Wartość każdego ruchu na planszy, najlepszy wyróżniony (V)");
     btValues_->setCheckable(true);
     btValues_->hide();

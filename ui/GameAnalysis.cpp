@@ -10,7 +10,7 @@
 
 TGameAnalysis::TGameAnalysis(TfrmMain& main)
     : QObject(&main), main_(main), source_(std::make_unique<TModuleAnalysis>(main.AI())) {
-    btAnalysis_ = main_.MakeButton("btAnalysis", 395, 200, 66, 25, "Analiza",
+    btAnalysis_ = main_.MakeButton("btAnalysis", 395, 146, 66, 20, "Analiza",
                                    "Analiza partii: wykres i błędy graczy (A)");
     btAnalysis_->hide();
     connect(btAnalysis_, &QAbstractButton::clicked, this, [this] {
