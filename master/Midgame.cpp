@@ -98,6 +98,8 @@ int TMidgameSearch::Pvs(TBits P, TBits O, int depth, int alpha, int beta, int pl
 
     TChild list[32];
     const int n = Order(P, O, moves, depth, ttMove, ply, list);
+    if (depth > 1)  // the children's slots, fetched all at once (the leaves have none)
+        for (int i = 0; i < n; ++i) table_.Prefetch(list[i].P, list[i].O);
     int best = -kInfinity, bestMove = TTranspositionTable::kNoMove;
     for (int i = 0; i < n; ++i) {
         int k = i;
