@@ -1,5 +1,6 @@
 #include "GameCtrl.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -20,23 +21,27 @@ TGame::TGame() : ownSettings_(std::make_unique<TSettings>()), settings_(ownSetti
 
 TGame::TGame(TSettings& settings) : settings_(&settings) {}
 
+void TGame::AddListener(IGameListener* l) {
+    if (l != nullptr && std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end())
+        listeners_.push_back(l);
+}
+
+void TGame::RemoveListener(IGameListener* l) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), l), listeners_.end());
+}
+
 void TGame::NewBoard() {
     CancelComputerMove();
     FPosition.NewBoard(settings_->FStartupType);
-    for (auto& f : FFlips) f.Frame = 0;
-    if (display_) display_->SetLastMovePos(TSquare{});
     FGameEnded = false;
+    for (IGameListener* l : listeners_) l->BoardStarted();
 }
 
 void TGame::ResetGame() {
     CancelComputerMove();
     FPosition.Clear(settings_->FStartupType);
-    FFlips.fill(TDiscFlip{});
     FGameEnded = false;
-    if (display_) {
-        display_->SetLastMovePos(TSquare{});
-        display_->SetHoverPos(TSquare{});
-    }
+    for (IGameListener* l : listeners_) l->BoardCleared();
 }
 
 void TGame::CountDiscs() {
@@ -48,15 +53,9 @@ void TGame::CountDiscs() {
 bool TGame::ApplyMove(TSquare sq, TSide side) {
     // 1. Only a square that turns something over is a move.
     if (!FPosition.IsLegal(sq, side)) return false;
-    // 2-4. Record the move, turn the bracketed discs and place the new one; the flips
-    //      start with their delays, the new disc rests.
+    // 2-4. Record the move, turn the bracketed discs and place the new one.
     const TFlips flips = FPosition.PlaceDisc(sq, side);
-    for (const TFlip& f : flips) Flip(f.Square) = TDiscFlip{true, 0, static_cast<float>(f.Delay)};
-    Flip(sq).Flipping = false;
-    Flip(sq).Frame = 0;
-    // Mark the placed disc as the last move and start the flip animation.
-    if (display_) display_->SetLastMovePos(sq);
-    if (window_) window_->StartAnimationTimer();
+    for (IGameListener* l : listeners_) l->MovePlayed(sq, side, flips);
     // 7, 8. Hand the turn on; a side without a move passes silently.
     NextPlayer();
     bool over = false;
@@ -64,18 +63,13 @@ bool TGame::ApplyMove(TSquare sq, TSide side) {
         NextPlayer();
         if (!FPosition.SideHasMove(FPosition.FSideToMove)) over = true;
     }
-    // Draw the new position and the status, with the disc sound from its column.
-    if (display_) {
-        display_->DrawBoard();
-        display_->UpdateStatus();
-    }
-    if (window_) window_->PlayDiskSound(sq.Col);
+    for (IGameListener* l : listeners_) l->MoveDone(sq, side);
     return over;
 }
 
 void TGame::NextPlayer() {
     FPosition.NextSide();
-    if (display_ && !(window_ && window_->AnimationTimerRunning())) display_->UpdateHoverDisk();
+    for (IGameListener* l : listeners_) l->TurnChanged(FPosition.FSideToMove);
     // The computer answers at once during the first turn (nested in this call).
     if (FPosition.FTurn == 1 && CurrentPlayer()->Kind == kComputer) PlayComputerMove();
 }
@@ -87,9 +81,9 @@ void TGame::SetTurn(TSide side) {
 
 void TGame::SetPosition(const TPosition& pos) {
     FPosition = pos;
-    FFlips.fill(TDiscFlip{});
     FGameEnded = pos.GameOver();
     CountDiscs();
+    for (IGameListener* l : listeners_) l->PositionSet();
 }
 
 TSide TGame::GameResult() {
@@ -116,6 +110,13 @@ TPlayer* TGame::RemotePlayer() {
     if (FBlack.Kind == kRemote) return &FBlack;
     if (FWhite.Kind == kRemote) return &FWhite;
     return nullptr;
+}
+
+const TPlayer* TGame::RemotePlayer() const { return const_cast<TGame*>(this)->RemotePlayer(); }
+
+bool TGame::IsSentToPeer(TSide side) const {
+    const TPlayer* mover = PlayerOf(side);
+    return mover != nullptr && mover->Kind != kRemote && RemotePlayer() != nullptr;
 }
 
 void TGame::PlayComputerMove() {

@@ -1,25 +1,20 @@
 #pragma once
 // The running game: its position, the players, the game's own flags and clock. It reads
 // the settings (the start variant, the first run) from the settings record it is given.
-// One instance lives for the whole run.
-#include <array>
+// It draws nothing: what happens is reported to its listeners (GameListener.h). One
+// instance lives for the whole run.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "GameHost.h"
+#include "GameListener.h"
 #include "GameTypes.h"
 #include "Position.h"
 #include "Settings.h"
 #include "ShortString.h"
-
-// The flip animation of one disc; the renderer advances it.
-struct TDiscFlip {
-    bool Flipping = false;    // the flip animation of this disc runs
-    uint8_t Frame = 0;        // current picture of the flip animation
-    float FramesLeft = 0.0f;  // delay in frames before the flip starts
-};
 
 struct TPlayer {
     TSide Side = kNone;  // set when a game starts
@@ -45,16 +40,18 @@ public:
     const TSettings& Settings() const { return *settings_; }
 
     // Collaborators; any of them may be absent (then the call does nothing).
-    void SetDisplay(IGameDisplay* d) { display_ = d; }
+    // The window's game clock, read when the game ends.
     void SetWindow(IGameWindow* w) { window_ = w; }
     void SetComputer(IComputerPlayer* c) { computer_ = c; }
     IComputerPlayer* Computer() const { return computer_; }
     void SetComputerListener(IComputerListener* l) { computerListener_ = l; }
+    // Listeners hear every report in the order they subscribed; subscribing and leaving
+    // happen outside reports.
+    void AddListener(IGameListener* l);
+    void RemoveListener(IGameListener* l);
 
     // ---- fields, in declaration order -------------------------------------------
     TPosition FPosition;  // board, move order, counters, side to move
-    // The flip animation of each square, row-major.
-    std::array<TDiscFlip, 64> FFlips{};
     int32_t FGameTime = 0;  // ms
     TShortString<20> FAnnouncedName;
     bool FGameEnded = false;
@@ -64,9 +61,6 @@ public:
     double FGameStart = 0.0;
 
     // ---- operations -------------------------------------------------------------
-    TDiscFlip& Flip(TSquare sq) { return FFlips[static_cast<size_t>(sq.RowMajor())]; }
-    const TDiscFlip& Flip(TSquare sq) const { return FFlips[static_cast<size_t>(sq.RowMajor())]; }
-
     // The player whose turn it is (the side to move of the position), or none.
     TPlayer* CurrentPlayer() { return PlayerOf(FPosition.FSideToMove); }
     const TPlayer* CurrentPlayer() const { return PlayerOf(FPosition.FSideToMove); }
@@ -80,18 +74,23 @@ public:
     void NewBoard();
     void ResetGame();
     void CountDiscs();
-    // Plays the move when it is legal; true when afterwards neither side can move.
+    // Plays the move when it is legal, reporting it (MovePlayed, TurnChanged, MoveDone);
+    // true when afterwards neither side can move. An illegal square changes and reports
+    // nothing.
     bool ApplyMove(TSquare sq, TSide side);
     void NextPlayer();
     void SetTurn(TSide side);
-    // Sets the game to `pos` at rest (no disc flipping): FGameEnded := neither side can
-    // move; the disc counts follow. Players, settings and the renderer are left alone.
+    // Sets the game to `pos` at rest (reported as PositionSet): FGameEnded := neither side
+    // can move; the disc counts follow. Players and settings are left alone.
     void SetPosition(const TPosition& pos);
     // The winner, none for a draw; stops the game clock and sets FGameTime.
     TSide GameResult();
     bool IsNetworkGame() const;
     TPlayer* LocalPlayer();
     TPlayer* RemotePlayer();
+    const TPlayer* RemotePlayer() const;
+    // A move of `side` goes to the peer: the game has a remote player and `side` is not it.
+    bool IsSentToPeer(TSide side) const;
 
     // Asks the computer player for its square (turn control): the square is played when
     // the answer comes, at once or later, and then the listener hears of it. Does nothing
@@ -105,7 +104,7 @@ public:
 private:
     void ComputerAnswered(TSide side, std::optional<TSquare> square);
 
-    IGameDisplay* display_ = nullptr;
+    std::vector<IGameListener*> listeners_;
     IGameWindow* window_ = nullptr;
     IComputerPlayer* computer_ = nullptr;
     IComputerListener* computerListener_ = nullptr;

@@ -8,12 +8,12 @@
 
 #include "GameTypes.h"
 
-// The board renderer's side of the rules (last-move mark, hover square, drawing).
+// The board renderer as the turn control uses it at the start and end of a game and at
+// the end of each animation. (What a move shows, the renderer takes from the game's
+// reports, GameListener.h.)
 class IGameDisplay {
 public:
     virtual ~IGameDisplay() = default;
-    virtual void SetLastMovePos(TSquare sq) = 0;
-    virtual void SetHoverPos(TSquare sq) = 0;
     virtual void DrawBoard() = 0;
     virtual void UpdateStatus() = 0;
     virtual void UpdateHoverDisk() = 0;
@@ -27,7 +27,7 @@ public:
     virtual void AnimationEnded() = 0;
 };
 
-// The main window's timers and sounds as the rules use them.
+// The main window's timers and sounds as the turn control and the renderer use them.
 class IGameWindow {
 public:
     virtual ~IGameWindow() = default;

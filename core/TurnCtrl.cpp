@@ -7,14 +7,10 @@ void TTurnControl::LocalMove(int x, int y, bool leftButton) {
     TPlayer* p = game_.CurrentPlayer();
     if (p == nullptr || !leftButton || p->Kind != kLocal) return;
     if (x < 0 || y < 0) return;  // a press outside the board is no square
-    // The square under the press and whether it is legal for the side to move.
+    // The square under the press. A false result leaves FGameEnded as it is; a legal move
+    // in a network game reaches the peer through the network link's listener.
     const TSquare sq{x / kSquareSize, y / kSquareSize};
-    const TSide side = p->Side;
-    const bool legal = game_.FPosition.IsLegal(sq, side);
-    // 4. A false result leaves FGameEnded as it is.
-    if (game_.ApplyMove(sq, side)) game_.FGameEnded = true;
-    // A legal move in a network game goes to the peer.
-    if (legal && game_.RemotePlayer() != nullptr && net_) net_->SendMove(sq.Col, sq.Row);
+    if (game_.ApplyMove(sq, p->Side)) game_.FGameEnded = true;
 }
 
 void TTurnControl::RemoteMove(int col, int row) {

@@ -25,11 +25,11 @@ public:
     virtual void ClearHoverSquare() = 0;
 };
 
-// The network session's side of a game.
+// The network session's side of a game: leaving it closes the connection. (Moves reach
+// the peer through the session's game listener.)
 class INetLink {
 public:
     virtual ~INetLink() = default;
-    virtual void SendMove(int col, int row) = 0;
     virtual void CloseConnection() = 0;
 };
 

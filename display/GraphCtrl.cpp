@@ -218,7 +218,7 @@ void TDisplay::DrawBoard() {
         for (int c = 0; c < 8; ++c) {
             const TSquare here{c, r};
             const TSide color = game_.FPosition.FBoard[here];
-            const TDiscFlip& flip = game_.Flip(here);
+            const TDiscFlip& flip = flips_[here];
             const int x = c * kTile, y = r * kTile;
             bool ok;
             if (flip.Flipping && color != kNone) {
@@ -266,7 +266,7 @@ void TDisplay::AnimationTick() {
     bool running = false;
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
-            TDiscFlip& cell = game_.Flip(TSquare{c, r});
+            TDiscFlip& cell = flips_[TSquare{c, r}];
             if (!cell.Flipping) continue;
             running = true;
             int frame = cell.Frame;
@@ -292,6 +292,32 @@ void TDisplay::AnimationTick() {
     }
     // Draw the board of this step.
     DrawBoard();
+}
+
+void TDisplay::BoardStarted() {
+    flips_.Rewind();
+    FLastMovePos = TSquare{};
+}
+
+void TDisplay::BoardCleared() {
+    flips_.Clear();
+    FLastMovePos = TSquare{};
+    FHoverPos = TSquare{};
+}
+
+void TDisplay::MovePlayed(TSquare square, TSide, const TFlips& flipped) {
+    flips_.Start(square, flipped);
+    FLastMovePos = square;
+}
+
+void TDisplay::TurnChanged(TSide) {
+    // During an animation the hover disc waits for its end.
+    if (!(window_ && window_->AnimationTimerRunning())) UpdateHoverDisk();
+}
+
+void TDisplay::MoveDone(TSquare, TSide) {
+    DrawBoard();
+    UpdateStatus();
 }
 
 void TDisplay::UpdateHoverDisk() {

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "Bitmap32.h"
+#include "DiscFlips.h"
 #include "G32ImageList.h"
 #include "GameCtrl.h"
 #include "GameHost.h"
+#include "GameListener.h"
 
 // The main window's status controls and board control, as the renderer fills them.
 class IStatusView {
@@ -29,7 +31,10 @@ public:
     virtual void RepaintBoard() = 0;
 };
 
-class TDisplay : public IGameDisplay {
+// Subscribed to the game, it shows each move: the flips start and the placed disc is
+// marked when the move is played, the hover disc follows the turn outside animations, and
+// the board and the status are drawn once the turn has settled.
+class TDisplay : public IGameDisplay, public IGameListener {
 public:
     explicit TDisplay(TGame& game);
     ~TDisplay() override;
@@ -56,14 +61,24 @@ public:
     void BuildDiskImages();
 
     // IGameDisplay
-    void SetLastMovePos(TSquare sq) override { FLastMovePos = sq; }
-    void SetHoverPos(TSquare sq) override { FHoverPos = sq; }
     void DrawBoard() override;
     void UpdateStatus() override;
     void UpdateHoverDisk() override;
 
+    // IGameListener
+    void BoardStarted() override;
+    void BoardCleared() override;
+    void PositionSet() override { flips_.Clear(); }
+    void MovePlayed(TSquare square, TSide side, const TFlips& flipped) override;
+    void TurnChanged(TSide side) override;
+    void MoveDone(TSquare square, TSide side) override;
+
     // One step of the flip animation (the 26 ms animation timer).
     void AnimationTick();
+    // The flip animation of a square.
+    TDiscFlip& Flip(TSquare sq) { return flips_[sq]; }
+    const TDiscFlip& Flip(TSquare sq) const { return flips_[sq]; }
+    void ClearFlips() { flips_.Clear(); }
 
     int BackgroundCount() const;  // custom tile included
     int LastFrameIndex() const;   // frames of the disc set - 1; -1 before the first build
@@ -105,6 +120,7 @@ private:
     IAnimationListener* animationListener_ = nullptr;
     TG32ImageList graphics_;
     TG32ImageList skinList_;
+    TDiscFlips flips_;
 };
 
 // Copies tile `tile` (43 x 43 at x = 43 * tile) of strip into dst at (x, y), replacing

@@ -10,9 +10,11 @@ TNetControl::TNetControl(TGame& game, TTurnControl& turn, INetTransport& transpo
                          INetEvents& events, TUDPServer* discovery)
     : game_(game), turn_(turn), transport_(transport), events_(events), discovery_(discovery) {
     transport_.SetEvents(this);
+    game_.AddListener(this);
 }
 
 TNetControl::~TNetControl() {
+    game_.RemoveListener(this);
     transport_.SetEvents(nullptr);
     transport_.Close();
     AnswerLookups(false);
@@ -151,10 +153,14 @@ void TNetControl::SendChat(const std::string& message) {
     if (state_ == TNetState::Playing) transport_.Send(ChatPacket(message));
 }
 
-void TNetControl::SendMove(int col, int row) {
+void TNetControl::MovePlayed(TSquare square, TSide side, const TFlips&) {
+    if (game_.IsSentToPeer(side)) SendMove(square);
+}
+
+void TNetControl::SendMove(TSquare square) {
     // Starting too: a computer that opens the game moves while the game is being started.
     if (state_ == TNetState::Playing || state_ == TNetState::Starting)
-        transport_.Send(MovePacket(col, row));
+        transport_.Send(MovePacket(square.Col, square.Row));
 }
 
 void TNetControl::CloseConnection() { Close(); }

@@ -17,6 +17,8 @@
 //   move         only in Playing, and then only when the remote player is to move
 //                (TTurnControl::RemoteMove);
 //   chat         only in Playing.
+// Every move of this copy's side (a person's click or the computer's answer) goes to the
+// peer as a move packet, heard from the game as it is played.
 // In Starting the packets wait until the game has started, so that nothing applies to a
 // board that is not yet set up.
 //
@@ -25,6 +27,7 @@
 #include <string>
 
 #include "GameCtrl.h"
+#include "GameListener.h"
 #include "NetTransport.h"
 #include "TurnCtrl.h"
 
@@ -69,7 +72,7 @@ public:
     virtual void SessionClosed() {}
 };
 
-class TNetControl : public INetLink, public INetTransportEvents {
+class TNetControl : public INetLink, public IGameListener, public INetTransportEvents {
 public:
     // `discovery` may be null (then hosting answers no lookups).
     TNetControl(TGame& game, TTurnControl& turn, INetTransport& transport, INetEvents& events,
@@ -110,9 +113,11 @@ public:
     void GameStarted(bool started);
     void SendChat(const std::string& message);
 
-    // INetLink: a local move during the game; the Menu button.
-    void SendMove(int col, int row) override;
+    // INetLink: the Menu button.
     void CloseConnection() override;
+
+    // IGameListener: a move of this copy's side goes to the peer.
+    void MovePlayed(TSquare square, TSide side, const TFlips& flipped) override;
 
     // INetTransportEvents
     void TransportAccepted() override;
@@ -122,6 +127,7 @@ public:
     void TransportClosed() override;
 
 private:
+    void SendMove(TSquare square);
     void Close();
     void AnswerLookups(bool on);
 

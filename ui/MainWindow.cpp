@@ -252,8 +252,11 @@ TfrmMain::TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& ai
 
     turn_ = std::make_unique<TTurnControl>(game_, this, &display_, this, &ai_, nullptr);
     game_.SetWindow(this);
-    game_.SetDisplay(&display_);
     game_.SetComputer(&ai_);
+    // What a move shows: the renderer's flips and drawing, then this window's timer and
+    // sound; the network link subscribes when network play exists.
+    game_.AddListener(&display_);
+    game_.AddListener(this);
     display_.SetWindow(this);
     display_.SetAnimationListener(turn_.get());
     display_.SetBoardControl(this);
@@ -279,6 +282,8 @@ TfrmMain::~TfrmMain() {
     display_.SetWindow(nullptr);
     display_.SetAnimationListener(nullptr);
     display_.SetBoardControl(nullptr);
+    game_.RemoveListener(this);
+    game_.RemoveListener(&display_);
     game_.SetWindow(nullptr);
     net_.reset();
     popup_.reset();
@@ -828,6 +833,12 @@ void TfrmMain::TimerTimer() {
 }
 
 void TfrmMain::StopGameClock() { timer1_.stop(); }
+
+// ---- IGameListener -------------------------------------------------------------------
+
+void TfrmMain::MovePlayed(TSquare, TSide, const TFlips&) { StartAnimationTimer(); }
+
+void TfrmMain::MoveDone(TSquare square, TSide) { PlayDiskSound(square.Col); }
 
 void TfrmMain::Timer1Timer() {
     const uint32_t now = TickCount();

@@ -86,6 +86,7 @@ void QuorvelMessage(QWidget* parent, const std::string& cp1250Text, bool error);
 
 class TfrmMain : public QWidget,
                  public IGameWindow,
+                 public IGameListener,
                  public ITurnHost,
                  public IStatusView,
                  public IAIView,
@@ -168,6 +169,11 @@ public:
     // The game clock runs again, still counting from the start of the game (an undo in a
     // finished game).
     void ResumeGameClock() { timer1_.start(); }
+
+    // ---- IGameListener: a played move starts the animation timer, a finished one
+    // sounds its disc from its column.
+    void MovePlayed(TSquare square, TSide side, const TFlips& flipped) override;
+    void MoveDone(TSquare square, TSide side) override;
 
     // ---- ITurnHost -----------------------------------------------------------------
     void ProcessPendingEvents() override;

@@ -49,17 +49,14 @@ TNetUi::TNetUi(TfrmMain& main, TfrmPopup& popup, TGame& game, TTurnControl& turn
       turn_(turn),
       ai_(ai),
       discovery_(discovery),
-      relay_(game, ai),
       hostPage_(popup.PageAs<THostPage>(TPageId::Host)),
       joinPage_(popup.PageAs<TJoinPage>(TPageId::Join)),
       chatPage_(popup.PageAs<TChatPage>(TPageId::Chat)),
       lookupPage_(popup.PageAs<TLookupPage>(TPageId::Lookup)),
       newGamePage_(popup.PageAs<TNewGamePageBase>(TPageId::NewGame)) {
     control_ = std::make_unique<TNetControl>(game_, turn_, session_, *this, &discovery_);
-    // The computer's squares reach the peer too; local moves go out through the turn
-    // control.
-    relay_.SetNetLink(control_.get());
-    game_.SetComputer(&relay_);
+    // The session hears every move from the game and sends this copy's own (a person's
+    // or the computer's) to the peer; the Menu button closes it through the turn control.
     turn_.SetNetLink(control_.get());
 
     connect(newGamePage_, &TNewGamePageBase::hostRequested, this, &TNetUi::HostRequested);
@@ -87,7 +84,6 @@ TNetUi::TNetUi(TfrmMain& main, TfrmPopup& popup, TGame& game, TTurnControl& turn
 TNetUi::~TNetUi() {
     lookupPage_->SetDiscovery(nullptr);
     turn_.SetNetLink(nullptr);
-    game_.SetComputer(&ai_);
     control_.reset();
 }
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "ComputerRelay.h"
 #include "NetCtrl.h"
 #include "NetSession.h"
 #include "PortMapper.h"
@@ -90,7 +89,6 @@ private:
     IComputerPlayer& ai_;
     TUDPServer& discovery_;
     TNetSession session_;
-    TComputerRelay relay_;
     std::unique_ptr<TNetControl> control_;
     THostPage* hostPage_;
     TJoinPage* joinPage_;

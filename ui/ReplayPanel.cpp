@@ -143,7 +143,7 @@ void TReplayPanel::Leave() {
 void TReplayPanel::FinishAnimation() {
     if (!main_.AnimationTimerRunning()) return;
     main_.StopAnimationTimer();
-    game_.FFlips.fill(TDiscFlip{});
+    display_.ClearFlips();
 }
 
 void TReplayPanel::GoTo(int step) {
@@ -197,7 +197,7 @@ void TReplayPanel::Back() {
     bool flipping = false;
     for (const TSquare& sq : kAllSquares) {
         if (to.FBoard[sq] == kNone || to.FBoard[sq] == from.FBoard[sq]) continue;
-        game_.Flip(sq) = TDiscFlip{true, 0, float(Distance(placed, sq.Col, sq.Row) - 1)};
+        display_.Flip(sq) = TDiscFlip{true, 0, float(Distance(placed, sq.Col, sq.Row) - 1)};
         flipping = true;
     }
     --step_;

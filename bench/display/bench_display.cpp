@@ -87,7 +87,7 @@ int main() {
     for (int i = 0; i < 64; ++i)
         game.FPosition.FBoard[TSquare::FromRowMajor(i)] = i % 2 == 0 ? kBlack : kWhite;
     for (int i = 0; i < 64; i += 5) {
-        TDiscFlip& flip = game.Flip(TSquare::FromRowMajor(i));
+        TDiscFlip& flip = display.Flip(TSquare::FromRowMajor(i));
         flip.Flipping = true;
         flip.Frame = uint8_t(i % (display.LastFrameIndex() + 1));
     }

@@ -206,10 +206,20 @@ bool Has(const std::string& classes, const char* c) {
     return classes.find(std::string(" ") + c + " ") != std::string::npos;
 }
 
+// The discs a played move turned over, as the game reports them.
+struct TTurnedDiscs : IGameListener {
+    std::vector<TSquare> squares;
+    void MovePlayed(TSquare, TSide, const TFlips& flipped) override {
+        for (const TFlip& f : flipped) squares.push_back(f.Square);
+    }
+    bool Has(TSquare sq) const {
+        return std::find(squares.begin(), squares.end(), sq) != squares.end();
+    }
+};
+
 // The discs of a diagram on a game board (hints and marks left out).
 void PutDiscs(const TDiagram& d, TGame& game) {
     game.FPosition.FBoard.Clear();
-    game.FFlips.fill(TDiscFlip{});
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c) {
             const std::string& k = d.Cell[size_t(r)][size_t(c)];
@@ -261,14 +271,16 @@ TEST(HelpRulesDiagrams, AgreeWithTheGamesRules) {
                 ASSERT_GE(col, 0) << "no new disc";
                 const TSide side = after.FPosition.FBoard[TSquare(col, row)];
                 game.SetTurn(side);
+                TTurnedDiscs turned;
+                game.AddListener(&turned);
                 game.ApplyMove(TSquare(col, row), side);
+                game.RemoveListener(&turned);
                 for (int r = 0; r < 8; ++r)
                     for (int c = 0; c < 8; ++c) {
                         EXPECT_EQ(game.FPosition.FBoard[TSquare(c, r)],
                                   after.FPosition.FBoard[TSquare(c, r)])
                             << char('A' + c) << r + 1;
-                        EXPECT_EQ(Has(d.Cell[size_t(r)][size_t(c)], "f"),
-                                  game.Flip(TSquare(c, r)).Flipping)
+                        EXPECT_EQ(Has(d.Cell[size_t(r)][size_t(c)], "f"), turned.Has(TSquare(c, r)))
                             << char('A' + c) << r + 1;
                     }
             }

@@ -1,6 +1,8 @@
 #pragma once
-// Recording fakes of the renderer, the main window and the computer player, so that
-// the rules and the turn flow can be driven without any window.
+// Recording fakes of the renderer, the main window, the computer player and the network
+// link, so that the rules and the turn flow can be driven without any window. The
+// renderer, the window and the link hear the game's reports as the real ones do.
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "GameCtrl.h"
 #include "GameHost.h"
+#include "GameListener.h"
 #include "TurnCtrl.h"
 
 // The first legal square of a side in row-major order, or none.
@@ -36,24 +39,56 @@ inline int Discs(const TGame& g) {
     return n;
 }
 
-struct FakeDisplay : IGameDisplay {
-    TSquare lastMove, hover;
-    int draws = 0, statusUpdates = 0, hoverUpdates = 0;
+// The flip of one square as the renderer was told of it.
+struct ReportedFlip {
+    bool flipping = false;
+    uint8_t delay = 0;
+};
+
+// Keeps what the renderer keeps of the reports (the last move, the hover square, which
+// discs flip) and draws when a move is done.
+struct FakeDisplay : IGameDisplay, IGameListener {
+    TSquare lastMove, hover{3, 3};  // the hover square lies somewhere until a reset
+    std::array<ReportedFlip, 64> flips{};
+    int draws = 0, statusUpdates = 0, hoverUpdates = 0, turnChanges = 0;
     std::vector<std::string>* log = nullptr;
-    void SetLastMovePos(TSquare sq) override { lastMove = sq; }
-    void SetHoverPos(TSquare sq) override { hover = sq; }
+    ReportedFlip& Flip(TSquare sq) { return flips[size_t(sq.RowMajor())]; }
+    bool AnyFlipping() const {
+        for (const ReportedFlip& f : flips)
+            if (f.flipping) return true;
+        return false;
+    }
     void DrawBoard() override {
         ++draws;
         if (log) log->push_back("draw");
     }
     void UpdateStatus() override { ++statusUpdates; }
     void UpdateHoverDisk() override { ++hoverUpdates; }
+    void BoardStarted() override { lastMove = TSquare{}; }
+    void BoardCleared() override {
+        flips.fill(ReportedFlip{});
+        lastMove = hover = TSquare{};
+    }
+    void PositionSet() override { flips.fill(ReportedFlip{}); }
+    void MovePlayed(TSquare square, TSide, const TFlips& flipped) override {
+        for (const TFlip& f : flipped) Flip(f.Square) = ReportedFlip{true, f.Delay};
+        Flip(square) = ReportedFlip{};
+        lastMove = square;
+    }
+    void TurnChanged(TSide) override { ++turnChanges; }
+    void MoveDone(TSquare, TSide) override {
+        DrawBoard();
+        UpdateStatus();
+    }
 };
 
-struct FakeWindow : IGameWindow {
+// The animation timer starts with each move, and the disc sounds when the move is done.
+struct FakeWindow : IGameWindow, IGameListener {
     bool animating = false, clockRunning = false;
     uint32_t tick = 0, clockStart = 0;
     std::vector<int> diskSounds;
+    void MovePlayed(TSquare, TSide, const TFlips&) override { StartAnimationTimer(); }
+    void MoveDone(TSquare square, TSide) override { PlayDiskSound(square.Col); }
     void StartAnimationTimer() override { animating = true; }
     void StopAnimationTimer() override { animating = false; }
     bool AnimationTimerRunning() const override { return animating; }
@@ -140,10 +175,14 @@ struct FakeTurnHost : ITurnHost {
     void ClearHoverSquare() override { ++hoverClears; }
 };
 
-struct FakeNet : INetLink {
+// Sends what the session sends: the moves of this copy's side in a network game.
+struct FakeNet : INetLink, IGameListener {
+    const TGame* game = nullptr;
     std::vector<TSquare> sent;
     int closes = 0;
-    void SendMove(int col, int row) override { sent.push_back({col, row}); }
+    void MovePlayed(TSquare square, TSide side, const TFlips&) override {
+        if (game->IsSentToPeer(side)) sent.push_back(square);
+    }
     void CloseConnection() override { ++closes; }
 };
 
@@ -158,10 +197,13 @@ struct GameRig {
     TTurnControl turn{game, &window, &display, &host, &computer, &net};
 
     GameRig() {
-        game.SetDisplay(&display);
+        game.AddListener(&display);
+        game.AddListener(&window);
+        game.AddListener(&net);
         game.SetWindow(&window);
         game.SetComputer(&computer);
         computer.game = &game;
+        net.game = &game;
         host.window = &window;
         game.ResetGame();
         game.NextPlayer();
@@ -177,15 +219,12 @@ struct GameRig {
     // Runs the animation to its end as the renderer would: the end-of-animation steps.
     void FinishAnimation() {
         if (!window.animating) return;
-        game.FFlips.fill(TDiscFlip{});
+        display.flips.fill(ReportedFlip{});
         turn.AnimationEnded();
     }
 };
 
-inline void ClearBoard(TGame& g) {
-    g.FPosition.FBoard.Clear();
-    g.FFlips.fill(TDiscFlip{});
-}
+inline void ClearBoard(TGame& g) { g.FPosition.FBoard.Clear(); }
 
 // Black to play G8 (turning G7): afterwards white's only disc, B1, has no move, while
 // black still has C1.

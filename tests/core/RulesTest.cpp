@@ -165,15 +165,17 @@ TEST(Rules, ThreeDirectionsFlipWithStaggeredDelays) {
         {0, 1, 1.f}, {0, 2, 0.f},               // down
     };
     for (const auto& f : flips) {
-        const TDiscFlip& c = g.Flip(TSquare(f.col, f.row));
+        const ReportedFlip& c = rig.display.Flip(TSquare(f.col, f.row));
         EXPECT_EQ(g.FPosition.FBoard[TSquare(f.col, f.row)], kBlack)
             << SquareName(TSquare(f.col, f.row));
-        EXPECT_TRUE(c.Flipping);
-        EXPECT_EQ(c.Frame, 0);
-        EXPECT_FLOAT_EQ(c.FramesLeft, f.delay) << SquareName(TSquare(f.col, f.row));
+        EXPECT_TRUE(c.flipping);
+        EXPECT_FLOAT_EQ(c.delay, f.delay) << SquareName(TSquare(f.col, f.row));
     }
+    int flipping = 0;
+    for (const ReportedFlip& c : rig.display.flips) flipping += c.flipping;
+    EXPECT_EQ(flipping, 6);
     EXPECT_EQ(g.FPosition.FBoard[TSquare(0, 0)], kBlack);
-    EXPECT_FALSE(g.Flip(TSquare(0, 0)).Flipping);
+    EXPECT_FALSE(rig.display.Flip(TSquare(0, 0)).flipping);
     EXPECT_EQ(rig.display.lastMove, (TSquare{0, 0}));
     EXPECT_TRUE(rig.window.animating);
     EXPECT_EQ(rig.window.diskSounds, std::vector<int>{0});

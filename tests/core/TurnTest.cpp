@@ -243,6 +243,23 @@ TEST(TurnFlow, NetworkGameSendsOnlyLegalLocalMoves) {
     EXPECT_EQ(rig.net.sent.size(), 1u);
 }
 
+TEST(TurnFlow, TheComputersMovesGoToThePeerAndThePeersNeverComeBack) {
+    GameRig rig;
+    rig.game.FBlack.Kind = kComputer;
+    rig.game.FWhite.Kind = kRemote;
+    rig.turn.StartHosted();  // the computer opens at once
+    ASSERT_EQ(rig.game.FPosition.FMoveCount, 1);
+    EXPECT_EQ(rig.net.sent, std::vector<TSquare>{rig.display.lastMove});
+    const TSquare reply = FirstLegal(rig.game, kWhite).value();
+    rig.turn.RemoteMove(reply.Col, reply.Row);
+    EXPECT_EQ(rig.game.FPosition.FMoveCount, 2);
+    EXPECT_EQ(rig.net.sent.size(), 1u);
+    rig.FinishAnimation();  // the computer's next move
+    ASSERT_EQ(rig.game.FPosition.FMoveCount, 3);
+    ASSERT_EQ(rig.net.sent.size(), 2u);
+    EXPECT_EQ(rig.net.sent[1], rig.display.lastMove);
+}
+
 TEST(TurnFlow, RemoteMovesApplyOnlyInTurn) {
     GameRig rig;
     rig.game.FBlack.Kind = kRemote;
@@ -345,17 +362,17 @@ TEST(TurnFlow, HostedGameStartsWithoutTouchingTheFirstRunFlag) {
     EXPECT_EQ(Discs(rig.game), 4);
 }
 
-TEST(TurnFlow, TurnChangeRefreshesTheHoverDiscOnlyOutsideAnimations) {
+TEST(TurnFlow, EveryHandOverOfTheTurnIsReportedAndAPassTwice) {
     GameRig rig;
-    rig.WithSides();
-    rig.game.SetTurn(kBlack);
-    rig.display.hoverUpdates = 0;
-    rig.window.animating = true;
-    rig.game.NextPlayer();
-    EXPECT_EQ(rig.display.hoverUpdates, 0);
-    rig.window.animating = false;
-    rig.game.NextPlayer();
-    EXPECT_EQ(rig.display.hoverUpdates, 1);
+    TGame& g = rig.WithSides();
+    rig.display.turnChanges = 0;
+    g.SetTurn(kBlack);
+    EXPECT_EQ(rig.display.turnChanges, 1);
+    SetBoard(g, kWhiteCannotAnswer);
+    rig.display.turnChanges = 0;
+    EXPECT_FALSE(g.ApplyMove(TSquare(6, 7), kBlack));  // white has no move and passes
+    EXPECT_EQ(rig.display.turnChanges, 2);
+    EXPECT_EQ(rig.display.draws, 1);
 }
 
 }  // namespace

@@ -73,7 +73,6 @@ void ExpectSameGame(const TGame& a, const TGame& b) {
     EXPECT_EQ(a.FWhite.DiskCount, b.FPosition.Counts().White);
     ASSERT_NE(a.CurrentPlayer(), nullptr);
     EXPECT_EQ(a.CurrentPlayer()->Kind, kLocal);
-    for (const TDiscFlip& flip : a.FFlips) EXPECT_FALSE(flip.Flipping);
 }
 
 struct UndoRow {
@@ -100,6 +99,7 @@ TEST_P(UndoAgainstComputer, EachStepEqualsAGameWithoutTheUndoneMoves) {
             SCOPED_TRACE(keep);
             ASSERT_TRUE(FindUndoStep(game.rig.game).has_value());
             ASSERT_TRUE(UndoLastLocalMove(game.rig.game));
+            EXPECT_FALSE(game.rig.display.AnyFlipping());
             PersonAgainstComputer reference(row.variant, row.blackKind, row.whiteKind, seed,
                                             game.personMoves, game.computerMoves);
             for (int t = 0; t < keep; ++t) reference.PersonMoves();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -197,7 +198,7 @@ protected:
         display.SetWindow(&window);
         display.SetAnimationListener(&turn);
         game.SetWindow(&window);
-        game.SetDisplay(&display);
+        game.AddListener(&display);
     }
     void Build(const TGraphicsOptions& o = {}) {
         FillCollection(display.Graphics().Items, MakeGraphics(o));
@@ -213,7 +214,7 @@ protected:
     }
     void Flip(int c, int r, TSide color, float delay) {
         game.FPosition.FBoard[TSquare(c, r)] = color;
-        game.Flip(TSquare(c, r)) = TDiscFlip{true, 0, delay};
+        display.Flip(TSquare(c, r)) = TDiscFlip{true, 0, delay};
     }
 
     TGame game;
@@ -385,9 +386,9 @@ TEST_F(DisplayTest, DrawBoardPicksTilesByCellHoverAndMark) {
     game.FPosition.FBoard[TSquare(0, 0)] = kBlack;
     game.FPosition.FBoard[TSquare(1, 0)] = kWhite;
     Flip(2, 0, kWhite, 0);
-    game.Flip(TSquare(2, 0)).Frame = 5;
+    display.Flip(TSquare(2, 0)).Frame = 5;
     Flip(3, 0, kBlack, 0);
-    game.Flip(TSquare(3, 0)).Frame = 7;
+    display.Flip(TSquare(3, 0)).Frame = 7;
     game.FPosition.FBoard[TSquare(4, 0)] = kWhite;  // last move
     game.FPosition.FBoard[TSquare(5, 5)] = kBlack;  // hover on an occupied square shows the disc
     display.FLastMovePos = {4, 0};
@@ -455,7 +456,7 @@ TEST_F(DisplayTest, DrawBoardStopsAtAMissingTileWithoutRepaint) {
     Build(Frames(13));
     game.FPosition.FBoard[TSquare(0, 0)] = kBlack;
     Flip(0, 1, kWhite, 0);
-    game.Flip(TSquare(0, 1)).Frame = 40;  // beyond the strip: square (0, 1) comes after row 0
+    display.Flip(TSquare(0, 1)).Frame = 40;  // beyond the strip: square (0, 1) comes after row 0
     display.DrawBoard();
     EXPECT_EQ(view.repaints, 0);
     EXPECT_TRUE(SquareShows(0, 0, display.FBlackDisks, 0));
@@ -473,9 +474,9 @@ TEST_F(DisplayTest, DrawBoardStopsAtAMissingTileWithoutRepaint) {
     // Without tiles a delayed disc still lands at speed 0 (one frame per tick).
     other.Settings().FAnimationSpeed = 0;
     other.FPosition.FBoard[TSquare(3, 3)] = kWhite;
-    other.Flip(TSquare(3, 3)) = TDiscFlip{true, 0, 1.0f};
+    bare.Flip(TSquare(3, 3)) = TDiscFlip{true, 0, 1.0f};
     for (int t = 0; t < 5; ++t) bare.AnimationTick();
-    EXPECT_FALSE(other.Flip(TSquare(3, 3)).Flipping);
+    EXPECT_FALSE(bare.Flip(TSquare(3, 3)).Flipping);
     EXPECT_EQ(small.repaints, 0);
     TDisplay unattached(other);
     unattached.DrawBoard();
@@ -492,8 +493,8 @@ TEST_F(DisplayTest, SpeedZeroEndsInTheFirstTickAndStopsInTheNext) {
     game.FGameEnded = true;  // the result page must wait for the end of the animation
 
     display.AnimationTick();
-    EXPECT_FALSE(game.Flip(TSquare(5, 2)).Flipping);
-    EXPECT_EQ(game.Flip(TSquare(5, 2)).Frame, 0);
+    EXPECT_FALSE(display.Flip(TSquare(5, 2)).Flipping);
+    EXPECT_EQ(display.Flip(TSquare(5, 2)).Frame, 0);
     EXPECT_EQ(window.sounds, std::vector<int>{5});
     EXPECT_TRUE(window.running);
     EXPECT_TRUE(host.results.empty());
@@ -530,12 +531,12 @@ TEST_F(DisplayTest, StepPerTickAndStartDelayInQuarterSteps) {
         Flip(1, 1, kBlack, row.delay);
         for (size_t t = 0; t < row.frames.size(); ++t) {
             display.AnimationTick();
-            EXPECT_EQ(game.Flip(TSquare(1, 1)).Frame, row.frames[t]) << "tick " << t;
+            EXPECT_EQ(display.Flip(TSquare(1, 1)).Frame, row.frames[t]) << "tick " << t;
         }
-        const bool landed = !game.Flip(TSquare(1, 1)).Flipping;
+        const bool landed = !display.Flip(TSquare(1, 1)).Flipping;
         EXPECT_EQ(window.sounds.size(), landed ? 1u : 0u);
         game.FPosition.FBoard[TSquare(1, 1)] = kNone;
-        game.Flip(TSquare(1, 1)) = TDiscFlip{};
+        display.Flip(TSquare(1, 1)) = TDiscFlip{};
     }
 }
 
@@ -557,6 +558,86 @@ TEST_F(DisplayTest, TimerStopsOnlyAfterTheLastDiscHasLanded) {
 }
 
 // ---- status -----------------------------------------------------------------------------
+
+// ---- what a move shows ------------------------------------------------------------------
+
+TEST_F(DisplayTest, APlayedMoveFlipsItsDiscsMarksItAndDrawsOnceTheTurnHasSettled) {
+    Build(Frames(13));
+    game.FBlack.Side = kBlack;
+    game.FWhite.Side = kWhite;
+    game.SetTurn(kBlack);
+    // Black plays A1: three whites along row 1, two down column A, one on the diagonal.
+    const char* rows[8] = {".WWWB...", "WW......", "W.B.....", "B.......",
+                           "........", "........", "........", "......WB"};
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+            game.FPosition.FBoard[TSquare(c, r)] = rows[r][c] == 'B'   ? kBlack
+                                                   : rows[r][c] == 'W' ? kWhite
+                                                                       : kNone;
+    display.Flip(TSquare(0, 0)) = TDiscFlip{true, 6, 0.0f};  // left over: the new disc rests
+    window.running = true;  // the window's timer starts with the move
+    const int before = view.repaints;
+    EXPECT_FALSE(game.ApplyMove(TSquare(0, 0), kBlack));
+    const struct {
+        int col, row;
+        float delay;
+    } flips[] = {{1, 0, 2.f}, {2, 0, 1.f}, {3, 0, 0.f}, {1, 1, 0.f}, {0, 1, 1.f}, {0, 2, 0.f}};
+    for (const auto& f : flips) {
+        const TDiscFlip& d = display.Flip(TSquare(f.col, f.row));
+        EXPECT_TRUE(d.Flipping) << f.col << "," << f.row;
+        EXPECT_EQ(d.Frame, 0);
+        EXPECT_FLOAT_EQ(d.FramesLeft, f.delay) << f.col << "," << f.row;
+    }
+    EXPECT_FALSE(display.Flip(TSquare(0, 0)).Flipping);
+    EXPECT_EQ(display.Flip(TSquare(0, 0)).Frame, 0);
+    EXPECT_EQ(display.FLastMovePos, (TSquare{0, 0}));
+    // Drawn once, and the status after the turn settled: white had no move, black goes on.
+    EXPECT_EQ(view.repaints, before + 1);
+    EXPECT_EQ(view.points[kBlack], "11");
+    EXPECT_EQ(view.points[kWhite], "01");
+    EXPECT_EQ(view.marker, 400);
+    // The discs the move turned show their first picture of the flip.
+    EXPECT_TRUE(SquareShows(1, 0, display.FBlackDisks, 0));
+}
+
+TEST_F(DisplayTest, TheHoverDiscFollowsTheTurnOnlyOutsideAnimations) {
+    game.FBlack.Side = kBlack;
+    game.FWhite.Side = kWhite;
+    game.SetTurn(kBlack);
+    EXPECT_EQ(display.FHoverDisk, kBlack);
+    window.running = true;
+    game.NextPlayer();
+    EXPECT_EQ(display.FHoverDisk, kBlack);  // waits for the end of the animation
+    window.running = false;
+    game.NextPlayer();
+    game.NextPlayer();
+    EXPECT_EQ(display.FHoverDisk, kWhite);
+}
+
+TEST_F(DisplayTest, ANewBoardRewindsTheFlipsAndAResetOrAJumpEndsThem) {
+    struct Row {
+        const char* name;
+        std::function<void(TGame&)> act;
+        bool stillFlipping;
+        bool markKept, hoverKept;
+    };
+    const Row rows[] = {
+        {"new board", [](TGame& g) { g.NewBoard(); }, true, false, true},
+        {"reset for the menu", [](TGame& g) { g.ResetGame(); }, false, false, false},
+        {"position set", [](TGame& g) { g.SetPosition(TPosition::Start(0)); }, false, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        display.Flip(TSquare(2, 5)) = TDiscFlip{true, 7, 1.0f};
+        display.FLastMovePos = TSquare{2, 5};
+        display.FHoverPos = TSquare{4, 4};
+        row.act(game);
+        EXPECT_EQ(display.Flip(TSquare(2, 5)).Flipping, row.stillFlipping);
+        EXPECT_EQ(display.Flip(TSquare(2, 5)).Frame, 0);
+        EXPECT_EQ(display.FLastMovePos == (TSquare{2, 5}), row.markKept);
+        EXPECT_EQ(display.FHoverPos == (TSquare{4, 4}), row.hoverKept);
+    }
+}
 
 TEST(GaugeTest, RoundsHalvesToEven) {
     struct Row {

@@ -171,6 +171,61 @@ TEST_F(SessionFlow, MovesBothWaysOnlyInTurnAndOnlyLegal) {
     ASSERT_TRUE(WaitUntil([&] { return Discs(game) == before + 1; }));
     EXPECT_EQ(game.FPosition.FBoard[TSquare(reply->Col, reply->Row)], kWhite);
     EXPECT_EQ(game.CurrentPlayer(), &game.FBlack);
+    // The peer's own move is not sent back.
+    EXPECT_FALSE(peer.NextPacket(200));
+}
+
+// The square of the game's move `n`.
+TSquare MoveNumbered(const TGame& game, int n) {
+    for (const TSquare& sq : kAllSquares)
+        if (game.FPosition.FMoveOrder[size_t(sq.RowMajor())] == n) return sq;
+    return TSquare{};
+}
+
+// The first legal square, answered at once.
+struct FirstSquareComputer : IComputerPlayer {
+    explicit FirstSquareComputer(const TGame& g) : game(g) {}
+    bool LoadModule() override { return true; }
+    void UnloadModule() override {}
+    void RequestMove(TSide side, TMoveAnswer done) override { done(FirstLegal(game, side)); }
+    void CancelMove() override {}
+    const TGame& game;
+};
+
+TEST_F(SessionFlow, TheComputersMovesGoToThePeerAsAPersonsDo) {
+    FirstSquareComputer computer(game);
+    game.SetComputer(&computer);
+    std::string warning;
+    ASSERT_TRUE(control.StartHosting(false, "Hosty", false, warning)) << warning;
+    TScriptedPeer peer;
+    ASSERT_TRUE(peer.ConnectTo(port));
+    ASSERT_TRUE(peer.NextPacket());  // the hello
+    peer.Send(PacketBytes(0, "Peer", 0, 0));
+    ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::Starting; }));
+    game.FBlack.Kind = kComputer;
+    game.FWhite.Kind = kRemote;
+    turn.StartHosted();  // the computer opens while the game is being started
+    control.GameStarted(true);
+    ASSERT_EQ(game.FPosition.FMoveCount, 1);
+    auto sent = peer.NextPacket();
+    ASSERT_TRUE(sent);
+    TNetPacketBytes b = EncodePacket(*sent);
+    const TSquare first = MoveNumbered(game, 1);
+    EXPECT_EQ(Bytes(b.begin(), b.end()), PacketBytes(1, "", first.Col, first.Row));
+    // The peer answers; the computer's next move follows the end of the animation.
+    const auto reply = FirstLegal(game, kWhite);
+    ASSERT_TRUE(reply);
+    peer.Send(PacketBytes(1, "", reply->Col, reply->Row));
+    ASSERT_TRUE(WaitUntil([&] { return game.FPosition.FMoveCount == 2; }));
+    turn.AnimationEnded();
+    ASSERT_EQ(game.FPosition.FMoveCount, 3);
+    sent = peer.NextPacket();
+    ASSERT_TRUE(sent);
+    b = EncodePacket(*sent);
+    const TSquare third = MoveNumbered(game, 3);
+    EXPECT_EQ(Bytes(b.begin(), b.end()), PacketBytes(1, "", third.Col, third.Row));
+    EXPECT_FALSE(peer.NextPacket(200));
+    game.SetComputer(nullptr);
 }
 
 TEST_F(SessionFlow, ChatBothWaysAndAHelloDuringTheGameChangesNothing) {

@@ -31,8 +31,9 @@ void PrintBoard(const TGame& game) {
 }
 
 // The flip animation "runs" from a move until the next AnimationEnded.
-class TInstantWindow : public IGameWindow {
+class TInstantWindow : public IGameWindow, public IGameListener {
 public:
+    void MovePlayed(TSquare, TSide, const TFlips&) override { running = true; }
     void StartAnimationTimer() override { running = true; }
     void StopAnimationTimer() override { running = false; }
     bool AnimationTimerRunning() const override { return running; }
@@ -49,14 +50,11 @@ public:
     uint32_t startTick = 0;
 };
 
-// Prints each move when the rules mark it as the last move; the flips are on the board
-// by then.
-class TPrintingDisplay : public IGameDisplay {
+// Prints each move as it is played; the flips are on the board by then.
+class TPrintingDisplay : public IGameDisplay, public IGameListener {
 public:
     explicit TPrintingDisplay(const TGame& game) : game_(game) {}
-    void SetLastMovePos(TSquare sq) override {
-        if (!sq.Valid()) return;
-        const TSide side = game_.FPosition.FBoard[sq];
+    void MovePlayed(TSquare sq, TSide side, const TFlips&) override {
         if (side == lastSide_)
             std::printf("(%s has no move and passes)\n", SideName(Opponent(side)));
         lastSide_ = side;
@@ -65,7 +63,6 @@ public:
         PrintBoard(game_);
         std::fflush(stdout);
     }
-    void SetHoverPos(TSquare) override {}
     void DrawBoard() override {}
     void UpdateStatus() override {}
     void UpdateHoverDisk() override {}
@@ -154,7 +151,8 @@ int main(int argc, char** argv) {
     TAIUnit ai(game, view);
     TTurnControl turns(game, &window, &display, &host, &ai, nullptr);
     game.SetWindow(&window);
-    game.SetDisplay(&display);
+    game.AddListener(&display);
+    game.AddListener(&window);
     game.SetComputer(&ai);
 
     game.Settings().FStartupType = static_cast<uint8_t>(variant);
