@@ -74,10 +74,9 @@ bool TTurnControl::StartFromNewGame(const TNewGameChoice& choice) {
         const int lvl = choice.LevelIndex[i];
         p.Level = lvl >= 0 && lvl <= 255 ? static_cast<uint8_t>(lvl) : 0;
     }
-    // The board of the start variant, players and clock.
+    // The board of the start variant, players and clock; black gets the turn. (A computer
+    // opening the game answers through the event loop, after the game page is shown.)
     BeginGame();
-    // Pending events run before black gets the turn.
-    if (host_) host_->ProcessPendingEvents();
     game_.SetTurn(kBlack);
     // Draw the start position and the status.
     if (display_) {
@@ -124,8 +123,7 @@ void TTurnControl::LeaveGame() {
     // An answer the computer may still give is no longer wanted.
     game_.CancelComputerMove();
     awaitingReply_ = false;
-    // Pending events run, then the timers stop.
-    if (host_) host_->ProcessPendingEvents();
+    // The timers stop: a tick still queued finds its timer stopped and does nothing.
     if (window_) {
         window_->StopAnimationTimer();
         window_->StopGameClock();

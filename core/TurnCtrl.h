@@ -1,6 +1,7 @@
 #pragma once
 // Who moves when: local clicks, the computer, the peer's move packets, the end of each
-// flip animation, starting and leaving a game. Driven by events; there is no game loop.
+// flip animation, starting and leaving a game. Driven by events; there is no game loop,
+// and no step here runs the event loop itself (nothing is handled in the middle of one).
 #include <cstdint>
 #include <string>
 
@@ -11,7 +12,6 @@
 class ITurnHost {
 public:
     virtual ~ITurnHost() = default;
-    virtual void ProcessPendingEvents() = 0;
     // 0 menu page, 1 game page (page 1 starts the game clock and stores its start tick).
     virtual void ChangeMPage(int page) = 0;
     virtual void SetGauge(int percent) = 0;

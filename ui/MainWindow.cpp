@@ -845,9 +845,9 @@ void TfrmMain::Timer1Timer() {
     lbGameTime->setText(QText(GameTimeText(now - timer1Tag_)));
 }
 
-// ---- ITurnHost -----------------------------------------------------------------------
-
 void TfrmMain::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+
+// ---- ITurnHost -----------------------------------------------------------------------
 
 void TfrmMain::SetGauge(int percent) { Gauge->SetPosition(percent); }
 

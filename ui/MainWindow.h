@@ -175,8 +175,10 @@ public:
     void MovePlayed(TSquare square, TSide side, const TFlips& flipped) override;
     void MoveDone(TSquare square, TSide side) override;
 
+    // Lets the window's pending events run (the network pages before they open).
+    void ProcessPendingEvents();
+
     // ---- ITurnHost -----------------------------------------------------------------
-    void ProcessPendingEvents() override;
     void SetGauge(int percent) override;
     void PlayClickSound() override { PlayClick(); }
     void SetNormalCursor() override;

@@ -151,11 +151,10 @@ struct FakeComputer : IComputerPlayer {
 
 struct FakeTurnHost : ITurnHost {
     FakeWindow* window = nullptr;
-    int page = 0, gauge = -1, clicks = 0, flashes = 0, hoverClears = 0, pendingRuns = 0;
+    int page = 0, gauge = -1, clicks = 0, flashes = 0, hoverClears = 0;
     std::vector<int> gameOvers;
     std::vector<std::string> helpDocs;
     std::vector<std::string>* log = nullptr;
-    void ProcessPendingEvents() override { ++pendingRuns; }
     void ChangeMPage(int p) override {
         page = p;
         if (window) {

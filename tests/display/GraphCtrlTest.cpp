@@ -177,7 +177,6 @@ public:
 
 class FakeHost : public ITurnHost {
 public:
-    void ProcessPendingEvents() override {}
     void ChangeMPage(int) override {}
     void SetGauge(int) override {}
     void PlayClickSound() override {}

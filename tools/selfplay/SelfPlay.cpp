@@ -75,7 +75,6 @@ private:
 class TTextHost : public ITurnHost {
 public:
     explicit TTextHost(TInstantWindow& window) : window_(window) {}
-    void ProcessPendingEvents() override {}
     void ChangeMPage(int page) override {
         if (page == 1) window_.startTick = window_.TickCount();
     }
