@@ -297,7 +297,8 @@ void TNetUi::AddChatLine(const std::string* speaker, const std::string& message,
         const bool white = remote ? !blackRemote : blackRemote;
         chatPage_->AddLine(FormatText("%s> %s", {*speaker, message}), remote, white);
     }
-    if (!popup_.isVisible() && !popup_.IsModal()) popup_.ShowModal();
+    // A line from the peer opens the page and is done: the game goes on meanwhile.
+    if (!popup_.isVisible() && !popup_.IsModal()) popup_.Open();
 }
 
 void TNetUi::SendChatLine(const std::string& message) {
@@ -314,7 +315,8 @@ void TNetUi::ChatReceived(const std::string& message) {
     AddChatLine(&name, message, true);
 }
 
-void TNetUi::NetWarning(const std::string& text) { popup_.ShowWarning(text); }
+// The session's warnings come from its events: none of them waits for the user.
+void TNetUi::NetWarning(const std::string& text) { popup_.Warn(text); }
 
 void TNetUi::ConnectionLost(TNetState before) {
     switch (before) {
@@ -337,7 +339,7 @@ void TNetUi::ConnectionLost(TNetState before) {
             break;
         case TNetState::Confirming:
         case TNetState::HelloSent:
-            popup_.ShowWarning(LanguageText("CONNECTIONLOST"));
+            popup_.Warn(LanguageText("CONNECTIONLOST"));
             break;
         default:
             break;

@@ -47,8 +47,8 @@ public:
     // and message field (roles as in TfrmMain::ApplySkinColors).
     void ApplySkinColors(const std::array<uint32_t, 4>& m, const std::array<uint32_t, 4>& p);
 
-    // The chat page: switch to it, add "%s> %s" when there is a speaker, and show the
-    // dialog modally when it is not on screen (returns when the user closes it).
+    // The chat page: switch to it, add "%s> %s" when there is a speaker, and open the
+    // dialog when it is not on screen (returns at once).
     void AddChatLine(const std::string* speaker, const std::string& message, bool remote);
 
     // INetEvents

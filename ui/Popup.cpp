@@ -239,23 +239,41 @@ void TfrmPopup::TakeFocus() {
     focusNextPrevChild(true);
 }
 
-int TfrmPopup::ShowModal() {
-    if (loop_) {
-        // Already showing: the new page runs inside the running loop.
-        return mrNone;
-    }
+void TfrmPopup::Open(std::function<void(int)> then) {
+    if (open_) return;  // the page changed within the running showing
+    open_ = true;
     modalResult_ = mrNone;
+    then_ = std::move(then);
     SettleParent();
     if (InsideMain()) focusBefore_ = QApplication::focusWidget();
-    QEventLoop loop;
-    loop_ = &loop;
     show();
     raise();
     TakeFocus();
+}
+
+int TfrmPopup::ShowModal() {
+    if (open_) return mrNone;
+    QEventLoop loop;
     int result = mrCancel;
-    if (modalResult_ == mrNone) result = loop.exec();
-    else result = modalResult_;
-    loop_ = nullptr;
+    bool ended = false;
+    Open([&](int r) {
+        result = r;
+        ended = true;
+        loop.exit(r);
+    });
+    // A page may end its showing as soon as it shows (a start action that fails).
+    if (!ended) {
+        loop_ = &loop;
+        loop.exec();
+        loop_ = nullptr;
+    }
+    return result;
+}
+
+void TfrmPopup::CloseModal(int result) {
+    modalResult_ = result;
+    if (!open_) return;
+    open_ = false;
     reshow_.stop();
     hide();
     // Inside the main window the focus goes back where it was, as it does to a window
@@ -264,14 +282,9 @@ int TfrmPopup::ShowModal() {
         focusBefore_->setFocus(Qt::ActiveWindowFocusReason);
     else if (InsideMain() && main_) main_->setFocus(Qt::ActiveWindowFocusReason);
     focusBefore_ = nullptr;
-    modalResult_ = result;
+    const std::function<void(int)> then = std::exchange(then_, nullptr);
     emit modalFinished(result);
-    return result;
-}
-
-void TfrmPopup::CloseModal(int result) {
-    modalResult_ = result;
-    if (loop_) loop_->exit(result);
+    if (then) then(result);
 }
 
 void TfrmPopup::btOKClick() {
@@ -289,12 +302,21 @@ int TfrmPopup::ShowNewGame(TNewGameChoice& choice) {
     return result;
 }
 
-int TfrmPopup::ShowWarning(const std::string& text) {
+void TfrmPopup::PutWarning(const std::string& text) {
     if (auto* page = PageAs<TWarningPageBase>(TPageId::Warning)) page->SetMessage(text);
     SetPage(TPageId::Warning);
     host_.PlayClickSound();
-    if (!isVisible() && !loop_) ShowModal();
+}
+
+int TfrmPopup::ShowWarning(const std::string& text) {
+    PutWarning(text);
+    if (!isVisible() && !open_) ShowModal();
     return 0;
+}
+
+void TfrmPopup::Warn(const std::string& text) {
+    PutWarning(text);
+    if (!isVisible() && !open_) Open();
 }
 
 int TfrmPopup::ShowGameOver(TSide winner) {
@@ -404,7 +426,7 @@ void TfrmPopup::changeEvent(QEvent* e) {
 
 void TfrmPopup::closeEvent(QCloseEvent* e) {
     // The window manager's close: the same as Cancel.
-    if (loop_) {
+    if (open_) {
         e->ignore();
         CloseModal(mrCancel);
         return;
@@ -458,7 +480,7 @@ bool TfrmPopup::focusNextPrevChild(bool next) {
 }
 
 bool TfrmPopup::BlockedByModalPage(QWidget* target, QEvent* event) const {
-    if (!loop_ || !InsideMain() || !isVisible() || !IsUserInput(event->type())) return false;
+    if (!open_ || !InsideMain() || !isVisible() || !IsUserInput(event->type())) return false;
     return target->window() == window() && target != this && !isAncestorOf(target);
 }
 

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "Bitmap32.h"
@@ -236,9 +237,11 @@ public:
     // ---- the Show operations: modal, return mrOk or mrCancel ---------------------
     // Page 0 with the boxes filled from `choice`; on mrOk `choice` holds the page's.
     int ShowNewGame(TNewGameChoice& choice);
-    // The warning replaces the current page (inside a running modal loop, whose OK then
-    // ends it with Cancel), or is shown modally on its own. Returns 0.
+    // The warning replaces the current page (inside a running showing, whose OK then
+    // ends it with Cancel), or is shown modally on its own and waited for. Returns 0.
     int ShowWarning(const std::string& text);
+    // The same warning, not waited for: on its own it opens the popup and returns at once.
+    void Warn(const std::string& text);
     int ShowGameOver(TSide winner);
     int ShowConfig(bool inGame);
     int ShowHelp();
@@ -258,11 +261,25 @@ public:
         return dynamic_cast<T*>(Page(id));
     }
 
-    // Shows the window modally with the current page; returns the modal result.
+    // Shows the window modally with the current page and returns at once; `then` (may be
+    // empty) runs with the modal result when the showing ends. During a showing the page
+    // just changes within it, and `then` is dropped. The main window's controls take no
+    // input meanwhile, but everything else (timer ticks, packets, the module's answers)
+    // goes on in the program's own event loop.
+    void Open(std::function<void(int)> then = {});
+    // Shows the window modally with the current page and waits for the showing to end;
+    // returns the modal result (mrNone when a showing runs already: the page changed
+    // within it). The waiting runs a nested event loop, so whatever arrives meanwhile is
+    // handled inside this call: it is for the callers that can not go on before the user
+    // has answered (the new-game choice starts the game, the join, host and lookup pages
+    // lead to the session's next step, the settings and the language are taken over
+    // after closing, a warning at start-up comes before the window). A showing that
+    // nobody waits for uses Open.
     int ShowModal();
-    // Ends the running modal loop with `result` (mrOk or mrCancel).
+    // Ends the showing with `result` (mrOk or mrCancel): the window hides, then
+    // modalFinished and the showing's continuation run.
     void CloseModal(int result);
-    bool IsModal() const { return loop_ != nullptr; }
+    bool IsModal() const { return open_; }
     int ModalResult() const { return modalResult_; }
 
     // The common OK button and its action (the click sound, then the page's OkClicked).
@@ -328,6 +345,8 @@ private:
     QWidget& DragTarget();
     // Selects the page and shows the window modally with it.
     int ShowPage(TPageId id);
+    // The warning's text on its page, the page current, the click.
+    void PutWarning(const std::string& text);
     // The help viewer could not be made: no help for the rest of the run.
     void HelpUnavailable();
     void PageChanged();
@@ -345,7 +364,9 @@ private:
     QLabel* networkLogo_ = nullptr;
     TPageId current_ = TPageId::NewGame;
     int modalResult_ = mrNone;
-    QEventLoop* loop_ = nullptr;
+    bool open_ = false;              // a showing runs
+    std::function<void(int)> then_;  // what follows the running showing
+    QEventLoop* loop_ = nullptr;     // the nested loop of ShowModal, while it waits
     int pageChangeDelay_ = 100;
     TStartAction startAction_ = TStartAction::None;
     QTimer reshow_;  // the pause of a page change, single shot
