@@ -81,6 +81,12 @@ TNetUi::TNetUi(TfrmMain& main, TfrmPopup& popup, TGame& game, TTurnControl& turn
     });
 }
 
+void TNetUi::UseTransport(INetTransport& transport) {
+    control_ = std::make_unique<TNetControl>(game_, turn_, transport, *this, &discovery_);
+    relay_.SetNetLink(control_.get());
+    turn_.SetNetLink(control_.get());
+}
+
 TNetUi::~TNetUi() {
     lookupPage_->SetDiscovery(nullptr);
     turn_.SetNetLink(nullptr);
@@ -323,8 +329,11 @@ void TNetUi::ConnectionLost(TNetState before) {
         case TNetState::Playing:
         case TNetState::Starting:
             if (main_.GameClockRunning()) {
-                popup_.ShowWarning(LanguageText("CONNECTIONLOST"));
+                // The game is left before the warning opens: whatever is handled while
+                // the warning shows (a late move, the animation's last tick, a module's
+                // answer) finds no game to act on.
                 main_.btMenuClick();
+                popup_.Warn(LanguageText("CONNECTIONLOST"));
             } else if (popup_.IsModal()) {
                 // The game is over and its result (or save) page is open: back to the
                 // menu once it closes, so that the finished game can still be saved.

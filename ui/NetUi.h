@@ -34,6 +34,9 @@ public:
 
     TNetControl& Control() { return *control_; }
     TNetSession& Session() { return session_; }
+    // Plays over `transport` from now on instead of the program's own sockets (a test's
+    // stand-in for the peer, which outlives this object). Only while no session runs.
+    void UseTransport(INetTransport& transport);
 
     // The join button, after its click sound: the LAN search when the settings ask
     // for it, the join page, and the game once the host's proposal was confirmed.
