@@ -83,7 +83,6 @@ TNetUi::TNetUi(TfrmMain& main, TfrmPopup& popup, TGame& game, TTurnControl& turn
 
 void TNetUi::UseTransport(INetTransport& transport) {
     control_ = std::make_unique<TNetControl>(game_, turn_, transport, *this, &discovery_);
-    relay_.SetNetLink(control_.get());
     turn_.SetNetLink(control_.get());
 }
 
