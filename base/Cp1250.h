@@ -21,6 +21,11 @@ public:
     // The bytes, to store in a record, a file or a packet.
     const std::string& Bytes() const { return bytes_; }
     bool empty() const { return bytes_.empty(); }
+    std::size_t size() const { return bytes_.size(); }
+    // The first `n` characters (one byte each).
+    TCp1250Text Left(std::size_t n) const {
+        return TCp1250Text(std::string_view(bytes_).substr(0, n));
+    }
     friend bool operator==(const TCp1250Text&, const TCp1250Text&) = default;
 
 private:

@@ -37,8 +37,8 @@ struct TSettings {
     // The AI module's file name, as the file system spells it; a name without '/' lies in
     // a module folder.
     std::string FLibName = kDefaultModuleName;
-    // The join page's host list (Windows-1250), most recent first, written back at exit;
+    // The join page's host list, most recent first, written back at exit;
     // empty until the join page loads the stored hosts, so an unopened page leaves the
     // stored list alone.
-    std::vector<std::string> FHosts;
+    std::vector<TCp1250Text> FHosts;
 };

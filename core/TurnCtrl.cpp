@@ -92,7 +92,7 @@ bool TTurnControl::StartFromNewGame(const TNewGameChoice& choice) {
     return true;
 }
 
-void TTurnControl::StartJoined(const std::string& whiteName, const std::string& blackName) {
+void TTurnControl::StartJoined(const TCp1250Text& whiteName, const TCp1250Text& blackName) {
     game_.FWhite.Side = kWhite;
     game_.FBlack.Side = kBlack;
     if (game_.FWhite.Kind != kRemote) game_.FWhite.Name = whiteName;

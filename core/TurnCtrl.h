@@ -37,7 +37,7 @@ public:
 // item index, the name box's text (Windows-1250) and the level box's index.
 struct TNewGameChoice {
     int KindIndex[2] = {0, 0};
-    std::string Name[2];
+    TCp1250Text Name[2];
     int LevelIndex[2] = {0, 0};
 };
 
@@ -74,7 +74,7 @@ public:
     // The new-game page was confirmed: false when the AI module can't be loaded.
     bool StartFromNewGame(const TNewGameChoice& choice);
     // Joining: the local side's name comes from its name box (Windows-1250).
-    void StartJoined(const std::string& whiteName, const std::string& blackName);
+    void StartJoined(const TCp1250Text& whiteName, const TCp1250Text& blackName);
     // Hosting from the command line, once the peer has joined; kinds and names set.
     void StartHosted();
     // The Menu button, also used when the connection closes. A computer's answer still

@@ -332,10 +332,10 @@ void TDisplay::UpdateStatus() {
     // 2-3. Names and kind icons.
     for (const TPlayer* p : {&game_.FBlack, &game_.FWhite}) {
         const TSide side = p == &game_.FBlack ? kBlack : kWhite;
-        std::string name;
-        if (p->Kind == kComputer) name = LanguageText("PLAYERCOMP");
-        else if (p->Kind == kRemote) name = "@" + p->Name.str();
-        else name = p->Name.str();
+        TCp1250Text name;
+        if (p->Kind == kComputer) name = TCp1250Text::FromBytes(LanguageText("PLAYERCOMP"));
+        else if (p->Kind == kRemote) name = TCp1250Text::FromBytes("@" + p->Name.Bytes());
+        else name = p->Name.Text();
         if (FBoardControl) {
             FBoardControl->SetPlayerName(side, name);
             FBoardControl->SetPlayerKindIcon(side, p->Kind);

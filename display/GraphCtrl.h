@@ -17,7 +17,7 @@ class IStatusView {
 public:
     virtual ~IStatusView() = default;
     // Texts are Windows-1250.
-    virtual void SetPlayerName(TSide side, const std::string& text) = 0;
+    virtual void SetPlayerName(TSide side, const TCp1250Text& text) = 0;
     // Clears the side's icon, then shows the image of `kind` in the player-kind list
     // imPlayerType.
     virtual void SetPlayerKindIcon(TSide side, TPlayerKind kind) = 0;

@@ -45,7 +45,7 @@ public:
     void SetJoinState(int) override {}
     void SetJoinStatus(const std::string&) override {}
     void HelloReceived() override {}
-    void ChatReceived(const std::string& m) override { Printable(m, 255, "chat line"); }
+    void ChatReceived(const TCp1250Text& m) override { Printable(m.Bytes(), 255, "chat line"); }
     void ConnectionLost(TNetState) override {}
 
     static void Printable(const std::string& s, size_t max, const char* what) {
@@ -71,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size -= 2;
 
     TGame game;
-    game.FBlack.Name = "Black";
-    game.FWhite.Name = "White";
+    game.FBlack.Name = Utf8ToCp1250Text("Black");
+    game.FWhite.Name = Utf8ToCp1250Text("White");
     TTurnControl turn(game, nullptr, nullptr, nullptr, nullptr, nullptr);
     TNoTransport transport;
     TEvents events;
@@ -81,10 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (host) {
         std::string warning;
-        control.StartHosting(false, "Host", false, warning);
+        control.StartHosting(false, Utf8ToCp1250Text("Host"), false, warning);
         control.TransportAccepted();
     } else {
-        control.Join("peer");
+        control.Join(Utf8ToCp1250Text("peer"));
         control.TransportResolved({"192.0.2.1"});
         control.TransportConnectDone(0);
     }
@@ -103,8 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 TEvents::Fail("move", "applied out of turn");
             if (game.Settings().FStartupType > 3)
                 TEvents::Fail("hello", "start variant out of range");
-            TEvents::Printable(game.FBlack.Name.str(), 20, "black's name");
-            TEvents::Printable(game.FWhite.Name.str(), 20, "white's name");
+            TEvents::Printable(game.FBlack.Name.Bytes(), 20, "black's name");
+            TEvents::Printable(game.FWhite.Name.Bytes(), 20, "white's name");
             // The handshake done, the game starts as the window would start it.
             if (control.State() == TNetState::Starting) {
                 if (host) {
@@ -112,11 +112,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     game.FWhite.Kind = kRemote;
                     turn.StartHosted();
                 } else {
-                    turn.StartJoined("Me", "Me");
+                    turn.StartJoined(Utf8ToCp1250Text("Me"), Utf8ToCp1250Text("Me"));
                 }
                 control.GameStarted(true);
             } else if (control.State() == TNetState::Confirming) {
-                control.ConfirmJoin("Me");
+                control.ConfirmJoin(Utf8ToCp1250Text("Me"));
             }
             // The local player answers at once.
             if (control.State() == TNetState::Playing && game.CurrentPlayer() &&

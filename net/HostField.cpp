@@ -18,9 +18,9 @@ uint16_t PortNumber(const QString& text) {
 
 }  // namespace
 
-THostField ReadHostField(const std::string& cp1250) {
+THostField ReadHostField(const TCp1250Text& typed) {
     THostField field;
-    QString text = QString::fromStdString(Cp1250ToUtf8(cp1250)).trimmed();
+    QString text = QString::fromStdString(Cp1250ToUtf8(typed)).trimmed();
     QString host = text;
     if (text.startsWith(QLatin1Char('['))) {
         // "[v6]" or "[v6]:port"

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Cp1250.h"
+
 struct THostField {
     // The address or the ASCII (IDNA) name to connect to; empty when the text can be
     // neither (then nothing is looked up and the join page says the host was not found).
@@ -21,4 +23,4 @@ struct THostField {
     uint16_t Port = 0;
 };
 
-THostField ReadHostField(const std::string& cp1250);
+THostField ReadHostField(const TCp1250Text& text);

@@ -25,7 +25,7 @@ std::string ParseHostJoinArguments(const std::vector<std::string>& args, TGame& 
         else if (StartsWith(a, "hostname")) hostName = ValueOf(a);
     }
     if (!args.empty() && args[0] == "/host") {
-        const std::string cpName = Utf8ToCp1250(name);
+        const TCp1250Text cpName = Utf8ToCp1250Text(name);
         if (local == "white") {
             game.FBlack.Kind = kRemote;
             game.FWhite.Kind = kLocal;

@@ -50,7 +50,7 @@ void TNetControl::AnswerLookups(bool on) {
 
 // ---- host ------------------------------------------------------------------------------
 
-bool TNetControl::StartHosting(bool blackRemote, const std::string& ownName, bool answerLookups,
+bool TNetControl::StartHosting(bool blackRemote, const TCp1250Text& ownName, bool answerLookups,
                                std::string& warning) {
     Close();
     std::string error;
@@ -81,7 +81,7 @@ void TNetControl::TransportAccepted() {
 
 // ---- joiner ----------------------------------------------------------------------------
 
-void TNetControl::Join(const std::string& host, uint16_t foundPort) {
+void TNetControl::Join(const TCp1250Text& host, uint16_t foundPort) {
     Close();
     host_ = host;
     const THostField field = ReadHostField(host);
@@ -109,10 +109,10 @@ void TNetControl::TransportResolved(const std::vector<std::string>& addresses) {
     if (addresses.empty()) {
         state_ = TNetState::Idle;
         events_.SetJoinState(0);
-        events_.SetJoinStatus(FormatText(LanguageText("DNSERROR"), {host_}));
+        events_.SetJoinStatus(FormatText(LanguageText("DNSERROR"), {host_.Bytes()}));
         return;
     }
-    events_.SetJoinStatus(FormatText(LanguageText("DNSSUCCESS"), {host_}));
+    events_.SetJoinStatus(FormatText(LanguageText("DNSSUCCESS"), {host_.Bytes()}));
     state_ = TNetState::Connecting;
     transport_.Connect(addresses, joinPort_);
 }
@@ -130,7 +130,7 @@ void TNetControl::TransportConnectDone(int error) {
         FormatText(LanguageText("CONNECTIONFAILD") + ". [%s]", {ConnectErrorText(error)}));
 }
 
-void TNetControl::ConfirmJoin(const std::string& localName) {
+void TNetControl::ConfirmJoin(const TCp1250Text& localName) {
     if (state_ != TNetState::Confirming) return;
     transport_.Send(HelloReplyPacket(localName));
     state_ = TNetState::Starting;
@@ -149,7 +149,7 @@ void TNetControl::GameStarted(bool started) {
     transport_.HoldPackets(false);
 }
 
-void TNetControl::SendChat(const std::string& message) {
+void TNetControl::SendChat(const TCp1250Text& message) {
     if (state_ == TNetState::Playing) transport_.Send(ChatPacket(message));
 }
 

@@ -63,7 +63,7 @@ public:
     // Joiner: the host's proposal is stored (start variant, kinds, remote name).
     virtual void HelloReceived() = 0;
     // A chat line from the peer: printable, at most 255 characters.
-    virtual void ChatReceived(const std::string& message) = 0;
+    virtual void ChatReceived(const TCp1250Text& message) = 0;
     // The peer closed the connection, or it broke, while the session was in `before`.
     // The session is Idle again.
     virtual void ConnectionLost(TNetState before) = 0;
@@ -89,7 +89,7 @@ public:
     // `ownName`: the name the hello announces for the host's side; `answerLookups`:
     // answer LAN lookups while waiting. False with the "NETERROR" text in `warning`
     // when the port can't be had.
-    bool StartHosting(bool blackRemote, const std::string& ownName, bool answerLookups,
+    bool StartHosting(bool blackRemote, const TCp1250Text& ownName, bool answerLookups,
                       std::string& warning);
     // Stops waiting: no listening, no lookup answers, and a peer that connected but did
     // not confirm yet is sent away. Nothing happens in other states.
@@ -100,18 +100,18 @@ public:
     // with ":port", HostField.h) and connects to it: on the port written in it, else on
     // `foundPort` when that is not 0 (the port a LAN search answer announced), else on
     // Port(). A literal address is not looked up.
-    void Join(const std::string& host, uint16_t foundPort = 0);
+    void Join(const TCp1250Text& host, uint16_t foundPort = 0);
     // The join page or the proposal was cancelled: a pending resolution or connect or
     // a connection not yet in a game ends. Nothing happens in other states.
     void CancelJoin();
     // The user confirmed the proposal: the hello reply carries `localName`.
-    void ConfirmJoin(const std::string& localName);
+    void ConfirmJoin(const TCp1250Text& localName);
 
     // ---- both ----------------------------------------------------------------------
     // After the handshake the window starts the game: on success the session plays
     // (packets that waited are handled now), otherwise the connection closes.
     void GameStarted(bool started);
-    void SendChat(const std::string& message);
+    void SendChat(const TCp1250Text& message);
 
     // INetLink: the Menu button.
     void CloseConnection() override;
@@ -139,10 +139,10 @@ private:
     TNetState state_ = TNetState::Idle;
     // Hosting: the joiner's colour, the hello's name, lookup answering.
     bool blackRemote_ = false;
-    std::string ownName_;
+    TCp1250Text ownName_;
     bool answerLookups_ = false;
     bool answering_ = false;
     // Joining: the host field's text, for the status texts, and the port to connect to.
-    std::string host_;
+    TCp1250Text host_;
     uint16_t joinPort_ = 0;
 };

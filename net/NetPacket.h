@@ -72,4 +72,4 @@ TNetPacket DecodePacket(const uint8_t* bytes);
 
 // Texts from a peer are shown as plain text in single-line places (labels, the chat
 // log, the status area): every control character (0x00..0x1F, 0x7F) becomes a space.
-std::string PrintableText(std::string_view cp1250);
+TCp1250Text PrintableText(const TCp1250Text& text);

@@ -4,7 +4,7 @@ TSessionPacket ReadSessionPacket(const TNetPacket& p) {
     TSessionPacket s;
     switch (p.Kind) {
         case nkHello: {
-            s.Text = PrintableText(std::string_view(p.Text.str()).substr(0, kNetNameMax));
+            s.Text = PrintableText(p.Text.Text().Left(kNetNameMax));
             if (p.Arg1 == 0) {
                 s.What = TSessionMessage::HelloReply;
                 break;
@@ -26,7 +26,7 @@ TSessionPacket ReadSessionPacket(const TNetPacket& p) {
         }
         case nkChat:
             s.What = TSessionMessage::Chat;
-            s.Text = PrintableText(p.Text.str());
+            s.Text = PrintableText(p.Text.Text());
             break;
         default:
             break;  // the LAN search's kinds and unknown kinds
@@ -34,19 +34,19 @@ TSessionPacket ReadSessionPacket(const TNetPacket& p) {
     return s;
 }
 
-TNetPacket HelloPacket(bool joinerBlack, uint8_t startupType, std::string_view hostName) {
+TNetPacket HelloPacket(bool joinerBlack, uint8_t startupType, const TCp1250Text& hostName) {
     TNetPacket p;
     p.Kind = nkHello;
-    p.Text = hostName.substr(0, kNetNameMax);
+    p.Text = hostName.Left(kNetNameMax);
     p.Arg1 = joinerBlack ? 1 : 2;
     p.Arg2 = startupType;
     return p;
 }
 
-TNetPacket HelloReplyPacket(std::string_view joinerName) {
+TNetPacket HelloReplyPacket(const TCp1250Text& joinerName) {
     TNetPacket p;
     p.Kind = nkHello;
-    p.Text = joinerName.substr(0, kNetNameMax);
+    p.Text = joinerName.Left(kNetNameMax);
     return p;
 }
 
@@ -58,7 +58,7 @@ TNetPacket MovePacket(int col, int row) {
     return p;
 }
 
-TNetPacket ChatPacket(std::string_view message) {
+TNetPacket ChatPacket(const TCp1250Text& message) {
     TNetPacket p;
     p.Kind = nkChat;
     p.Text = message;  // cut to 255 by the field

@@ -17,7 +17,7 @@ enum class TSessionMessage { Ignored, Hello, HelloReply, Move, Chat };
 
 struct TSessionPacket {
     TSessionMessage What = TSessionMessage::Ignored;
-    std::string Text;          // hello / hello reply: the name; chat: the line
+    TCp1250Text Text;          // hello / hello reply: the name; chat: the line
     bool JoinerBlack = false;  // hello: the joiner plays black (Arg1 = 1), else white
     uint8_t StartupType = 0;   // hello: 0..3
     int Col = -1, Row = -1;    // move: 0..7
@@ -28,7 +28,7 @@ constexpr std::size_t kChatMessageMax = 254;  // what the message field takes
 
 TSessionPacket ReadSessionPacket(const TNetPacket& p);
 
-TNetPacket HelloPacket(bool joinerBlack, uint8_t startupType, std::string_view hostName);
-TNetPacket HelloReplyPacket(std::string_view joinerName);
+TNetPacket HelloPacket(bool joinerBlack, uint8_t startupType, const TCp1250Text& hostName);
+TNetPacket HelloReplyPacket(const TCp1250Text& joinerName);
 TNetPacket MovePacket(int col, int row);
-TNetPacket ChatPacket(std::string_view message);
+TNetPacket ChatPacket(const TCp1250Text& message);

@@ -75,7 +75,7 @@ void TUDPServer::HandleDatagram(const TNetPacket& p, const QHostAddress& sender)
         if (p.Arg2 == lookupId_) return;  // this copy's own broadcast
         TNetPacket reply;
         reply.Kind = nkLookupReply;
-        reply.Text = game_.FAnnouncedName.str();
+        reply.Text = game_.FAnnouncedName.Text();
         // An addition to the reply: the game port (a copy that knows nothing of it
         // sends and reads 0 here).
         reply.Arg1 = announcedPort_;
@@ -88,8 +88,7 @@ void TUDPServer::HandleDatagram(const TNetPacket& p, const QHostAddress& sender)
         if (!v4) return;
         // Arg1: the port the host announced, when it is a port number at all.
         const uint16_t port = p.Arg1 > 0 && p.Arg1 <= 65535 ? uint16_t(p.Arg1) : 0;
-        TLookupEntry entry{PrintableText(std::string_view(p.Text.str()).substr(0, kNetNameMax)),
-                           address, port};
+        TLookupEntry entry{PrintableText(p.Text.Text().Left(kNetNameMax)), address, port};
         for (const TLookupEntry& e : results_)
             if (e.Address == entry.Address && e.Name == entry.Name && e.Port == entry.Port)
                 return;  // heard already
@@ -146,9 +145,9 @@ bool TUDPServer::SendDatagram(const TNetPacket& p, const QHostAddress& to, const
     return written == qint64(bytes.size());
 }
 
-std::string TUDPServer::GetName(int index) const {
+TCp1250Text TUDPServer::GetName(int index) const {
     return index >= 0 && index < int(results_.size()) ? results_[size_t(index)].Name
-                                                      : std::string();
+                                                      : TCp1250Text();
 }
 
 std::string TUDPServer::GetAddress(int index) const {

@@ -42,7 +42,7 @@ class QUdpSocket;
 class TGame;
 
 struct TLookupEntry {
-    std::string Name;     // up to 20 characters, Windows-1250
+    TCp1250Text Name;     // up to 20 characters
     quint32 Address = 0;  // IPv4, as QHostAddress::toIPv4Address gives it
     uint16_t Port = 0;    // the game port the host announced; 0: none (its own setting)
 };
@@ -79,7 +79,7 @@ public:
 
     // Name / dotted address / announced port of result `index`; empty or 0 beyond the
     // results.
-    std::string GetName(int index) const;
+    TCp1250Text GetName(int index) const;
     std::string GetAddress(int index) const;
     uint16_t GetPort(int index) const;
     const std::vector<TLookupEntry>& Results() const { return results_; }

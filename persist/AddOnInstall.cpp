@@ -157,7 +157,7 @@ bool InstallAIModule(const std::string& path, TSettings& settings, IInstallView&
     // 2. Settings and language (texts only, nothing applied).
     TPlayer black, white;  // the players' choices are not needed here
     LoadSettings(settings, black, white);
-    const bool languageLoaded = LoadLanguage(settings.FLanguage.str(), false);
+    const bool languageLoaded = LoadLanguage(settings.FLanguage.Bytes(), false);
     // 3.-4. A module already in place is left as it is.
     const std::string name = FileNamePart(path);
     const TAddOnKind kind{".qai", "EXTAIINSTALL", kBuiltInModuleQuestion, AddOnFolder(),
@@ -171,7 +171,7 @@ bool InstallAIModule(const std::string& path, TSettings& settings, IInstallView&
 bool InstallSkin(const std::string& path, TSettings& settings, IInstallView& view) {
     TPlayer black, white;  // the players' choices are not needed here
     LoadSettings(settings, black, white);
-    const bool languageLoaded = LoadLanguage(settings.FLanguage.str(), false);
+    const bool languageLoaded = LoadLanguage(settings.FLanguage.Bytes(), false);
     const std::string name = FileNamePart(path);
     const TAddOnKind kind{".qsk", "EXTSKININSTALL", kBuiltInSkinQuestion, AddOnSkinsFolder(),
                           SkinFolders()};

@@ -118,8 +118,8 @@ private:
 };
 
 // Texts: Windows-1250 inside, UTF-8 (QString) in the store.
-QString FromCp1250(const std::string& s) { return QString::fromUtf8(Cp1250ToUtf8(s)); }
-std::string ToCp1250(const QString& s) { return Utf8ToCp1250(s.toUtf8().toStdString()); }
+QString FromCp1250(const TCp1250Text& s) { return QString::fromUtf8(Cp1250ToUtf8(s)); }
+TCp1250Text ToCp1250(const QString& s) { return Utf8ToCp1250Text(s.toUtf8().toStdString()); }
 // File names: as the file system spells them.
 QString FromFileName(const std::string& s) {
     return QFile::decodeName(QByteArray::fromStdString(s));
@@ -127,9 +127,9 @@ QString FromFileName(const std::string& s) {
 std::string ToFileName(const QString& s) { return QFile::encodeName(s).toStdString(); }
 
 void SetBlockBDefaults(TSettings& settings, TPlayer& black, TPlayer& white) {
-    white.Name = "Player 2";
-    black.Name = "Player 1";
-    settings.FLanguage = "";
+    white.Name = Utf8ToCp1250Text("Player 2");
+    black.Name = Utf8ToCp1250Text("Player 1");
+    settings.FLanguage = TCp1250Text();
     white.Kind = kComputer;
     black.Kind = kLocal;
     black.Level = 0;
@@ -188,11 +188,11 @@ void LoadSettings(TSettings& settings, TPlayer& black, TPlayer& white) {
     // Block A: the language handed over by the installer.
     try {
         settings.FSetupLanguage = ToCp1250(key.ReadText("Setup Language Code"));
-        if (SameTextIgnoringCase(settings.FSetupLanguage.str(), "PLK"))
-            settings.FSetupLanguage = "Polski";
-        if (SameTextIgnoringCase(settings.FSetupLanguage.str(), "ENU"))
-            settings.FSetupLanguage = "English";
-    } catch (const TStoreError&) { settings.FSetupLanguage = ""; }
+        if (SameTextIgnoringCase(settings.FSetupLanguage.Bytes(), "PLK"))
+            settings.FSetupLanguage = Utf8ToCp1250Text("Polski");
+        if (SameTextIgnoringCase(settings.FSetupLanguage.Bytes(), "ENU"))
+            settings.FSetupLanguage = Utf8ToCp1250Text("English");
+    } catch (const TStoreError&) { settings.FSetupLanguage = TCp1250Text(); }
 
     // Block B: all of it, or the defaults for all of it. A skin chosen earlier in this
     // start (a skin file opened from the skins folder) survives the defaults as well.
@@ -246,9 +246,9 @@ bool SaveSettings(const TSettings& settings, const TPlayer& black, const TPlayer
     const auto store = OpenStore();
     {
         TStoreKey key(*store, kSettingsGroup);
-        key.WriteText("PW_Name", FromCp1250(white.Name.str()));
-        key.WriteText("PB_Name", FromCp1250(black.Name.str()));
-        key.WriteText("Language", FromCp1250(settings.FLanguage.str()));
+        key.WriteText("PW_Name", FromCp1250(white.Name.Text()));
+        key.WriteText("PB_Name", FromCp1250(black.Name.Text()));
+        key.WriteText("Language", FromCp1250(settings.FLanguage.Text()));
         key.WriteInteger("PW_Type", PlayerKindByte(white.Kind));
         key.WriteInteger("PB_Type", PlayerKindByte(black.Kind));
         key.WriteInteger("PW_AILevel", white.Level);
@@ -287,8 +287,8 @@ bool SaveSettings(const TSettings& settings, const TPlayer& black, const TPlayer
     return store->status() == QSettings::NoError;
 }
 
-std::vector<std::string> LoadHosts() {
-    std::vector<std::string> hosts;
+std::vector<TCp1250Text> LoadHosts() {
+    std::vector<TCp1250Text> hosts;
     const auto store = OpenStore();
     TStoreKey key(*store, kHostsGroup);
     try {

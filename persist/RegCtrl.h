@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "Cp1250.h"
+
 struct TPlayer;
 struct TSettings;
 
@@ -43,6 +45,6 @@ void LoadSettings(TSettings& settings, TPlayer& black, TPlayer& white);
 // keeps its old contents. Callers at exit may ignore the result.
 bool SaveSettings(const TSettings& settings, const TPlayer& black, const TPlayer& white);
 
-// The stored hosts (Windows-1250), in the order host00..host07 with missing names
-// skipped. Empty when the store can not be read.
-std::vector<std::string> LoadHosts();
+// The stored hosts, in the order host00..host07 with missing names skipped. Empty when
+// the store can not be read.
+std::vector<TCp1250Text> LoadHosts();

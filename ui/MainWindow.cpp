@@ -685,7 +685,7 @@ void TfrmMain::btNewGameClick() {
     const TPlayer* players[2] = {&game_.FWhite, &game_.FBlack};
     for (int i = 0; i < 2; ++i) {
         choice.KindIndex[i] = PlayerKindByte(players[i]->Kind);
-        choice.Name[i] = players[i]->Name.str();
+        choice.Name[i] = players[i]->Name.Text();
         choice.LevelIndex[i] = players[i]->Level;
     }
     if (auto* page = popup_->PageAs<TNewGamePageBase>(TPageId::NewGame)) {
@@ -885,7 +885,7 @@ void TfrmMain::HelpAvailabilityChanged() {
 
 // ---- IStatusView ---------------------------------------------------------------------
 
-void TfrmMain::SetPlayerName(TSide side, const std::string& text) {
+void TfrmMain::SetPlayerName(TSide side, const TCp1250Text& text) {
     (side == kBlack ? lbPlayerBlackName : lbPlayerWhiteName)->setText(QText(text));
 }
 

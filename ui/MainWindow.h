@@ -188,7 +188,7 @@ public:
     void ClearHoverSquare() override { Display32MouseMove(-1, -1); }
 
     // ---- IStatusView ---------------------------------------------------------------
-    void SetPlayerName(TSide side, const std::string& text) override;
+    void SetPlayerName(TSide side, const TCp1250Text& text) override;
     void SetPlayerKindIcon(TSide side, TPlayerKind kind) override;
     void SetActivePlayerLeft(int x) override;
     void SetPoints(TSide side, const std::string& text) override;

@@ -33,7 +33,7 @@ TNewGameChoice ChoiceFromGame(const TGame& game) {
     const TPlayer* players[2] = {&game.FWhite, &game.FBlack};
     for (int i = 0; i < 2; ++i) {
         c.KindIndex[i] = PlayerKindByte(players[i]->Kind);
-        c.Name[i] = players[i]->Name.str();
+        c.Name[i] = players[i]->Name.Text();
         c.LevelIndex[i] = players[i]->Level;
     }
     return c;
@@ -62,7 +62,7 @@ TNetUi::TNetUi(TfrmMain& main, TfrmPopup& popup, TGame& game, TTurnControl& turn
     connect(newGamePage_, &TNewGamePageBase::hostRequested, this, &TNetUi::HostRequested);
     connect(hostPage_, &THostPage::cancelled, this, [this] { control_->StopHosting(); });
     connect(joinPage_, &TJoinPage::connectRequested, this,
-            [this](const std::string& host) { control_->Join(host, joinPage_->FoundPort()); });
+            [this](const TCp1250Text& host) { control_->Join(host, joinPage_->FoundPort()); });
     connect(chatPage_, &TChatPage::sendRequested, this, &TNetUi::SendChatLine);
     lookupPage_->SetDiscovery(&discovery_);
     connect(&router_, &TPortMapper::mapped, this, [this](const TPortMapping& m) {
@@ -94,12 +94,13 @@ TNetUi::~TNetUi() {
 
 // ---- hosting -----------------------------------------------------------------------------
 
-std::string TNetUi::OwnSideName(bool blackRemote) const {
+TCp1250Text TNetUi::OwnSideName(bool blackRemote) const {
     // The hello announces the host's own side as its page shows it: the name typed for a
     // person, the computer's name for the computer.
     const int kind = newGamePage_->Choice().KindIndex[blackRemote ? kChoiceWhite : kChoiceBlack];
-    if (kind == PlayerKindByte(kComputer)) return LanguageText("PLAYERCOMP");
-    return game_.FAnnouncedName.str();
+    if (kind == PlayerKindByte(kComputer))
+        return TCp1250Text::FromBytes(LanguageText("PLAYERCOMP"));
+    return game_.FAnnouncedName.Text();
 }
 
 void TNetUi::HostRequested(bool blackRemote) {
@@ -187,7 +188,9 @@ void TNetUi::HostFromCommandLine(const std::vector<std::string>& args) {
     const bool blackRemote = SettleHostedKinds(game_);
     newGamePage_->SetChoice(ChoiceFromGame(game_));
     const TPlayer& own = blackRemote ? game_.FWhite : game_.FBlack;
-    const std::string ownName = own.Kind == kComputer ? LanguageText("PLAYERCOMP") : own.Name.str();
+    const TCp1250Text ownName = own.Kind == kComputer
+                                    ? TCp1250Text::FromBytes(LanguageText("PLAYERCOMP"))
+                                    : own.Name.Text();
     std::string warning;
     // Without a listening socket the host page still shows; Cancel ends the program.
     if (!control_->StartHosting(blackRemote, ownName, false, warning)) popup_.ShowWarning(warning);
@@ -249,17 +252,17 @@ bool TNetUi::FinishJoin(int result) {
         return false;
     }
     const TNewGameChoice choice = newGamePage_->Choice();
-    const std::string blackName = choice.Name[kChoiceBlack].substr(0, kNameMax);
-    const std::string whiteName = choice.Name[kChoiceWhite].substr(0, kNameMax);
+    const TCp1250Text blackName = choice.Name[kChoiceBlack].Left(kNameMax);
+    const TCp1250Text whiteName = choice.Name[kChoiceWhite].Left(kNameMax);
     game_.FWhite.Side = kWhite;
     game_.FBlack.Side = kBlack;
-    std::string localName;
+    TCp1250Text localName;
     if (choice.KindIndex[kChoiceBlack] == PlayerKindByte(kLocal)) localName = blackName;
     if (choice.KindIndex[kChoiceWhite] == PlayerKindByte(kLocal)) localName = whiteName;
     control_->ConfirmJoin(localName);
     // The host typed here goes to the top of the remembered hosts.
-    const std::string host = joinPage_->HostText();
-    std::vector<std::string>& hosts = game_.Settings().FHosts;
+    const TCp1250Text host = joinPage_->HostText();
+    std::vector<TCp1250Text>& hosts = game_.Settings().FHosts;
     if (!host.empty() && std::find(hosts.begin(), hosts.end(), host) == hosts.end()) {
         hosts.insert(hosts.begin(), host);
         joinPage_->SetHosts(hosts);
@@ -274,7 +277,7 @@ bool TNetUi::JoinFromCommandLine(const std::vector<std::string>& args) {
     if (host.empty()) return true;  // the program starts normally
     main_.ProcessPendingEvents();
     joinPage_->SetJoinState(0);
-    joinPage_->SetHostText(Utf8ToCp1250(host));
+    joinPage_->SetHostText(Utf8ToCp1250Text(host));
     popup_.SetStartAction(TStartAction::ConnectAtOnce);
     return FinishJoin(ShowJoinPage());
 }
@@ -294,29 +297,29 @@ void TNetUi::EndProgram() {
 
 // ---- the game ----------------------------------------------------------------------------
 
-void TNetUi::AddChatLine(const std::string* speaker, const std::string& message, bool remote) {
+void TNetUi::AddChatLine(const TCp1250Text* speaker, const TCp1250Text& message, bool remote) {
     // A page change hides and shows the window: only when another page is up.
     if (popup_.CurrentPage() != TPageId::Chat) popup_.SetPage(TPageId::Chat);
     if (speaker) {
         const bool blackRemote = game_.RemotePlayer() == &game_.FBlack;
         const bool white = remote ? !blackRemote : blackRemote;
-        chatPage_->AddLine(FormatText("%s> %s", {*speaker, message}), remote, white);
+        chatPage_->AddLine(FormatText("%s> %s", {speaker->Bytes(), message.Bytes()}), remote,
+                           white);
     }
     // A line from the peer opens the page and is done: the game goes on meanwhile.
     if (!popup_.isVisible() && !popup_.IsModal()) popup_.Open();
 }
 
-void TNetUi::SendChatLine(const std::string& message) {
+void TNetUi::SendChatLine(const TCp1250Text& message) {
     control_->SendChat(message);
     const TPlayer& local = game_.RemotePlayer() == &game_.FBlack ? game_.FWhite : game_.FBlack;
-    const std::string name = local.Name.str();
-    AddChatLine(&name, message, false);
+    AddChatLine(&local.Name.Text(), message, false);
 }
 
-void TNetUi::ChatReceived(const std::string& message) {
+void TNetUi::ChatReceived(const TCp1250Text& message) {
     main_.FlashTaskbar();
     const TPlayer* remote = game_.RemotePlayer();
-    const std::string name = remote ? remote->Name.str() : std::string();
+    const TCp1250Text name = remote ? remote->Name.Text() : TCp1250Text();
     AddChatLine(&name, message, true);
 }
 

@@ -52,7 +52,7 @@ public:
 
     // The chat page: switch to it, add "%s> %s" when there is a speaker, and open the
     // dialog when it is not on screen (returns at once).
-    void AddChatLine(const std::string* speaker, const std::string& message, bool remote);
+    void AddChatLine(const TCp1250Text* speaker, const TCp1250Text& message, bool remote);
 
     // INetEvents
     void NetWarning(const std::string& text) override;
@@ -62,7 +62,7 @@ public:
     void SetJoinState(int state) override;
     void SetJoinStatus(const std::string& text) override;
     void HelloReceived() override;
-    void ChatReceived(const std::string& message) override;
+    void ChatReceived(const TCp1250Text& message) override;
     void ConnectionLost(TNetState before) override;
     void SessionClosed() override;
 
@@ -80,8 +80,8 @@ private:
     // Steps after the join page returned: the game, or the connection ends.
     bool FinishJoin(int result);
     // The name the hello announces for the host's own side.
-    std::string OwnSideName(bool blackRemote) const;
-    void SendChatLine(const std::string& message);
+    TCp1250Text OwnSideName(bool blackRemote) const;
+    void SendChatLine(const TCp1250Text& message);
     void MenuActionAfterModal();
     void EndProgram();
 

@@ -197,7 +197,7 @@ void TfrmSplash::LoadGame() {
     Step(4);
     // 5. The language, until one loads.
     SetApplyTexts([&main] { main.ApplyTexts(); });
-    while (!LoadLanguage(game.Settings().FLanguage.str(), true)) {
+    while (!LoadLanguage(game.Settings().FLanguage.Bytes(), true)) {
         QApplication::restoreOverrideCursor();
         popup.ShowLangSelect();
         QApplication::setOverrideCursor(Qt::WaitCursor);

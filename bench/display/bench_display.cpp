@@ -30,7 +30,7 @@ double MedianMicroseconds(int runs, const std::function<void()>& f) {
 class NullView : public IStatusView {
 public:
     NullView() { buffer.SetSize(kBoardPixels, kBoardPixels); }
-    void SetPlayerName(TSide, const std::string&) override {}
+    void SetPlayerName(TSide, const TCp1250Text&) override {}
     void SetPlayerKindIcon(TSide, TPlayerKind) override {}
     void SetGauge(int) override {}
     void SetActivePlayerLeft(int) override {}

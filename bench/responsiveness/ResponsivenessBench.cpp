@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     choice.KindIndex[1] = PlayerKindByte(kLocal);
     choice.KindIndex[0] = PlayerKindByte(kComputer);
     choice.LevelIndex[0] = level;
-    choice.Name[1] = "Bench";
+    choice.Name[1] = Utf8ToCp1250Text("Bench");
     if (!w->Turn().StartFromNewGame(choice)) {
         std::fprintf(stderr, "master.qai could not be loaded from %s\n", QUORVEL_DIR);
         return 1;

@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     {
         TGame game;
         LoadSettings(game.Settings(), game.FBlack, game.FWhite);  // the defaults
-        game.Settings().FLanguage = "English";
+        game.Settings().FLanguage = Utf8ToCp1250Text("English");
         if (!SaveSettings(game.Settings(), game.FBlack, game.FWhite)) {
             std::fprintf(stderr, "cannot write the settings store in %s\n", dir);
             return 1;

@@ -76,7 +76,7 @@ protected:
     // Stores the settings with `language` chosen ("" for none).
     void ChooseLanguage(const std::string& language) {
         TGame game;
-        game.Settings().FLanguage = language;
+        game.Settings().FLanguage = Utf8ToCp1250Text(language);
         ASSERT_TRUE(SaveSettings(game.Settings(), game.FBlack, game.FWhite));
     }
 

@@ -28,8 +28,8 @@ inline TNewGameChoice Choice(TPlayerKind blackKind, TPlayerKind whiteKind) {
     TNewGameChoice c;
     c.KindIndex[1] = PlayerKindByte(blackKind);
     c.KindIndex[0] = PlayerKindByte(whiteKind);
-    c.Name[1] = "Black";
-    c.Name[0] = "White";
+    c.Name[1] = Utf8ToCp1250Text("Black");
+    c.Name[0] = Utf8ToCp1250Text("White");
     return c;
 }
 

@@ -23,8 +23,8 @@ inline TPlayedGame PlayRandomGame(uint8_t variant, unsigned seed, int maxMoves =
     rig.game.Settings().FStartupType = variant;
     rig.game.ResetGame();
     TNewGameChoice choice;  // both sides local
-    choice.Name[0] = "White";
-    choice.Name[1] = "Black";
+    choice.Name[0] = Utf8ToCp1250Text("White");
+    choice.Name[1] = Utf8ToCp1250Text("Black");
     rig.turn.StartFromNewGame(choice);
     std::mt19937 rng(seed);
     TPlayedGame out;

@@ -286,8 +286,8 @@ TEST(Rules, PlayerLookups) {
 
 TEST(Rules, NamesAreCutTo20Characters) {
     TPlayer p;
-    p.Name = "abcdefghijklmnopqrstuvwxyz";
-    EXPECT_EQ(p.Name.str(), "abcdefghijklmnopqrst");
+    p.Name = Utf8ToCp1250Text("abcdefghijklmnopqrstuvwxyz");
+    EXPECT_EQ(p.Name.Bytes(), "abcdefghijklmnopqrst");
 }
 
 // Random games keep the board consistent: counts add up, a legal move always changes

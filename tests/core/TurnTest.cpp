@@ -163,12 +163,12 @@ TEST(TurnFlow, NewGameTakesKindsNamesLevelsAndShowsRulesOnce) {
     rig.game.Settings().FFirstRun = true;
     TNewGameChoice c = Choice(kLocal, kLocal);
     c.KindIndex[0] = 7;  // an unknown kind index is a local person
-    c.Name[1] = "A very long player name indeed";
+    c.Name[1] = Utf8ToCp1250Text("A very long player name indeed");
     c.LevelIndex[0] = 2;
     ASSERT_TRUE(rig.turn.StartFromNewGame(c));
     EXPECT_EQ(rig.game.FWhite.Kind, kLocal);
     EXPECT_EQ(rig.game.FWhite.Level, 2);
-    EXPECT_EQ(rig.game.FBlack.Name.str(), "A very long player n");
+    EXPECT_EQ(rig.game.FBlack.Name.Bytes(), "A very long player n");
     EXPECT_EQ(rig.game.FBlack.Side, kBlack);
     EXPECT_EQ(rig.game.FWhite.Side, kWhite);
     EXPECT_EQ(rig.host.helpDocs, std::vector<std::string>{"rules"});
@@ -230,7 +230,7 @@ TEST(TurnFlow, NetworkGameSendsOnlyLegalLocalMoves) {
     GameRig rig;
     rig.game.FBlack.Kind = kLocal;
     rig.game.FWhite.Kind = kRemote;
-    rig.turn.StartJoined("", "Me");
+    rig.turn.StartJoined(Utf8ToCp1250Text(""), Utf8ToCp1250Text("Me"));
     rig.turn.LocalMove(Px(0), Px(0), true);  // illegal: nothing sent, nothing changes
     EXPECT_TRUE(rig.net.sent.empty());
     EXPECT_EQ(Discs(rig.game), 4);
@@ -264,7 +264,7 @@ TEST(TurnFlow, RemoteMovesApplyOnlyInTurn) {
     GameRig rig;
     rig.game.FBlack.Kind = kRemote;
     rig.game.FWhite.Kind = kLocal;
-    rig.turn.StartJoined("Me", "");
+    rig.turn.StartJoined(Utf8ToCp1250Text("Me"), Utf8ToCp1250Text(""));
     EXPECT_FALSE(rig.game.Settings().FFirstRun);
     rig.turn.RemoteMove(0, 0);  // illegal: changes nothing
     EXPECT_EQ(Discs(rig.game), 4);
@@ -283,7 +283,7 @@ TEST(TurnFlow, StrayPacketAfterThePeersLastMoveKeepsTheGameEnded) {
     GameRig rig;
     rig.game.FBlack.Kind = kRemote;
     rig.game.FWhite.Kind = kLocal;
-    rig.turn.StartJoined("Me", "");
+    rig.turn.StartJoined(Utf8ToCp1250Text("Me"), Utf8ToCp1250Text(""));
     for (const TSquare& sq : kAllSquares) rig.game.FPosition.FBoard[sq] = kBlack;
     rig.game.FPosition.FBoard[TSquare(6, 7)] = kWhite;
     rig.game.FPosition.FBoard[TSquare(7, 7)] = kNone;
@@ -299,7 +299,7 @@ TEST(TurnFlow, LocalMoveThatLeavesThePeerWithoutMove) {
     GameRig rig;
     rig.game.FBlack.Kind = kLocal;
     rig.game.FWhite.Kind = kRemote;
-    rig.turn.StartJoined("", "Me");
+    rig.turn.StartJoined(Utf8ToCp1250Text(""), Utf8ToCp1250Text("Me"));
     ClearBoard(rig.game);
     SetBoard(rig.game, kWhiteCannotAnswer);
     rig.turn.LocalMove(Px(6), Px(7), true);

@@ -143,7 +143,7 @@ void WriteCollection(const fs::path& path, const std::vector<TPic>& pics) {
 class FakeView : public IStatusView {
 public:
     FakeView() { buffer.SetSize(kBoardPixels, kBoardPixels); }
-    void SetPlayerName(TSide side, const std::string& text) override { names[side] = text; }
+    void SetPlayerName(TSide side, const TCp1250Text& text) override { names[side] = text.Bytes(); }
     void SetPlayerKindIcon(TSide side, TPlayerKind kind) override { icons[side] = kind; }
     void SetGauge(int percent) override { gauge = percent; }
     void SetActivePlayerLeft(int x) override { marker = x; }
@@ -662,9 +662,9 @@ TEST_F(DisplayTest, UpdateStatusFillsNamesIconsScoresAndMove) {
                            Row{"remote", kRemote, "@Ala"}}) {
         SCOPED_TRACE(row.name);
         game.FBlack.Kind = row.kind;
-        game.FBlack.Name = "Ala";
+        game.FBlack.Name = Utf8ToCp1250Text("Ala");
         game.FWhite.Kind = kLocal;
-        game.FWhite.Name = "Ola";
+        game.FWhite.Name = Utf8ToCp1250Text("Ola");
         display.UpdateStatus();
         EXPECT_EQ(view.names[kBlack], row.shown);
         EXPECT_EQ(view.names[kWhite], "Ola");

@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         REQUIRE_PRIVATE_NET();
         ASSERT_TRUE(peer.bind(QHostAddress::AnyIPv4, 0));
-        game.FAnnouncedName = "Announced";
+        game.FAnnouncedName = Utf8ToCp1250Text("Announced");
     }
     // A server that listens on a port of its own and sends to the peer's port.
     std::unique_ptr<TUDPServer> MakeServer(int32_t id) {
@@ -120,12 +120,12 @@ TEST_F(Discovery, RepliesAreListedOncePerAddressAndForeignOnesIgnored) {
     Settle();
     ASSERT_EQ(server->Results().size(), 3u);
     EXPECT_EQ(told, (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(server->GetName(0), "First");
+    EXPECT_EQ(server->GetName(0).Bytes(), "First");
     EXPECT_EQ(server->GetAddress(0), "127.0.0.1");
-    EXPECT_EQ(server->GetName(1), "First");
+    EXPECT_EQ(server->GetName(1).Bytes(), "First");
     EXPECT_EQ(server->GetAddress(1), "127.0.0.2");
-    EXPECT_EQ(server->GetName(2), "ABCDEFGHIJKLMNOPQRST");
-    EXPECT_EQ(server->GetName(3), "");
+    EXPECT_EQ(server->GetName(2).Bytes(), "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(server->GetName(3).Bytes(), "");
     EXPECT_EQ(server->GetAddress(-1), "");
     // Nothing was answered: replies and other kinds get no answer.
     EXPECT_TRUE(Received(100).empty());
@@ -151,7 +151,7 @@ TEST_F(Discovery, ShortLongAndStrayDatagramsAreHarmless) {
     SendTo(*server, Bytes{3});
     const auto got = Received();
     ASSERT_TRUE(WaitUntil([&] { return server->Results().size() == 1; }));
-    EXPECT_EQ(server->GetName(0), "Big");
+    EXPECT_EQ(server->GetName(0).Bytes(), "Big");
     // Two requests (the short one and the single byte) got their answers, with id 0.
     ASSERT_EQ(got.size(), 2u);
     for (const auto& d : got) EXPECT_EQ(Datagram(d), PacketBytes(4, "Announced", 0, 0));

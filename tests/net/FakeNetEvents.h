@@ -18,6 +18,6 @@ struct FakeNetEvents : INetEvents {
     void SetJoinState(int s) override { joinStates.push_back(s); }
     void SetJoinStatus(const std::string& t) override { statuses.push_back(t); }
     void HelloReceived() override { ++hellos; }
-    void ChatReceived(const std::string& m) override { chats.push_back(m); }
+    void ChatReceived(const TCp1250Text& m) override { chats.push_back(m.Bytes()); }
     void ConnectionLost(TNetState before) override { lost.push_back(before); }
 };

@@ -37,7 +37,7 @@ TEST(HostField, AddressesNamesAndPorts) {
     };
     for (const Row& r : table) {
         SCOPED_TRACE(r.typed);
-        const THostField f = ReadHostField(Utf8ToCp1250(r.typed));
+        const THostField f = ReadHostField(Utf8ToCp1250Text(r.typed));
         EXPECT_EQ(f.Host, r.host);
         if (*r.host) {
             EXPECT_EQ(f.Literal, r.literal);

@@ -26,14 +26,14 @@ TEST_P(ArgsCases, SetTheGameAndGiveTheHostName) {
     TGame game;
     game.FBlack.Kind = kLocal;
     game.FWhite.Kind = kComputer;
-    game.FBlack.Name = "Black";
-    game.FWhite.Name = "White";
+    game.FBlack.Name = Utf8ToCp1250Text("Black");
+    game.FWhite.Name = Utf8ToCp1250Text("White");
     game.Settings().FStartupType = 2;
     EXPECT_EQ(ParseHostJoinArguments(c.args, game), c.hostName);
     EXPECT_EQ(game.FBlack.Kind, c.blackKind);
     EXPECT_EQ(game.FWhite.Kind, c.whiteKind);
-    EXPECT_EQ(game.FBlack.Name.str(), c.blackName);
-    EXPECT_EQ(game.FWhite.Name.str(), c.whiteName);
+    EXPECT_EQ(game.FBlack.Name.Bytes(), c.blackName);
+    EXPECT_EQ(game.FWhite.Name.Bytes(), c.whiteName);
     EXPECT_EQ(game.Settings().FStartupType, c.startupType);
     EXPECT_EQ(game.FBlack.Side, kBlack);
     EXPECT_EQ(game.FWhite.Side, kWhite);

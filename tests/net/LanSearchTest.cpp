@@ -33,7 +33,7 @@ TEST(LanSearch, FindsTheHost) {
     // once.
     ASSERT_EQ(search.Results().size(), 1u);
     EXPECT_EQ(search.GetAddress(0), address);
-    EXPECT_EQ(search.GetName(0), Env("QUORVEL_LAN_SEARCH_NAME"));
+    EXPECT_EQ(search.GetName(0).Bytes(), Env("QUORVEL_LAN_SEARCH_NAME"));
 }
 
 // QUORVEL_LAN_SEARCH_NOWHERE=1: no interface and no route for a broadcast.

@@ -23,7 +23,7 @@ Bytes Wire(const TNetPacket& p) {
 TEST(NetPacket, LayoutIsLittleEndianWithEveryUnusedByteZero) {
     TNetPacket p;
     p.Kind = nkChat;
-    p.Text = Utf8ToCp1250("Zażółć");
+    p.Text = Utf8ToCp1250Text("Zażółć");
     p.Arg1 = 0x01020304;
     p.Arg2 = -2;
     const TNetPacketBytes b = EncodePacket(p);
@@ -41,14 +41,14 @@ TEST(NetPacket, LayoutIsLittleEndianWithEveryUnusedByteZero) {
 
 TEST(NetPacket, TextIsCutToItsFieldAndReadFromItsLengthOnly) {
     TNetPacket p;
-    p.Text = std::string(300, 'x');
+    p.Text = TCp1250Text::FromBytes(std::string(300, 'x'));
     const TNetPacketBytes b = EncodePacket(p);
     EXPECT_EQ(b[1], 255);
-    EXPECT_EQ(Decode(Bytes(b.begin(), b.end())).Text.str(), std::string(255, 'x'));
+    EXPECT_EQ(Decode(Bytes(b.begin(), b.end())).Text.Bytes(), std::string(255, 'x'));
     // Bytes after the length belong to nobody: a peer that leaves garbage there is read
     // for its first n characters only.
     const TNetPacket q = Decode(PacketBytes(2, "hi", 0, 0, 'Z'));
-    EXPECT_EQ(q.Text.str(), "hi");
+    EXPECT_EQ(q.Text.Bytes(), "hi");
 }
 
 TEST(NetPacket, RoundTripOfRandomRecords) {
@@ -89,7 +89,7 @@ TEST_P(SessionRecords, ReadAsExpected) {
     const TSessionPacket s = ReadSessionPacket(DecodePacket(r.bytes.data()));
     EXPECT_EQ(s.What, r.what);
     if (r.what == TSessionMessage::Ignored) return;
-    EXPECT_EQ(s.Text, r.text);
+    EXPECT_EQ(s.Text.Bytes(), r.text);
     if (r.what == TSessionMessage::Hello) {
         EXPECT_EQ(s.JoinerBlack, r.joinerBlack);
         EXPECT_EQ(s.StartupType, r.startupType);
@@ -138,13 +138,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TSessionRecord>& i) { return std::string(i.param.name); });
 
 TEST(SessionPacketsSent, CarryTheirFieldsAndNothingElse) {
-    EXPECT_EQ(Wire(HelloPacket(true, 3, "Host")), PacketBytes(0, "Host", 1, 3));
-    EXPECT_EQ(Wire(HelloPacket(false, 0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ")),
+    EXPECT_EQ(Wire(HelloPacket(true, 3, Utf8ToCp1250Text("Host"))), PacketBytes(0, "Host", 1, 3));
+    EXPECT_EQ(Wire(HelloPacket(false, 0, Utf8ToCp1250Text("ABCDEFGHIJKLMNOPQRSTUVWXYZ"))),
               PacketBytes(0, "ABCDEFGHIJKLMNOPQRST", 2, 0));
-    EXPECT_EQ(Wire(HelloReplyPacket("Joiner")), PacketBytes(0, "Joiner", 0, 0));
+    EXPECT_EQ(Wire(HelloReplyPacket(Utf8ToCp1250Text("Joiner"))), PacketBytes(0, "Joiner", 0, 0));
     EXPECT_EQ(Wire(MovePacket(3, 5)), PacketBytes(1, "", 3, 5));
     const std::string line(254, 'm');
-    EXPECT_EQ(Wire(ChatPacket(line)), PacketBytes(2, line, 0, 0));
+    EXPECT_EQ(Wire(ChatPacket(TCp1250Text::FromBytes(line))), PacketBytes(2, line, 0, 0));
+}
+
+// A player's name typed in Polish goes out in a hello as Windows-1250 bytes (one byte a
+// letter, so the 20 characters of the field are 20 letters) and comes back as the same
+// letters on the other side.
+TEST(SessionPacketsSent, PolishNamesCrossTheWireAsTheirLetters) {
+    const struct {
+        const char* typed;  // UTF-8
+        const char* wire;   // the text bytes of the packet
+        const char* read;   // UTF-8, as the peer shows it
+    } rows[] = {
+        {"Łucja", "\xA3ucja", "Łucja"},
+        {"ąęśćżźńół", "\xB9\xEA\x9C\xE6\xBF\x9F\xF1\xF3\xB3", "ąęśćżźńół"},
+        {"Zażółć gęślą jaźń ŁÓDŹ", "Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1 \xA3\xD3",
+         "Zażółć gęślą jaźń ŁÓ"},
+    };
+    for (const auto& r : rows) {
+        const Bytes wire = Wire(HelloReplyPacket(Utf8ToCp1250Text(r.typed)));
+        EXPECT_EQ(wire, PacketBytes(0, r.wire, 0, 0)) << r.typed;
+        const TSessionPacket s = ReadSessionPacket(Decode(wire));
+        EXPECT_EQ(Cp1250ToUtf8(s.Text), r.read) << r.typed;
+    }
 }
 
 // ---- the stream --------------------------------------------------------------------------
@@ -175,7 +197,7 @@ TEST_P(StreamCases, PacketsComeOutOnceWhenTheirLastByteArrived) {
         reader.Append(stream.data() + at, c.reads[i]);
         at += c.reads[i];
         while (auto p = reader.Next()) {
-            EXPECT_EQ(p->Text.str(), std::to_string(handed)) << "after read " << i;
+            EXPECT_EQ(p->Text.Bytes(), std::to_string(handed)) << "after read " << i;
             ++handed;
         }
         EXPECT_EQ(handed, c.packetsAfter[i]) << "after read " << i;

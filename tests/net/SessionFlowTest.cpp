@@ -41,8 +41,8 @@ protected:
         port = FreePort();
         game.Settings().FCustomTcpPort = true;
         game.Settings().FTcpPort = port;
-        game.FBlack.Name = "Black";
-        game.FWhite.Name = "White";
+        game.FBlack.Name = Utf8ToCp1250Text("Black");
+        game.FWhite.Name = Utf8ToCp1250Text("White");
         turn.SetNetLink(&control);
         session.SetConnectTimeout(10000);
     }
@@ -51,7 +51,8 @@ protected:
     // Host side up to a running game: black local here, the peer plays white.
     void HostUntilPlaying(TScriptedPeer& peer) {
         std::string warning;
-        ASSERT_TRUE(control.StartHosting(false, "Hosty", false, warning)) << warning;
+        ASSERT_TRUE(control.StartHosting(false, Utf8ToCp1250Text("Hosty"), false, warning))
+            << warning;
         ASSERT_TRUE(peer.ConnectTo(port));
         ASSERT_TRUE(WaitUntil([&] { return events.accepted == 1; }));
         ASSERT_TRUE(peer.NextPacket());  // the hello
@@ -77,7 +78,7 @@ protected:
 TEST_F(SessionFlow, HostSendsHelloTakesOneConnectionAndReadsTheReply) {
     game.Settings().FStartupType = 2;
     std::string warning;
-    ASSERT_TRUE(control.StartHosting(true, "Hosty", false, warning));
+    ASSERT_TRUE(control.StartHosting(true, Utf8ToCp1250Text("Hosty"), false, warning));
     EXPECT_EQ(control.State(), TNetState::Listening);
 
     TScriptedPeer peer;
@@ -106,13 +107,13 @@ TEST_F(SessionFlow, HostSendsHelloTakesOneConnectionAndReadsTheReply) {
     ASSERT_TRUE(WaitUntil([&] { return events.replies == 1; }));
     EXPECT_EQ(control.State(), TNetState::Starting);
     // The announced side (black) takes the peer's name, printable.
-    EXPECT_EQ(game.FBlack.Name.str(), "Peer name");
+    EXPECT_EQ(game.FBlack.Name.Bytes(), "Peer name");
     EXPECT_TRUE(events.chats.empty());
 }
 
 TEST_F(SessionFlow, PacketsWaitWhileTheGameStarts) {
     std::string warning;
-    ASSERT_TRUE(control.StartHosting(false, "Hosty", false, warning));
+    ASSERT_TRUE(control.StartHosting(false, Utf8ToCp1250Text("Hosty"), false, warning));
     TScriptedPeer peer;
     ASSERT_TRUE(peer.ConnectTo(port));
     ASSERT_TRUE(peer.NextPacket());
@@ -196,7 +197,7 @@ TEST_F(SessionFlow, TheComputersMovesGoToThePeerAsAPersonsDo) {
     FirstSquareComputer computer(game);
     game.SetComputer(&computer);
     std::string warning;
-    ASSERT_TRUE(control.StartHosting(false, "Hosty", false, warning)) << warning;
+    ASSERT_TRUE(control.StartHosting(false, Utf8ToCp1250Text("Hosty"), false, warning)) << warning;
     TScriptedPeer peer;
     ASSERT_TRUE(peer.ConnectTo(port));
     ASSERT_TRUE(peer.NextPacket());  // the hello
@@ -232,11 +233,11 @@ TEST_F(SessionFlow, ChatBothWaysAndAHelloDuringTheGameChangesNothing) {
     TScriptedPeer peer;
     HostUntilPlaying(peer);
     const std::string line(254, 'q');
-    control.SendChat(line);
+    control.SendChat(TCp1250Text::FromBytes(line));
     const auto sent = peer.NextPacket();
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->Kind, nkChat);
-    EXPECT_EQ(sent->Text.str(), line);
+    EXPECT_EQ(sent->Text.Bytes(), line);
 
     peer.Send(PacketBytes(2, "<i>\tplain</i>", 0, 0));
     peer.Send(PacketBytes(0, "Intruder", 1, 3));
@@ -245,7 +246,7 @@ TEST_F(SessionFlow, ChatBothWaysAndAHelloDuringTheGameChangesNothing) {
     Settle();
     EXPECT_EQ(events.chats[0], "<i> plain</i>");
     EXPECT_EQ(game.Settings().FStartupType, 0);
-    EXPECT_EQ(game.FWhite.Name.str(), "Peer");
+    EXPECT_EQ(game.FWhite.Name.Bytes(), "Peer");
     EXPECT_EQ(game.FBlack.Kind, kLocal);
 }
 
@@ -298,7 +299,7 @@ TEST_F(SessionFlow, AMegabyteOfGarbageNeverPlaysOutOfTurn) {
 
 TEST_F(SessionFlow, PeerLeavingBeforeTheReplyLetsTheHostWaitAgain) {
     std::string warning;
-    ASSERT_TRUE(control.StartHosting(false, "Hosty", false, warning));
+    ASSERT_TRUE(control.StartHosting(false, Utf8ToCp1250Text("Hosty"), false, warning));
     {
         TScriptedPeer peer;
         ASSERT_TRUE(peer.ConnectTo(port));
@@ -315,7 +316,7 @@ TEST_F(SessionFlow, PeerLeavingBeforeTheReplyLetsTheHostWaitAgain) {
 
 TEST_F(SessionFlow, StopHostingSendsAnUnconfirmedPeerAwayAndFreesThePort) {
     std::string warning;
-    ASSERT_TRUE(control.StartHosting(false, "Hosty", false, warning));
+    ASSERT_TRUE(control.StartHosting(false, Utf8ToCp1250Text("Hosty"), false, warning));
     TScriptedPeer peer;
     ASSERT_TRUE(peer.ConnectTo(port));
     ASSERT_TRUE(peer.NextPacket());
@@ -323,7 +324,7 @@ TEST_F(SessionFlow, StopHostingSendsAnUnconfirmedPeerAwayAndFreesThePort) {
     EXPECT_EQ(control.State(), TNetState::Idle);
     EXPECT_TRUE(peer.WaitClosed());
     // A second attempt to host on the same port works.
-    ASSERT_TRUE(control.StartHosting(false, "Hosty", false, warning)) << warning;
+    ASSERT_TRUE(control.StartHosting(false, Utf8ToCp1250Text("Hosty"), false, warning)) << warning;
     control.StopHosting();
 }
 
@@ -331,7 +332,7 @@ TEST_F(SessionFlow, HostingOnATakenPortGivesTheNetErrorText) {
     QTcpServer squatter;
     ASSERT_TRUE(squatter.listen(QHostAddress::AnyIPv4, port));
     std::string warning;
-    EXPECT_FALSE(control.StartHosting(false, "Hosty", false, warning));
+    EXPECT_FALSE(control.StartHosting(false, Utf8ToCp1250Text("Hosty"), false, warning));
     EXPECT_EQ(warning.rfind("net error: ", 0), 0u) << warning;
     EXPECT_GT(warning.size(), std::string("net error: ").size());
     EXPECT_EQ(control.State(), TNetState::Idle);
@@ -343,7 +344,7 @@ TEST_F(SessionFlow, JoinResolvesConnectsTakesTheHelloAndReplies) {
     TScriptedPeer host;
     ASSERT_TRUE(host.Listen(port));
     game.Settings().FStartupType = 0;
-    control.Join("127.0.0.1");
+    control.Join(Utf8ToCp1250Text("127.0.0.1"));
     EXPECT_EQ(events.joinStates, std::vector<int>{1});
     ASSERT_TRUE(host.Accept());
     ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::WaitingHello; }));
@@ -364,19 +365,19 @@ TEST_F(SessionFlow, JoinResolvesConnectsTakesTheHelloAndReplies) {
     EXPECT_EQ(game.Settings().FStartupType, 3);
     EXPECT_EQ(game.FBlack.Kind, kLocal);
     EXPECT_EQ(game.FWhite.Kind, kRemote);
-    EXPECT_EQ(game.FWhite.Name.str(), "Host with a very lon");
+    EXPECT_EQ(game.FWhite.Name.Bytes(), "Host with a very lon");
     // A second hello changes nothing.
     host.Send(PacketBytes(0, "Other", 2, 1));
     Settle();
     EXPECT_EQ(events.hellos, 1);
     EXPECT_EQ(game.Settings().FStartupType, 3);
 
-    control.ConfirmJoin("Joiner");
+    control.ConfirmJoin(Utf8ToCp1250Text("Joiner"));
     const auto reply = host.NextPacket();
     ASSERT_TRUE(reply);
     const TNetPacketBytes b = EncodePacket(*reply);
     EXPECT_EQ(Bytes(b.begin(), b.end()), PacketBytes(0, "Joiner", 0, 0));
-    turn.StartJoined("", "Joiner");
+    turn.StartJoined(Utf8ToCp1250Text(""), Utf8ToCp1250Text("Joiner"));
     control.GameStarted(true);
     EXPECT_EQ(control.State(), TNetState::Playing);
     // Black (local, the joiner) moves first: the host's move now is out of turn.
@@ -390,7 +391,7 @@ TEST_F(SessionFlow, HelloWithAnUnknownStartVariantIsIgnored) {
     TScriptedPeer host;
     ASSERT_TRUE(host.Listen(port));
     game.Settings().FStartupType = 1;
-    control.Join("127.0.0.1");
+    control.Join(Utf8ToCp1250Text("127.0.0.1"));
     ASSERT_TRUE(host.Accept());
     ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::WaitingHello; }));
     host.Send(PacketBytes(0, "Host", 2, 7));
@@ -402,7 +403,7 @@ TEST_F(SessionFlow, HelloWithAnUnknownStartVariantIsIgnored) {
 TEST_F(SessionFlow, CancellingTheJoinClosesTheConnection) {
     TScriptedPeer host;
     ASSERT_TRUE(host.Listen(port));
-    control.Join("127.0.0.1");
+    control.Join(Utf8ToCp1250Text("127.0.0.1"));
     ASSERT_TRUE(host.Accept());
     ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::WaitingHello; }));
     control.CancelJoin();
@@ -418,7 +419,7 @@ TEST_F(SessionFlow, CancellingTheJoinClosesTheConnection) {
 TEST_F(SessionFlow, HostLeavingBeforeTheHelloReturnsTheJoinPageToIdle) {
     TScriptedPeer host;
     ASSERT_TRUE(host.Listen(port));
-    control.Join("127.0.0.1");
+    control.Join(Utf8ToCp1250Text("127.0.0.1"));
     ASSERT_TRUE(host.Accept());
     ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::WaitingHello; }));
     host.Close();
@@ -441,7 +442,7 @@ class ConnectFailures : public SessionFlow,
 
 TEST_P(ConnectFailures, EndOnTheIdleJoinPageWithTheirText) {
     const TConnectFailure& c = GetParam();
-    control.Join(c.host);
+    control.Join(Utf8ToCp1250Text(c.host));
     ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::Idle; }));
     EXPECT_EQ(events.joinStates.back(), 0);
     EXPECT_EQ(events.statuses.back(), c.status);
@@ -477,7 +478,7 @@ TEST_F(SessionFlow, ConnectWithoutAnswerTimesOut) {
     }
     Settle(300);
     session.SetConnectTimeout(400);
-    control.Join("127.0.0.1");
+    control.Join(Utf8ToCp1250Text("127.0.0.1"));
     ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::Idle; }));
     EXPECT_EQ(events.statuses.back(), "failed. [#10060 - Connection timed out]");
 }
@@ -485,7 +486,7 @@ TEST_F(SessionFlow, ConnectWithoutAnswerTimesOut) {
 TEST_F(SessionFlow, JoinResolvesAHostName) {
     TScriptedPeer host;
     ASSERT_TRUE(host.Listen(port));
-    control.Join("localhost");  // from the hosts file: no name server is asked
+    control.Join(Utf8ToCp1250Text("localhost"));  // from the hosts file: no name server is asked
     ASSERT_TRUE(host.Accept());
     ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::WaitingHello; }));
     EXPECT_EQ(events.statuses, std::vector<std::string>{"connecting to localhost"});
@@ -496,13 +497,13 @@ TEST_F(SessionFlow, JoinUsesThePortTheSearchFoundAndOtherwiseItsOwn) {
     const uint16_t hostPort = FreePort();
     TScriptedPeer host;
     ASSERT_TRUE(host.Listen(hostPort));
-    control.Join("127.0.0.1", hostPort);
+    control.Join(Utf8ToCp1250Text("127.0.0.1"), hostPort);
     ASSERT_TRUE(host.Accept());
     ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::WaitingHello; }));
     control.CancelJoin();
     // A search answer with port 0 (a copy that announces none): this copy's own port,
     // where nobody listens.
-    control.Join("127.0.0.1", 0);
+    control.Join(Utf8ToCp1250Text("127.0.0.1"), 0);
     ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::Idle; }));
     EXPECT_EQ(events.statuses.back(), "failed. [No Quorvel server launched]");
 }

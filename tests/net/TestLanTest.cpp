@@ -22,8 +22,8 @@ struct TCopy {
     explicit TCopy(uint16_t port) {
         game.Settings().FCustomTcpPort = true;
         game.Settings().FTcpPort = port;
-        game.FBlack.Name = "Black";
-        game.FWhite.Name = "White";
+        game.FBlack.Name = Utf8ToCp1250Text("Black");
+        game.FWhite.Name = Utf8ToCp1250Text("White");
         turn.SetNetLink(&control);
     }
     TGame game;
@@ -52,8 +52,9 @@ protected:
     // The host listens; the joiner joins `hostText`; true once the hello reached it.
     bool Joins(const std::string& hostText) {
         std::string warning;
-        if (!host.control.StartHosting(false, "Host", false, warning)) return false;
-        joiner.control.Join(hostText);
+        if (!host.control.StartHosting(false, Utf8ToCp1250Text("Host"), false, warning))
+            return false;
+        joiner.control.Join(Utf8ToCp1250Text(hostText));
         return WaitUntil(
                    [&] {
                        return joiner.control.State() == TNetState::Confirming ||
@@ -98,8 +99,9 @@ TEST_F(TestLan, NamesFromTheHostsFileOfEitherFamilyAndInternationalised) {
         SCOPED_TRACE(r.typed);
         TCopy h(port), j(port);
         std::string warning;
-        ASSERT_TRUE(h.control.StartHosting(false, "Host", false, warning)) << warning;
-        j.control.Join(Utf8ToCp1250(r.typed));
+        ASSERT_TRUE(h.control.StartHosting(false, Utf8ToCp1250Text("Host"), false, warning))
+            << warning;
+        j.control.Join(Utf8ToCp1250Text(r.typed));
         ASSERT_TRUE(WaitUntil(
             [&] {
                 return j.control.State() == TNetState::Confirming ||
@@ -108,7 +110,7 @@ TEST_F(TestLan, NamesFromTheHostsFileOfEitherFamilyAndInternationalised) {
             20000));
         EXPECT_EQ(j.control.State(), TNetState::Confirming)
             << ::testing::PrintToString(j.events.statuses);
-        EXPECT_EQ(j.game.FBlack.Name.str(), "Host");  // the joiner plays white
+        EXPECT_EQ(j.game.FBlack.Name.Bytes(), "Host");  // the joiner plays white
     }
 }
 
@@ -120,8 +122,9 @@ TEST_F(TestLan, APortWrittenAfterTheHostWins) {
         SCOPED_TRACE(typed);
         TCopy h(port), j(joiner.game.Settings().FTcpPort);
         std::string warning;
-        ASSERT_TRUE(h.control.StartHosting(false, "Host", false, warning)) << warning;
-        j.control.Join(typed);
+        ASSERT_TRUE(h.control.StartHosting(false, Utf8ToCp1250Text("Host"), false, warning))
+            << warning;
+        j.control.Join(Utf8ToCp1250Text(typed));
         ASSERT_TRUE(WaitUntil([&] { return j.control.State() == TNetState::Confirming; }, 20000))
             << ::testing::PrintToString(j.events.statuses);
     }

@@ -33,6 +33,13 @@ struct TStored {
 void Load(TStored& v) { LoadSettings(v.S, v.FBlack, v.FWhite); }
 bool Save(const TStored& v) { return SaveSettings(v.S, v.FBlack, v.FWhite); }
 
+// LoadHosts() in UTF-8.
+std::vector<std::string> StoredHosts() {
+    std::vector<std::string> hosts;
+    for (const TCp1250Text& h : LoadHosts()) hosts.push_back(Cp1250ToUtf8(h));
+    return hosts;
+}
+
 // The file a save of Custom() with the hosts "łódź.lan" and "192.0.2.7" writes.
 const char* const kCustomFile = R"([Quorvel]
 AILibName=sz:strong.qai
@@ -108,9 +115,9 @@ protected:
     // Every stored value different from its default, the module "strong.qai", no hosts.
     static TStored Custom() {
         TStored g;
-        g.FWhite.Name = Utf8ToCp1250("Łucja Żak");
-        g.FBlack.Name = "Jan";
-        g.S.FLanguage = "English";
+        g.FWhite.Name = Utf8ToCp1250Text("Łucja Żak");
+        g.FBlack.Name = Utf8ToCp1250Text("Jan");
+        g.S.FLanguage = Utf8ToCp1250Text("English");
         g.FWhite.Kind = kRemote;
         g.FBlack.Kind = kComputer;
         g.FBlack.Level = 2;
@@ -136,8 +143,8 @@ protected:
     }
 
     static void ExpectBlockBDefaults(const TStored& g) {
-        EXPECT_EQ(g.FWhite.Name.str(), "Player 2");
-        EXPECT_EQ(g.FBlack.Name.str(), "Player 1");
+        EXPECT_EQ(g.FWhite.Name.Bytes(), "Player 2");
+        EXPECT_EQ(g.FBlack.Name.Bytes(), "Player 1");
         EXPECT_TRUE(g.S.FLanguage.empty());
         EXPECT_EQ(g.FWhite.Kind, kComputer);
         EXPECT_EQ(g.FBlack.Kind, kLocal);
@@ -163,10 +170,11 @@ protected:
 
     // Stores Custom().
     void StoreCustom() { ASSERT_TRUE(Save(Custom())); }
-    // Custom() with the join page's host list `hosts`.
-    static TStored WithHosts(std::vector<std::string> hosts, std::string lib = "strong.qai") {
+    // Custom() with the join page's host list `hosts` (UTF-8 here).
+    static TStored WithHosts(const std::vector<std::string>& hosts,
+                             std::string lib = "strong.qai") {
         TStored v = Custom();
-        v.S.FHosts = std::move(hosts);
+        for (const std::string& h : hosts) v.S.FHosts.push_back(Utf8ToCp1250Text(h));
         v.S.FLibName = std::move(lib);
         return v;
     }
@@ -272,7 +280,7 @@ TEST_F(SettingsStoreTest, StoredValuesAreTypedAndUtf8) {
 // The whole file as a save writes it: every value of the record and of the players, the
 // hosts beside them, byte for byte. A copy of the program reads the same file.
 TEST_F(SettingsStoreTest, SavedFileIsExactlyTheStoredValues) {
-    ASSERT_TRUE(Save(WithHosts({Utf8ToCp1250("łódź.lan"), "192.0.2.7"})));
+    ASSERT_TRUE(Save(WithHosts({"łódź.lan", "192.0.2.7"})));
     std::ifstream in(SettingsFilePath(), std::ios::binary);
     const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(file, kCustomFile);
@@ -356,12 +364,12 @@ TEST_F(SettingsStoreTest, ValuesAreCutToTheirFields) {
     SetRaw("Quorvel/PW_Name", QString::fromUtf8("sz:日本"));  // no Windows-1250 letters
     TStored g;
     Load(g);
-    EXPECT_EQ(g.FBlack.Name.str(), "ABCDEFGHIJKLMNOPQRST");
-    EXPECT_EQ(g.S.FLanguage.str(), std::string(30, 'L'));
+    EXPECT_EQ(g.FBlack.Name.Bytes(), "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(g.S.FLanguage.Bytes(), std::string(30, 'L'));
     EXPECT_EQ(g.S.FSoundVolume, 0x50);
     EXPECT_TRUE(g.S.FCustomTcpPort);
     EXPECT_EQ(g.S.FTcpPort, -1);
-    EXPECT_EQ(g.FWhite.Name.str(), "??");
+    EXPECT_EQ(g.FWhite.Name.Bytes(), "??");
 }
 
 struct SetupLanguageRow {
@@ -381,9 +389,9 @@ TEST_P(SetupLanguageTest, MapsInstallerCode) {
         SetRaw("Quorvel/Setup Language Code", QString::fromUtf8(*GetParam().stored));
     TStored g;
     Load(g);
-    EXPECT_EQ(g.S.FSetupLanguage.str(), GetParam().expected);
-    EXPECT_EQ(g.S.FLanguage.str(), "English");  // the stored language is never replaced
-    EXPECT_EQ(g.S.FLookupTimeout, 2500);        // block A never disturbs the main block
+    EXPECT_EQ(g.S.FSetupLanguage.Bytes(), GetParam().expected);
+    EXPECT_EQ(g.S.FLanguage.Bytes(), "English");  // the stored language is never replaced
+    EXPECT_EQ(g.S.FLookupTimeout, 2500);          // block A never disturbs the main block
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -419,7 +427,7 @@ TEST_F(SettingsStoreTest, SkinChosenInThisStartSurvivesDefaults) {
     g.S.FSkin = "Glass.qsk";
     Load(g);  // empty store: the main block takes its defaults
     EXPECT_EQ(g.S.FSkin, "Glass.qsk");
-    EXPECT_EQ(g.FBlack.Name.str(), "Player 1");
+    EXPECT_EQ(g.FBlack.Name.Bytes(), "Player 1");
 }
 
 TEST_F(SettingsStoreTest, SaveFailureIsReported) {
@@ -432,7 +440,7 @@ TEST_F(SettingsStoreTest, SaveStoresAtMostEightHostsInOrder) {
     std::vector<std::string> hosts;
     for (int i = 0; i < 10; ++i) hosts.push_back("host-" + std::to_string(i));
     ASSERT_TRUE(Save(WithHosts(hosts)));
-    EXPECT_EQ(LoadHosts(), std::vector<std::string>(hosts.begin(), hosts.begin() + 8));
+    EXPECT_EQ(StoredHosts(), std::vector<std::string>(hosts.begin(), hosts.begin() + 8));
     QSettings s = Raw();
     EXPECT_EQ(s.value("Quorvel/Hosts/host07").toString(), "sz:host-7");
     EXPECT_FALSE(s.contains("Quorvel/Hosts/host08"));
@@ -441,16 +449,16 @@ TEST_F(SettingsStoreTest, SaveStoresAtMostEightHostsInOrder) {
 TEST_F(SettingsStoreTest, SavingFewerHostsNeverShrinksTheList) {
     ASSERT_TRUE(Save(WithHosts({"a", "b", "c", "d"}, "")));
     ASSERT_TRUE(Save(WithHosts({"new"}, "")));
-    EXPECT_EQ(LoadHosts(), (std::vector<std::string>{"new", "b", "c", "d"}));
+    EXPECT_EQ(StoredHosts(), (std::vector<std::string>{"new", "b", "c", "d"}));
     ASSERT_TRUE(Save(WithHosts({}, "")));  // join page never opened
-    EXPECT_EQ(LoadHosts(), (std::vector<std::string>{"new", "b", "c", "d"}));
+    EXPECT_EQ(StoredHosts(), (std::vector<std::string>{"new", "b", "c", "d"}));
 }
 
 TEST_F(SettingsStoreTest, HostGapsCloseUp) {
     SetRaw("Quorvel/Hosts/host02", "sz:alpha.lan");
     SetRaw("Quorvel/Hosts/host05", "sz:192.168.1.7");
     SetRaw("Quorvel/Hosts/host09", "sz:beyond");  // only host00..host07 count
-    EXPECT_EQ(LoadHosts(), (std::vector<std::string>{"alpha.lan", "192.168.1.7"}));
+    EXPECT_EQ(StoredHosts(), (std::vector<std::string>{"alpha.lan", "192.168.1.7"}));
 }
 
 TEST_F(SettingsStoreTest, DamagedHostEmptiesTheList) {
@@ -460,9 +468,9 @@ TEST_F(SettingsStoreTest, DamagedHostEmptiesTheList) {
 }
 
 TEST_F(SettingsStoreTest, HostsWithPolishLettersAndCommasRoundTrip) {
-    const std::vector<std::string> hosts{Utf8ToCp1250("łódź.lan"), "a, b", " padded "};
+    const std::vector<std::string> hosts{"łódź.lan", "a, b", " padded "};
     ASSERT_TRUE(Save(WithHosts(hosts, "")));
-    EXPECT_EQ(LoadHosts(), hosts);
+    EXPECT_EQ(StoredHosts(), hosts);
 }
 
 }  // namespace

@@ -249,7 +249,7 @@ TEST_F(AnalysisPageTest, AModuleWithoutMoveValuesIsSaidPlainly) {
 TEST_F(AnalysisPageTest, FromTheResultPageAndBackOrOnToTheReplay) {
     TGame& g = host.game;
     g.SetPosition(game.Positions.back());
-    g.FBlack.Name = "Ala";
+    g.FBlack.Name = Utf8ToCp1250Text("Ala");
     g.FWhite.Kind = kComputer;
     g.Settings().FSaveGameMode = 0;  // don't save
     auto* result = popup->PageAs<TGameOverPage>(TPageId::GameOver);

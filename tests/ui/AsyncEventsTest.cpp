@@ -54,7 +54,7 @@ public:
     void Join() {
         connected_ = true;
         events_->TransportAccepted();
-        events_->TransportPacket(HelloReplyPacket("Peer"));
+        events_->TransportPacket(HelloReplyPacket(Utf8ToCp1250Text("Peer")));
     }
     void Move(TSquare sq) {
         if (events_) events_->TransportPacket(MovePacket(sq.Col, sq.Row));
@@ -256,7 +256,7 @@ protected:
     void StartAgainst(TPlayerKind white) {
         if (white == kRemote) {
             std::string warning;
-            ASSERT_TRUE(w->Net()->Control().StartHosting(false, "Host", false, warning));
+            ASSERT_TRUE(w->Net()->Control().StartHosting(false, Utf8ToCp1250Text("Host"), false, warning));
             peer.Join();
             ASSERT_EQ(w->Net()->Control().State(), TNetState::Starting);
         }

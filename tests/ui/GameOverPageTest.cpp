@@ -61,8 +61,8 @@ TEST_P(GameOverText, HeadlineSummaryCupAndApplause) {
     TGame game;
     game.FBlack.Kind = row.blackKind;
     game.FWhite.Kind = row.whiteKind;
-    game.FBlack.Name = "Ala";
-    game.FWhite.Name = "Ola";
+    game.FBlack.Name = Utf8ToCp1250Text("Ala");
+    game.FWhite.Name = Utf8ToCp1250Text("Ola");
     game.FGameTime = 3723000;  // 1:02:03
     SetBoard(game, row.black, row.white);
     const TGameOverText text = BuildGameOverText(game, row.winner);
@@ -105,9 +105,9 @@ protected:
         SetResultTexts();
         TGame& g = host.game;
         g.FBlack.Kind = kLocal;
-        g.FBlack.Name = Utf8ToCp1250("Łucja");
+        g.FBlack.Name = Utf8ToCp1250Text("Łucja");
         g.FWhite.Kind = kComputer;
-        g.FWhite.Name = "ignored";
+        g.FWhite.Name = Utf8ToCp1250Text("ignored");
         g.FSoundAvailable = true;
         g.NewBoard();
         g.FGameStart = 45000.5;

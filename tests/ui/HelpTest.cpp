@@ -205,8 +205,8 @@ protected:
 
     bool StartLocalGame() {
         TNewGameChoice choice;
-        choice.Name[0] = "White";
-        choice.Name[1] = "Black";
+        choice.Name[0] = Utf8ToCp1250Text("White");
+        choice.Name[1] = Utf8ToCp1250Text("Black");
         const bool started = w->Turn().StartFromNewGame(choice);
         QCoreApplication::processEvents();
         return started;

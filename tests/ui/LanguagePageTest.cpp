@@ -62,8 +62,8 @@ class LanguagePreselect : public LanguagePageTest,
 
 TEST_P(LanguagePreselect, FirstEntryFollowsTheSettings) {
     const TPreselectRow& row = GetParam();
-    host.game.Settings().FLanguage = row.language;
-    host.game.Settings().FSetupLanguage = row.setupLanguage;
+    host.game.Settings().FLanguage = TCp1250Text::FromBytes(row.language);
+    host.game.Settings().FSetupLanguage = TCp1250Text::FromBytes(row.setupLanguage);
     QString selected;
     WhenShown([&] {
         selected = popup->PageAs<TLanguagePage>(TPageId::LangSelect)->cbLangSelect->currentText();
@@ -72,7 +72,7 @@ TEST_P(LanguagePreselect, FirstEntryFollowsTheSettings) {
     EXPECT_EQ(popup->ShowLangSelect(), mrCancel);
     EXPECT_EQ(selected, QString::fromLatin1(row.selected));
     // Cancel keeps the language as it was.
-    EXPECT_EQ(host.game.Settings().FLanguage.str(), row.language);
+    EXPECT_EQ(host.game.Settings().FLanguage.Bytes(), row.language);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,7 +99,7 @@ TEST_F(LanguagePageTest, OkStoresAndLoadsTheChoiceWithoutApplying) {
         Press(Qt::Key_Return);
     });
     EXPECT_EQ(popup->ShowLangSelect(), mrOk);
-    EXPECT_EQ(host.game.Settings().FLanguage.str(), "English");
+    EXPECT_EQ(host.game.Settings().FLanguage.Bytes(), "English");
     EXPECT_EQ(LanguageText("POPUPNEWGAME"), "New game");
     EXPECT_EQ(applied, 0);
     SetApplyTexts({});

@@ -334,7 +334,7 @@ TEST_F(MainWindowTest, WindowLivesWhileTheModuleThinks) {
 }
 
 TEST_F(MainWindowTest, StatusViewFillsTheLabels) {
-    w->SetPlayerName(kBlack, "<b>Ala</b>");
+    w->SetPlayerName(kBlack, Utf8ToCp1250Text("<b>Ala</b>"));
     w->SetPoints(kWhite, "07");
     w->SetGameTurn("Ruch: 5");
     w->SetActivePlayerLeft(477);
@@ -366,8 +366,8 @@ TEST_F(MainWindowTest, ButtonHintsGoToTheHintLabel) {
 
 TEST_F(MainWindowTest, NamePlateOnlyOnTheGamePage) {
     ASSERT_TRUE(w->PrepareForm());
-    w->SetPlayerName(kBlack, "");
-    w->SetPlayerName(kWhite, "");
+    w->SetPlayerName(kBlack, Utf8ToCp1250Text(""));
+    w->SetPlayerName(kWhite, Utf8ToCp1250Text(""));
     // Inside the plate: behind black's name on the left, behind white's on the right (beside
     // the menu page's third button, which lies over the plate's middle).
     const QPoint left(388, 113), right(540, 113);

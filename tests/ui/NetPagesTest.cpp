@@ -21,7 +21,7 @@ TEST_F(PopupPagesTest, JoinPageStates) {
     SetLanguageText("CONNECTION", "type a host");
     SetLanguageText("DNSLOOKUP", "looking up %s");
     auto* page = popup->PageAs<TJoinPage>(TPageId::Join);
-    page->SetHostText("example");
+    page->SetHostText(Utf8ToCp1250Text("example"));
     page->SetJoinState(1);
     EXPECT_FALSE(page->edHostName->isEnabled());
     EXPECT_TRUE(page->edHostName->styleSheet().contains(QStringLiteral("#adadaf")));
@@ -42,11 +42,11 @@ TEST_F(PopupPagesTest, JoinPageConnectsOnlyWithAHostAndOnlyWhenConnectShows) {
     auto* page = popup->PageAs<TJoinPage>(TPageId::Join);
     std::vector<std::string> requests;
     QObject::connect(page, &TJoinPage::connectRequested,
-                     [&](const std::string& h) { requests.push_back(h); });
-    page->SetHostText("");
+                     [&](const TCp1250Text& h) { requests.push_back(h.Bytes()); });
+    page->SetHostText(Utf8ToCp1250Text(""));
     WhenShown([&] {
         Press(Qt::Key_Return);  // empty host: a beep, nothing else
-        page->SetHostText("192.0.2.9");
+        page->SetHostText(Utf8ToCp1250Text("192.0.2.9"));
         Press(Qt::Key_Return);
         page->SetJoinState(1);  // Connect hidden: Enter does nothing
         Press(Qt::Key_Return);
@@ -62,7 +62,7 @@ TEST_F(PopupPagesTest, JoinPageAskedToConnectAtOnceDoesSoOnce) {
     int requests = 0;
     QObject::connect(page, &TJoinPage::connectRequested, [&] { ++requests; });
     page->SetJoinState(0);
-    page->SetHostText("peer");
+    page->SetHostText(Utf8ToCp1250Text("peer"));
     popup->SetStartAction(TStartAction::ConnectAtOnce);
     WhenShown([&] {
         // Showing again (a page change hides and shows the window) connects no more.
@@ -76,12 +76,12 @@ TEST_F(PopupPagesTest, JoinPageAskedToConnectAtOnceDoesSoOnce) {
 
 TEST_F(PopupPagesTest, JoinPageHostListKeepsTheTypedHost) {
     auto* page = popup->PageAs<TJoinPage>(TPageId::Join);
-    page->SetHostText("");
-    page->SetHosts({"first", "second"});
-    EXPECT_EQ(page->HostText(), "first");
-    page->SetHostText("typed");
-    page->SetHosts({"a", "b", "c"});
-    EXPECT_EQ(page->HostText(), "typed");
+    page->SetHostText(Utf8ToCp1250Text(""));
+    page->SetHosts({Utf8ToCp1250Text("first"), Utf8ToCp1250Text("second")});
+    EXPECT_EQ(page->HostText().Bytes(), "first");
+    page->SetHostText(Utf8ToCp1250Text("typed"));
+    page->SetHosts({Utf8ToCp1250Text("a"), Utf8ToCp1250Text("b"), Utf8ToCp1250Text("c")});
+    EXPECT_EQ(page->HostText().Bytes(), "typed");
     EXPECT_EQ(page->edHostName->count(), 3);
 }
 
@@ -119,7 +119,7 @@ TEST_F(PopupPagesTest, ChatSendsWholeLinesOnEnterAndNothingWhenEmpty) {
     page->ApplyTexts();
     std::vector<std::string> sent;
     QObject::connect(page, &TChatPage::sendRequested,
-                     [&](const std::string& m) { sent.push_back(m); });
+                     [&](const TCp1250Text& m) { sent.push_back(m.Bytes()); });
     popup->SetPage(TPageId::Chat);
     const std::string longest(254, 'w');
     WhenShown([&] {
@@ -239,12 +239,12 @@ TEST_F(LookupPageTest, AnswersAreListedAndTheChosenOneIsJoinedAtOnce) {
     page->Finish();
     EXPECT_EQ(requests, 1);
     EXPECT_EQ(rows, 2);  // the same answer twice is listed once
-    EXPECT_EQ(discovery->GetName(1), "Ola");
+    EXPECT_EQ(discovery->GetName(1).Bytes(), "Ola");
     EXPECT_EQ(status, "found:");
     EXPECT_FALSE(okBeforeChoice);
     EXPECT_FALSE(skipAfter);
     EXPECT_EQ(popup->PendingStartAction(), TStartAction::ConnectAtOnce);
-    EXPECT_EQ(popup->PageAs<TJoinPage>(TPageId::Join)->HostText(), "127.0.0.1");
+    EXPECT_EQ(popup->PageAs<TJoinPage>(TPageId::Join)->HostText().Bytes(), "127.0.0.1");
     EXPECT_FALSE(discovery->Listening());
     EXPECT_FALSE(popup->OkButton()->isHidden());
 }

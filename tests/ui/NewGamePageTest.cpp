@@ -14,8 +14,8 @@ TNewGameChoice Kinds(int black, int white) {
     TNewGameChoice c;
     c.KindIndex[1] = black;
     c.KindIndex[0] = white;
-    c.Name[1] = "Ala";
-    c.Name[0] = "Ola";
+    c.Name[1] = Utf8ToCp1250Text("Ala");
+    c.Name[0] = Utf8ToCp1250Text("Ola");
     return c;
 }
 
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PopupPagesTest, NewGameHandsTheBoxesBackOnOk) {
     TNewGameChoice choice = Kinds(0, 1);
-    choice.Name[1] = Utf8ToCp1250("Żółw");
+    choice.Name[1] = Utf8ToCp1250Text("Żółw");
     choice.LevelIndex[0] = 2;
     auto* page = popup->PageAs<TNewGamePage>(TPageId::NewGame);
     WhenShown([&] {
@@ -97,7 +97,7 @@ TEST_F(PopupPagesTest, NewGameHandsTheBoxesBackOnOk) {
     ASSERT_EQ(popup->ShowNewGame(choice), mrOk);
     EXPECT_EQ(choice.KindIndex[1], 0);
     EXPECT_EQ(choice.KindIndex[0], 1);
-    EXPECT_EQ(choice.Name[1], Utf8ToCp1250("Żółw"));
+    EXPECT_EQ(choice.Name[1], Utf8ToCp1250Text("Żółw"));
     EXPECT_EQ(choice.LevelIndex[0], 2);
     EXPECT_EQ(choice.LevelIndex[1], 1);
     EXPECT_GT(host.Clicks, 0);
@@ -106,13 +106,13 @@ TEST_F(PopupPagesTest, NewGameHandsTheBoxesBackOnOk) {
 TEST_F(PopupPagesTest, NameBoxesTakeFifteenCharacters) {
     auto* page = popup->PageAs<TNewGamePage>(TPageId::NewGame);
     TNewGameChoice choice = Kinds(0, 0);
-    choice.Name[1] = "ABCDEFGHIJKLMNOPQRST";  // 20, as the settings may hold
+    choice.Name[1] = Utf8ToCp1250Text("ABCDEFGHIJKLMNOPQRST");  // 20, as the settings may hold
     page->SetChoice(choice);
-    EXPECT_EQ(page->Choice().Name[1], "ABCDEFGHIJKLMNO");
+    EXPECT_EQ(page->Choice().Name[1].Bytes(), "ABCDEFGHIJKLMNO");
     page->edPlayerWhiteName->clear();
     for (char c : std::string("0123456789abcdefghij"))
         page->edPlayerWhiteName->insert(QString(QChar(c)));
-    EXPECT_EQ(page->Choice().Name[0], "0123456789abcde");
+    EXPECT_EQ(page->Choice().Name[0].Bytes(), "0123456789abcde");
 }
 
 TEST_F(PopupPagesTest, RemoteSideAsksForHostingAndAnnouncesTheLocalName) {
@@ -121,7 +121,7 @@ TEST_F(PopupPagesTest, RemoteSideAsksForHostingAndAnnouncesTheLocalName) {
     QObject::connect(page, &TNewGamePage::hostRequested,
                      [&](bool blackRemote) { hostRequests.push_back(blackRemote); });
     TNewGameChoice choice = Kinds(0, 2);
-    choice.Name[1] = "Host player with a long name";
+    choice.Name[1] = Utf8ToCp1250Text("Host player with a long name");
     std::optional<TPageId> pageAfterOk;
     WhenShown([&] {
         popup->btOKClick();
@@ -133,7 +133,7 @@ TEST_F(PopupPagesTest, RemoteSideAsksForHostingAndAnnouncesTheLocalName) {
     EXPECT_EQ(pageAfterOk, TPageId::NewGame);
     EXPECT_EQ(hostRequests, std::vector<bool>{false});
     // The local side's name is the one lookup replies announce.
-    EXPECT_EQ(host.game.FAnnouncedName.str(), "Host player wit");
+    EXPECT_EQ(host.game.FAnnouncedName.Bytes(), "Host player wit");
 }
 
 TEST_F(PopupPagesTest, TwoRemoteSidesAreRefusedWithAWarning) {

@@ -175,12 +175,12 @@ TEST_F(PopupTest, WarningOnItsOwnIsModal) {
 TEST_F(PopupTest, NewGameHandsTheChoiceBack) {
     TNewGameChoice choice;
     choice.KindIndex[1] = 1;
-    choice.Name[0] = "Ola";
+    choice.Name[0] = Utf8ToCp1250Text("Ola");
     choice.LevelIndex[1] = 2;
     Soon([&] { popup->btOKClick(); });
     ASSERT_EQ(popup->ShowNewGame(choice), mrOk);
     EXPECT_EQ(choice.KindIndex[1], 1);
-    EXPECT_EQ(choice.Name[0], "Ola");
+    EXPECT_EQ(choice.Name[0].Bytes(), "Ola");
     EXPECT_EQ(choice.LevelIndex[1], 2);
 }
 

@@ -27,9 +27,9 @@ protected:
         w->Popup()->SetPageChangeDelay(0);
         ASSERT_TRUE(w->PrepareForm());
         p.Game.Settings().FAnimationSpeed = 2;
-        p.Game.FBlack.Name = "Settings black";
+        p.Game.FBlack.Name = Utf8ToCp1250Text("Settings black");
         p.Game.FBlack.Kind = kComputer;
-        p.Game.FWhite.Name = "Settings white";
+        p.Game.FWhite.Name = Utf8ToCp1250Text("Settings white");
         p.Game.FWhite.Level = 2;
         p.Game.Settings().FStartupType = 1;
         p.Game.ResetGame();
@@ -152,9 +152,9 @@ TEST_F(ReplayPanelTest, LeavingGivesTheRealGameBack) {
     Key(Qt::Key_Escape);
     EXPECT_EQ(w->FPage, 0);
     EXPECT_FALSE(w->Replay().Active());
-    EXPECT_EQ(p.Game.FBlack.Name, "Settings black");
+    EXPECT_EQ(p.Game.FBlack.Name.Bytes(), "Settings black");
     EXPECT_EQ(p.Game.FBlack.Kind, kComputer);
-    EXPECT_EQ(p.Game.FWhite.Name, "Settings white");
+    EXPECT_EQ(p.Game.FWhite.Name.Bytes(), "Settings white");
     EXPECT_EQ(p.Game.FWhite.Level, 2);
     EXPECT_EQ(p.Game.Settings().FStartupType, 1);
     EXPECT_EQ(p.Game.FPosition, menu);
@@ -162,7 +162,7 @@ TEST_F(ReplayPanelTest, LeavingGivesTheRealGameBack) {
     w->Replay().Start(Request(game));
     w->btMenuClick();
     EXPECT_EQ(w->FPage, 0);
-    EXPECT_EQ(p.Game.FBlack.Name, "Settings black");
+    EXPECT_EQ(p.Game.FBlack.Name.Bytes(), "Settings black");
 }
 
 TEST_F(ReplayPanelTest, EscapeDuringAReplayDoesNotCloseTheProgram) {

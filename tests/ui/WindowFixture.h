@@ -34,8 +34,8 @@ protected:
         TNewGameChoice choice;
         choice.KindIndex[1] = PlayerKindByte(kLocal);
         choice.KindIndex[0] = PlayerKindByte(white);
-        choice.Name[1] = "Tester";
-        choice.Name[0] = "Other";
+        choice.Name[1] = Utf8ToCp1250Text("Tester");
+        choice.Name[0] = Utf8ToCp1250Text("Other");
         ASSERT_TRUE(w->Turn().StartFromNewGame(choice));
         FinishAnimations();
     }

@@ -212,8 +212,8 @@ TEST_F(ProgramFlow, WholeGameAgainstTheComputerEndsOnTheResultPageAndIsSaved) {
     TGame reread;
     LoadSettings(reread.Settings(), reread.FBlack, reread.FWhite);
     EXPECT_EQ(reread.Settings().FSaveGameMode, sgmAlways);
-    EXPECT_EQ(reread.Settings().FLanguage.str(), "English");
-    EXPECT_EQ(reread.FBlack.Name.str(), "Tester");
+    EXPECT_EQ(reread.Settings().FLanguage.Bytes(), "English");
+    EXPECT_EQ(reread.FBlack.Name.Bytes(), "Tester");
 }
 
 TEST_F(ProgramFlow, DamagedSettingsGiveTheDefaultsAndAreWrittenWholeAtClose) {
@@ -232,14 +232,14 @@ TEST_F(ProgramFlow, DamagedSettingsGiveTheDefaultsAndAreWrittenWholeAtClose) {
     });
     Start();
     EXPECT_TRUE(languagePageSeen);
-    EXPECT_EQ(program->Game.Settings().FLanguage.str(), "English");
+    EXPECT_EQ(program->Game.Settings().FLanguage.Bytes(), "English");
     EXPECT_EQ(LanguageText("POPUPGAMEOVER"), "Game summary");
-    EXPECT_NE(program->Game.FBlack.Name.str(), "Tester");  // the default name
+    EXPECT_NE(program->Game.FBlack.Name.Bytes(), "Tester");  // the default name
 
     program->Main->close();
     TGame reread;
     LoadSettings(reread.Settings(), reread.FBlack, reread.FWhite);
-    EXPECT_EQ(reread.Settings().FLanguage.str(), "English");  // the block reads whole again
+    EXPECT_EQ(reread.Settings().FLanguage.Bytes(), "English");  // the block reads whole again
     EXPECT_EQ(reread.Settings().FLibName, "quorvel.qai");
     QFile f(QString::fromStdString(SettingsFilePath()));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -263,7 +263,8 @@ TEST_F(ProgramFlow, ARunWithoutTheJoinPageLeavesTheStoredHostsAsTheyAre) {
     Start();
     program->Main->close();
     EXPECT_EQ(StoredHostNames(), (QStringList{QStringLiteral("host02"), QStringLiteral("host05")}));
-    EXPECT_EQ(LoadHosts(), (std::vector<std::string>{"alpha.lan", "beta.lan"}));
+    EXPECT_EQ(LoadHosts(), (std::vector<TCp1250Text>{Utf8ToCp1250Text("alpha.lan"),
+                                                     Utf8ToCp1250Text("beta.lan")}));
 }
 
 TEST_F(ProgramFlow, SetLanguageSavesTheChoiceAndLeavesTheStoredHostsAsTheyAre) {
@@ -281,6 +282,6 @@ TEST_F(ProgramFlow, SetLanguageSavesTheChoiceAndLeavesTheStoredHostsAsTheyAre) {
     EXPECT_EQ(program->Main, nullptr) << "no game window";
     TGame reread;
     LoadSettings(reread.Settings(), reread.FBlack, reread.FWhite);
-    EXPECT_EQ(reread.Settings().FLanguage.str(), "English");
+    EXPECT_EQ(reread.Settings().FLanguage.Bytes(), "English");
     EXPECT_EQ(StoredHostNames(), (QStringList{QStringLiteral("host02"), QStringLiteral("host05")}));
 }

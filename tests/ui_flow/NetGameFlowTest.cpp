@@ -137,7 +137,7 @@ protected:
                     [&] {
                         const auto hello = peer.NextPacket();
                         EXPECT_EQ(hello->Arg1, 2);  // the peer plays white
-                        EXPECT_EQ(hello->Text.str(), "Ala");
+                        EXPECT_EQ(hello->Text.Bytes(), "Ala");
                         peer.Send(PacketBytes(0, "Peer", 0, 0));
                     });
         main->btNewGameClick();
@@ -160,7 +160,7 @@ TEST_F(NetGameFlow, HostedGameMovesChatsAndEndsWithAWarningWhenThePeerLeaves) {
     TGame& game = program->Game;
     TScriptedPeer peer;
     HostUntilPlaying(peer);
-    EXPECT_EQ(game.FWhite.Name.str(), "Peer");
+    EXPECT_EQ(game.FWhite.Name.Bytes(), "Peer");
     EXPECT_TRUE(main->btChat->isVisible());
 
     // A local click goes out; the peer's answer is played.
@@ -194,7 +194,7 @@ TEST_F(NetGameFlow, HostedGameMovesChatsAndEndsWithAWarningWhenThePeerLeaves) {
     const auto answer = peer.NextPacket();
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->Kind, nkChat);
-    EXPECT_EQ(answer->Text.str(), "fine");
+    EXPECT_EQ(answer->Text.Bytes(), "fine");
 
     // The peer leaves during the game: the warning, then the menu.
     std::string warning;
@@ -258,7 +258,7 @@ TEST_F(NetGameFlow, JoinShowsTheProposalAndCancellingItClosesTheConnection) {
     script.Then([&] { return Showing(TPageId::Join); },
                 [&] {
                     auto* join = popup->PageAs<TJoinPage>(TPageId::Join);
-                    join->SetHostText("127.0.0.1");
+                    join->SetHostText(Utf8ToCp1250Text("127.0.0.1"));
                     join->btClientConnectClick();
                 });
     script.Then([&] { return host.Accept(); },
@@ -311,7 +311,7 @@ TEST_F(NetGameFlow, JoinedGameRepliesWithTheOwnNameAndRemembersTheHost) {
     script.Then([&] { return Showing(TPageId::Join); },
                 [&] {
                     auto* join = popup->PageAs<TJoinPage>(TPageId::Join);
-                    join->SetHostText("127.0.0.1");
+                    join->SetHostText(Utf8ToCp1250Text("127.0.0.1"));
                     join->btClientConnectClick();
                 });
     script.Then([&] { return host.Accept(); }, [&] { host.Send(PacketBytes(0, "Host", 1, 0)); });
@@ -327,13 +327,13 @@ TEST_F(NetGameFlow, JoinedGameRepliesWithTheOwnNameAndRemembersTheHost) {
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->Kind, nkHello);
     EXPECT_EQ(reply->Arg1, 0);
-    EXPECT_EQ(reply->Text.str(), "Ola");
+    EXPECT_EQ(reply->Text.Bytes(), "Ola");
     EXPECT_EQ(main->FPage, 1);
     EXPECT_EQ(game.FBlack.Kind, kLocal);
     EXPECT_EQ(game.FWhite.Kind, kRemote);
-    EXPECT_EQ(game.FWhite.Name.str(), "Host");
+    EXPECT_EQ(game.FWhite.Name.Bytes(), "Host");
     ASSERT_FALSE(program->Settings.FHosts.empty());
-    EXPECT_EQ(program->Settings.FHosts.front(), "127.0.0.1");
+    EXPECT_EQ(program->Settings.FHosts.front().Bytes(), "127.0.0.1");
     // The joiner (black) moves first.
     const auto black = FirstLegal(kBlack);
     main->Display32MouseDown(black->Col * 43 + 20, black->Row * 43 + 20, true);
@@ -352,7 +352,7 @@ TEST_F(NetGameFlow, AComputerHostingAgainstAPeerSendsItsMoves) {
     script.Then([&] { return Showing(TPageId::Host); }, [&] { ASSERT_TRUE(peer.ConnectTo(port)); });
     script.Then([&] { return peer.PendingBytes() >= kNetPacketSize; },
                 [&] {
-                    announced = peer.NextPacket()->Text.str();
+                    announced = peer.NextPacket()->Text.Bytes();
                     peer.Send(PacketBytes(0, "Peer", 0, 0));
                 });
     main->btNewGameClick();

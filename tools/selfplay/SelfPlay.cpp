@@ -164,10 +164,8 @@ int main(int argc, char** argv) {
 
     TNewGameChoice choice;  // index 0 white, 1 black
     choice.KindIndex[0] = choice.KindIndex[1] = PlayerKindByte(kComputer);
-    choice.Name[0] =
-        "Komputer (bia\xB3"
-        "e)";
-    choice.Name[1] = "Komputer (czarne)";
+    choice.Name[0] = Utf8ToCp1250Text("Komputer (białe)");
+    choice.Name[1] = Utf8ToCp1250Text("Komputer (czarne)");
     choice.LevelIndex[0] = levels[1];
     choice.LevelIndex[1] = levels[0];
     if (!turns.StartFromNewGame(choice)) {

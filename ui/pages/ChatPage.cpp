@@ -118,7 +118,7 @@ std::string TChatPage::Line(int i) const {
 }
 
 void TChatPage::btSendClick() {
-    const std::string message = CpText(edMsgText->text());
+    const TCp1250Text message = ToCp1250Text(edMsgText->text());
     if (message.empty()) return;
     emit sendRequested(message);
     edMsgText->clear();

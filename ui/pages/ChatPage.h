@@ -45,7 +45,7 @@ public:
     TFlatButton* btSend = nullptr;
 
 signals:
-    void sendRequested(const std::string& message);
+    void sendRequested(const TCp1250Text& message);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

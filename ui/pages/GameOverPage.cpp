@@ -68,9 +68,9 @@ std::string ShownPlayerName(const TPlayer& player) {
         case kComputer:
             return LanguageText("PLAYERCOMP");
         case kRemote:
-            return "@" + player.Name.str();
+            return "@" + player.Name.Bytes();
         default:
-            return player.Name.str();
+            return player.Name.Bytes();
     }
 }
 

@@ -74,7 +74,7 @@ void TJoinPage::SetJoinState(int state) {
             edHostName->setEnabled(false);
             PaintBox(kDisabledGrey);
             btClientConnect->setVisible(false);
-            SetStatus(FormatText(LanguageText("DNSLOOKUP"), {HostText()}));
+            SetStatus(FormatText(LanguageText("DNSLOOKUP"), {HostText().Bytes()}));
             break;
         default:
             break;
@@ -86,20 +86,20 @@ void TJoinPage::SetStatus(const std::string& text) { lbFindStatus->setText(QText
 
 std::string TJoinPage::Status() const { return CpText(lbFindStatus->text()); }
 
-std::string TJoinPage::HostText() const { return CpText(edHostName->currentText()); }
+TCp1250Text TJoinPage::HostText() const { return ToCp1250Text(edHostName->currentText()); }
 
-void TJoinPage::SetHostText(const std::string& text, uint16_t foundPort) {
+void TJoinPage::SetHostText(const TCp1250Text& text, uint16_t foundPort) {
     filling_ = true;
     edHostName->setEditText(QText(text));
     foundPort_ = foundPort;
     filling_ = false;
 }
 
-void TJoinPage::SetHosts(const std::vector<std::string>& hosts) {
+void TJoinPage::SetHosts(const std::vector<TCp1250Text>& hosts) {
     filling_ = true;
     const QString typed = edHostName->currentText();
     edHostName->clear();
-    for (const std::string& h : hosts) edHostName->addItem(QText(h));
+    for (const TCp1250Text& h : hosts) edHostName->addItem(QText(h));
     if (typed.isEmpty() && edHostName->count() > 0) edHostName->setCurrentIndex(0);
     else edHostName->setEditText(typed);
     filling_ = false;

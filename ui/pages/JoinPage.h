@@ -24,12 +24,12 @@ public:
 
     // The host box (Windows-1250). `foundPort`: the game port a LAN search answer
     // announced for that host (0 for none); it holds until the text is edited.
-    std::string HostText() const;
-    void SetHostText(const std::string& text, uint16_t foundPort = 0);
+    TCp1250Text HostText() const;
+    void SetHostText(const TCp1250Text& text, uint16_t foundPort = 0);
     uint16_t FoundPort() const { return foundPort_; }
     // The list of the host box; the typed text stays, and when it is empty the first
     // host is chosen.
-    void SetHosts(const std::vector<std::string>& hosts);
+    void SetHosts(const std::vector<TCp1250Text>& hosts);
 
     // Connect: an empty host box only beeps; otherwise the click, then
     // connectRequested(host).
@@ -50,7 +50,7 @@ public:
     TFlatButton* btClientCancel = nullptr;
 
 signals:
-    void connectRequested(const std::string& host);
+    void connectRequested(const TCp1250Text& host);
 
 private:
     void PaintBox(const QColor& c);

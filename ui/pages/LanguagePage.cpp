@@ -102,8 +102,8 @@ void TLanguagePage::FillLanguageList() {
     }
     TGame* game = Popup().Host().Game();
     const int pick =
-        PreselectLanguage(names, game ? game->Settings().FLanguage.str() : std::string(),
-                          game ? game->Settings().FSetupLanguage.str() : std::string());
+        PreselectLanguage(names, game ? game->Settings().FLanguage.Bytes() : std::string(),
+                          game ? game->Settings().FSetupLanguage.Bytes() : std::string());
     cbLangSelect->setCurrentIndex(pick);
 }
 
@@ -111,7 +111,8 @@ void TLanguagePage::TakeChoice(int result) {
     TGame* game = Popup().Host().Game();
     const int i = cbLangSelect->currentIndex();
     if (result == mrOk && game && i >= 0 && size_t(i) < entries_.size())
-        game->Settings().FLanguage = ChosenLanguageName(entries_[size_t(i)].name);
-    if (game) LoadLanguage(game->Settings().FLanguage.str(), false);
+        game->Settings().FLanguage =
+            TCp1250Text::FromBytes(ChosenLanguageName(entries_[size_t(i)].name));
+    if (game) LoadLanguage(game->Settings().FLanguage.Bytes(), false);
     if (LanguageChangedHandler()) LanguageChangedHandler()();
 }

@@ -212,7 +212,7 @@ void TLookupPage::OkClicked() {
     // The join page connects to the chosen address as soon as it shows.
     Popup().SetStartAction(TStartAction::ConnectAtOnce);
     if (auto* join = Popup().PageAs<TJoinPage>(TPageId::Join))
-        join->SetHostText(discovery_->GetAddress(row), discovery_->GetPort(row));
+        join->SetHostText(Utf8ToCp1250Text(discovery_->GetAddress(row)), discovery_->GetPort(row));
     Popup().CloseModal(mrOk);
 }
 

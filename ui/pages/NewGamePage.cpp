@@ -197,8 +197,8 @@ TNewGameChoice TNewGamePage::Choice() const {
     TNewGameChoice c;
     c.KindIndex[0] = cbPlayerWhiteType->currentIndex();
     c.KindIndex[1] = cbPlayerBlackType->currentIndex();
-    c.Name[0] = CpText(edPlayerWhiteName->text());
-    c.Name[1] = CpText(edPlayerBlackName->text());
+    c.Name[0] = ToCp1250Text(edPlayerWhiteName->text());
+    c.Name[1] = ToCp1250Text(edPlayerBlackName->text());
     c.LevelIndex[0] = cbPlayerWhiteLevel->currentIndex();
     c.LevelIndex[1] = cbPlayerBlackLevel->currentIndex();
     return c;
@@ -237,7 +237,7 @@ void TNewGamePage::OkClicked() {
         // The name that lookup replies announce: the local side's.
         const QString local = (blackRemote ? edPlayerWhiteName : edPlayerBlackName)->text();
         if (TGame* game = Popup().Host().Game())
-            game->FAnnouncedName = CpText(local.left(kAnnouncedNameMax));
+            game->FAnnouncedName = ToCp1250Text(local.left(kAnnouncedNameMax));
         // The session listens and shows the host page; the dialog stays open until a
         // peer has joined (OK) or the host page is cancelled.
         emit hostRequested(blackRemote);

@@ -11,6 +11,7 @@ inline QString QText(const std::string& cp1250) {
     return QString::fromStdString(Cp1250ToUtf8(cp1250));
 }
 inline std::string CpText(const QString& s) { return Utf8ToCp1250(s.toStdString()); }
+inline TCp1250Text ToCp1250Text(const QString& s) { return Utf8ToCp1250Text(s.toStdString()); }
 inline QString QText(const TCp1250Text& text) { return QString::fromStdString(Cp1250ToUtf8(text)); }
 
 // A plain-text label (never markup) that passes mouse presses on to the window, so the

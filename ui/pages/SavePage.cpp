@@ -33,7 +33,7 @@ void ShowErrorBox(QWidget& page, const std::string& error) {
 int StoredLength(const QString& text) { return int(text.size() + text.count(QLatin1Char('\n'))); }
 
 std::string SaveName(const TPlayer& p) {
-    return p.Kind == kComputer ? LanguageText("PLAYERCOMP") : p.Name.str();
+    return p.Kind == kComputer ? LanguageText("PLAYERCOMP") : p.Name.Bytes();
 }
 
 }  // namespace
