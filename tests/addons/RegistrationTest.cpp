@@ -261,12 +261,16 @@ TEST_P(DefaultsTest, FindsTheDefaultWhereTheDesktopDoesAndWritesOursWhereItWins)
     for (const char* where : c.rewritten)
         EXPECT_EQ(DefaultApplication(ListPath(where), skin), ours) << where;
     // Nobody else's list is written.
-    for (const ListFile& list : c.lists)
-        if (std::find_if(c.rewritten.begin(), c.rewritten.end(), [&](const char* w) {
+    for (const ListFile& list : c.lists) {
+        const bool rewritten =
+            std::find_if(c.rewritten.begin(), c.rewritten.end(), [&](const char* w) {
                 return std::string(w) == list.where;
-            }) == c.rewritten.end())
+            }) != c.rewritten.end();
+        if (!rewritten) {
             EXPECT_EQ(DefaultApplication(ListPath(list.where), skin), list.skinDefault)
                 << list.where;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, DefaultsTest, ::testing::ValuesIn(kDefaultsCases),

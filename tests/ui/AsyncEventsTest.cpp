@@ -256,7 +256,8 @@ protected:
     void StartAgainst(TPlayerKind white) {
         if (white == kRemote) {
             std::string warning;
-            ASSERT_TRUE(w->Net()->Control().StartHosting(false, Utf8ToCp1250Text("Host"), false, warning));
+            ASSERT_TRUE(
+                w->Net()->Control().StartHosting(false, Utf8ToCp1250Text("Host"), false, warning));
             peer.Join();
             ASSERT_EQ(w->Net()->Control().State(), TNetState::Starting);
         }
@@ -319,11 +320,12 @@ protected:
         callsBefore_ = slow.Calls();
         Click(kD3);
         ASSERT_EQ(Discs(), 5);
-        if (c.event == E::ModuleAnswer) ASSERT_TRUE(p.Game.ComputerThinking());
-        if (c.event == E::AnimationEnd) ASSERT_TRUE(w->AnimationTimerRunning());
+        if (c.event == E::ModuleAnswer) { ASSERT_TRUE(p.Game.ComputerThinking()); }
+        if (c.event == E::AnimationEnd) { ASSERT_TRUE(w->AnimationTimerRunning()); }
         // The peer's turn comes after the flips (its move is not taken during them).
-        if (WhiteFor(c) == kRemote)
+        if (WhiteFor(c) == kRemote) {
             ASSERT_TRUE(WaitFor([&] { return !w->AnimationTimerRunning(); }));
+        }
     }
 
     // The event, and the time it takes to be handled.
@@ -384,8 +386,9 @@ TEST_P(AsyncEventsTest, WhatTheUserSeesAndWhatBecomesOfTheGame) {
             });
             if (c.dialog == D::Warning) popup.ShowWarning("Look out");
             if (c.dialog == D::Settings) w->btConfigClick();
-            if (c.dialog == D::Result)
+            if (c.dialog == D::Result) {
                 ASSERT_TRUE(WaitFor([&] { return watch->Closing && !popup.IsModal(); }));
+            }
             break;
         case D::LostWarning:
             watch->WhenShown([&] {

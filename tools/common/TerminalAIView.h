@@ -10,9 +10,10 @@
 class TTerminalAIView : public IAIView {
 public:
     void ShowWarning(const TCp1250Text& text) override {
-        std::string plain = Cp1250ToUtf8(text);
-        for (auto at = plain.find("\r\n"); at != std::string::npos; at = plain.find("\r\n", at))
-            plain.replace(at, 2, "\n");
+        const std::string utf8 = Cp1250ToUtf8(text);
+        std::string plain;  // line ends as the terminal has them
+        for (std::size_t i = 0; i < utf8.size(); ++i)
+            if (utf8[i] != '\r' || i + 1 >= utf8.size() || utf8[i + 1] != '\n') plain += utf8[i];
         std::fprintf(stderr, "Quorvel: %s\n", plain.c_str());
         ++warnings;
     }
