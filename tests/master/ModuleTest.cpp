@@ -183,18 +183,26 @@ TEST_F(MasterModuleTest, LevelOutsideRangeRepeatsPreviousLevel) {
     }
 }
 
-// Near the end every level above 0 plays a move of the best exact value.
-TEST_F(MasterModuleTest, PerfectNearTheEnd) {
-    master::TEvaluation eval;
-    master::TTranspositionTable table(16);
-    master::TSearchControl control;
-    master::TTranspositionTable midTable(14);
-    master::TMidgameSearch midgame(midTable, control, eval);
-    master::TEndgameSolver solver(table, control, midgame);
-    const auto value = [&](TBits P, TBits O) {
+// The exact score of a position for the side to move, by the module's own solver with
+// a fresh table each time.
+struct TExactScore {
+    explicit TExactScore(int tableBits = 16) : table(tableBits), solver(table, control, midgame) {}
+    int operator()(TBits P, TBits O) {
         table.Clear();
         return solver.Score(P, O);
-    };
+    }
+    master::TEvaluation eval;
+    master::TTranspositionTable table;
+    master::TSearchControl control;
+    master::TTranspositionTable midTable{14};
+    master::TMidgameSearch midgame{midTable, control, eval};
+    master::TEndgameSolver solver;
+};
+
+// Near the end every level above 0 plays a move of the best exact value.
+TEST_F(MasterModuleTest, PerfectNearTheEnd) {
+    TExactScore exact;
+    const auto value = [&](TBits P, TBits O) { return exact(P, O); };
     for (const TBoard& b : PositionsWith(910, 6, 14, 40)) {
         TBits P, O;
         slow::ToBits(b, P, O);
@@ -245,12 +253,7 @@ TEST_F(MasterModuleTest, ValuesOnLegalSquaresOnly) {
 // over the slow rules (up to 8 empties), of a plain alpha-beta (up to 12), and of the
 // exact solver (13 and 14).
 TEST_F(MasterModuleTest, ExactValuesOverTheLastFourteen) {
-    master::TEvaluation eval;
-    master::TTranspositionTable table(16);
-    master::TSearchControl control;
-    master::TTranspositionTable midTable(14);
-    master::TMidgameSearch midgame(midTable, control, eval);
-    master::TEndgameSolver solver(table, control, midgame);
+    TExactScore exact;
     int counts[15] = {};
     int n = 0;
     for (const TBoard& b : randomgames::Positions(923, 6000)) {
@@ -272,8 +275,7 @@ TEST_F(MasterModuleTest, ExactValuesOverTheLastFourteen) {
             } else if (empties <= 12) {
                 want = -slow::AlphaBeta(cP, cO, -65, 65);
             } else {
-                table.Clear();
-                want = -solver.Score(cP, cO);
+                want = -exact(cP, cO);
             }
             ASSERT_EQ(v.Flags[sq], 2) << empties << " empties, square " << sq;
             ASSERT_EQ(v.Values[sq], want) << empties << " empties, square " << sq << ", level "
@@ -286,12 +288,7 @@ TEST_F(MasterModuleTest, ExactValuesOverTheLastFourteen) {
 // Further from the end a higher level solves exactly too: at 16 empties level 3 does
 // (the engine itself, without its safety cap by the clock, which a busy machine reaches).
 TEST(MasterEngineValues, ExactValuesFromMoreEmptiesAtLevelThree) {
-    master::TEvaluation eval;
-    master::TTranspositionTable table(18);
-    master::TSearchControl control;
-    master::TTranspositionTable midTable(14);
-    master::TMidgameSearch midgame(midTable, control, eval);
-    master::TEndgameSolver solver(table, control, midgame);
+    TExactScore exact(18);
     master::TMasterEngine engine;
     engine.LiftSafetyCaps();
     for (const TBoard& b : PositionsWith(924, 16, 16, 2)) {
@@ -302,9 +299,8 @@ TEST(MasterEngineValues, ExactValuesFromMoreEmptiesAtLevelThree) {
         slow::ToBits(b, P, O);
         for (int sq : randomgames::LegalSquares(b, 1)) {
             const TBits f = master::Flips(sq, P, O);
-            table.Clear();
             ASSERT_EQ(flags[sq], 2) << "square " << sq;
-            EXPECT_EQ(values[sq], -solver.Score(O & ~f, P | f | Bit(sq))) << "square " << sq;
+            EXPECT_EQ(values[sq], -exact(O & ~f, P | f | Bit(sq))) << "square " << sq;
         }
     }
 }

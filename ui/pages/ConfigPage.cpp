@@ -108,9 +108,7 @@ TConfigPage::TConfigPage(TfrmPopup& popup)
     for (TConfigSubPage* page : sections_) pcConfig->addWidget(page);
     for (int i = 0; i < csSectionCount; ++i) captions_[size_t(i)] = kBuiltInCaptions[i];
 
-    filling_ = true;
     flbConfig->setCurrentRow(0);
-    filling_ = false;
     flbConfigClick(0, false);
 }
 
@@ -142,9 +140,7 @@ void TConfigPage::Prepare(bool inGame) {
     TWaitCursor busy;
     Popup().SetPage(TPageId::Config);
     // 6. The first section, shown without a sound.
-    filling_ = true;
     flbConfig->setCurrentRow(0);
-    filling_ = false;
     flbConfigClick(0, false);
     // 3-5, 7-13. Every sub-page from the game.
     for (TConfigSubPage* page : sections_) page->Fill(inGame);

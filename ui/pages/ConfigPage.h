@@ -61,5 +61,4 @@ public:
 private:
     std::array<TConfigSubPage*, csSectionCount> sections_{};
     std::array<std::string, csSectionCount> captions_;  // Windows-1250
-    bool filling_ = false;
 };
