@@ -10,6 +10,9 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "Isa.h"
 
@@ -30,6 +33,30 @@ inline int Count(TBits b) {
     return std::popcount(b);
 #endif
 }
+// Count(a) + Count(b) with one shared summing step (the portable build).
+inline int Count2(TBits a, TBits b) {
+#if defined(__x86_64__) && !defined(__POPCNT__)
+    a -= (a >> 1) & 0x5555555555555555ULL;
+    b -= (b >> 1) & 0x5555555555555555ULL;
+    a = (a & 0x3333333333333333ULL) + ((a >> 2) & 0x3333333333333333ULL);
+    b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
+    a += b;  // at most 8 in each four bits
+    a = (a & 0x0F0F0F0F0F0F0F0FULL) + ((a >> 4) & 0x0F0F0F0F0F0F0F0FULL);
+    return int((a * 0x0101010101010101ULL) >> 56);
+#else
+    return std::popcount(a) + std::popcount(b);
+#endif
+}
+// Count(b & kCorners).
+inline int CountCorners(TBits b) {
+#if defined(__x86_64__) && !defined(__POPCNT__)
+    const TBits c = b & 0x8100000000000081ULL;
+    const TBits low = (c & 0x0100000000000001ULL) + ((c >> 7) & 0x0100000000000001ULL);
+    return int((low + (low >> 56)) & 0xFF);
+#else
+    return std::popcount(b & 0x8100000000000081ULL);
+#endif
+}
 inline int FirstSquare(TBits b) { return std::countr_zero(b); }
 inline TBits WithoutFirst(TBits b) { return b & (b - 1); }
 
@@ -41,9 +68,10 @@ constexpr TBits kNotColumnA = 0xFEFEFEFEFEFEFEFEULL;
 constexpr TBits kNotColumnH = 0x7F7F7F7F7F7F7F7FULL;
 
 // The eight squares around every square of b (b itself only where a neighbour is in b).
-constexpr TBits Neighbours(TBits b) {
-    const TBits h = ((b << 1) & kNotColumnA) | ((b >> 1) & kNotColumnH);
-    const TBits row = b | h;
+template <class T>
+constexpr T Neighbours(T b) {
+    const T h = ((b << 1) & kNotColumnA) | ((b >> 1) & kNotColumnH);
+    const T row = b | h;
     return h | (row << 8) | (row >> 8);
 }
 
@@ -60,20 +88,53 @@ constexpr std::array<TBits, 64> MakeNeighbourTable() {
 // The squares around each square.
 inline constexpr std::array<TBits, 64> kNeighbour = detail::MakeNeighbourTable();
 
+// Two bitboards side by side, each operation applied to both (one SSE2 instruction on
+// x86-64): a position and its colours swapped cost about as much as one.
+using TBitsPair = TBits __attribute__((vector_size(16)));
+
+// The bit counts of each byte of each half (each at most 8).
+template <class T>
+inline T ByteCounts(T b) {
+    b -= (b >> 1) & 0x5555555555555555ULL;
+    b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
+    return (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+}
+
+// The sum of the bytes of the first half minus that of the second (bytes as counted by
+// ByteCounts, or sums of them up to 255).
+inline int ByteSumDifference(TBitsPair bytes) {
+#ifdef __SSE2__
+    const __m128i s = _mm_sad_epu8(__m128i(bytes), _mm_setzero_si128());
+    return _mm_cvtsi128_si32(s) - _mm_extract_epi16(s, 4);
+#else
+    const TBitsPair w = (bytes & 0x00FF00FF00FF00FFULL) + ((bytes >> 8) & 0x00FF00FF00FF00FFULL);
+    return int((w[0] * 0x0001000100010001ULL) >> 48) - int((w[1] * 0x0001000100010001ULL) >> 48);
+#endif
+}
+
+// Count of the first half minus that of the second.
+inline int CountDifference(TBitsPair b) {
+#if defined(__POPCNT__)
+    return std::popcount(b[0]) - std::popcount(b[1]);
+#else
+    return ByteSumDifference(ByteCounts(b));
+#endif
+}
+
 namespace detail {
 
 // One direction of the legal-square fill: runs of O (masked against wrapping) that
 // start next to a disc of P, extended up to six squares, then one step further.
-template <int Shift>
-inline TBits MovesAlong(TBits P, TBits Om) {
-    TBits up = Om & (P << Shift);
+template <int Shift, class T>
+inline T MovesAlong(T P, T Om) {
+    T up = Om & (P << Shift);
     up |= Om & (up << Shift);
-    const TBits upPairs = Om & (Om << Shift);
+    const T upPairs = Om & (Om << Shift);
     up |= upPairs & (up << (2 * Shift));
     up |= upPairs & (up << (2 * Shift));
-    TBits down = Om & (P >> Shift);
+    T down = Om & (P >> Shift);
     down |= Om & (down >> Shift);
-    const TBits downPairs = upPairs >> Shift;
+    const T downPairs = upPairs >> Shift;
     down |= downPairs & (down >> (2 * Shift));
     down |= downPairs & (down >> (2 * Shift));
     return (up << Shift) | (down >> Shift);
@@ -109,13 +170,17 @@ inline constexpr std::array<TRays, 64> kRays = MakeRays();
 
 }  // namespace detail
 
-// Legal squares of P against O.
-inline TBits Moves(TBits P, TBits O) {
-    const TBits inner = O & 0x7E7E7E7E7E7E7E7EULL;
-    const TBits moves = detail::MovesAlong<1>(P, inner) | detail::MovesAlong<8>(P, O) |
-                        detail::MovesAlong<7>(P, inner) | detail::MovesAlong<9>(P, inner);
+// Legal squares of P against O (TBits, or TBitsPair for two positions at once).
+template <class T>
+inline T MovesOf(T P, T O) {
+    const T inner = O & 0x7E7E7E7E7E7E7E7EULL;
+    const T moves = detail::MovesAlong<1>(P, inner) | detail::MovesAlong<8>(P, O) |
+                    detail::MovesAlong<7>(P, inner) | detail::MovesAlong<9>(P, inner);
     return moves & ~(P | O);
 }
+inline TBits Moves(TBits P, TBits O) { return MovesOf(P, O); }
+// The legal squares of P (first half) and of O (second half).
+inline TBitsPair MovesOfBoth(TBits P, TBits O) { return MovesOf(TBitsPair{P, O}, TBitsPair{O, P}); }
 
 // Discs of O that P turns over by playing on the empty square `square`; 0 when the
 // square is not legal for P.

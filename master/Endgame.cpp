@@ -73,12 +73,16 @@ inline int FinalScore(TBits P, TBits O) {
 // A quick judgement of a position for move ordering: mobility and potential mobility,
 // corners counted extra.
 int OrderingValue(TBits P, TBits O) {
-    const TBits mp = Moves(P, O), mo = Moves(O, P);
-    const TBits empty = ~(P | O);
-    int v = 16 * (Count(mp) + Count(mp & kCorners) - Count(mo) - Count(mo & kCorners));
-    v += 4 * (Count(Neighbours(O) & empty) - Count(Neighbours(P) & empty));
-    v += 32 * (Count(P & kCorners) - Count(O & kCorners));
-    return v;
+    // 16 * (mobility + corner moves) + 4 * potential mobility + 32 * corners, each the
+    // difference between the sides, summed byte by byte for both sides at once (a byte
+    // holds at most 4 * 8 + 8 + 4 * 2 + 8 * 2 = 64).
+    const TBitsPair moves = MovesOfBoth(P, O);
+    const TBitsPair potential = Neighbours(TBitsPair{O, P}) & ~(P | O);
+    constexpr TBits kCornerBits = 0x0100000000000001ULL;  // corners counted at bytes 0 and 7
+    const TBitsPair discs{P, O};
+    const TBitsPair corners = ((moves & kCornerBits) + ((moves >> 7) & kCornerBits)) * 4 +
+                              ((discs & kCornerBits) + ((discs >> 7) & kCornerBits)) * 8;
+    return 4 * ByteSumDifference(ByteCounts(moves) * 4 + ByteCounts(potential) + corners);
 }
 
 // OrderingValue one move ahead: the best reply of P by that judgement.
@@ -279,7 +283,7 @@ void TEndgameSolver::RankChildren(TBits P, TBits O, TChild* list, int n, int emp
         // Few replies first, then little potential mobility for the opponent; far from
         // the end also the position one reply ahead.
         const TBits replies = Moves(c.P, c.O);
-        int key = -32 * (Count(replies) + Count(replies & kCorners));
+        int key = -32 * Count2(replies, replies & kCorners);
         key -= 4 * Count(Neighbours(c.O) & ~(c.P | c.O));
         if (empties >= kDeepOrderEmpties)
             key += 3 * midgame_.MoveValue(P, O, c.Square, kDeepOrderDepth + 1);
@@ -313,8 +317,7 @@ int TEndgameSolver::SolveFastestFirst(TBits P, TBits O, int alpha, int beta, uns
         c.O = P | f | Bit(x);
         c.Square = x;
         const TBits replies = Moves(c.P, c.O);
-        c.Key = -16 * (Count(replies) + Count(replies & kCorners)) +
-                ((parity & QuadrantBit(x)) ? 4 : 0);
+        c.Key = -16 * Count2(replies, replies & kCorners) + ((parity & QuadrantBit(x)) ? 4 : 0);
     }
     int best = -kInfinity;
     for (int i = 0; i < n; ++i) {

@@ -103,13 +103,35 @@ TEvaluation::TFeatures TEvaluation::Features(TBits P, TBits O) {
     return f;
 }
 
+// The same sum as over Features(), computed for both sides at once.
 int TEvaluation::operator()(TBits P, TBits O) const {
-    const TFeatures f = Features(P, O);
-    const TStage& w = stages_[f.Stage];
-    int v = 0;
-    for (int i = 0; i < kScalars; ++i) v += w.Scalars[i] * f.Scalars[i];
-    for (int e : f.Edges) v += w.Edge[e];
-    for (int c : f.Corners) v += w.Corner[c];
+    const TBits empty = ~(P | O);
+    const int empties = Count(empty);
+    const TStage& w = stages_[StageOf(empties)];
+    const TBitsPair discs{P, O};
+    const TBitsPair moves = MovesOfBoth(P, O);
+    const TBitsPair potential = Neighbours(TBitsPair{O, P}) & empty;
+    const TBitsPair frontier = discs & Neighbours(empty);
+    const TBitsPair stable = StableDiscsOfBoth(P, O);
+    int v = w.Scalars[kMobility] * CountDifference(moves);
+    v += w.Scalars[kCornerMoves] * (CountCorners(moves[0]) - CountCorners(moves[1]));
+    v += w.Scalars[kPotential] * CountDifference(potential);
+    v += w.Scalars[kFrontier] * CountDifference(frontier);
+    v += w.Scalars[kStable] * CountDifference(stable);
+    v += w.Scalars[kDiscs] * CountDifference(discs);
+    v += w.Scalars[kParity] * ((empties & 1) ? 1 : -1);
+    v += w.Scalars[kBias];
+
+    v += w.Edge[Pattern(unsigned(P & 0xFF), unsigned(O & 0xFF))];
+    v += w.Edge[Pattern(unsigned(P >> 56), unsigned(O >> 56))];
+    v += w.Edge[Pattern(PackColumnA(P), PackColumnA(O))];
+    v += w.Edge[Pattern(PackColumnA(P >> 7), PackColumnA(O >> 7))];
+
+    const TBits pH = MirrorColumns(P), oH = MirrorColumns(O);
+    v += w.Corner[Pattern(CornerBits(P), CornerBits(O))];
+    v += w.Corner[Pattern(CornerBits(pH), CornerBits(oH))];
+    v += w.Corner[Pattern(CornerBits(MirrorRows(P)), CornerBits(MirrorRows(O)))];
+    v += w.Corner[Pattern(CornerBits(MirrorRows(pH)), CornerBits(MirrorRows(oH)))];
     return v >> kWeightShift;
 }
 

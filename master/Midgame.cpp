@@ -66,7 +66,7 @@ int TMidgameSearch::Order(TBits P, TBits O, TBits moves, int depth, int ttMove, 
             key = -eval_(c.P, c.O) * 256;
         } else {
             const TBits replies = Moves(c.P, c.O);
-            key = -(Count(replies) + Count(replies & kCorners)) * 4096;
+            key = -Count2(replies, replies & kCorners) * 4096;
             if (x == k[0]) key += 2 * 4096;
             if (x == k[1]) key += 4096;
         }

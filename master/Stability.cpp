@@ -66,66 +66,92 @@ constexpr std::array<TBits, 256> MakeUnpack() {
 }
 constexpr std::array<TBits, 256> kUnpackColumnA = MakeUnpack();
 
-// The 15 lines of each diagonal direction with at least three squares.
-constexpr std::array<TBits, 22> MakeDiagonals() {
-    std::array<TBits, 22> t{};
-    int n = 0;
-    for (int k = 2; k <= 12; ++k) {  // column + row = k
-        TBits m = 0;
-        for (int r = 0; r < 8; ++r)
-            if (k - r >= 0 && k - r < 8) m |= Bit(r * 8 + k - r);
-        t[n++] = m;
-    }
-    for (int k = -5; k <= 5; ++k) {  // column - row = k
-        TBits m = 0;
-        for (int r = 0; r < 8; ++r)
-            if (r + k >= 0 && r + k < 8) m |= Bit(r * 8 + r + k);
-        t[n++] = m;
-    }
-    return t;
+// Squares whose line of the given step (+9 or +7 squares) is full: the empty squares
+// spread along their line both ways, by one, two and four steps; what they do not reach
+// lies on a full line.
+template <int Step>
+inline TBits FullDiagonals(TBits filled) {
+    // Masks keep a shift from wrapping round to the other side of the board: a +9 step
+    // moves one column right, a +7 step one column left.
+    constexpr TBits kRight1 = Step == 9 ? 0xFEFEFEFEFEFEFEFEULL : 0x7F7F7F7F7F7F7F7FULL;
+    constexpr TBits kLeft1 = Step == 9 ? 0x7F7F7F7F7F7F7F7FULL : 0xFEFEFEFEFEFEFEFEULL;
+    constexpr TBits kRight2 = Step == 9 ? 0xFCFCFCFCFCFCFCFCULL : 0x3F3F3F3F3F3F3F3FULL;
+    constexpr TBits kLeft2 = Step == 9 ? 0x3F3F3F3F3F3F3F3FULL : 0xFCFCFCFCFCFCFCFCULL;
+    constexpr TBits kRight4 = Step == 9 ? 0xF0F0F0F0F0F0F0F0ULL : 0x0F0F0F0F0F0F0F0FULL;
+    constexpr TBits kLeft4 = Step == 9 ? 0x0F0F0F0F0F0F0F0FULL : 0xF0F0F0F0F0F0F0F0ULL;
+    TBits e = ~filled;
+    e |= ((e << Step) & kRight1) | ((e >> Step) & kLeft1);
+    e |= ((e << (2 * Step)) & kRight2) | ((e >> (2 * Step)) & kLeft2);
+    e |= ((e << (4 * Step)) & kRight4) | ((e >> (4 * Step)) & kLeft4);
+    return ~e;
 }
-constexpr std::array<TBits, 22> kDiagonals = MakeDiagonals();
 
-}  // namespace
+// Squares on a full line in each of the four directions.
+struct TFullLines {
+    TBits H, V, D7, D9;
+};
 
-uint8_t StableOnEdge(uint8_t P, uint8_t O) { return kEdgeTable.Stable(P, O & ~P); }
+inline TFullLines FullLines(TBits filled) {
+    TFullLines f;
+    TBits rows = filled & (filled >> 4);
+    rows &= rows >> 2;
+    rows &= rows >> 1;
+    f.H = (rows & 0x0101010101010101ULL) * 0xFF;
+    TBits cols = filled & (filled >> 32);
+    cols &= cols >> 16;
+    cols &= cols >> 8;
+    f.V = (cols & 0xFF) * 0x0101010101010101ULL;
+    f.D7 = FullDiagonals<7>(filled);
+    f.D9 = FullDiagonals<9>(filled);
+    return f;
+}
 
-TBits StableDiscs(TBits P, TBits O) {
+constexpr TBits kInner = 0x007E7E7E7E7E7E00ULL;
+
+// Inner discs of `inner` that are safe along all four lines, grown from `stable`.
+template <class T>
+inline T GrowStable(T stable, T inner, const TFullLines& full) {
+    stable |= inner & (full.H & full.V & full.D7 & full.D9);
+    for (;;) {
+        const T h = full.H | (stable << 1) | (stable >> 1);
+        const T v = full.V | (stable << 8) | (stable >> 8);
+        const T d7 = full.D7 | (stable << 7) | (stable >> 7);
+        const T d9 = full.D9 | (stable << 9) | (stable >> 9);
+        const T more = inner & h & v & d7 & d9 & ~stable;
+        if constexpr (sizeof(T) == sizeof(TBits)) {
+            if (!more) return stable;
+        } else {
+            if (!(more[0] | more[1])) return stable;
+        }
+        stable |= more;
+    }
+}
+
+// Stable discs of P on the four edges.
+inline TBits StableEdges(TBits P, TBits O) {
     TBits stable = kEdgeTable.Stable(uint8_t(P), uint8_t(O));
     stable |= TBits(kEdgeTable.Stable(uint8_t(P >> 56), uint8_t(O >> 56))) << 56;
     stable |= kUnpackColumnA[kEdgeTable.Stable(uint8_t(PackColumnA(P)), uint8_t(PackColumnA(O)))];
     stable |= kUnpackColumnA[kEdgeTable.Stable(uint8_t(PackColumnA(P >> 7)),
                                                uint8_t(PackColumnA(O >> 7)))]
               << 7;
+    return stable;
+}
 
-    const TBits inner = P & 0x007E7E7E7E7E7E00ULL;
+}  // namespace
+
+uint8_t StableOnEdge(uint8_t P, uint8_t O) { return kEdgeTable.Stable(P, O & ~P); }
+
+TBits StableDiscs(TBits P, TBits O) {
+    const TBits stable = StableEdges(P, O);
+    const TBits inner = P & kInner;
     if (!inner) return stable;
-    const TBits filled = P | O;
-    TBits rows = filled & (filled >> 4);
-    rows &= rows >> 2;
-    rows &= rows >> 1;
-    const TBits fullH = (rows & 0x0101010101010101ULL) * 0xFF;
-    TBits cols = filled & (filled >> 32);
-    cols &= cols >> 16;
-    cols &= cols >> 8;
-    const TBits fullV = (cols & 0xFF) * 0x0101010101010101ULL;
-    TBits fullD7 = 0, fullD9 = 0;  // lines of the +7 and the +9 steps
-    for (int i = 0; i < 11; ++i)
-        if ((filled & kDiagonals[i]) == kDiagonals[i]) fullD7 |= kDiagonals[i];
-    for (int i = 11; i < 22; ++i)
-        if ((filled & kDiagonals[i]) == kDiagonals[i]) fullD9 |= kDiagonals[i];
-    // Diagonals of one or two squares lie at the corners, outside `inner`.
+    return GrowStable(stable, inner, FullLines(P | O));
+}
 
-    stable |= inner & fullH & fullV & fullD7 & fullD9;
-    for (;;) {
-        const TBits h = fullH | (stable << 1) | (stable >> 1);
-        const TBits v = fullV | (stable << 8) | (stable >> 8);
-        const TBits d7 = fullD7 | (stable << 7) | (stable >> 7);
-        const TBits d9 = fullD9 | (stable << 9) | (stable >> 9);
-        const TBits more = inner & h & v & d7 & d9 & ~stable;
-        if (!more) return stable;
-        stable |= more;
-    }
+TBitsPair StableDiscsOfBoth(TBits P, TBits O) {
+    const TBitsPair stable{StableEdges(P, O), StableEdges(O, P)};
+    return GrowStable(stable, TBitsPair{P, O} & kInner, FullLines(P | O));
 }
 
 }  // namespace master::inline MASTER_ISA

@@ -11,6 +11,8 @@ namespace master::inline MASTER_ISA {
 
 // Stable discs of P.
 TBits StableDiscs(TBits P, TBits O);
+// Those of P (first half) and of O (second half) at once.
+TBitsPair StableDiscsOfBoth(TBits P, TBits O);
 
 // Stable discs of P on the eight squares of one edge, from the edge's contents alone:
 // bit i stands for the i-th square along the edge.

@@ -36,6 +36,24 @@ TEST(Evaluation, SameUnderTheEightSymmetries) {
     }
 }
 
+// The value is the weighted sum of the features that the weights were fitted to: the
+// evaluation computes it its own faster way, both sides at once.
+TEST(Evaluation, IsTheWeightedSumOfItsFeatures) {
+    const master::TEvaluation eval;
+    for (const auto& b : randomgames::Positions(702, 6000)) {
+        TBits P, O;
+        slow::ToBits(b, P, O);
+        const auto f = master::TEvaluation::Features(P, O);
+        const auto& w = eval.Stage(f.Stage);
+        int v = 0;
+        for (int i = 0; i < master::TEvaluation::kScalars; ++i) v += w.Scalars[i] * f.Scalars[i];
+        for (int e : f.Edges) v += w.Edge[e];
+        for (int c : f.Corners) v += w.Corner[c];
+        ASSERT_EQ(eval(P, O), v >> master::TEvaluation::kWeightShift)
+            << "P " << std::hex << P << " O " << O;
+    }
+}
+
 TEST(Evaluation, AnswersForAnyBoard) {
     const master::TEvaluation eval;
     // Empty, full and one-sided boards are outside every game but must not break it.

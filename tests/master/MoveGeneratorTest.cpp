@@ -3,6 +3,7 @@
 // discs along every line and against every edge, which games rarely reach).
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <random>
 #include <string>
 
@@ -32,6 +33,11 @@ void ExpectSameAsSlowRules(const TBoard& b) {
     TBits legal = 0;
     for (int sq : randomgames::LegalSquares(b, 1)) legal |= Bit(sq);
     ASSERT_EQ(master::Moves(P, O), legal) << Text(b);
+    TBits legalOther = 0;
+    for (int sq : randomgames::LegalSquares(b, 2)) legalOther |= Bit(sq);
+    const master::TBitsPair both = master::MovesOfBoth(P, O);
+    ASSERT_EQ(both[0], legal) << Text(b);
+    ASSERT_EQ(both[1], legalOther) << Text(b);
     for (int sq = 0; sq < 64; ++sq) {
         if (b[sq] != 0) continue;
         int out[64];
@@ -54,6 +60,36 @@ TEST(MoveGenerator, BoardsFilledAtRandom) {
         TBoard b;
         for (uint8_t& v : b) v = rng() % 100 < empty ? 0 : rng() % 100 < own ? 1 : 2;
         ExpectSameAsSlowRules(b);
+    }
+}
+
+// The bit counts the searches rank moves by, against the library's count, on sparse,
+// dense and edge-heavy bitboards.
+TEST(MoveGenerator, BitCounts) {
+    std::mt19937_64 rng(503);
+    for (int i = 0; i < 200000; ++i) {
+        TBits a = rng(), b = rng();
+        switch (i % 4) {
+            case 1:
+                a &= rng(), b &= rng() & rng();
+                break;
+            case 2:
+                a |= rng(), b |= rng() | rng();
+                break;
+            case 3:
+                a |= master::kEdges, b &= master::kCorners;
+                break;
+        }
+        ASSERT_EQ(master::Count(a), std::popcount(a)) << std::hex << a;
+        ASSERT_EQ(master::Count2(a, b), std::popcount(a) + std::popcount(b))
+            << std::hex << a << " " << b;
+        ASSERT_EQ(master::CountCorners(a), std::popcount(a & master::kCorners)) << std::hex << a;
+        ASSERT_EQ(master::CountDifference(master::TBitsPair{a, b}),
+                  std::popcount(a) - std::popcount(b));
+        // Byte sums up to 255: eight times a count and less.
+        const master::TBitsPair bytes = master::ByteCounts(master::TBitsPair{a, b}) * 8 +
+                                        master::ByteCounts(master::TBitsPair{b, a}) * 7;
+        ASSERT_EQ(master::ByteSumDifference(bytes), std::popcount(a) - std::popcount(b));
     }
 }
 

@@ -48,6 +48,21 @@ TEST(Stability, NeverCallsATurnableDiscStable) {
     EXPECT_GT(checked, 1000);
 }
 
+TEST(Stability, BothSidesAtOnceAsEachAlone) {
+    for (const TBoard& b : randomgames::Positions(602, 20000)) {
+        TBits P, O;
+        slow::ToBits(b, P, O);
+        const master::TBitsPair both = master::StableDiscsOfBoth(P, O);
+        ASSERT_EQ(both[0], master::StableDiscs(P, O)) << "P " << std::hex << P << " O " << O;
+        ASSERT_EQ(both[1], master::StableDiscs(O, P)) << "P " << std::hex << P << " O " << O;
+    }
+    // Full boards: every line is full.
+    const TBits mixed = 0x5A5A5A5A5A5A5A5AULL;
+    const master::TBitsPair full = master::StableDiscsOfBoth(mixed, ~mixed);
+    EXPECT_EQ(full[0], mixed);
+    EXPECT_EQ(full[1], ~mixed);
+}
+
 TEST(Stability, PlainCases) {
     // Corners are stable as soon as they are taken.
     EXPECT_EQ(master::StableDiscs(master::kCorners, 0), master::kCorners);
