@@ -121,8 +121,14 @@ int EvaluationSearch(TBits P, TBits O, const TEvaluation& eval) {
 
 struct TEndgameSolver::TChild {
     TBits P, O;  // the position after the move, the opponent to move
-    int Key;
+    int Key;     // the ordering key; while Pending is not empty an upper bound of it
     int Square;
+    // A key from a search one reply ahead is found lazily: Pending holds the replies not
+    // yet judged, Best the best value of the opponent over those judged so far, and
+    // Base the rest of the key.
+    TBits Pending;
+    int Best;
+    int Base;
 };
 
 TEndgameSolver::TEndgameSolver(TTranspositionTable& table, TSearchControl& control,
@@ -272,6 +278,7 @@ int TEndgameSolver::MakeChildren(TBits P, TBits O, TBits moves, int ttMove, TChi
         c.O = P | f | Bit(x);
         c.Square = x;
         c.Key = x == ttMove ? kFirstKey : kUnrankedKey;
+        c.Pending = 0;
     }
     return n;
 }
@@ -285,11 +292,52 @@ void TEndgameSolver::RankChildren(TBits P, TBits O, TChild* list, int n, int emp
         const TBits replies = Moves(c.P, c.O);
         int key = -32 * Count2(replies, replies & kCorners);
         key -= 4 * Count(Neighbours(c.O) & ~(c.P | c.O));
-        if (empties >= kDeepOrderEmpties)
+        if (empties >= kDeepOrderEmpties) {
             key += 3 * midgame_.MoveValue(P, O, c.Square, kDeepOrderDepth + 1);
-        else if (empties >= kEvalOrderEmpties) key -= 2 * EvaluationSearch(c.P, c.O, eval_);
-        else if (empties >= kSearchOrderEmpties) key -= OrderingSearch(c.P, c.O);
+        } else if (empties >= kSearchOrderEmpties) {
+            if (!replies) {
+                key -= empties >= kEvalOrderEmpties ? 2 * EvaluationSearch(c.P, c.O, eval_)
+                                                    : OrderingSearch(c.P, c.O);
+            } else {
+                // Judged reply by reply when the order asks for it (see Select).
+                c.Pending = replies;
+                c.Best = -(1 << 20);
+                c.Base = key;
+                key = ReplyBound(c, empties);
+            }
+        }
         c.Key = key;
+    }
+}
+
+// The key of a child whose replies judged so far leave the opponent `Best` at least.
+int TEndgameSolver::ReplyBound(const TChild& c, int empties) {
+    return c.Base - (empties >= kEvalOrderEmpties ? 2 : 1) * c.Best;
+}
+
+// Judges one more reply of the opponent in child c.
+void TEndgameSolver::JudgeReply(TChild& c, int empties) {
+    // Corners first: they are most often the best reply, which bounds the key soonest.
+    const TBits corners = c.Pending & kCorners;
+    const int x = FirstSquare(corners ? corners : c.Pending);
+    c.Pending &= ~Bit(x);
+    const TBits f = Flips(x, c.P, c.O);
+    const TBits nP = c.O & ~f, nO = c.P | f | Bit(x);
+    const int v = empties >= kEvalOrderEmpties ? -eval_(nP, nO) : -OrderingValue(nP, nO);
+    c.Best = std::max(c.Best, v);
+    c.Key = ReplyBound(c, empties);
+}
+
+// Index of the child with the highest key among list[i..n-1], the first of equal ones.
+// Keys still bounds are made exact where they could win, so the choice is the same as
+// with every key known, at the cost of the replies needed alone.
+int TEndgameSolver::Select(TChild* list, int i, int n, int empties) {
+    for (;;) {
+        int k = i;
+        for (int j = i + 1; j < n; ++j)
+            if (list[j].Key > list[k].Key) k = j;
+        if (!list[k].Pending || i == n - 1) return k;
+        JudgeReply(list[k], empties);
     }
 }
 
@@ -373,10 +421,7 @@ int TEndgameSolver::SearchChildren(TBits P, TBits O, TChild* list, int n, int or
     int best = -kInfinity;
     for (int i = 0; i < n; ++i) {
         if (i == 1 && first) RankChildren(P, O, list, n, orderEmpties);
-        int k = i;
-        for (int j = i + 1; j < n; ++j)
-            if (list[j].Key > list[k].Key) k = j;
-        std::swap(list[i], list[k]);
+        std::swap(list[i], list[Select(list, i, n, orderEmpties)]);
         const TChild& c = list[i];
         const unsigned np = parity ^ QuadrantBit(c.Square);
         const int lo = std::max(alpha, best);

@@ -83,6 +83,9 @@ private:
     // Keys of the children of P, O that have none, by a judgement that costs more the
     // more empties are left.
     void RankChildren(TBits P, TBits O, TChild* list, int n, int empties);
+    int ReplyBound(const TChild& c, int empties);
+    void JudgeReply(TChild& c, int empties);
+    int Select(TChild* list, int i, int n, int empties);
 
     TTranspositionTable& table_;
     TSearchControl& control_;
