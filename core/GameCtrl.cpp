@@ -1,6 +1,5 @@
 #include "GameCtrl.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -21,27 +20,22 @@ TGame::TGame() : ownSettings_(std::make_unique<TSettings>()), settings_(ownSetti
 
 TGame::TGame(TSettings& settings) : settings_(&settings) {}
 
-void TGame::AddListener(IGameListener* l) {
-    if (l != nullptr && std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end())
-        listeners_.push_back(l);
-}
+void TGame::AddListener(IGameListener* l) { listeners_.Add(l); }
 
-void TGame::RemoveListener(IGameListener* l) {
-    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), l), listeners_.end());
-}
+void TGame::RemoveListener(IGameListener* l) { listeners_.Remove(l); }
 
 void TGame::NewBoard() {
     CancelComputerMove();
     FPosition.NewBoard(settings_->FStartupType);
     FGameEnded = false;
-    for (IGameListener* l : listeners_) l->BoardStarted();
+    listeners_.Notify([&](IGameListener& l) { l.BoardStarted(); });
 }
 
 void TGame::ResetGame() {
     CancelComputerMove();
     FPosition.Clear(settings_->FStartupType);
     FGameEnded = false;
-    for (IGameListener* l : listeners_) l->BoardCleared();
+    listeners_.Notify([&](IGameListener& l) { l.BoardCleared(); });
 }
 
 void TGame::CountDiscs() {
@@ -55,7 +49,7 @@ bool TGame::ApplyMove(TSquare sq, TSide side) {
     if (!FPosition.IsLegal(sq, side)) return false;
     // 2-4. Record the move, turn the bracketed discs and place the new one.
     const TFlips flips = FPosition.PlaceDisc(sq, side);
-    for (IGameListener* l : listeners_) l->MovePlayed(sq, side, flips);
+    listeners_.Notify([&](IGameListener& l) { l.MovePlayed(sq, side, flips); });
     // 7, 8. Hand the turn on; a side without a move passes silently.
     NextPlayer();
     bool over = false;
@@ -63,13 +57,13 @@ bool TGame::ApplyMove(TSquare sq, TSide side) {
         NextPlayer();
         if (!FPosition.SideHasMove(FPosition.FSideToMove)) over = true;
     }
-    for (IGameListener* l : listeners_) l->MoveDone(sq, side);
+    listeners_.Notify([&](IGameListener& l) { l.MoveDone(sq, side); });
     return over;
 }
 
 void TGame::NextPlayer() {
     FPosition.NextSide();
-    for (IGameListener* l : listeners_) l->TurnChanged(FPosition.FSideToMove);
+    listeners_.Notify([&](IGameListener& l) { l.TurnChanged(FPosition.FSideToMove); });
     // The computer answers at once during the first turn (nested in this call).
     if (FPosition.FTurn == 1 && CurrentPlayer()->Kind == kComputer) PlayComputerMove();
 }
@@ -83,7 +77,7 @@ void TGame::SetPosition(const TPosition& pos) {
     FPosition = pos;
     FGameEnded = pos.GameOver();
     CountDiscs();
-    for (IGameListener* l : listeners_) l->PositionSet();
+    listeners_.Notify([&](IGameListener& l) { l.PositionSet(); });
 }
 
 TSide TGame::GameResult() {

@@ -12,6 +12,7 @@
 #include "GameHost.h"
 #include "GameListener.h"
 #include "GameTypes.h"
+#include "ListenerList.h"
 #include "Position.h"
 #include "Settings.h"
 #include "ShortString.h"
@@ -45,13 +46,14 @@ public:
     void SetComputer(IComputerPlayer* c) { computer_ = c; }
     IComputerPlayer* Computer() const { return computer_; }
     void SetComputerListener(IComputerListener* l) { computerListener_ = l; }
-    // Listeners hear every report in the order they subscribed; subscribing and leaving
-    // happen outside reports.
+    // Listeners hear every report in the order they subscribed. A listener may subscribe
+    // or leave during a report: one that leaves is not called again, one that subscribes
+    // hears from the next report on.
     void AddListener(IGameListener* l);
     void RemoveListener(IGameListener* l);
 
     // ---- fields, in declaration order -------------------------------------------
-    TPosition FPosition;  // board, move order, counters, side to move
+    TPosition FPosition;    // board, move order, counters, side to move
     int32_t FGameTime = 0;  // ms
     TShortString<20> FAnnouncedName;
     bool FGameEnded = false;
@@ -104,7 +106,7 @@ public:
 private:
     void ComputerAnswered(TSide side, std::optional<TSquare> square);
 
-    std::vector<IGameListener*> listeners_;
+    TListenerList<IGameListener> listeners_;
     IGameWindow* window_ = nullptr;
     IComputerPlayer* computer_ = nullptr;
     IComputerListener* computerListener_ = nullptr;
