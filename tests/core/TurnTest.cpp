@@ -320,10 +320,25 @@ TEST(TurnFlow, ComputerMoveThatEndsTheGameOpensTheResultAfterItsAnimation) {
     rig.window.animating = true;
     rig.FinishAnimation();  // the computer fills the last square
     EXPECT_EQ(rig.game.FPosition.FBoard[TSquare(7, 7)], kBlack);
-    EXPECT_TRUE(rig.host.gameOvers.empty());  // not yet: its own animation runs
+    EXPECT_EQ(rig.computer.requests, 1);
+    // Not yet: its own animation runs, and the game clock with it. The turn is back with
+    // the computer (both sides pass).
+    EXPECT_TRUE(rig.host.gameOvers.empty());
     EXPECT_TRUE(rig.window.animating);
-    rig.FinishAnimation();  // the host finds no square and ends the game
+    EXPECT_TRUE(rig.window.clockRunning);
+    EXPECT_EQ(rig.game.CurrentPlayer(), &rig.game.FBlack);
+    // At the end of the animation the computer is asked once more; the host finds no
+    // square and ends the game, and the result page opens at once, the clock stopped.
+    rig.window.tick = 5000;
+    rig.FinishAnimation();
+    EXPECT_EQ(rig.computer.requests, 2);
     EXPECT_EQ(rig.host.gameOvers, std::vector<int>{1});
+    EXPECT_FALSE(rig.window.animating);
+    EXPECT_FALSE(rig.window.clockRunning);
+    EXPECT_EQ(rig.game.FGameTime, 5000);
+    rig.FinishAnimation();  // nothing more: no animation runs
+    EXPECT_EQ(rig.computer.requests, 2);
+    EXPECT_EQ(rig.host.gameOvers.size(), 1u);
 }
 
 TEST(TurnFlow, LeavingResetsEverything) {
