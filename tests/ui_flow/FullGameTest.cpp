@@ -4,25 +4,35 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
+#include "AddOnInstall.h"
 #include "ArchiveCtrl.h"
 #include "Folders.h"
 #include "GameTypes.h"
+#include "InstallView.h"
 #include "LangText.h"
 #include "MainWindow.h"
+#include "QtTranslations.h"
 #include "RegCtrl.h"
 #include "Splash.h"
 #include "UiData.h"
+#include "pages/ConfigMultimediaPage.h"
+#include "pages/ConfigPage.h"
 #include "pages/GameOverPage.h"
 #include "pages/LanguagePage.h"
 #include "pages/OwnerDrawnCombo.h"
@@ -31,10 +41,14 @@
 namespace {
 
 // Every value of the main settings block, so that the store reads as a whole.
-QString SettingsText(const QString& animationSpeed) {
+QString SettingsText(const QString& animationSpeed,
+                     const QString& language = QStringLiteral("English")) {
     return QStringLiteral(
                "[Quorvel]\n"
-               "PW_Name=sz:Player 2\nPB_Name=sz:Tester\nLanguage=sz:English\n"
+               "PW_Name=sz:Player 2\nPB_Name=sz:Tester\nLanguage=sz:") +
+           language +
+           QStringLiteral(
+               "\n"
                "PW_Type=dword:00000001\nPB_Type=dword:00000000\nPW_AILevel=dword:00000000\n"
                "PB_AILevel=dword:00000000\nAILibName=sz:quorvel.qai\nBackground%20Index=dword:"
                "00000000\n"
@@ -284,4 +298,101 @@ TEST_F(ProgramFlow, SetLanguageSavesTheChoiceAndLeavesTheStoredHostsAsTheyAre) {
     LoadSettings(reread.Settings(), reread.FBlack, reread.FWhite);
     EXPECT_EQ(reread.Settings().FLanguage.Bytes(), "English");
     EXPECT_EQ(StoredHostNames(), (QStringList{QStringLiteral("host02"), QStringLiteral("host05")}));
+}
+
+namespace {
+
+// Runs `answer` on each modal dialog of type T that shows while the watch lives.
+template <class T>
+class TModalWatch {
+public:
+    explicit TModalWatch(std::function<void(T&)> answer) : answer_(std::move(answer)) {
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (d && d->isVisible()) answer_(*d);
+        });
+        timer_.start();
+    }
+
+private:
+    std::function<void(T&)> answer_;
+    QTimer timer_;
+};
+
+}  // namespace
+
+// Qt's own buttons speak the language chosen in the settings: the colour dialog of the
+// configuration in the running program, and the question when a skin is opened from
+// the desktop.
+TEST_F(ProgramFlow, QtsOwnButtonsSpeakTheChosenLanguage) {
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                       QStringLiteral("/qtbase_pl.qm")))
+        GTEST_SKIP() << "Qt's translations (qt6-translations-l10n) are not installed";
+    const QString skin = folder.path() + QStringLiteral("/Opened.qsk");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEL_DIR "Skins/Midnight.qsk"), skin));
+    const struct {
+        const char* language;
+        const char* cancel;  // the colour dialog's Cancel
+        const char* yes;     // the question's Yes and No
+        const char* no;
+    } rows[] = {
+        {"Polski", "Anuluj", "&Tak", "&Nie"},
+        {"English", "Cancel", "&Yes", "&No"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.language);
+        WriteSettings(
+            SettingsText(QStringLiteral("dword:00000000"), QString::fromLatin1(row.language)));
+        Start();
+        ASSERT_EQ(program->Game.Settings().FLanguage.Bytes(), row.language);
+
+        // The configuration's custom board colour opens the colour dialog; cancelled.
+        QString cancel;
+        TModalWatch<QColorDialog> colourDialog([&](QColorDialog& d) {
+            const auto* buttons = d.findChild<QDialogButtonBox*>();
+            if (buttons && buttons->button(QDialogButtonBox::Cancel))
+                cancel = buttons->button(QDialogButtonBox::Cancel)->text();
+            d.reject();
+        });
+        bool configSeen = false, inside = false;
+        OnPopup([&](TfrmPopup& p) {
+            if (inside) return true;  // the colour dialog runs
+            inside = true;
+            configSeen = p.CurrentPage() == TPageId::Config;
+            if (configSeen) {
+                TConfigMultimediaPage* mm = p.PageAs<TConfigPage>(TPageId::Config)->Multimedia;
+                mm->cbBackColor->setCurrentIndex(mm->cbBackColor->count() - 1);
+                mm->cbBackColorClick();
+            }
+            p.CloseModal(mrCancel);
+            return false;
+        });
+        program->Main->btConfigClick();
+        EXPECT_TRUE(configSeen);
+        EXPECT_EQ(cancel, QString::fromUtf8(row.cancel));
+        watcher.stop();
+        program->Main->close();
+        program.reset();
+
+        // A skin opened from the desktop: the question, answered No.
+        QString yes, no;
+        TModalWatch<QMessageBox> question([&](QMessageBox& box) {
+            if (box.button(QMessageBox::Yes)) yes = box.button(QMessageBox::Yes)->text();
+            if (box.button(QMessageBox::No)) {
+                no = box.button(QMessageBox::No)->text();
+                box.button(QMessageBox::No)->click();
+            } else {
+                box.reject();
+            }
+        });
+        TSettings settings;
+        TInstallMessages messages;
+        EXPECT_FALSE(InstallSkin(skin.toStdString(), settings, messages));
+        EXPECT_EQ(yes, QString::fromUtf8(row.yes));
+        EXPECT_EQ(no, QString::fromUtf8(row.no));
+        EXPECT_FALSE(QFile::exists(folder.path() + QStringLiteral("/Skins/Opened.qsk")));
+    }
+    ClearLanguageTexts();
+    UseQtTranslations();
 }
