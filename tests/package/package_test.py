@@ -152,6 +152,137 @@ def write_settings(home, language):
                               e2e_common.settings_text(language=language))
 
 
+# ---- answering the program's message boxes on the virtual display -------------------
+
+def xdotool(xenv, *args, timeout=10):
+    try:
+        return run(["xdotool"] + [str(a) for a in args], env=xenv, timeout=timeout).stdout
+    except subprocess.TimeoutExpired:
+        return ""
+
+
+def message_boxes(xenv):
+    """The ids of the visible windows called "Quorvel" (the program's message boxes)."""
+    return xdotool(xenv, "search", "--onlyvisible", "--name", "^Quorvel$").split()
+
+
+def visible_windows(xenv):
+    """Every visible window: id, name and geometry, one line each."""
+    lines = []
+    for wid in xdotool(xenv, "search", "--onlyvisible", "--name", "").split():
+        name = xdotool(xenv, "getwindowname", wid).strip()
+        geometry = " ".join(xdotool(xenv, "getwindowgeometry", "--shell", wid).split()[1:])
+        lines.append("  %s %r %s" % (wid, name, geometry))
+    return lines or ["  (none)"]
+
+
+def screenshot(xenv, path):
+    if not have("import"):
+        return "(no screenshot: ImageMagick's import is not installed)"
+    try:
+        r = run(["import", "-window", "root", path], env=xenv, timeout=30)
+    except subprocess.TimeoutExpired:
+        return "(no screenshot: import did not finish)"
+    return path if r.returncode == 0 else "(no screenshot: %s)" % r.stdout.strip()
+
+
+def wait_for(cond, seconds, step=0.2):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if cond():
+            return True
+        time.sleep(step)
+    return cond()
+
+
+def answer_boxes(proc, xenv, steps, seconds=120):
+    """Answers the message boxes of `proc` in order. Each step is (what, before, ready):
+    the step's box is the next "Quorvel" window that shows, and `ready()` says whether
+    `before`, what must hold when that box shows, does. Return is typed into each box
+    once, with the box focused, and the box must close then. Returns None, or what went
+    wrong."""
+    answered = set()
+    for what, before, ready in steps:
+        new = []
+
+        def shown():
+            new[:] = [w for w in message_boxes(xenv) if w not in answered]
+            return bool(new) or proc.poll() is not None
+
+        if not wait_for(shown, seconds) or not new:
+            return "the %s box did not show (the program %s)" % (
+                what, "ended" if proc.poll() is not None else "still runs")
+        if len(new) > 1:
+            return "the %s box: %d boxes showed at once" % (what, len(new))
+        box = new[0]
+        answered.add(box)
+        if not ready():
+            return "the %s box showed, but not with %s" % (what, before)
+
+        def focused():
+            # A box that is listed may not be viewable yet; focusing it then fails.
+            xdotool(xenv, "windowfocus", "--sync", box, timeout=3)
+            return xdotool(xenv, "getwindowfocus").strip() == box
+
+        if not wait_for(focused, 10, step=0.3):
+            return "the %s box did not take the focus" % what
+        xdotool(xenv, "key", "Return")
+        if not wait_for(lambda: box not in message_boxes(xenv), 10):
+            return "the %s box stayed open after Return" % what
+    return None
+
+
+def install_skin_from_desktop(home, display, build):
+    """`quorvel /install_skin FILE` as the file manager starts it: the question, answered
+    Yes with Enter; the copy into the per-user skins folder; the result, closed with
+    Enter; then the program ends."""
+    skin = os.path.join(home, "Opened.qsk")
+    shutil.copy("/usr/lib/quorvel/Skins/Midnight.qsk", skin)
+    installed = os.path.join(home, "data/Quorvel/Skins/Opened.qsk")
+    xenv = dict(os.environ, DISPLAY=display)
+    log_path = os.path.join(home, "install_skin.log")
+    problem, report = "the program did not start", ""
+    with open(log_path, "w") as log:
+        proc = subprocess.Popen(["/usr/bin/quorvel", "/install_skin", skin],
+                                env=program_env(home, display), cwd=home,
+                                stdout=log, stderr=subprocess.STDOUT)
+        try:
+            problem = answer_boxes(proc, xenv, [
+                ("question", "no copy yet", lambda: not os.path.exists(installed)),
+                ("result", "the copy in $XDG_DATA_HOME/Quorvel/Skins",
+                 lambda: os.path.isfile(installed)),
+            ])
+            if problem is None:
+                try:
+                    proc.wait(timeout=30)
+                except subprocess.TimeoutExpired:
+                    problem = "the program did not end after the result box"
+            if problem is None and proc.returncode != 0:
+                problem = "the program ended with %d" % proc.returncode
+            if problem is None and not os.path.isfile(installed):
+                problem = "no copy in $XDG_DATA_HOME/Quorvel/Skins"
+            if problem is None and os.path.exists("/usr/lib/quorvel/Skins/Opened.qsk"):
+                problem = "a copy in the program folder"
+            if problem is not None:
+                shot = screenshot(xenv, os.path.join(build, "package_install_skin.png"))
+                report = "\n".join(
+                    ["", "  what failed: " + problem,
+                     "  return code: %s" % proc.poll(),
+                     "  windows present:"] + visible_windows(xenv) +
+                    ["  screenshot: " + shot])
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+            proc.wait()
+    if problem is not None:
+        with open(log_path) as log:
+            output = log.read().strip()
+        report += "\n  program output:\n" + (output or "  (none)")
+    check(problem is None,
+          "/install_skin copies into $XDG_DATA_HOME/Quorvel/Skins, not the program folder" +
+          report)
+
+
 def check_installed(deb, build):
     listing = run(["dpkg-deb", "-c", deb]).stdout.splitlines()
     paths = []
@@ -191,31 +322,7 @@ def check_installed(deb, build):
             # offscreen platform nobody can answer).
             if display and have("xdotool"):
                 write_settings(home, "English")
-                skin = os.path.join(home, "Opened.qsk")
-                shutil.copy("/usr/lib/quorvel/Skins/Midnight.qsk", skin)
-                xenv = dict(os.environ, DISPLAY=display)
-                proc = subprocess.Popen(["/usr/bin/quorvel", "/install_skin", skin],
-                                        env=program_env(home, display), cwd=home,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                deadline = time.time() + 60
-                while proc.poll() is None and time.time() < deadline:
-                    boxes = run(["xdotool", "search", "--onlyvisible", "--name", "^Quorvel$"],
-                                env=xenv).stdout.split()
-                    for box in boxes[:1]:
-                        try:
-                            run(["xdotool", "windowfocus", "--sync", box], env=xenv, timeout=10)
-                            run(["xdotool", "key", "Return"], env=xenv, timeout=10)
-                        except subprocess.TimeoutExpired:
-                            pass
-                    time.sleep(0.5)
-                if proc.poll() is None:
-                    proc.kill()
-                proc.wait()
-                check(proc.returncode == 0 and
-                      os.path.isfile(os.path.join(home, "data/Quorvel/Skins/Opened.qsk")) and
-                      not os.path.exists("/usr/lib/quorvel/Skins/Opened.qsk"),
-                      "/install_skin copies into $XDG_DATA_HOME/Quorvel/Skins, not the program "
-                      "folder")
+                install_skin_from_desktop(home, display, build)
             else:
                 print("skip  /install_skin: no display and xdotool to answer its question")
         finally:
