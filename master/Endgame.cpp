@@ -412,12 +412,12 @@ bool TEndgameSolver::ProbableCut(TBits P, TBits O, int alpha, int beta, int empt
 }
 
 int TEndgameSolver::SearchChildren(TBits P, TBits O, TChild* list, int n, int orderEmpties,
-                                   int alpha, int beta, unsigned parity, int empties,
-                                   int& bestMove) {
+                                   int alpha, int beta, unsigned parity, int empties, int& bestMove,
+                                   bool ranked) {
     // The table's move is tried before the others are ranked, which it often spares.
     bool first = false;
     for (int i = 0; i < n; ++i) first |= list[i].Key == kFirstKey;
-    if (!first) RankChildren(P, O, list, n, orderEmpties);
+    if (!first && !ranked) RankChildren(P, O, list, n, orderEmpties);
     int best = -kInfinity;
     for (int i = 0; i < n; ++i) {
         if (i == 1 && first) RankChildren(P, O, list, n, orderEmpties);
@@ -485,6 +485,10 @@ int TEndgameSolver::SolveDeep(TBits P, TBits O, int alpha, int beta, unsigned pa
     // for memory is paid about once instead of once a child.
     if (empties > kTableEmpties)
         for (int i = 0; i < n; ++i) table_.Prefetch(list[i].P, list[i].O);
+    // Without a move from the table the children are ranked now, while their slots
+    // arrive (far from the end the ranking counts positions of its own: not there).
+    const bool ranked = ttMove < 0 && empties < kDeepOrderEmpties;
+    if (ranked) RankChildren(P, O, list, n, empties);
     if (empties >= kEtcEmpties) {
         // A child already known to be bad enough for the opponent cuts off at once.
         const int childDepth = depth - 4;
@@ -494,7 +498,8 @@ int TEndgameSolver::SolveDeep(TBits P, TBits O, int alpha, int beta, unsigned pa
         }
     }
     int bestMove = TTranspositionTable::kNoMove;
-    const int best = SearchChildren(P, O, list, n, empties, alpha, beta, parity, empties, bestMove);
+    const int best =
+        SearchChildren(P, O, list, n, empties, alpha, beta, parity, empties, bestMove, ranked);
     if (control_.Stopped()) return 0;
     table_.Store(P, O, depth, alpha, beta, best, bestMove);
     return best;
@@ -549,7 +554,7 @@ TEndgameSolver::TResult TEndgameSolver::SolveRoot(TBits P, TBits O, int alpha, i
     const int n = MakeChildren(P, O, moves, ttMove, list);
     int bestMove = -1;
     const int best = SearchChildren(P, O, list, n, std::max(empties, kSearchOrderEmpties), alpha,
-                                    beta, parity, empties, bestMove);
+                                    beta, parity, empties, bestMove, false);
     if (control_.Stopped()) return result;
     result.Score = best;
     result.Move = bestMove;

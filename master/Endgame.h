@@ -66,7 +66,7 @@ private:
     // search; the one loop of the root and of the deep search.
     // `orderEmpties` chooses how the moves are ranked (see RankChildren).
     int SearchChildren(TBits P, TBits O, TChild* list, int n, int orderEmpties, int alpha, int beta,
-                       unsigned parity, int empties, int& bestMove);
+                       unsigned parity, int empties, int& bestMove, bool ranked);
     bool ProbableCut(TBits P, TBits O, int alpha, int beta, int empties, int& value);
 
     int SolveDeep(TBits P, TBits O, int alpha, int beta, unsigned parity, int empties);
