@@ -15,14 +15,12 @@ constexpr int kInfinity = 100;            // beyond every score
 constexpr int kFirstKey = 1 << 30;        // the ordering key of the table's move
 constexpr int kUnrankedKey = -(1 << 30);  // and of the others before they are ranked
 constexpr int kTableEmpties = 7;   // the table serves positions with this many empties or more
-constexpr int kEtcEmpties = 10;    // from here the children are looked up before searching
+constexpr int kEtcEmpties = 9;     // from here the children are looked up before searching
 constexpr int kParityEmpties = 5;  // the parity search takes over at this many empties
-constexpr int kSearchOrderEmpties = 11;  // from here moves are ordered by a short search
-constexpr int kEvalOrderEmpties = 13;    // and from here that search uses the evaluation,
+constexpr int kSearchOrderEmpties = 13;  // from here moves are ordered by a short search
+constexpr int kEvalOrderEmpties = 14;    // and from here that search uses the evaluation,
 constexpr int kDeepOrderEmpties = 20;    // and from here it is a midgame search
-constexpr int kDeepOrderDepth = 4;       // of this many plies after the move
-constexpr int kStabilityAlpha = 8;       // the stable-disc cut-off is tried from here
-constexpr int kStabilityEmpties = 7;     // with this many empties or more
+constexpr int kDeepOrderDepth = 3;       // of this many plies after the move
 
 // Selective searches: the probable cut-off is tried from this many empties, by a
 // midgame search of empties / kProbableCutDivisor plies, where it lies this many discs
@@ -62,6 +60,14 @@ constexpr TBits kClassOrder[5] = {kCorners, 0x3C0081818181003CULL, 0x003C7E7E7E7
 // Whether O has discs enough that its stable ones could hold P to alpha or below: a
 // cheap test before the count of stable discs.
 inline bool StableCutPossible(TBits O, int alpha) { return 64 - 2 * Count(O) <= alpha; }
+
+// The stable discs of O cap what P can reach: true, with the cap in `cap`, where that is
+// at or below alpha. Every search layer from 5 empties up tries it first.
+inline bool StableCut(TBits P, TBits O, int alpha, int& cap) {
+    if (!StableCutPossible(O, alpha)) return false;
+    cap = 64 - 2 * Count(StableDiscs(O, P));
+    return cap <= alpha;
+}
 
 // Score of a finished game: empty squares go to the winner.
 inline int FinalScore(TBits P, TBits O) {
@@ -239,6 +245,7 @@ int TEndgameSolver::Solve4(TBits P, TBits O, int alpha, int beta, unsigned parit
 int TEndgameSolver::SolveParity(TBits P, TBits O, int alpha, int beta, unsigned parity,
                                 int empties) {
     ++control_.Nodes;
+    if (int cap; StableCut(P, O, alpha, cap)) return cap;
     const TBits empty = ~(P | O);
     const TBits odd = kParityMask[parity];
     int best = -kInfinity;
@@ -346,10 +353,7 @@ int TEndgameSolver::Select(TChild* list, int i, int n, int empties) {
 int TEndgameSolver::SolveFastestFirst(TBits P, TBits O, int alpha, int beta, unsigned parity,
                                       int empties) {
     ++control_.Nodes;
-    if (empties >= kStabilityEmpties && alpha >= kStabilityAlpha && StableCutPossible(O, alpha)) {
-        const int cap = 64 - 2 * Count(StableDiscs(O, P));
-        if (cap <= alpha) return cap;
-    }
+    if (int cap; StableCut(P, O, alpha, cap)) return cap;
     const TBits moves = Moves(P, O);
     if (!moves) {
         if (!Moves(O, P)) return FinalScore(P, O);
@@ -447,11 +451,7 @@ int TEndgameSolver::SolveDeep(TBits P, TBits O, int alpha, int beta, unsigned pa
     ++control_.Nodes;
     if (control_.Exhausted()) return 0;
 
-    // Stable discs of the opponent cap what P can reach.
-    if (alpha >= kStabilityAlpha && StableCutPossible(O, alpha)) {
-        const int cap = 64 - 2 * Count(StableDiscs(O, P));
-        if (cap <= alpha) return cap;
-    }
+    if (int cap; StableCut(P, O, alpha, cap)) return cap;
 
     // A table entry answers for a search as exact as its own or less so; its depth is
     // 4 * empties + selectivity.

@@ -16,7 +16,8 @@
 //   - middling: alpha-beta with the opponent's fewest replies first (fastest first) and
 //     the stable-disc cut-off;
 //   - the last few: no move generation, the empty squares tried in quadrants with an
-//     odd number of empties first (parity), then by square class;
+//     odd number of empties first (parity), then by square class, and the stable-disc
+//     cut-off;
 //   - the last four, three, two and one empties by routines of their own.
 // All scores are from the side to move (P) and even; the search is fail-soft.
 #include <cstdint>
