@@ -33,7 +33,7 @@ constexpr const char* kTextM3 =
 
 // The text with its %s replaced by the file name (shown as Windows-1250).
 TCp1250Text WithFileName(const char* utf8Text, const std::string& fileName) {
-    return TCp1250Text::FromBytes(FormatText(Utf8ToCp1250(utf8Text), {Utf8ToCp1250(fileName)}));
+    return FormatText(Utf8ToCp1250Text(utf8Text), {Utf8ToCp1250Text(fileName)});
 }
 
 // One result handed from a module's thread to a thread that waits for it.
@@ -122,8 +122,7 @@ TCp1250Text TAIUnit::OutOfServiceText(TModuleHealth health, const std::string& f
                       : health == TModuleHealth::TimedOut ? "AIMODULETIMEDOUT"
                                                           : nullptr;
     if (key == nullptr) return {};
-    // The language table holds Windows-1250 texts.
-    return TCp1250Text::FromBytes(FormatText(LanguageText(key), {Utf8ToCp1250(fileName)}));
+    return FormatText(LanguageText(key), {Utf8ToCp1250Text(fileName)});
 }
 
 bool TAIUnit::LoadModule() {
@@ -477,10 +476,9 @@ void TAIUnit::FinishDescription(uint64_t id, const std::string& name, TCallStatu
         return;
     }
     const TAIModuleInfo& info = description.info;
-    view_.SetModuleLabels(
-        ModuleText(info.Name), ModuleText(info.Author),
-        Utf8ToCp1250Text(FormatText("%d.%d", {info.Version / 10, info.Version % 10})),
-        ModuleText(info.Copyrights), ModuleText(info.Comment));
+    view_.SetModuleLabels(ModuleText(info.Name), ModuleText(info.Author),
+                          FormatText("%d.%d", {info.Version / 10, info.Version % 10}),
+                          ModuleText(info.Copyrights), ModuleText(info.Comment));
     const TCp1250Text email = ModuleText(info.EMail);
     const TCp1250Text www = ModuleText(info.WWW);
     view_.SetEmailButton(email, !email.empty());

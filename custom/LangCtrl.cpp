@@ -46,16 +46,16 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
 
 void SetApplyTexts(std::function<void()> apply) { ApplyStep() = std::move(apply); }
 
-std::string LanguageFilePath(std::string_view name) {
+std::string LanguageFilePath(const TCp1250Text& name) {
     return DataFolder() + Cp1250ToUtf8(name) + ".qlg";
 }
 
-std::string LanguageFlagPath(std::string_view name) {
+std::string LanguageFlagPath(const TCp1250Text& name) {
     return DataFolder() + Cp1250ToUtf8(name) + ".bmp";
 }
 
-bool LoadLanguage(std::string_view name, bool apply) {
-    if (!UsableName(name)) return false;
+bool LoadLanguage(const TCp1250Text& name, bool apply) {
+    if (!UsableName(name.Bytes())) return false;
     std::string contents;
     if (!ReadWholeFile(LanguageFilePath(name), contents)) return false;
     SetLanguageLines(SplitLanguageLines(contents));
@@ -78,13 +78,12 @@ std::vector<LanguageEntry> ListLanguages() {
         }
         ::closedir(dir);
     }
-    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
-        return LessIgnoringCase(a, b);
-    });
+    std::sort(files.begin(), files.end(),
+              [](const std::string& a, const std::string& b) { return LessIgnoringCase(a, b); });
     std::vector<LanguageEntry> out;
     for (const std::string& file : files) {
         LanguageEntry entry;
-        entry.name = Utf8ToCp1250(std::string_view(file).substr(0, file.size() - 4));
+        entry.name = Utf8ToCp1250Text(std::string_view(file).substr(0, file.size() - 4));
         const std::string flag = folder + file.substr(0, file.size() - 4) + ".bmp";
         if (IsRegularFile(flag)) entry.flagPath = flag;
         out.push_back(std::move(entry));
@@ -92,25 +91,25 @@ std::vector<LanguageEntry> ListLanguages() {
     return out;
 }
 
-int PreselectLanguage(const std::vector<std::string>& names, std::string_view language,
-                      std::string_view setupLanguage) {
+int PreselectLanguage(const std::vector<TCp1250Text>& names, const TCp1250Text& language,
+                      const TCp1250Text& setupLanguage) {
     if (names.empty()) return -1;
-    auto find = [&](std::string_view wanted) {
+    auto find = [&](const TCp1250Text& wanted) {
         for (std::size_t i = 0; i < names.size(); ++i)
-            if (SameTextIgnoringCase(names[i], wanted)) return static_cast<int>(i);
+            if (SameTextIgnoringCase(names[i].Bytes(), wanted.Bytes())) return static_cast<int>(i);
         return -1;
     };
     if (!language.empty()) return std::max(find(language), 0);
     int index = -1;
     if (!setupLanguage.empty()) {
         index = find(setupLanguage);
-        if (index < 0) index = find("English");
+        if (index < 0) index = find(TCp1250Text("English"));
     }
     return std::max(index, 0);
 }
 
-std::string ChosenLanguageName(std::string_view entryText) {
-    return std::string(entryText.substr(0, kLanguageNameMax));
+TCp1250Text ChosenLanguageName(const TCp1250Text& entryText) {
+    return entryText.Left(kLanguageNameMax);
 }
 
 namespace {
@@ -125,13 +124,13 @@ bool SafeHelpNamePart(const std::string& part) {
 
 std::string HelpFramePath() {
     // The prefix comes from a language file.
-    const std::string prefix = LanguageText("HELPPREFIX");
+    const std::string prefix = Cp1250ToUtf8(LanguageText("HELPPREFIX"));
     if (!SafeHelpNamePart(prefix)) return {};
     return ProgramFolder() + "help/" + prefix + "_help.htm";
 }
 
 std::string HelpTopicPath(const std::string& topic) {
-    const std::string prefix = LanguageText("HELPPREFIX");
+    const std::string prefix = Cp1250ToUtf8(LanguageText("HELPPREFIX"));
     if (!SafeHelpNamePart(prefix) || !SafeHelpNamePart(topic)) return {};
     return ProgramFolder() + "help/" + prefix + "_" + topic + ".htm";
 }

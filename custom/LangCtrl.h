@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Cp1250.h"
+
 // Shown when the language page finds no language file; the program then ends.
 inline constexpr const char* kNoLanguageFilesText =
     "Cennot find language file(s). Application will be terminated.";
@@ -22,14 +24,14 @@ void SetApplyTexts(std::function<void()> apply);
 // Replaces the text table with the lines of Data/<name>.qlg and, when apply is set,
 // runs the registered apply step. True when all of this succeeded; nothing is reported.
 // When the file cannot be read the previous texts stay.
-bool LoadLanguage(std::string_view name, bool apply);
+bool LoadLanguage(const TCp1250Text& name, bool apply);
 
 // Paths (UTF-8, for the file system) of a language's file and flag picture.
-std::string LanguageFilePath(std::string_view name);
-std::string LanguageFlagPath(std::string_view name);
+std::string LanguageFilePath(const TCp1250Text& name);
+std::string LanguageFlagPath(const TCp1250Text& name);
 
 struct LanguageEntry {
-    std::string name;      // Windows-1250, the file name without ".qlg"
+    TCp1250Text name;      // the file name without ".qlg"
     std::string flagPath;  // Data/<name>.bmp when that file exists, else empty
 };
 
@@ -39,11 +41,11 @@ std::vector<LanguageEntry> ListLanguages();
 // The entry the language page selects first (-1 only for an empty list):
 // the current language when set (entry 0 when it is not listed); else the installer's
 // language, or "English", when listed; else entry 0. Names compare ignoring case.
-int PreselectLanguage(const std::vector<std::string>& names, std::string_view language,
-                      std::string_view setupLanguage);
+int PreselectLanguage(const std::vector<TCp1250Text>& names, const TCp1250Text& language,
+                      const TCp1250Text& setupLanguage);
 
 // The name stored for a chosen entry: cut to kLanguageNameMax characters.
-std::string ChosenLanguageName(std::string_view entryText);
+TCp1250Text ChosenLanguageName(const TCp1250Text& entryText);
 
 // The help frame document of the language in use: the program folder's
 // "help/<HELPPREFIX>_help.htm". Empty when the prefix could lead out of the help folder.

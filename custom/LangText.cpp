@@ -9,12 +9,12 @@
 namespace {
 
 struct Table {
-    std::vector<std::string> lines;
+    std::vector<TCp1250Text> lines;
     // Folded key -> index of the first line with that key.
     std::unordered_map<std::string, std::size_t> first;
 
     void Index(std::size_t i) {
-        const std::string& line = lines[i];
+        const std::string& line = lines[i].Bytes();
         const auto eq = line.find('=');
         if (eq == std::string::npos) return;
         first.emplace(UpperCase(std::string_view(line).substr(0, eq)), i);
@@ -32,12 +32,12 @@ Table& TheTable() {
 
 }  // namespace
 
-std::string LanguageText(std::string_view key) {
+TCp1250Text LanguageText(std::string_view key) {
     const Table& t = TheTable();
     const auto it = t.first.find(UpperCase(key));
     if (it == t.first.end()) return {};
-    const std::string& line = t.lines[it->second];
-    return line.substr(line.find('=') + 1);
+    const std::string& line = t.lines[it->second].Bytes();
+    return TCp1250Text::FromBytes(std::string_view(line).substr(line.find('=') + 1));
 }
 
 void ClearLanguageTexts() {
@@ -46,31 +46,33 @@ void ClearLanguageTexts() {
     t.first.clear();
 }
 
-void SetLanguageText(std::string_view key, std::string_view text) {
+void SetLanguageText(std::string_view key, const TCp1250Text& text) {
     Table& t = TheTable();
-    std::string line(key);
-    line += '=';
-    line += text;
+    const TCp1250Text line = TCp1250Text::FromBytes(key) + "=" + text;
     const auto it = t.first.find(UpperCase(key));
     if (it != t.first.end() && key.find('=') == std::string_view::npos) {
-        t.lines[it->second] = std::move(line);
+        t.lines[it->second] = line;
         return;
     }
-    t.lines.push_back(std::move(line));
+    t.lines.push_back(line);
     t.Index(t.lines.size() - 1);
 }
 
-void SetLanguageLines(std::vector<std::string> lines) {
+void SetLanguageLines(std::vector<TCp1250Text> lines) {
     Table& t = TheTable();
     t.lines = std::move(lines);
     t.Rebuild();
 }
 
-const std::vector<std::string>& LanguageLines() { return TheTable().lines; }
+void SetLanguageLines(std::initializer_list<TAsciiText> lines) {
+    SetLanguageLines(std::vector<TCp1250Text>(lines.begin(), lines.end()));
+}
 
-std::vector<std::string> SplitLanguageLines(std::string_view contents) {
+const std::vector<TCp1250Text>& LanguageLines() { return TheTable().lines; }
+
+std::vector<TCp1250Text> SplitLanguageLines(std::string_view contents) {
     contents = contents.substr(0, std::min(contents.find('\0'), contents.size()));
-    std::vector<std::string> lines;
+    std::vector<TCp1250Text> lines;
     std::size_t start = 0;
     std::size_t i = 0;
     while (i < contents.size()) {
@@ -79,16 +81,18 @@ std::vector<std::string> SplitLanguageLines(std::string_view contents) {
             ++i;
             continue;
         }
-        lines.emplace_back(contents.substr(start, i - start));
+        lines.push_back(TCp1250Text::FromBytes(contents.substr(start, i - start)));
         ++i;
         if (c == '\r' && i < contents.size() && contents[i] == '\n') ++i;
         start = i;
     }
-    if (start < contents.size()) lines.emplace_back(contents.substr(start));
+    if (start < contents.size()) lines.push_back(TCp1250Text::FromBytes(contents.substr(start)));
     return lines;
 }
 
-std::string FormatText(std::string_view format, std::initializer_list<FormatArg> args) {
+namespace {
+
+std::string Format(std::string_view format, std::initializer_list<FormatArg> args) {
     std::string out;
     auto next = args.begin();
     std::size_t i = 0;
@@ -156,4 +160,14 @@ std::string FormatText(std::string_view format, std::initializer_list<FormatArg>
         out += piece;
     }
     return out;
+}
+
+}  // namespace
+
+TCp1250Text FormatText(const TCp1250Text& format, std::initializer_list<FormatArg> args) {
+    return TCp1250Text::FromBytes(Format(format.Bytes(), args));
+}
+
+TCp1250Text FormatText(TAsciiText format, std::initializer_list<FormatArg> args) {
+    return TCp1250Text::FromBytes(Format(format.View(), args));
 }

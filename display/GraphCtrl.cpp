@@ -333,8 +333,8 @@ void TDisplay::UpdateStatus() {
     for (const TPlayer* p : {&game_.FBlack, &game_.FWhite}) {
         const TSide side = p == &game_.FBlack ? kBlack : kWhite;
         TCp1250Text name;
-        if (p->Kind == kComputer) name = TCp1250Text::FromBytes(LanguageText("PLAYERCOMP"));
-        else if (p->Kind == kRemote) name = TCp1250Text::FromBytes("@" + p->Name.Bytes());
+        if (p->Kind == kComputer) name = LanguageText("PLAYERCOMP");
+        else if (p->Kind == kRemote) name = "@" + p->Name.Text();
         else name = p->Name.Text();
         if (FBoardControl) {
             FBoardControl->SetPlayerName(side, name);
@@ -353,11 +353,8 @@ void TDisplay::UpdateStatus() {
         else if (p->Side == kWhite) FBoardControl->SetActivePlayerLeft(477);
     }
     // 7-8. Points and move number.
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%.2d", black);
-    FBoardControl->SetPoints(kBlack, buf);
-    std::snprintf(buf, sizeof buf, "%.2d", white);
-    FBoardControl->SetPoints(kWhite, buf);
-    FBoardControl->SetGameTurn(LanguageText("MOVE") + ": " +
-                               std::to_string(game_.FPosition.FMoveCount + 1));
+    FBoardControl->SetPoints(kBlack, FormatText("%.2d", {black}));
+    FBoardControl->SetPoints(kWhite, FormatText("%.2d", {white}));
+    FBoardControl->SetGameTurn(
+        FormatText("%s: %d", {LanguageText("MOVE"), game_.FPosition.FMoveCount + 1}));
 }

@@ -23,8 +23,8 @@ public:
     virtual void SetPlayerKindIcon(TSide side, TPlayerKind kind) = 0;
     virtual void SetGauge(int percent) = 0;
     virtual void SetActivePlayerLeft(int x) = 0;  // 400 black, 477 white
-    virtual void SetPoints(TSide side, const std::string& text) = 0;
-    virtual void SetGameTurn(const std::string& text) = 0;
+    virtual void SetPoints(TSide side, const TCp1250Text& text) = 0;
+    virtual void SetGameTurn(const TCp1250Text& text) = 0;
     virtual void SetClientSize(int w, int h) = 0;
     // The board control's 344 x 344 off-screen buffer, and its immediate repaint.
     virtual TBitmap32& BoardBuffer() = 0;

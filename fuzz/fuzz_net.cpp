@@ -38,12 +38,12 @@ public:
 
 class TEvents : public INetEvents {
 public:
-    void NetWarning(const std::string&) override {}
+    void NetWarning(const TCp1250Text&) override {}
     void PeerAccepted() override {}
     void PeerLeft() override {}
     void HelloReplyReceived() override {}
     void SetJoinState(int) override {}
-    void SetJoinStatus(const std::string&) override {}
+    void SetJoinStatus(const TCp1250Text&) override {}
     void HelloReceived() override {}
     void ChatReceived(const TCp1250Text& m) override { Printable(m.Bytes(), 255, "chat line"); }
     void ConnectionLost(TNetState) override {}
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     turn.SetNetLink(&control);
 
     if (host) {
-        std::string warning;
+        TCp1250Text warning;
         control.StartHosting(false, Utf8ToCp1250Text("Host"), false, warning);
         control.TransportAccepted();
     } else {

@@ -40,7 +40,9 @@ void TNetControl::AnswerLookups(bool on) {
         std::string error;
         discovery_->SetAnnouncedPort(Port());
         answering_ = discovery_->Listen(true, &error);
-        if (!answering_) events_.NetWarning(FormatText(LanguageText("NETERROR"), {error}));
+        // The socket's message is Qt's, in UTF-8 (translated when Qt's translations are in use).
+        if (!answering_)
+            events_.NetWarning(FormatText(LanguageText("NETERROR"), {Utf8ToCp1250Text(error)}));
     } else if (answering_) {
         discovery_->SetAnnouncedPort(0);
         discovery_->Listen(false);
@@ -51,11 +53,11 @@ void TNetControl::AnswerLookups(bool on) {
 // ---- host ------------------------------------------------------------------------------
 
 bool TNetControl::StartHosting(bool blackRemote, const TCp1250Text& ownName, bool answerLookups,
-                               std::string& warning) {
+                               TCp1250Text& warning) {
     Close();
     std::string error;
     if (!transport_.Listen(Port(), error)) {
-        warning = FormatText(LanguageText("NETERROR"), {error});
+        warning = FormatText(LanguageText("NETERROR"), {Utf8ToCp1250Text(error)});
         return false;
     }
     blackRemote_ = blackRemote;
@@ -109,10 +111,10 @@ void TNetControl::TransportResolved(const std::vector<std::string>& addresses) {
     if (addresses.empty()) {
         state_ = TNetState::Idle;
         events_.SetJoinState(0);
-        events_.SetJoinStatus(FormatText(LanguageText("DNSERROR"), {host_.Bytes()}));
+        events_.SetJoinStatus(FormatText(LanguageText("DNSERROR"), {host_}));
         return;
     }
-    events_.SetJoinStatus(FormatText(LanguageText("DNSSUCCESS"), {host_.Bytes()}));
+    events_.SetJoinStatus(FormatText(LanguageText("DNSSUCCESS"), {host_}));
     state_ = TNetState::Connecting;
     transport_.Connect(addresses, joinPort_);
 }
@@ -126,8 +128,8 @@ void TNetControl::TransportConnectDone(int error) {
     }
     Close();
     events_.SetJoinState(0);
-    events_.SetJoinStatus(
-        FormatText(LanguageText("CONNECTIONFAILD") + ". [%s]", {ConnectErrorText(error)}));
+    events_.SetJoinStatus(FormatText(LanguageText("CONNECTIONFAILD") + ". [%s]",
+                                     {TCp1250Text::FromBytes(ConnectErrorText(error))}));
 }
 
 void TNetControl::ConfirmJoin(const TCp1250Text& localName) {

@@ -38,9 +38,9 @@ constexpr const char* kBuiltInSuccess =
     "Instalacja zakończyła się pomyślnie.\nThe installation was successful.";
 constexpr const char* kBuiltInFailure = "Instalacja nie powiodła się.\nThe installation failed.";
 
-// A message's text: the language's, or the built-in one (Windows-1250 either way).
-std::string MessageText(bool languageLoaded, const char* key, const char* builtIn) {
-    return languageLoaded ? LanguageText(key) : Utf8ToCp1250(builtIn);
+// A message's text: the language's, or the built-in one.
+TCp1250Text MessageText(bool languageLoaded, const char* key, const char* builtIn) {
+    return languageLoaded ? LanguageText(key) : Utf8ToCp1250Text(builtIn);
 }
 
 bool HasControlCharacter(const std::string& s) {
@@ -110,10 +110,10 @@ void AskAndCopy(const std::string& path, const std::string& name, const TAddOnKi
     if (!IsBareFileName(name) || !HasExtension(name, kind.Extension) || HasControlCharacter(name) ||
         !ReadableRegularFile(path))
         return failed();
-    const std::string shownName = Utf8ToCp1250(name);
-    const std::string question =
+    const TCp1250Text shownName = Utf8ToCp1250Text(name);
+    const TCp1250Text question =
         languageLoaded ? FormatText(LanguageText(kind.QuestionKey), {shownName})
-                       : FormatText(Utf8ToCp1250(kind.BuiltInQuestion), {shownName, shownName});
+                       : FormatText(Utf8ToCp1250Text(kind.BuiltInQuestion), {shownName, shownName});
     if (!view.AskYesNo(question)) return;
     if (MakeFolders(kind.TargetFolder) && CopyAddOnFile(path, kind.TargetFolder + name))
         view.ShowSuccess(MessageText(languageLoaded, "EXTINSTALLSUCCESS", kBuiltInSuccess));
@@ -157,7 +157,7 @@ bool InstallAIModule(const std::string& path, TSettings& settings, IInstallView&
     // 2. Settings and language (texts only, nothing applied).
     TPlayer black, white;  // the players' choices are not needed here
     LoadSettings(settings, black, white);
-    const bool languageLoaded = LoadLanguage(settings.FLanguage.Bytes(), false);
+    const bool languageLoaded = LoadLanguage(settings.FLanguage.Text(), false);
     // 3.-4. A module already in place is left as it is.
     const std::string name = FileNamePart(path);
     const TAddOnKind kind{".qai", "EXTAIINSTALL", kBuiltInModuleQuestion, AddOnFolder(),
@@ -171,7 +171,7 @@ bool InstallAIModule(const std::string& path, TSettings& settings, IInstallView&
 bool InstallSkin(const std::string& path, TSettings& settings, IInstallView& view) {
     TPlayer black, white;  // the players' choices are not needed here
     LoadSettings(settings, black, white);
-    const bool languageLoaded = LoadLanguage(settings.FLanguage.Bytes(), false);
+    const bool languageLoaded = LoadLanguage(settings.FLanguage.Text(), false);
     const std::string name = FileNamePart(path);
     const TAddOnKind kind{".qsk", "EXTSKININSTALL", kBuiltInSkinQuestion, AddOnSkinsFolder(),
                           SkinFolders()};

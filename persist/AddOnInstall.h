@@ -10,17 +10,19 @@
 // add-on's extension is installed, so no other file of the program can be replaced.
 #include <string>
 
+#include "Cp1250.h"
+
 struct TSettings;
 
-// The message boxes of the install steps (caption "Quorvel"); texts are Windows-1250.
+// The message boxes of the install steps (caption "Quorvel").
 class IInstallView {
 public:
     virtual ~IInstallView() = default;
     // A question with a question icon and the buttons Yes and No; true for Yes.
-    virtual bool AskYesNo(const std::string& text) = 0;
+    virtual bool AskYesNo(const TCp1250Text& text) = 0;
     // The result: an information icon on success, a warning icon on failure.
-    virtual void ShowSuccess(const std::string& text) = 0;
-    virtual void ShowFailure(const std::string& text) = 0;
+    virtual void ShowSuccess(const TCp1250Text& text) = 0;
+    virtual void ShowFailure(const TCp1250Text& text) = 0;
 };
 
 // "/install_ai PATH": asks, copies the module into the module folder and reports the

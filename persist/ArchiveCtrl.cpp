@@ -21,15 +21,16 @@ constexpr std::size_t kBlackNameAt = 95, kWhiteNameAt = 126, kNameCap = 30;
 constexpr std::size_t kCommentAt = 157, kCommentCap = 255;
 constexpr std::size_t kStartAt = 416, kDurationAt = 424;
 
-void PutCounted(TArchiveBytes& rec, std::size_t at, std::size_t cap, const std::string& text) {
-    const std::size_t n = text.size() < cap ? text.size() : cap;
+void PutCounted(TArchiveBytes& rec, std::size_t at, std::size_t cap, const TCp1250Text& text) {
+    const std::string& bytes = text.Bytes();
+    const std::size_t n = bytes.size() < cap ? bytes.size() : cap;
     rec[at] = static_cast<uint8_t>(n);
-    std::memcpy(rec.data() + at + 1, text.data(), n);
+    std::memcpy(rec.data() + at + 1, bytes.data(), n);
 }
 
-std::string GetCounted(const uint8_t* rec, std::size_t at, std::size_t cap) {
+TCp1250Text GetCounted(const uint8_t* rec, std::size_t at, std::size_t cap) {
     const std::size_t n = rec[at] < cap ? rec[at] : cap;
-    return std::string(reinterpret_cast<const char*>(rec + at + 1), n);
+    return TCp1250Text::FromBytes(std::string_view(reinterpret_cast<const char*>(rec + at + 1), n));
 }
 
 void PutLE(TArchiveBytes& rec, std::size_t at, uint64_t value, std::size_t bytes) {
@@ -43,7 +44,8 @@ uint64_t GetLE(const uint8_t* rec, std::size_t at, std::size_t bytes) {
 }
 
 // Every line break of the comment box (\n, \r or \r\n) becomes \r\n.
-std::string CrLfLines(const std::string& text) {
+TCp1250Text CrLfLines(const TCp1250Text& typed) {
+    const std::string& text = typed.Bytes();
     std::string out;
     out.reserve(text.size() + 8);
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -55,7 +57,7 @@ std::string CrLfLines(const std::string& text) {
             out += c;
         }
     }
-    return out;
+    return TCp1250Text::FromBytes(out);
 }
 
 TArchiveStatus Failure(int err) { return {false, std::strerror(err)}; }
@@ -64,15 +66,15 @@ TArchiveStatus Failure(int err) { return {false, std::strerror(err)}; }
 
 std::string ArchiveFilePath() { return AddOnFolder() + "quorvel.qdb"; }
 
-TArchiveRecord MakeArchiveRecord(const TGame& game, const std::string& category,
-                                 const std::string& blackName, const std::string& whiteName,
-                                 const std::string& comment) {
+TArchiveRecord MakeArchiveRecord(const TGame& game, const TCp1250Text& category,
+                                 const TCp1250Text& blackName, const TCp1250Text& whiteName,
+                                 const TCp1250Text& comment) {
     TArchiveRecord r;
-    r.Category = category.substr(0, kCategoryCap);
+    r.Category = category.Left(kCategoryCap);
     r.MoveOrder = game.FPosition.FMoveOrder;
-    r.BlackName = blackName.substr(0, kNameCap);
-    r.WhiteName = whiteName.substr(0, kNameCap);
-    r.Comment = CrLfLines(comment).substr(0, kCommentCap);
+    r.BlackName = blackName.Left(kNameCap);
+    r.WhiteName = whiteName.Left(kNameCap);
+    r.Comment = CrLfLines(comment).Left(kCommentCap);
     r.Start = game.FGameStart;
     r.Duration = game.FGameTime;
     return r;
@@ -131,9 +133,9 @@ TArchiveStatus AppendToArchive(const std::string& path, const TArchiveRecord& re
     return {};
 }
 
-TArchiveStatus SaveGameToArchive(const TGame& game, const std::string& category,
-                                 const std::string& blackName, const std::string& whiteName,
-                                 const std::string& comment) {
+TArchiveStatus SaveGameToArchive(const TGame& game, const TCp1250Text& category,
+                                 const TCp1250Text& blackName, const TCp1250Text& whiteName,
+                                 const TCp1250Text& comment) {
     // The per-user data folder is made on the first save that needs it.
     MakeFolders(AddOnFolder());
     return AppendToArchive(ArchiveFilePath(),
@@ -141,7 +143,7 @@ TArchiveStatus SaveGameToArchive(const TGame& game, const std::string& category,
 }
 
 TArchiveStatus LoadArchiveCategories(const std::string& path,
-                                     std::vector<std::string>& categories) {
+                                     std::vector<TCp1250Text>& categories) {
     categories.clear();
     std::vector<TArchiveRecord> records;
     const TArchiveStatus status = ReadArchive(path, records);
@@ -149,8 +151,8 @@ TArchiveStatus LoadArchiveCategories(const std::string& path,
     for (const TArchiveRecord& r : records) {
         if (r.Category.empty()) continue;
         bool known = false;
-        for (const std::string& c : categories)
-            if (SameTextIgnoringCase(c, r.Category)) {
+        for (const TCp1250Text& c : categories)
+            if (SameTextIgnoringCase(c.Bytes(), r.Category.Bytes())) {
                 known = true;
                 break;
             }
@@ -159,6 +161,6 @@ TArchiveStatus LoadArchiveCategories(const std::string& path,
     return {};
 }
 
-TArchiveStatus LoadArchiveCategories(std::vector<std::string>& categories) {
+TArchiveStatus LoadArchiveCategories(std::vector<TCp1250Text>& categories) {
     return LoadArchiveCategories(ArchiveFilePath(), categories);
 }

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "Cp1250.h"
+
 class TGame;
 
 constexpr std::size_t kArchiveRecordSize = 432;
@@ -33,18 +35,18 @@ using TArchiveBytes = std::array<uint8_t, kArchiveRecordSize>;
 
 // One archived game, decoded.
 struct TArchiveRecord {
-    std::string Category;  // at most 30 characters
+    TCp1250Text Category;  // at most 30 characters
     std::array<uint8_t, 64> MoveOrder{};
-    std::string BlackName;  // at most 30 characters
-    std::string WhiteName;  // at most 30 characters
-    std::string Comment;    // at most 255 characters
+    TCp1250Text BlackName;  // at most 30 characters
+    TCp1250Text WhiteName;  // at most 30 characters
+    TCp1250Text Comment;    // at most 255 characters
     double Start = 0.0;     // days since 1899-12-30, local time of day as the fraction
     int32_t Duration = 0;   // milliseconds
 
     friend bool operator==(const TArchiveRecord&, const TArchiveRecord&) = default;
 };
 
-// Outcome of an archive operation; Error is the system's text for the failure.
+// Outcome of an archive operation; Error is the system's text for the failure (UTF-8).
 struct TArchiveStatus {
     bool Ok = true;
     std::string Error;
@@ -56,9 +58,9 @@ std::string ArchiveFilePath();
 // A record of the finished game: the move order, start and duration from `game`, the
 // texts from the save page. Line breaks of the comment become \r\n; every text is cut
 // to its field's capacity.
-TArchiveRecord MakeArchiveRecord(const TGame& game, const std::string& category,
-                                 const std::string& blackName, const std::string& whiteName,
-                                 const std::string& comment);
+TArchiveRecord MakeArchiveRecord(const TGame& game, const TCp1250Text& category,
+                                 const TCp1250Text& blackName, const TCp1250Text& whiteName,
+                                 const TCp1250Text& comment);
 
 // The 432 bytes of a record, and back. Decoding takes a counted string's length only up
 // to the field's capacity.
@@ -82,11 +84,11 @@ TArchiveStatus AppendToArchive(const std::string& path, const TArchiveRecord& re
                                const TArchiveWriteFn& write = {});
 
 // The save page's OK: appends the finished game to the program's archive.
-TArchiveStatus SaveGameToArchive(const TGame& game, const std::string& category,
-                                 const std::string& blackName, const std::string& whiteName,
-                                 const std::string& comment);
+TArchiveStatus SaveGameToArchive(const TGame& game, const TCp1250Text& category,
+                                 const TCp1250Text& blackName, const TCp1250Text& whiteName,
+                                 const TCp1250Text& comment);
 
 // The categories for the save page: every non-empty category of the archive at `path`
 // once, compared without regard to letter case, in the form met first in file order.
-TArchiveStatus LoadArchiveCategories(const std::string& path, std::vector<std::string>& categories);
-TArchiveStatus LoadArchiveCategories(std::vector<std::string>& categories);
+TArchiveStatus LoadArchiveCategories(const std::string& path, std::vector<TCp1250Text>& categories);
+TArchiveStatus LoadArchiveCategories(std::vector<TCp1250Text>& categories);

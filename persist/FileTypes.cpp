@@ -329,7 +329,7 @@ std::string CurrentDefaultApplication(const std::string& mimeType) {
     return {};
 }
 
-void RegisterFileType(const TFileType& type, const std::string& caption,
+void RegisterFileType(const TFileType& type, const TCp1250Text& caption,
                       const std::string& programPath, const TRunTool& run) {
     // 1. Nothing without an extension and a type.
     if (type.Extension == nullptr || type.Extension[0] == '\0' || type.TypeName == nullptr ||
@@ -364,6 +364,6 @@ void RegisterFileType(const TFileType& type, const std::string& caption,
 }
 
 void SetupFilesExt(const TRunTool& run) {
-    const std::string caption = LanguageText("EXTINSTALL");
+    const TCp1250Text caption = LanguageText("EXTINSTALL");
     for (const TFileType& type : kFileTypes) RegisterFileType(type, caption, ProgramFile(), run);
 }

@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+#include "Cp1250.h"
+
 // One registered file type.
 struct TFileType {
     const char* Extension;    // without the dot
@@ -68,8 +70,8 @@ std::string InstallActionEntry(const TFileType& type, const std::string& caption
 std::string DesktopExecArgument(const std::string& argument);
 
 // Registers one file type for the program `programPath`, the install action captioned
-// `caption` (Windows-1250). Nothing happens when the extension or type name is empty.
-void RegisterFileType(const TFileType& type, const std::string& caption,
+// `caption`. Nothing happens when the extension or type name is empty.
+void RegisterFileType(const TFileType& type, const TCp1250Text& caption,
                       const std::string& programPath, const TRunTool& run = RunTool);
 
 // Registers both file types for the running program, the action captioned with the

@@ -99,14 +99,16 @@ void TArchiveListing::CheckAll() {
 }
 
 std::vector<std::size_t> TArchiveListing::Select(const TArchiveFilter& filter) const {
-    const std::string name = LowerCase(filter.Name);
+    const std::string name = LowerCase(filter.Name.Bytes());
     std::vector<std::size_t> out;
     out.reserve(entries_.size());
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const TArchiveEntry& e = entries_[i];
-        if (!filter.AnyCategory && !SameTextIgnoringCase(e.Category, filter.Category)) continue;
-        if (!name.empty() && !Contains(LowerCase(e.BlackName), name) &&
-            !Contains(LowerCase(e.WhiteName), name))
+        if (!filter.AnyCategory &&
+            !SameTextIgnoringCase(e.Category.Bytes(), filter.Category.Bytes()))
+            continue;
+        if (!name.empty() && !Contains(LowerCase(e.BlackName.Bytes()), name) &&
+            !Contains(LowerCase(e.WhiteName.Bytes()), name))
             continue;
         out.push_back(i);
     }
@@ -120,12 +122,12 @@ std::vector<std::size_t> TArchiveListing::Select(const TArchiveFilter& filter) c
     return out;
 }
 
-std::vector<std::string> TArchiveListing::Categories() const {
-    std::vector<std::string> out;
+std::vector<TCp1250Text> TArchiveListing::Categories() const {
+    std::vector<TCp1250Text> out;
     for (const TArchiveEntry& e : entries_) {
         if (e.Category.empty()) continue;
-        const bool known = std::any_of(out.begin(), out.end(), [&e](const std::string& c) {
-            return SameTextIgnoringCase(c, e.Category);
+        const bool known = std::any_of(out.begin(), out.end(), [&e](const TCp1250Text& c) {
+            return SameTextIgnoringCase(c.Bytes(), e.Category.Bytes());
         });
         if (!known) out.push_back(e.Category);
     }

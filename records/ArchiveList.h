@@ -24,11 +24,11 @@ enum class TRecordFault : uint8_t {
 };
 
 struct TArchiveEntry {
-    std::size_t Number = 0;                               // 1-based place in the file
-    double Start = 0.0;                                   // days since 1899-12-30
-    int32_t Duration = 0;                                 // ms
-    bool Dated = false;                                   // Start is a date (PlausibleGameDate)
-    std::string Category, BlackName, WhiteName, Comment;  // Windows-1250
+    std::size_t Number = 0;  // 1-based place in the file
+    double Start = 0.0;      // days since 1899-12-30
+    int32_t Duration = 0;    // ms
+    bool Dated = false;      // Start is a date (PlausibleGameDate)
+    TCp1250Text Category, BlackName, WhiteName, Comment;
 
     // Known once the record has been checked (TArchiveListing::Check).
     bool Checked = false;
@@ -48,8 +48,8 @@ struct TArchiveEntry {
 // compared without regard to letter case.
 struct TArchiveFilter {
     bool AnyCategory = true;
-    std::string Category;  // when !AnyCategory; empty: the games without a category
-    std::string Name;
+    TCp1250Text Category;  // when !AnyCategory; empty: the games without a category
+    TCp1250Text Name;
 };
 
 class TArchiveListing {
@@ -82,7 +82,7 @@ public:
     std::vector<std::size_t> Select(const TArchiveFilter& filter) const;
     // Every non-empty category once, compared without regard to letter case, in the
     // form met first in file order.
-    std::vector<std::string> Categories() const;
+    std::vector<TCp1250Text> Categories() const;
 
 private:
     std::string path_;

@@ -81,8 +81,8 @@ TImportedGame FromGgf(std::string_view text) {
             return out;
     }
     const TGgfGame& game = read.Game;
-    out.BlackName = Utf8ToCp1250(game.BlackName);
-    out.WhiteName = Utf8ToCp1250(game.WhiteName);
+    out.BlackName = Utf8ToCp1250Text(game.BlackName);
+    out.WhiteName = Utf8ToCp1250Text(game.WhiteName);
     out.Start = game.Start;
     const auto variant = VariantOfBoard(game.Board);
     if (!variant || game.SideToMove != kBlack) {
@@ -124,8 +124,8 @@ TImportedGame ImportGame(std::string_view utf8Text, std::optional<uint8_t> varia
 TArchiveRecord ImportedRecord(const TImportedGame& game, double now) {
     TArchiveRecord r;
     r.MoveOrder = WriteMoveOrder(game.List);
-    r.BlackName = game.BlackName.substr(0, kNameCap);
-    r.WhiteName = game.WhiteName.substr(0, kNameCap);
+    r.BlackName = game.BlackName.Left(kNameCap);
+    r.WhiteName = game.WhiteName.Left(kNameCap);
     r.Start = game.Start.value_or(now);
     return r;
 }
@@ -140,7 +140,7 @@ std::string ExportTranscript(const TMoveList& game) {
     return WriteTranscript(TReplay(game).Played().Moves);
 }
 
-std::string ExportGgf(const TMoveList& game, const std::string& blackName,
-                      const std::string& whiteName, double start) {
+std::string ExportGgf(const TMoveList& game, const TCp1250Text& blackName,
+                      const TCp1250Text& whiteName, double start) {
     return WriteGgf(game, Cp1250ToUtf8(blackName), Cp1250ToUtf8(whiteName), start);
 }

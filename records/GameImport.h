@@ -26,7 +26,7 @@ struct TImportedGame {
     int Move = 0;          // IllegalMove: its number, counting the discs placed (1-based)
     std::string MoveText;  // IllegalMove: "c4", or "pass"
     bool Ggf = false;
-    std::string BlackName, WhiteName;  // Windows-1250 (GGF only)
+    TCp1250Text BlackName, WhiteName;  // GGF only
     std::optional<double> Start;       // GGF DT
 };
 
@@ -43,7 +43,7 @@ TArchiveRecord ImportedRecord(const TImportedGame& game, double now);
 // A file's bytes as UTF-8: UTF-8 as it stands, anything else read as Windows-1250.
 std::string FileTextToUtf8(std::string_view bytes);
 
-// The transcript of a game's legal moves, and its GGF record (names in Windows-1250).
+// The transcript of a game's legal moves, and its GGF record (UTF-8 text).
 std::string ExportTranscript(const TMoveList& game);
-std::string ExportGgf(const TMoveList& game, const std::string& blackName,
-                      const std::string& whiteName, double start);
+std::string ExportGgf(const TMoveList& game, const TCp1250Text& blackName,
+                      const TCp1250Text& whiteName, double start);

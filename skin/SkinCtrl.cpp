@@ -199,7 +199,7 @@ int SelectCurrentSkin(const std::vector<std::string>& entries, const std::string
 TSkinStrRec DecodeSkinEntry(const std::string& entry) {
     TSkinStrRec rec;
     if (entry == kDefaultSkinEntry) {
-        rec.Title = LanguageText("NONE");
+        rec.Title = LanguageText("NONE").Bytes();
         rec.FileName = kDefaultSkinEntry;
         return rec;
     }

@@ -15,7 +15,8 @@ std::string ValueText(int value) {
     return value > 0 ? "+" + std::to_string(value) : std::to_string(value);
 }
 
-std::string AnalysisEndText(TAnalysisEnd end, const std::string& module, int failedMove) {
+TCp1250Text AnalysisEndText(TAnalysisEnd end, const std::string& moduleFile, int failedMove) {
+    const TCp1250Text module = Utf8ToCp1250Text(moduleFile);
     switch (end) {
         case TAnalysisEnd::Running:
         case TAnalysisEnd::Complete:
@@ -38,7 +39,7 @@ std::string AnalysisEndText(TAnalysisEnd end, const std::string& module, int fai
     return {};
 }
 
-std::string ValuesOutcomeText(TValuesOutcome outcome, const std::string& module) {
+TCp1250Text ValuesOutcomeText(TValuesOutcome outcome, const std::string& module) {
     if (outcome == TValuesOutcome::NoMove) return {};
     return AnalysisEndText(AnalysisEndOf(outcome), module, 0);
 }

@@ -37,8 +37,8 @@ TMistakeSize MistakeSize(int loss);
 // A value in discs as the window shows it: "+4", "0", "-6".
 std::string ValueText(int value);
 
-// What a player reads when an analysis ended otherwise than complete (Windows-1250),
-// naming the module and, where it matters, the move; empty for Complete and Running.
-std::string AnalysisEndText(TAnalysisEnd end, const std::string& module, int failedMove);
+// What a player reads when an analysis ended otherwise than complete, naming the module
+// (its file name, UTF-8) and, where it matters, the move; empty for Complete and Running.
+TCp1250Text AnalysisEndText(TAnalysisEnd end, const std::string& module, int failedMove);
 // The same for the values of one position; empty for an answer.
-std::string ValuesOutcomeText(TValuesOutcome outcome, const std::string& module);
+TCp1250Text ValuesOutcomeText(TValuesOutcome outcome, const std::string& module);

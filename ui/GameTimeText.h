@@ -3,5 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Cp1250.h"
+
 // "GAMETIME:  hh:mm:ss" with the language text of "GAMETIME"; the hours grow past 99.
-std::string GameTimeText(uint32_t ms);
+TCp1250Text GameTimeText(uint32_t ms);

@@ -4,7 +4,7 @@
 
 class TInstallMessages : public IInstallView {
 public:
-    bool AskYesNo(const std::string& text) override;
-    void ShowSuccess(const std::string& text) override;
-    void ShowFailure(const std::string& text) override;
+    bool AskYesNo(const TCp1250Text& text) override;
+    void ShowSuccess(const TCp1250Text& text) override;
+    void ShowFailure(const TCp1250Text& text) override;
 };

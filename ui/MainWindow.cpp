@@ -124,9 +124,9 @@ void PaintNamePlate(QPainter& p) {
 
 }  // namespace
 
-void QuorvelMessage(QWidget* parent, const std::string& cp1250Text, bool error) {
+void QuorvelMessage(QWidget* parent, const TCp1250Text& text, bool error) {
     QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Warning, QStringLiteral("Quorvel"),
-                    QText(cp1250Text), QMessageBox::Ok, parent);
+                    QText(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     if (error) box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
@@ -160,7 +160,7 @@ void TDisplay32::mouseMoveEvent(QMouseEvent* e) {
 
 void TAIViewRelay::ShowWarning(const TCp1250Text& text) {
     if (target_) target_->ShowWarning(text);
-    else QuorvelMessage(nullptr, text.Bytes(), false);
+    else QuorvelMessage(nullptr, text, false);
 }
 void TAIViewRelay::SetBusyCursor() {
     if (target_) target_->SetBusyCursor();
@@ -898,11 +898,11 @@ void TfrmMain::SetPlayerKindIcon(TSide side, TPlayerKind kind) {
 
 void TfrmMain::SetActivePlayerLeft(int x) { imActivePlayer->move(x, imActivePlayer->y()); }
 
-void TfrmMain::SetPoints(TSide side, const std::string& text) {
+void TfrmMain::SetPoints(TSide side, const TCp1250Text& text) {
     (side == kBlack ? lbPointsBlack : lbPointsWhite)->setText(QText(text));
 }
 
-void TfrmMain::SetGameTurn(const std::string& text) { lbGameTurn->setText(QText(text)); }
+void TfrmMain::SetGameTurn(const TCp1250Text& text) { lbGameTurn->setText(QText(text)); }
 
 void TfrmMain::SetClientSize(int w, int h) { setFixedSize(w, h); }
 
@@ -915,7 +915,7 @@ void TfrmMain::RepaintBoard() {
 
 // ---- IAIView, IPopupHost -------------------------------------------------------------
 
-void TfrmMain::ShowWarning(const TCp1250Text& text) { QuorvelMessage(this, text.Bytes(), false); }
+void TfrmMain::ShowWarning(const TCp1250Text& text) { QuorvelMessage(this, text, false); }
 
 void TfrmMain::OpenDocument(const std::string& address) {
     const QString a = QString::fromStdString(address);
@@ -942,8 +942,8 @@ bool TfrmMain::SoundReady() const {
 int TfrmMain::SoundIndex(const char* name) const {
     const int i = sound_.IndexOf(name);
     if (i < 0)
-        QuorvelMessage(const_cast<TfrmMain*>(this), std::string("Sound '") + name + "' not found",
-                       true);
+        QuorvelMessage(const_cast<TfrmMain*>(this),
+                       FormatText("Sound '%s' not found", {Utf8ToCp1250Text(name)}), true);
     return i;
 }
 

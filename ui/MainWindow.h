@@ -82,7 +82,7 @@ private:
 };
 
 // A message box with the caption "Quorvel", the text shown as plain text.
-void QuorvelMessage(QWidget* parent, const std::string& cp1250Text, bool error);
+void QuorvelMessage(QWidget* parent, const TCp1250Text& text, bool error);
 
 class TfrmMain : public QWidget,
                  public IGameWindow,
@@ -191,8 +191,8 @@ public:
     void SetPlayerName(TSide side, const TCp1250Text& text) override;
     void SetPlayerKindIcon(TSide side, TPlayerKind kind) override;
     void SetActivePlayerLeft(int x) override;
-    void SetPoints(TSide side, const std::string& text) override;
-    void SetGameTurn(const std::string& text) override;
+    void SetPoints(TSide side, const TCp1250Text& text) override;
+    void SetGameTurn(const TCp1250Text& text) override;
     void SetClientSize(int w, int h) override;
     TBitmap32& BoardBuffer() override;
     void RepaintBoard() override;

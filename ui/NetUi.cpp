@@ -98,13 +98,12 @@ TCp1250Text TNetUi::OwnSideName(bool blackRemote) const {
     // The hello announces the host's own side as its page shows it: the name typed for a
     // person, the computer's name for the computer.
     const int kind = newGamePage_->Choice().KindIndex[blackRemote ? kChoiceWhite : kChoiceBlack];
-    if (kind == PlayerKindByte(kComputer))
-        return TCp1250Text::FromBytes(LanguageText("PLAYERCOMP"));
+    if (kind == PlayerKindByte(kComputer)) return LanguageText("PLAYERCOMP");
     return game_.FAnnouncedName.Text();
 }
 
 void TNetUi::HostRequested(bool blackRemote) {
-    std::string warning;
+    TCp1250Text warning;
     if (!control_->StartHosting(blackRemote, OwnSideName(blackRemote), true, warning)) {
         // The warning replaces the new-game page; its OK ends the dialog with Cancel.
         popup_.ShowWarning(warning);
@@ -129,8 +128,9 @@ void TNetUi::ShowHostAddresses() {
     // Where a friend can reach this game, most useful first: the local network, then
     // the Internet through the router and over IPv6.
     const uint16_t port = control_->Port();
-    std::string text = FormatText(LanguageText("LOCALIP"), {LocalAddresses(port, kSessionPort)});
-    const std::string number = std::to_string(port);
+    TCp1250Text text =
+        FormatText(LanguageText("LOCALIP"), {Utf8ToCp1250Text(LocalAddresses(port, kSessionPort))});
+    const int number = port;
     const TPortMapping& m = router_.Current();
     switch (routerState_) {
         case TRouterState::Asking:
@@ -138,10 +138,11 @@ void TNetUi::ShowHostAddresses() {
             break;
         case TRouterState::Mapped:
             // The port always shows: the friend's copy may use another one.
-            text +=
-                "\r\n" + FormatText(IsPublicIPv4(m.ExternalAddress) ? LanguageText("ROUTERIP")
-                                                                    : LanguageText("ROUTERPRIVATE"),
-                                    {AddressWithPort(m.ExternalAddress, m.ExternalPort, 0)});
+            text += "\r\n" +
+                    FormatText(
+                        IsPublicIPv4(m.ExternalAddress) ? LanguageText("ROUTERIP")
+                                                        : LanguageText("ROUTERPRIVATE"),
+                        {Utf8ToCp1250Text(AddressWithPort(m.ExternalAddress, m.ExternalPort, 0))});
             break;
         case TRouterState::Failed:
             text += "\r\n" + FormatText(LanguageText("ROUTERNONE"), {number});
@@ -151,8 +152,10 @@ void TNetUi::ShowHostAddresses() {
     }
     const TPeerAddresses reach = PeerAddresses();
     if (!reach.IPv6.empty())
-        text += "\r\n" + FormatText(LanguageText("INTERNETIP"),
-                                    {AddressWithPort(reach.IPv6.front(), port, kSessionPort)});
+        text +=
+            "\r\n" +
+            FormatText(LanguageText("INTERNETIP"),
+                       {Utf8ToCp1250Text(AddressWithPort(reach.IPv6.front(), port, kSessionPort))});
     hostPage_->SetAddresses(text);
 }
 
@@ -188,10 +191,9 @@ void TNetUi::HostFromCommandLine(const std::vector<std::string>& args) {
     const bool blackRemote = SettleHostedKinds(game_);
     newGamePage_->SetChoice(ChoiceFromGame(game_));
     const TPlayer& own = blackRemote ? game_.FWhite : game_.FBlack;
-    const TCp1250Text ownName = own.Kind == kComputer
-                                    ? TCp1250Text::FromBytes(LanguageText("PLAYERCOMP"))
-                                    : own.Name.Text();
-    std::string warning;
+    const TCp1250Text ownName =
+        own.Kind == kComputer ? LanguageText("PLAYERCOMP") : own.Name.Text();
+    TCp1250Text warning;
     // Without a listening socket the host page still shows; Cancel ends the program.
     if (!control_->StartHosting(blackRemote, ownName, false, warning)) popup_.ShowWarning(warning);
     ShowHostPage();
@@ -233,7 +235,7 @@ int TNetUi::ShowJoinPage() {
 
 void TNetUi::SetJoinState(int state) { joinPage_->SetJoinState(state); }
 
-void TNetUi::SetJoinStatus(const std::string& text) { joinPage_->SetStatus(text); }
+void TNetUi::SetJoinStatus(const TCp1250Text& text) { joinPage_->SetStatus(text); }
 
 void TNetUi::HelloReceived() {
     // The new-game page in its network form: the proposal, only the own name editable.
@@ -303,8 +305,7 @@ void TNetUi::AddChatLine(const TCp1250Text* speaker, const TCp1250Text& message,
     if (speaker) {
         const bool blackRemote = game_.RemotePlayer() == &game_.FBlack;
         const bool white = remote ? !blackRemote : blackRemote;
-        chatPage_->AddLine(FormatText("%s> %s", {speaker->Bytes(), message.Bytes()}), remote,
-                           white);
+        chatPage_->AddLine(FormatText("%s> %s", {*speaker, message}), remote, white);
     }
     // A line from the peer opens the page and is done: the game goes on meanwhile.
     if (!popup_.isVisible() && !popup_.IsModal()) popup_.Open();
@@ -324,7 +325,7 @@ void TNetUi::ChatReceived(const TCp1250Text& message) {
 }
 
 // The session's warnings come from its events: none of them waits for the user.
-void TNetUi::NetWarning(const std::string& text) { popup_.Warn(text); }
+void TNetUi::NetWarning(const TCp1250Text& text) { popup_.Warn(text); }
 
 void TNetUi::ConnectionLost(TNetState before) {
     switch (before) {

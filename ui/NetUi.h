@@ -55,12 +55,12 @@ public:
     void AddChatLine(const TCp1250Text* speaker, const TCp1250Text& message, bool remote);
 
     // INetEvents
-    void NetWarning(const std::string& text) override;
+    void NetWarning(const TCp1250Text& text) override;
     void PeerAccepted() override;
     void PeerLeft() override;
     void HelloReplyReceived() override;
     void SetJoinState(int state) override;
-    void SetJoinStatus(const std::string& text) override;
+    void SetJoinStatus(const TCp1250Text& text) override;
     void HelloReceived() override;
     void ChatReceived(const TCp1250Text& message) override;
     void ConnectionLost(TNetState before) override;

@@ -68,11 +68,11 @@ TPopupPage::TPopupPage(TfrmPopup& popup, TPageId id, TPageCaption caption)
     setAutoFillBackground(false);
 }
 
-std::string TPopupPage::Caption() const {
+TCp1250Text TPopupPage::Caption() const {
     const std::string key = caption_.key;
     // Before a language file is applied the built-in caption shows; afterwards the
     // language's text does, even when the file leaves it empty.
-    if (key.empty() || LanguageLines().empty()) return Utf8ToCp1250(caption_.builtIn);
+    if (key.empty() || LanguageLines().empty()) return Utf8ToCp1250Text(caption_.builtIn);
     return LanguageText(key);
 }
 
@@ -302,19 +302,19 @@ int TfrmPopup::ShowNewGame(TNewGameChoice& choice) {
     return result;
 }
 
-void TfrmPopup::PutWarning(const std::string& text) {
+void TfrmPopup::PutWarning(const TCp1250Text& text) {
     if (auto* page = PageAs<TWarningPageBase>(TPageId::Warning)) page->SetMessage(text);
     SetPage(TPageId::Warning);
     host_.PlayClickSound();
 }
 
-int TfrmPopup::ShowWarning(const std::string& text) {
+int TfrmPopup::ShowWarning(const TCp1250Text& text) {
     PutWarning(text);
     if (!isVisible() && !open_) ShowModal();
     return 0;
 }
 
-void TfrmPopup::Warn(const std::string& text) {
+void TfrmPopup::Warn(const TCp1250Text& text) {
     PutWarning(text);
     if (!isVisible() && !open_) Open();
 }

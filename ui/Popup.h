@@ -4,7 +4,8 @@
 // change, the common OK button, the keyboard) and the interface that every page
 // implements. The pages themselves live in pages/.
 //
-// Texts handed in and out are Windows-1250 bytes, like every text inside the program.
+// Texts handed in and out are Windows-1250 text (TCp1250Text), like every text inside
+// the program.
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
@@ -119,7 +120,7 @@ public:
 
     // The caption shown now: the language text of the caption key once a language is
     // applied (even when the language leaves it empty), the built-in caption before.
-    std::string Caption() const;
+    TCp1250Text Caption() const;
 
     // Whether the common OK button shows on this page. Default: it does.
     virtual bool OkVisible() const { return true; }
@@ -173,7 +174,7 @@ class TWarningPageBase : public TPopupPage {
     Q_OBJECT
 public:
     using TPopupPage::TPopupPage;
-    virtual void SetMessage(const std::string& text) = 0;
+    virtual void SetMessage(const TCp1250Text& text) = 0;
 };
 
 // The game-over page: the result of the game that just ended.
@@ -239,9 +240,9 @@ public:
     int ShowNewGame(TNewGameChoice& choice);
     // The warning replaces the current page (inside a running showing, whose OK then
     // ends it with Cancel), or is shown modally on its own and waited for. Returns 0.
-    int ShowWarning(const std::string& text);
+    int ShowWarning(const TCp1250Text& text);
     // The same warning, not waited for: on its own it opens the popup and returns at once.
-    void Warn(const std::string& text);
+    void Warn(const TCp1250Text& text);
     int ShowGameOver(TSide winner);
     int ShowConfig(bool inGame);
     int ShowHelp();
@@ -346,7 +347,7 @@ private:
     // Selects the page and shows the window modally with it.
     int ShowPage(TPageId id);
     // The warning's text on its page, the page current, the click.
-    void PutWarning(const std::string& text);
+    void PutWarning(const TCp1250Text& text);
     // The help viewer could not be made: no help for the rest of the run.
     void HelpUnavailable();
     void PageChanged();

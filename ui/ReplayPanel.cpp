@@ -114,8 +114,8 @@ void TReplayPanel::Start(const TReplayRequest& request) {
     }
     game_.FBlack.Side = kBlack;
     game_.FWhite.Side = kWhite;
-    game_.FBlack.Name = TCp1250Text::FromBytes(request.BlackName);
-    game_.FWhite.Name = TCp1250Text::FromBytes(request.WhiteName);
+    game_.FBlack.Name = request.BlackName;
+    game_.FWhite.Name = request.WhiteName;
     request_ = request;
     replay_.emplace(request.Game);
     step_ = 0;
@@ -248,8 +248,8 @@ void TReplayPanel::RefreshStatus() {
     // Score, gauge and the side to move as in a game; the names as the record has them
     // (longer than a player's name may be), the move shown out of the game's moves.
     display_.UpdateStatus();
-    main_.SetPlayerName(kBlack, TCp1250Text::FromBytes(request_.BlackName));
-    main_.SetPlayerName(kWhite, TCp1250Text::FromBytes(request_.WhiteName));
+    main_.SetPlayerName(kBlack, request_.BlackName);
+    main_.SetPlayerName(kWhite, request_.WhiteName);
     main_.SetGameTurn(FormatText(LanguageText("REPLAYMOVE"), {step_, Steps()}));
     UpdateButtons();
 }

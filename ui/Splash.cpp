@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char* kDataFailureText =
+constexpr TAsciiText kDataFailureText =
     "Cannot load required file(s). Application will be terminated.\r\nPlease try to re-install "
     "Quorvel.";
 
@@ -186,7 +186,7 @@ void TfrmSplash::LoadGame() {
     ShowProgress();
     if (!main.PrepareForm()) {
         QApplication::restoreOverrideCursor();
-        QuorvelMessage(nullptr, kDataFailureText, true);
+        QuorvelMessage(nullptr, TCp1250Text(kDataFailureText), true);
         std::exit(1);
     }
     Step(3);
@@ -197,7 +197,7 @@ void TfrmSplash::LoadGame() {
     Step(4);
     // 5. The language, until one loads.
     SetApplyTexts([&main] { main.ApplyTexts(); });
-    while (!LoadLanguage(game.Settings().FLanguage.Bytes(), true)) {
+    while (!LoadLanguage(game.Settings().FLanguage.Text(), true)) {
         QApplication::restoreOverrideCursor();
         popup.ShowLangSelect();
         QApplication::setOverrideCursor(Qt::WaitCursor);

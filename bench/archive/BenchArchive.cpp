@@ -29,6 +29,7 @@
 #include "AtomicFile.h"
 #include "GameCtrl.h"
 #include "GameImport.h"
+#include "LangText.h"
 #include "MoveList.h"
 #include "Popup.h"
 #include "pages/SavedGamesPage.h"
@@ -96,17 +97,20 @@ int main(int argc, char** argv) {
 
     // The archive: random games with names, categories and comments.
     std::mt19937 rng(12345);
-    const char* categories[] = {"", "Turniej", "Trening", "Liga", "Blitz"};
+    const TCp1250Text categories[] = {TCp1250Text(""), TCp1250Text("Turniej"),
+                                      TCp1250Text("Trening"), TCp1250Text("Liga"),
+                                      TCp1250Text("Blitz")};
     std::vector<uint8_t> bytes;
     bytes.reserve(games * kArchiveRecordSize);
     const auto built = Clock::now();
     for (std::size_t i = 0; i < games; ++i) {
         TArchiveRecord r;
         r.MoveOrder = RandomGame(rng);
-        r.BlackName = "Player " + std::to_string(rng() % 200);
-        r.WhiteName = rng() % 2 ? "Computer" : "Player " + std::to_string(rng() % 200);
+        r.BlackName = FormatText("Player %d", {int(rng() % 200)});
+        r.WhiteName =
+            rng() % 2 ? TCp1250Text("Computer") : FormatText("Player %d", {int(rng() % 200)});
         r.Category = categories[rng() % 5];
-        r.Comment = "Game " + std::to_string(i) + " of the benchmark archive";
+        r.Comment = FormatText("Game %d of the benchmark archive", {int(i)});
         r.Start = 44000.0 + double(rng() % 3000) + double(rng() % 86400) / 86400.0;
         r.Duration = int32_t(rng() % 3600000);
         const TArchiveBytes b = EncodeArchiveRecord(r);
@@ -151,12 +155,12 @@ int main(int argc, char** argv) {
 
     std::size_t shown = 0;
     const double byName = MedianMs(runs, [&] {
-        shown = list.Select({true, "", "player 1"}).size();
+        shown = list.Select({true, TCp1250Text(""), TCp1250Text("player 1")}).size();
     });
     std::printf("filter by a name (\"player 1\", %zu games):                 %.2f ms\n", shown,
                 byName);
     const double byCategory = MedianMs(runs, [&] {
-        shown = list.Select({false, "turniej", ""}).size();
+        shown = list.Select({false, TCp1250Text("turniej"), TCp1250Text("")}).size();
     });
     std::printf("filter by a category (\"turniej\", %zu games):              %.2f ms\n", shown,
                 byCategory);
@@ -185,7 +189,7 @@ int main(int argc, char** argv) {
     std::string text, ggf;
     const double out = MedianMs(101, [&] {
         text = ExportTranscript(game);
-        ggf = ExportGgf(game, "Player 1", "Computer", 45000.5);
+        ggf = ExportGgf(game, TCp1250Text("Player 1"), TCp1250Text("Computer"), 45000.5);
     });
     const double in = MedianMs(101, [&] {
         ImportGame(text);

@@ -34,8 +34,8 @@ public:
     void SetPlayerKindIcon(TSide, TPlayerKind) override {}
     void SetGauge(int) override {}
     void SetActivePlayerLeft(int) override {}
-    void SetPoints(TSide, const std::string&) override {}
-    void SetGameTurn(const std::string&) override {}
+    void SetPoints(TSide, const TCp1250Text&) override {}
+    void SetGameTurn(const TCp1250Text&) override {}
     void SetClientSize(int, int) override {}
     TBitmap32& BoardBuffer() override { return buffer; }
     void RepaintBoard() override {}

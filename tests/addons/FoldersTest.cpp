@@ -28,9 +28,9 @@ public:
 
 class SilentInstall : public IInstallView {
 public:
-    bool AskYesNo(const std::string&) override { return true; }
-    void ShowSuccess(const std::string&) override {}
-    void ShowFailure(const std::string&) override {}
+    bool AskYesNo(const TCp1250Text&) override { return true; }
+    void ShowSuccess(const TCp1250Text&) override {}
+    void ShowFailure(const TCp1250Text&) override {}
 };
 
 class FoldersTest : public AddOnsFixture {};
@@ -109,7 +109,9 @@ TEST_F(ReadOnlyProgramFolder, AddOnsAndTheArchiveGoToTheUsersFolder) {
     EXPECT_FALSE(fs::exists(prog_ + "Deep.qai"));
 
     TGame played;
-    ASSERT_TRUE(SaveGameToArchive(played, "c", "b", "w", "").Ok);
+    ASSERT_TRUE(SaveGameToArchive(played, TCp1250Text("c"), TCp1250Text("b"), TCp1250Text("w"),
+                                  TCp1250Text(""))
+                    .Ok);
     EXPECT_EQ(fs::file_size(user_ + "quorvel.qdb"), kArchiveRecordSize);
     EXPECT_FALSE(fs::exists(prog_ + "quorvel.qdb"));
 }

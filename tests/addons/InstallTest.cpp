@@ -16,12 +16,12 @@ class FakeView : public IInstallView {
 public:
     bool answer = true;
     std::vector<std::string> questions, successes, failures;
-    bool AskYesNo(const std::string& text) override {
+    bool AskYesNo(const TCp1250Text& text) override {
         questions.push_back(Cp1250ToUtf8(text));
         return answer;
     }
-    void ShowSuccess(const std::string& text) override { successes.push_back(Cp1250ToUtf8(text)); }
-    void ShowFailure(const std::string& text) override { failures.push_back(Cp1250ToUtf8(text)); }
+    void ShowSuccess(const TCp1250Text& text) override { successes.push_back(Cp1250ToUtf8(text)); }
+    void ShowFailure(const TCp1250Text& text) override { failures.push_back(Cp1250ToUtf8(text)); }
 };
 
 enum class Kind { Module, Skin };

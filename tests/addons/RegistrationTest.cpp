@@ -38,7 +38,7 @@ protected:
 TEST_F(RegistrationTest, WritesTypesActionsIconsAndDefaultsThenTellsTheDesktop) {
     WriteAll(prog_ + "icons/hicolor/16x16/mimetypes/application-x-quorvel-ai-module.png", "ai16");
     WriteAll(prog_ + "icons/hicolor/48x48/mimetypes/application-x-quorvel-skin.png", "skin48");
-    ASSERT_TRUE(LoadLanguage("Test", false));
+    ASSERT_TRUE(LoadLanguage(TCp1250Text("Test"), false));
     SetupFilesExt(recorder_);
 
     const std::string xml = ReadAll(Data("mime/packages/quorvel.xml"));
@@ -81,7 +81,7 @@ TEST_F(RegistrationTest, WritesTypesActionsIconsAndDefaultsThenTellsTheDesktop) 
 }
 
 TEST_F(RegistrationTest, TwiceIsTheSameAsOnce) {
-    ASSERT_TRUE(LoadLanguage("Test", false));
+    ASSERT_TRUE(LoadLanguage(TCp1250Text("Test"), false));
     WriteAll(temp_.Path("share1") + "/applications/painter.desktop", "[Desktop Entry]\n");
     WriteAll(Config("mimeapps.list"),
              "[Default Applications]\napplication/x-quorvel-skin=painter.desktop\n");
@@ -101,7 +101,7 @@ TEST_F(RegistrationTest, KeepsThePreviousDefaultApplicationAndEveryOtherLine) {
              "application/x-quorvel-skin=painter.desktop\n\n"
              "[Removed Associations]\n");
     const TFileType& skinType = kFileTypes[1];
-    RegisterFileType(skinType, "Install", "/opt/q/quorvel", recorder_);
+    RegisterFileType(skinType, TCp1250Text("Install"), "/opt/q/quorvel", recorder_);
 
     const std::string entry = Data("applications/quorvel-install-skin.desktop");
     EXPECT_EQ(DesktopEntryValue(entry, "X-Quorvel-UndoClass"), "painter.desktop");
@@ -115,10 +115,10 @@ TEST_F(RegistrationTest, KeepsThePreviousDefaultApplicationAndEveryOtherLine) {
 
     // Registering again (the type is ours now) keeps the value; another program taking
     // the type over in between is what the next registration remembers.
-    RegisterFileType(skinType, "Install", "/opt/q/quorvel", recorder_);
+    RegisterFileType(skinType, TCp1250Text("Install"), "/opt/q/quorvel", recorder_);
     EXPECT_EQ(DesktopEntryValue(entry, "X-Quorvel-UndoClass"), "painter.desktop");
     WriteAll(list, "[Default Applications]\napplication/x-quorvel-skin=other.desktop\n");
-    RegisterFileType(skinType, "Install", "/opt/q/quorvel", recorder_);
+    RegisterFileType(skinType, TCp1250Text("Install"), "/opt/q/quorvel", recorder_);
     EXPECT_EQ(DesktopEntryValue(entry, "X-Quorvel-UndoClass"), "other.desktop");
 }
 
@@ -127,7 +127,7 @@ TEST_F(RegistrationTest, APartThatCannotBeWrittenIsSkipped) {
     // settings folder should be: no defaults.
     WriteAll(Data("applications"), "not a folder");
     WriteAll(temp_.Path("config"), "not a folder either");
-    RegisterFileType(kFileTypes[0], "Install", "/opt/q/quorvel", recorder_);
+    RegisterFileType(kFileTypes[0], TCp1250Text("Install"), "/opt/q/quorvel", recorder_);
     EXPECT_NE(ReadAll(Data("mime/packages/quorvel.xml")).find("*.qai"), std::string::npos);
     EXPECT_EQ(ReadAll(Data("applications")), "not a folder");
     EXPECT_EQ(ReadAll(temp_.Path("config")), "not a folder either");
@@ -137,10 +137,10 @@ TEST_F(RegistrationTest, APartThatCannotBeWrittenIsSkipped) {
 TEST_F(RegistrationTest, NothingWithoutExtensionOrTypeName) {
     TFileType type = kFileTypes[0];
     type.Extension = "";
-    RegisterFileType(type, "Install", "/opt/q/quorvel", recorder_);
+    RegisterFileType(type, TCp1250Text("Install"), "/opt/q/quorvel", recorder_);
     type = kFileTypes[0];
     type.TypeName = "";
-    RegisterFileType(type, "Install", "/opt/q/quorvel", recorder_);
+    RegisterFileType(type, TCp1250Text("Install"), "/opt/q/quorvel", recorder_);
     EXPECT_FALSE(fs::exists(temp_.Path("data")));
     EXPECT_TRUE(runs_.empty());
 }
@@ -254,7 +254,7 @@ TEST_P(DefaultsTest, FindsTheDefaultWhereTheDesktopDoesAndWritesOursWhereItWins)
     const std::string skin = "application/x-quorvel-skin";
     const std::string ours = "quorvel-install-skin.desktop";
 
-    RegisterFileType(kFileTypes[1], "Install", "/opt/q/quorvel", recorder_);
+    RegisterFileType(kFileTypes[1], TCp1250Text("Install"), "/opt/q/quorvel", recorder_);
 
     EXPECT_EQ(DesktopEntryValue(Data("applications/" + ours), "X-Quorvel-UndoClass"), c.undo);
     EXPECT_EQ(CurrentDefaultApplication(skin), ours);
@@ -346,7 +346,7 @@ TEST(InstallActionEntry, NoEntryForAProgramPathWithALineBreakAndNameOnOneLine) {
 TEST_F(RegistrationTest, TheDesktopToolsFindTheTypes) {
     if (system("command -v update-mime-database >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "update-mime-database is not installed";
-    ASSERT_TRUE(LoadLanguage("Test", false));
+    ASSERT_TRUE(LoadLanguage(TCp1250Text("Test"), false));
     SetupFilesExt();
     const std::string globs = ReadAll(Data("mime/globs2"));
     EXPECT_NE(globs.find("application/x-quorvel-ai-module:*.qai"), std::string::npos) << globs;

@@ -127,8 +127,8 @@ private:
 };
 
 // The reasons as the language texts give them.
-const std::string kFaultedText = "faulted: %s";
-const std::string kTimedOutText = "timed out: %s";
+const TCp1250Text kFaultedText("faulted: %s");
+const TCp1250Text kTimedOutText("timed out: %s");
 
 class AIUnitTest : public ::testing::Test {
 protected:
@@ -569,7 +569,8 @@ TEST_P(AIUnitOutOfServiceTest, FailedModuleIsNeverCalledAgainInThisRun) {
     EXPECT_FALSE(ai.SuggestMove(kBlack, 0).has_value());
 
     // The next game does not start with it; the warning says why.
-    const std::string why = FormatText(c.hangs ? kTimedOutText : kFaultedText, {file});
+    const std::string why =
+        FormatText(c.hangs ? kTimedOutText : kFaultedText, {Utf8ToCp1250Text(file)}).Bytes();
     ai.UnloadModule();
     EXPECT_FALSE(ai.LoadModule());
     EXPECT_FALSE(ai.ModuleLoaded());

@@ -147,8 +147,8 @@ public:
     void SetPlayerKindIcon(TSide side, TPlayerKind kind) override { icons[side] = kind; }
     void SetGauge(int percent) override { gauge = percent; }
     void SetActivePlayerLeft(int x) override { marker = x; }
-    void SetPoints(TSide side, const std::string& text) override { points[side] = text; }
-    void SetGameTurn(const std::string& text) override { turn = text; }
+    void SetPoints(TSide side, const TCp1250Text& text) override { points[side] = text.Bytes(); }
+    void SetGameTurn(const TCp1250Text& text) override { turn = text.Bytes(); }
     void SetClientSize(int w, int h) override { clientW = w, clientH = h; }
     TBitmap32& BoardBuffer() override { return buffer; }
     void RepaintBoard() override { ++repaints; }

@@ -46,69 +46,69 @@ protected:
 TEST_F(LanguageFolder, LoadsTheFileOfTheNamedLanguage) {
     Write("Polski.qlg", "MOVE=Ruch\r\nPOINTS1=punkt\r\n");
     Write("English.qlg", "MOVE=Move\r\n");
-    ASSERT_TRUE(LoadLanguage("Polski", false));
-    EXPECT_EQ(LanguageText("MOVE"), "Ruch");
-    ASSERT_TRUE(LoadLanguage("English", false));
-    EXPECT_EQ(LanguageText("MOVE"), "Move");
-    EXPECT_EQ(LanguageText("POINTS1"), "") << "a later load replaces every line";
+    ASSERT_TRUE(LoadLanguage(TCp1250Text("Polski"), false));
+    EXPECT_EQ(LanguageText("MOVE").Bytes(), "Ruch");
+    ASSERT_TRUE(LoadLanguage(TCp1250Text("English"), false));
+    EXPECT_EQ(LanguageText("MOVE").Bytes(), "Move");
+    EXPECT_EQ(LanguageText("POINTS1").Bytes(), "") << "a later load replaces every line";
 }
 
 TEST_F(LanguageFolder, EmptyFileLoadsAnEmptyTable) {
     Write("Polski.qlg", "MOVE=Ruch\r\n");
     Write("Empty.qlg", "");
-    ASSERT_TRUE(LoadLanguage("Polski", false));
-    EXPECT_TRUE(LoadLanguage("Empty", false));
+    ASSERT_TRUE(LoadLanguage(TCp1250Text("Polski"), false));
+    EXPECT_TRUE(LoadLanguage(TCp1250Text("Empty"), false));
     EXPECT_TRUE(LanguageLines().empty());
 }
 
 TEST_F(LanguageFolder, FileThatCannotBeReadKeepsPreviousTexts) {
     Write("Polski.qlg", "MOVE=Ruch\r\n");
-    ASSERT_TRUE(LoadLanguage("Polski", false));
+    ASSERT_TRUE(LoadLanguage(TCp1250Text("Polski"), false));
     fs::create_directory(root_ / "Data" / "Folder.qlg");
 
-    EXPECT_FALSE(LoadLanguage("Missing", false));
-    EXPECT_FALSE(LoadLanguage("Folder", false));
-    EXPECT_FALSE(LoadLanguage("polski", false)) << "file names keep their letter case";
-    EXPECT_FALSE(LoadLanguage("", false));
-    EXPECT_EQ(LanguageText("MOVE"), "Ruch");
+    EXPECT_FALSE(LoadLanguage(TCp1250Text("Missing"), false));
+    EXPECT_FALSE(LoadLanguage(TCp1250Text("Folder"), false));
+    EXPECT_FALSE(LoadLanguage(TCp1250Text("polski"), false)) << "file names keep their letter case";
+    EXPECT_FALSE(LoadLanguage(TCp1250Text(""), false));
+    EXPECT_EQ(LanguageText("MOVE").Bytes(), "Ruch");
 }
 
 TEST_F(LanguageFolder, FileWithoutReadPermissionFails) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     Write("Locked.qlg", "MOVE=Locked\r\n");
     fs::permissions(root_ / "Data" / "Locked.qlg", fs::perms::none);
-    EXPECT_FALSE(LoadLanguage("Locked", false));
-    EXPECT_EQ(LanguageText("MOVE"), "");
+    EXPECT_FALSE(LoadLanguage(TCp1250Text("Locked"), false));
+    EXPECT_EQ(LanguageText("MOVE").Bytes(), "");
 }
 
 TEST_F(LanguageFolder, NameThatLeavesTheDataFolderIsNotOpened) {
     fs::create_directories(root_ / "Other");
     std::ofstream(root_ / "Other" / "Lang.qlg") << "MOVE=outside\r\n";
-    EXPECT_FALSE(LoadLanguage("../Other/Lang", false));
-    EXPECT_EQ(LanguageText("MOVE"), "");
+    EXPECT_FALSE(LoadLanguage(TCp1250Text("../Other/Lang"), false));
+    EXPECT_EQ(LanguageText("MOVE").Bytes(), "");
 }
 
 TEST_F(LanguageFolder, ApplyRunsAfterTheTextsAreInPlace) {
     Write("English.qlg", "BTOK=&OK\r\n");
     std::string seen;
-    SetApplyTexts([&] { seen = LanguageText("BTOK"); });
-    EXPECT_TRUE(LoadLanguage("English", true));
+    SetApplyTexts([&] { seen = LanguageText("BTOK").Bytes(); });
+    EXPECT_TRUE(LoadLanguage(TCp1250Text("English"), true));
     EXPECT_EQ(seen, "&OK");
 
     seen.clear();
-    EXPECT_TRUE(LoadLanguage("English", false));
+    EXPECT_TRUE(LoadLanguage(TCp1250Text("English"), false));
     EXPECT_EQ(seen, "") << "no apply without the flag";
 }
 
 TEST_F(LanguageFolder, FailingApplyGivesFalseButKeepsNewTexts) {
     Write("Polski.qlg", "MOVE=Ruch\r\n");
     SetApplyTexts([] { throw std::runtime_error("windows missing"); });
-    EXPECT_FALSE(LoadLanguage("Polski", true));
-    EXPECT_EQ(LanguageText("MOVE"), "Ruch");
+    EXPECT_FALSE(LoadLanguage(TCp1250Text("Polski"), true));
+    EXPECT_EQ(LanguageText("MOVE").Bytes(), "Ruch");
 
     SetApplyTexts(nullptr);
-    EXPECT_FALSE(LoadLanguage("Polski", true)) << "nothing to apply the texts to";
-    EXPECT_TRUE(LoadLanguage("Polski", false));
+    EXPECT_FALSE(LoadLanguage(TCp1250Text("Polski"), true)) << "nothing to apply the texts to";
+    EXPECT_TRUE(LoadLanguage(TCp1250Text("Polski"), false));
 }
 
 TEST_F(LanguageFolder, ListsLanguageFilesWithTheirFlags) {
@@ -126,7 +126,7 @@ TEST_F(LanguageFolder, ListsLanguageFilesWithTheirFlags) {
 
     const std::vector<LanguageEntry> list = ListLanguages();
     std::vector<std::string> names;
-    for (const auto& e : list) names.push_back(e.name);
+    for (const auto& e : list) names.push_back(e.name.Bytes());
     EXPECT_EQ(names, (std::vector<std::string>{"deutsch", "English", "Polski",
                                                "\xC8"
                                                "e\x9Atina"}));
@@ -140,7 +140,7 @@ TEST_F(LanguageFolder, ListsLanguageFilesWithTheirFlags) {
         "e\xC5\xA1tina.qlg",
         "MOVE=Tah\r\n");
     EXPECT_TRUE(LoadLanguage(list[3].name, false)) << "a listed name loads its file";
-    EXPECT_EQ(LanguageText("MOVE"), "Tah");
+    EXPECT_EQ(LanguageText("MOVE").Bytes(), "Tah");
 }
 
 TEST_F(LanguageFolder, NoDataFolderListsNothing) {
@@ -151,10 +151,10 @@ TEST_F(LanguageFolder, NoDataFolderListsNothing) {
 TEST_F(LanguageFolder, OverlongChosenNameIsCutAndThenNotFound) {
     const std::string name(35, 'L');
     Write(name + ".qlg", "MOVE=long\r\n");
-    const std::string stored = ChosenLanguageName(name);
-    EXPECT_EQ(stored, std::string(30, 'L'));
+    const TCp1250Text stored = ChosenLanguageName(TCp1250Text::FromBytes(name));
+    EXPECT_EQ(stored.Bytes(), std::string(30, 'L'));
     EXPECT_FALSE(LoadLanguage(stored, false));
-    EXPECT_EQ(ChosenLanguageName("Polski"), "Polski");
+    EXPECT_EQ(ChosenLanguageName(TCp1250Text("Polski")).Bytes(), "Polski");
 }
 
 struct PreselectCase {
@@ -171,7 +171,11 @@ class Preselect : public ::testing::TestWithParam<PreselectCase> {};
 
 TEST_P(Preselect, PicksEntry) {
     const PreselectCase& c = GetParam();
-    EXPECT_EQ(PreselectLanguage(c.list, c.language, c.setup), c.expected);
+    std::vector<TCp1250Text> list;
+    for (const std::string& name : c.list) list.push_back(TCp1250Text::FromBytes(name));
+    EXPECT_EQ(PreselectLanguage(list, TCp1250Text::FromBytes(c.language),
+                                TCp1250Text::FromBytes(c.setup)),
+              c.expected);
 }
 
 const std::vector<std::string> kThree{"Deutsch", "English", "Polski"};

@@ -25,7 +25,7 @@ class LineRules : public ::testing::TestWithParam<LineCase> {};
 TEST_P(LineRules, LookupAfterLoadingFileText) {
     const LineCase& c = GetParam();
     SetLanguageLines(SplitLanguageLines(c.file));
-    EXPECT_EQ(LanguageText(c.key), c.expected);
+    EXPECT_EQ(LanguageText(c.key).Bytes(), c.expected);
 }
 
 using namespace std::string_literals;
@@ -57,19 +57,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 TEST(LanguageLines, KeepEveryLineOfTheFile) {
-    const std::vector<std::string> expected{"# heading", "A=1", "", "plain text", "B=2"};
+    const std::vector<TCp1250Text> expected{TCp1250Text("# heading"), TCp1250Text("A=1"),
+                                            TCp1250Text(""), TCp1250Text("plain text"),
+                                            TCp1250Text("B=2")};
     EXPECT_EQ(SplitLanguageLines("# heading\r\nA=1\r\n\r\nplain text\nB=2\r\n"), expected);
     EXPECT_TRUE(SplitLanguageLines("").empty());
-    EXPECT_EQ(SplitLanguageLines("\r\n"), std::vector<std::string>{""});
+    EXPECT_EQ(SplitLanguageLines("\r\n"), std::vector<TCp1250Text>{TCp1250Text()});
 }
 
 TEST(LanguageTable, ReplacingLinesForgetsOldEntries) {
     SetLanguageLines({"A=1", "B=2"});
     SetLanguageLines({"B=3"});
-    EXPECT_EQ(LanguageText("A"), "");
-    EXPECT_EQ(LanguageText("B"), "3");
+    EXPECT_EQ(LanguageText("A").Bytes(), "");
+    EXPECT_EQ(LanguageText("B").Bytes(), "3");
     ClearLanguageTexts();
-    EXPECT_EQ(LanguageText("B"), "");
+    EXPECT_EQ(LanguageText("B").Bytes(), "");
     EXPECT_TRUE(LanguageLines().empty());
 }
 
@@ -77,29 +79,35 @@ TEST(LanguageTable, SetTextChangesFirstEntryOrAddsOne) {
     SetLanguageLines({"a=1", "A=2"});
     SetLanguageText("A", "changed");
     SetLanguageText("NEW", "added");
-    EXPECT_EQ(LanguageText("a"), "changed");
-    EXPECT_EQ(LanguageText("NEW"), "added");
+    EXPECT_EQ(LanguageText("a").Bytes(), "changed");
+    EXPECT_EQ(LanguageText("NEW").Bytes(), "added");
     EXPECT_EQ(LanguageLines().size(), 3u);
 }
 
 struct FormatCase {
     const char* name;
-    std::string result;
-    const char* expected;
+    TCp1250Text result;
+    const char* expected;  // Windows-1250
 };
 
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
 class Formats : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(Formats, Fill) { EXPECT_EQ(GetParam().result, GetParam().expected); }
+TEST_P(Formats, Fill) { EXPECT_EQ(GetParam().result.Bytes(), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
     LanguageFormats, Formats,
     ::testing::Values(
         FormatCase{"ListItem", FormatText("%s %d", {"Poziom", 3}), "Poziom 3"},
-        FormatCase{"VariantWithDefault", FormatText("%s %d (%s)", {"Wariant", 1, "domyślny"}),
-                   "Wariant 1 (domyślny)"},
+        FormatCase{"VariantWithDefault",
+                   FormatText("%s %d (%s)", {"Wariant", 1, Utf8ToCp1250Text("domyślny")}),
+                   "Wariant 1 (domy\x9Clny)"},
+        FormatCase{
+            "FormatFromLanguageFile",
+            FormatText(Utf8ToCp1250Text("Ruch %d z %d, %s"), {3, 60, Utf8ToCp1250Text("Łódź")}),
+            "Ruch 3 z 60, \xA3\xF3"
+            "d\x9F"},
         FormatCase{"TwoDigitTime", FormatText("%s:  %.2d:%.2d:%.2d", {"Czas", 1, 2, 35}),
                    "Czas:  01:02:35"},
         FormatCase{"PrecisionDoesNotCut", FormatText("%.2d", {123}), "123"},
@@ -114,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"UnknownConversionCopied", FormatText("%n%p%x %s", {"a"}), "%n%p%x a"},
         FormatCase{"TrailingPercentCopied", FormatText("50%", {}), "50%"},
         FormatCase{"HugeWidthBounded",
-                   FormatText("%99999999999999999999s", {"a"}).size() == 1000 ? "ok" : "bad", "ok"},
+                   FormatText("%99999999999999999999s", {"a"}).size() == 1000 ? TCp1250Text("ok")
+                                                                              : TCp1250Text("bad"),
+                   "ok"},
         FormatCase{"ExtraArgumentsIgnored", FormatText("%s", {"a", "b"}), "a"}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 

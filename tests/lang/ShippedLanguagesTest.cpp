@@ -77,9 +77,9 @@ TEST_F(ShippedLanguages, EveryKeyHasATextWithItsPlaceholders) {
     const auto keys = DocumentedKeys();
     for (const char* lang : kLanguages) {
         SCOPED_TRACE(lang);
-        ASSERT_TRUE(LoadLanguage(lang, false));
+        ASSERT_TRUE(LoadLanguage(TCp1250Text::FromBytes(lang), false));
         for (const auto& [key, placeholders] : keys) {
-            const std::string text = LanguageText(key);
+            const std::string text = LanguageText(key).Bytes();
             EXPECT_FALSE(text.empty()) << key;
             EXPECT_EQ(Placeholders(text), placeholders) << key << "=" << Cp1250ToUtf8(text);
         }
@@ -90,10 +90,11 @@ TEST_F(ShippedLanguages, FilesHoldOnlyDocumentedKeysOnceEach) {
     const auto keys = DocumentedKeys();
     for (const char* lang : kLanguages) {
         SCOPED_TRACE(lang);
-        const std::string bytes = ReadFile(LanguageFilePath(lang));
+        const std::string bytes = ReadFile(LanguageFilePath(TCp1250Text::FromBytes(lang)));
         ASSERT_FALSE(bytes.empty());
         std::set<std::string> seen;
-        for (const std::string& line : SplitLanguageLines(bytes)) {
+        for (const TCp1250Text& typed : SplitLanguageLines(bytes)) {
+            const std::string& line = typed.Bytes();
             const auto eq = line.find('=');
             ASSERT_NE(eq, std::string::npos) << line;
             const std::string key = line.substr(0, eq);
@@ -109,7 +110,7 @@ TEST_F(ShippedLanguages, FilesHoldOnlyDocumentedKeysOnceEach) {
 TEST_F(ShippedLanguages, FilesAreWindows1250TextWithCrLf) {
     for (const char* lang : kLanguages) {
         SCOPED_TRACE(lang);
-        const std::string bytes = ReadFile(LanguageFilePath(lang));
+        const std::string bytes = ReadFile(LanguageFilePath(TCp1250Text::FromBytes(lang)));
         ASSERT_GE(bytes.size(), 2u);
         EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
         for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -134,7 +135,7 @@ TEST_F(ShippedLanguages, FilesAreWindows1250TextWithCrLf) {
 // The Polish file says what the windows show before any language is applied, in Polish
 // sentence case where the built-in texts copy English title capitals.
 TEST_F(ShippedLanguages, PolishFileKeepsTheBuiltInTexts) {
-    ASSERT_TRUE(LoadLanguage("Polski", false));
+    ASSERT_TRUE(LoadLanguage(TCp1250Text("Polski"), false));
     const struct {
         const char* key;
         const char* builtIn;  // the window's own text
@@ -159,18 +160,18 @@ TEST_F(ShippedLanguages, PolishFileKeepsTheBuiltInTexts) {
         {"HELPPREFIX", "pl", nullptr},
     };
     for (const auto& row : rows) {
-        const std::string text = LanguageText(row.key);
+        const std::string text = LanguageText(row.key).Bytes();
         EXPECT_EQ(text, Utf8ToCp1250(row.file ? row.file : row.builtIn)) << row.key;
         EXPECT_TRUE(SameTextIgnoringCase(text, Utf8ToCp1250(row.builtIn))) << row.key;
     }
     EXPECT_EQ(FormatText("%s %d (%s)", {LanguageText("VARIANT"), 1, LanguageText("DEFAULT")}),
-              Utf8ToCp1250("Wariant 1 (domyślny)"));
+              Utf8ToCp1250Text("Wariant 1 (domyślny)"));
 }
 
 TEST_F(ShippedLanguages, EnglishHelpPrefix) {
-    ASSERT_TRUE(LoadLanguage("English", false));
-    EXPECT_EQ(LanguageText("HELPPREFIX"), "en");
-    EXPECT_EQ(LanguageText("SAVENEVER"), "Don't save game");
+    ASSERT_TRUE(LoadLanguage(TCp1250Text("English"), false));
+    EXPECT_EQ(LanguageText("HELPPREFIX").Bytes(), "en");
+    EXPECT_EQ(LanguageText("SAVENEVER").Bytes(), "Don't save game");
 }
 
 struct Bmp {
@@ -208,7 +209,7 @@ bool ReadBmp(const std::string& path, Bmp& out) {
 TEST_F(ShippedLanguages, FlagsFitTheListAndKeepTheirColours) {
     const auto list = ListLanguages();
     std::map<std::string, std::string> flags;
-    for (const auto& e : list) flags[e.name] = e.flagPath;
+    for (const auto& e : list) flags[e.name.Bytes()] = e.flagPath;
     for (const char* lang : kLanguages) {
         SCOPED_TRACE(lang);
         ASSERT_FALSE(flags[lang].empty());

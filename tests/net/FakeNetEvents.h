@@ -6,17 +6,17 @@
 #include "NetCtrl.h"
 
 struct FakeNetEvents : INetEvents {
-    std::vector<std::string> warnings, statuses, chats;
+    std::vector<std::string> warnings, statuses, chats;  // Windows-1250 bytes
     std::vector<int> joinStates;
     std::vector<TNetState> lost;
     int accepted = 0, left = 0, replies = 0, hellos = 0;
 
-    void NetWarning(const std::string& t) override { warnings.push_back(t); }
+    void NetWarning(const TCp1250Text& t) override { warnings.push_back(t.Bytes()); }
     void PeerAccepted() override { ++accepted; }
     void PeerLeft() override { ++left; }
     void HelloReplyReceived() override { ++replies; }
     void SetJoinState(int s) override { joinStates.push_back(s); }
-    void SetJoinStatus(const std::string& t) override { statuses.push_back(t); }
+    void SetJoinStatus(const TCp1250Text& t) override { statuses.push_back(t.Bytes()); }
     void HelloReceived() override { ++hellos; }
     void ChatReceived(const TCp1250Text& m) override { chats.push_back(m.Bytes()); }
     void ConnectionLost(TNetState before) override { lost.push_back(before); }

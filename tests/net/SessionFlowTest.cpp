@@ -50,9 +50,9 @@ protected:
 
     // Host side up to a running game: black local here, the peer plays white.
     void HostUntilPlaying(TScriptedPeer& peer) {
-        std::string warning;
+        TCp1250Text warning;
         ASSERT_TRUE(control.StartHosting(false, Utf8ToCp1250Text("Hosty"), false, warning))
-            << warning;
+            << warning.Bytes();
         ASSERT_TRUE(peer.ConnectTo(port));
         ASSERT_TRUE(WaitUntil([&] { return events.accepted == 1; }));
         ASSERT_TRUE(peer.NextPacket());  // the hello
@@ -77,7 +77,7 @@ protected:
 
 TEST_F(SessionFlow, HostSendsHelloTakesOneConnectionAndReadsTheReply) {
     game.Settings().FStartupType = 2;
-    std::string warning;
+    TCp1250Text warning;
     ASSERT_TRUE(control.StartHosting(true, Utf8ToCp1250Text("Hosty"), false, warning));
     EXPECT_EQ(control.State(), TNetState::Listening);
 
@@ -112,7 +112,7 @@ TEST_F(SessionFlow, HostSendsHelloTakesOneConnectionAndReadsTheReply) {
 }
 
 TEST_F(SessionFlow, PacketsWaitWhileTheGameStarts) {
-    std::string warning;
+    TCp1250Text warning;
     ASSERT_TRUE(control.StartHosting(false, Utf8ToCp1250Text("Hosty"), false, warning));
     TScriptedPeer peer;
     ASSERT_TRUE(peer.ConnectTo(port));
@@ -196,8 +196,9 @@ struct FirstSquareComputer : IComputerPlayer {
 TEST_F(SessionFlow, TheComputersMovesGoToThePeerAsAPersonsDo) {
     FirstSquareComputer computer(game);
     game.SetComputer(&computer);
-    std::string warning;
-    ASSERT_TRUE(control.StartHosting(false, Utf8ToCp1250Text("Hosty"), false, warning)) << warning;
+    TCp1250Text warning;
+    ASSERT_TRUE(control.StartHosting(false, Utf8ToCp1250Text("Hosty"), false, warning))
+        << warning.Bytes();
     TScriptedPeer peer;
     ASSERT_TRUE(peer.ConnectTo(port));
     ASSERT_TRUE(peer.NextPacket());  // the hello
@@ -298,7 +299,7 @@ TEST_F(SessionFlow, AMegabyteOfGarbageNeverPlaysOutOfTurn) {
 }
 
 TEST_F(SessionFlow, PeerLeavingBeforeTheReplyLetsTheHostWaitAgain) {
-    std::string warning;
+    TCp1250Text warning;
     ASSERT_TRUE(control.StartHosting(false, Utf8ToCp1250Text("Hosty"), false, warning));
     {
         TScriptedPeer peer;
@@ -315,7 +316,7 @@ TEST_F(SessionFlow, PeerLeavingBeforeTheReplyLetsTheHostWaitAgain) {
 }
 
 TEST_F(SessionFlow, StopHostingSendsAnUnconfirmedPeerAwayAndFreesThePort) {
-    std::string warning;
+    TCp1250Text warning;
     ASSERT_TRUE(control.StartHosting(false, Utf8ToCp1250Text("Hosty"), false, warning));
     TScriptedPeer peer;
     ASSERT_TRUE(peer.ConnectTo(port));
@@ -324,18 +325,48 @@ TEST_F(SessionFlow, StopHostingSendsAnUnconfirmedPeerAwayAndFreesThePort) {
     EXPECT_EQ(control.State(), TNetState::Idle);
     EXPECT_TRUE(peer.WaitClosed());
     // A second attempt to host on the same port works.
-    ASSERT_TRUE(control.StartHosting(false, Utf8ToCp1250Text("Hosty"), false, warning)) << warning;
+    ASSERT_TRUE(control.StartHosting(false, Utf8ToCp1250Text("Hosty"), false, warning))
+        << warning.Bytes();
     control.StopHosting();
 }
 
 TEST_F(SessionFlow, HostingOnATakenPortGivesTheNetErrorText) {
     QTcpServer squatter;
     ASSERT_TRUE(squatter.listen(QHostAddress::AnyIPv4, port));
-    std::string warning;
+    TCp1250Text warning;
     EXPECT_FALSE(control.StartHosting(false, Utf8ToCp1250Text("Hosty"), false, warning));
-    EXPECT_EQ(warning.rfind("net error: ", 0), 0u) << warning;
+    EXPECT_EQ(warning.Bytes().rfind("net error: ", 0), 0u) << warning.Bytes();
     EXPECT_GT(warning.size(), std::string("net error: ").size());
     EXPECT_EQ(control.State(), TNetState::Idle);
+}
+
+// The system's message comes in UTF-8 (Qt's, translated when its catalogue is in use):
+// the warning carries it as Windows-1250 like the rest of its text.
+TEST(SessionWarnings, SystemMessageIsConvertedToTheTextsEncoding) {
+    struct FailingTransport : INetTransport {
+        void SetEvents(INetTransportEvents*) override {}
+        bool Listen(uint16_t, std::string& error) override {
+            error = "Adres jest ju\u017c w u\u017cyciu";
+            return false;
+        }
+        void StopListening() override {}
+        void Resolve(const std::string&) override {}
+        void Connect(const std::vector<std::string>&, uint16_t) override {}
+        void Send(const TNetPacket&) override {}
+        void HoldPackets(bool) override {}
+        void Close() override {}
+        bool Connected() const override { return false; }
+    } transport;
+    ClearLanguageTexts();
+    SetLanguageText("NETERROR", Utf8ToCp1250Text("B\u0142\u0105d sieci: %s"));
+    TGame game;
+    TTurnControl turn{game, nullptr, nullptr, nullptr, nullptr, nullptr};
+    FakeNetEvents events;
+    TNetControl control{game, turn, transport, events, nullptr};
+    TCp1250Text warning;
+    EXPECT_FALSE(control.StartHosting(false, Utf8ToCp1250Text("Hosty"), false, warning));
+    EXPECT_EQ(Cp1250ToUtf8(warning), "B\u0142\u0105d sieci: Adres jest ju\u017c w u\u017cyciu");
+    ClearLanguageTexts();
 }
 
 // ---- joining -----------------------------------------------------------------------------

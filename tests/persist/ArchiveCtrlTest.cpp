@@ -21,6 +21,7 @@
 
 #include "ArchiveCtrl.h"
 #include "Cp1250.h"
+#include "Cp1250Bytes.h"
 #include "Folders.h"
 #include "GameCtrl.h"
 #include "TempFolder.h"
@@ -47,8 +48,8 @@ protected:
     }
     static TArchiveRecord Record(const std::string& category, int32_t duration = 0) {
         TArchiveRecord r;
-        r.Category = category;
-        r.BlackName = "Black " + category;
+        r.Category = Cp(category);
+        r.BlackName = Cp("Black " + category);
         r.WhiteName = "White";
         r.Comment = "c";
         r.MoveOrder[0] = static_cast<uint8_t>(duration);
@@ -81,9 +82,9 @@ TEST_F(ArchiveTest, RecordBytesFollowTheLayout) {
     for (int i = 0; i < 64; ++i) game.FPosition.FMoveOrder[i] = static_cast<uint8_t>(i + 1);
     game.FGameStart = 2.5;  // 0x4004000000000000
     game.FGameTime = 0x01020304;
-    const std::string black = Utf8ToCp1250("Łukasz");
+    const TCp1250Text black = Utf8ToCp1250Text("Łukasz");
     const TArchiveBytes rec =
-        EncodeArchiveRecord(MakeArchiveRecord(game, "Turniej", black, "Ewa", "ab\ncd"));
+        EncodeArchiveRecord(MakeArchiveRecord(game, Cp("Turniej"), black, Cp("Ewa"), Cp("ab\ncd")));
 
     TArchiveBytes want{};
     const auto put = [&](std::size_t at, const std::string& s) {
@@ -92,7 +93,7 @@ TEST_F(ArchiveTest, RecordBytesFollowTheLayout) {
     };
     put(0, "Turniej");
     for (int i = 0; i < 64; ++i) want[31 + i] = static_cast<uint8_t>(i + 1);
-    put(95, black);
+    put(95, black.Bytes());
     put(126, "Ewa");
     put(157, "ab\r\ncd");
     const uint8_t start[8] = {0, 0, 0, 0, 0, 0, 0x04, 0x40};
@@ -103,14 +104,15 @@ TEST_F(ArchiveTest, RecordBytesFollowTheLayout) {
     EXPECT_EQ(rec, want);
     EXPECT_EQ(want[96], 0xA3);  // Ł is the Windows-1250 byte
     EXPECT_EQ(DecodeArchiveRecord(rec.data()),
-              MakeArchiveRecord(game, "Turniej", black, "Ewa", "ab\ncd"));
+              MakeArchiveRecord(game, Cp("Turniej"), black, Cp("Ewa"), Cp("ab\ncd")));
 }
 
 TEST_F(ArchiveTest, StartMarksOfVariantZeroAreStored) {
     TGame game;
     game.Settings().FStartupType = 0;
     game.ResetGame();
-    const TArchiveBytes rec = EncodeArchiveRecord(MakeArchiveRecord(game, "", "", "", ""));
+    const TArchiveBytes rec =
+        EncodeArchiveRecord(MakeArchiveRecord(game, Cp(""), Cp(""), Cp(""), Cp("")));
     EXPECT_EQ(rec[58], 101);
     EXPECT_EQ(rec[67], 101);
     EXPECT_EQ(rec[59], 100);
@@ -131,10 +133,11 @@ class ArchiveCutTest : public ArchiveTest, public ::testing::WithParamInterface<
 TEST_P(ArchiveCutTest, TextsAreCutToCapacity) {
     const CutRow& row = GetParam();
     TGame game;
-    const TArchiveRecord r = MakeArchiveRecord(game, row.category, row.black, "", row.comment);
-    EXPECT_EQ(r.Category, row.wantCategory);
-    EXPECT_EQ(r.BlackName, row.wantBlack);
-    EXPECT_EQ(r.Comment, row.wantComment);
+    const TArchiveRecord r =
+        MakeArchiveRecord(game, Cp(row.category), Cp(row.black), Cp(""), Cp(row.comment));
+    EXPECT_EQ(r.Category.Bytes(), row.wantCategory);
+    EXPECT_EQ(r.BlackName.Bytes(), row.wantBlack);
+    EXPECT_EQ(r.Comment.Bytes(), row.wantComment);
     EXPECT_EQ(DecodeArchiveRecord(EncodeArchiveRecord(r).data()), r);
 }
 
@@ -317,7 +320,7 @@ TEST_F(ArchiveTest, UnusableLocationsFail) {
     EXPECT_FALSE(status.Ok);
     std::vector<TArchiveRecord> read;
     EXPECT_FALSE(ReadArchive(path_, read).Ok);
-    std::vector<std::string> categories;
+    std::vector<TCp1250Text> categories;
     EXPECT_FALSE(LoadArchiveCategories(path_, categories).Ok);
 }
 
@@ -346,7 +349,7 @@ TEST_F(ArchiveTest, WritingThroughALinkKeepsTheLinkAndMode) {
 }
 
 TEST_F(ArchiveTest, MissingArchiveIsNoFailure) {
-    std::vector<std::string> categories{"stale"};
+    std::vector<TCp1250Text> categories{Cp("stale")};
     EXPECT_TRUE(LoadArchiveCategories(path_, categories).Ok);
     EXPECT_TRUE(categories.empty());
     EXPECT_FALSE(fs::exists(path_));
@@ -356,24 +359,25 @@ TEST_F(ArchiveTest, CategoriesAreListedOnceIgnoringCase) {
     WriteBytes(path_, ArchiveOf({Record("Turniej"), Record("turniej"), Record(""),
                                  Record(Utf8ToCp1250("Łódź")), Record("Trening"),
                                  Record(Utf8ToCp1250("łÓDŹ")), Record("TURNIEJ")}));
-    std::vector<std::string> categories;
+    std::vector<TCp1250Text> categories;
     ASSERT_TRUE(LoadArchiveCategories(path_, categories).Ok);
-    EXPECT_EQ(categories, (std::vector<std::string>{"Turniej", Utf8ToCp1250("Łódź"), "Trening"}));
+    EXPECT_EQ(categories,
+              (std::vector<TCp1250Text>{Cp("Turniej"), Utf8ToCp1250Text("Łódź"), Cp("Trening")}));
 }
 
 TEST_F(ArchiveTest, SaveGameGoesToTheProgramFolder) {
     SetProgramFolder(dir_.string());
     TGame game;
     game.FGameTime = 61000;
-    ASSERT_TRUE(SaveGameToArchive(game, "Liga", "A", "B", "").Ok);
+    ASSERT_TRUE(SaveGameToArchive(game, Cp("Liga"), Cp("A"), Cp("B"), Cp("")).Ok);
     std::vector<TArchiveRecord> read;
     ASSERT_TRUE(ReadArchive(path_, read).Ok);
     ASSERT_EQ(read.size(), 1u);
-    EXPECT_EQ(read[0].Category, "Liga");
+    EXPECT_EQ(read[0].Category, Cp("Liga"));
     EXPECT_EQ(read[0].Duration, 61000);
-    std::vector<std::string> categories;
+    std::vector<TCp1250Text> categories;
     ASSERT_TRUE(LoadArchiveCategories(categories).Ok);
-    EXPECT_EQ(categories, std::vector<std::string>{"Liga"});
+    EXPECT_EQ(categories, std::vector<TCp1250Text>{Cp("Liga")});
 }
 
 }  // namespace

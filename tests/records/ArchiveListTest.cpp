@@ -7,6 +7,7 @@
 
 #include "ArchiveList.h"
 #include "Cp1250.h"
+#include "Cp1250Bytes.h"
 #include "GameDate.h"
 #include "SavedGames.h"
 #include "TempFolder.h"
@@ -122,7 +123,7 @@ TEST_P(DamagedRecord, IsReportedAndTheListGoesOn) {
     EXPECT_FALSE(list.Entry(0).Damaged());
     EXPECT_EQ(list.Entry(1).Fault, GetParam().fault);
     EXPECT_FALSE(list.Entry(2).Damaged());
-    EXPECT_EQ(list.Entry(2).BlackName, "Name2");
+    EXPECT_EQ(list.Entry(2).BlackName.Bytes(), "Name2");
     EXPECT_EQ(list.Entry(2).Black, game.Positions.back().Counts().Black);
     if (GetParam().fault == TRecordFault::IllegalMove) {
         EXPECT_EQ(list.Entry(1).FaultMove, 3);
@@ -164,19 +165,19 @@ TEST_F(ArchiveListTest, FiltersByCategoryAndNameWhateverTheCase) {
     };
     const Case cases[] = {
         {"everything", {}, {4, 3, 2, 1, 0}},
-        {"category in any case", {false, "TURNIEJ", ""}, {4, 1, 0}},
-        {"no category", {false, "", ""}, {2}},
-        {"unknown category", {false, "Liga", ""}, {}},
-        {"name in either colour", {true, "", "anna"}, {4, 1, 0}},
-        {"Polish capital matches small", {true, "", "\xB3UKASZ"}, {2, 1}},
-        {"part of a name", {true, "", "dan"}, {4, 2}},
-        {"both", {false, "turniej", "\xA3uk"}, {1}},
+        {"category in any case", {false, Cp("TURNIEJ"), Cp("")}, {4, 1, 0}},
+        {"no category", {false, Cp(""), Cp("")}, {2}},
+        {"unknown category", {false, Cp("Liga"), Cp("")}, {}},
+        {"name in either colour", {true, Cp(""), Cp("anna")}, {4, 1, 0}},
+        {"Polish capital matches small", {true, Cp(""), Cp("\xB3UKASZ")}, {2, 1}},
+        {"part of a name", {true, Cp(""), Cp("dan")}, {4, 2}},
+        {"both", {false, Cp("turniej"), Cp("\xA3uk")}, {1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(list.Select(c.filter), c.expected);
     }
-    EXPECT_EQ(list.Categories(), (std::vector<std::string>{"Turniej", "Trening"}));
+    EXPECT_EQ(list.Categories(), (std::vector<TCp1250Text>{Cp("Turniej"), Cp("Trening")}));
 }
 
 TEST_F(ArchiveListTest, NewestFirstThenLaterInTheFileThenUndated) {

@@ -290,7 +290,7 @@ TEST_F(ArchiveTool, ExportAndImportBackGiveTheSameGame) {
             EXPECT_TRUE(std::equal(archive.begin(), archive.end(), now.begin()));
             const TArchiveRecord added = DecodeArchiveRecord(now.data() + archive.size());
             EXPECT_EQ(added.MoveOrder, games[size_t(n - 1)].FinalMoveOrder);
-            EXPECT_EQ(added.BlackName, ggf ? names[n - 1] : "");
+            EXPECT_EQ(added.BlackName.Bytes(), ggf ? names[n - 1] : "");
             EXPECT_EQ(imported.Out, "imported as game 6 (" +
                                         std::to_string(games[size_t(n - 1)].Moves.size()) +
                                         " moves)\n");

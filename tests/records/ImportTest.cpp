@@ -78,10 +78,10 @@ TEST(Import, RecordAsSavingStoresIt) {
                                     "]PW[Łucja]DT[2020.02.29_12:00:00]" + kStart0 + "B[f5]W[d6];)");
     ASSERT_EQ(game.Error, TImportError::None);
     const TArchiveRecord r = ImportedRecord(game, 50000.0);
-    EXPECT_EQ(r.BlackName, std::string(30, 'x'));
-    EXPECT_EQ(r.WhiteName, Utf8ToCp1250("Łucja"));
-    EXPECT_EQ(r.Category, "");
-    EXPECT_EQ(r.Comment, "");
+    EXPECT_EQ(r.BlackName.Bytes(), std::string(30, 'x'));
+    EXPECT_EQ(r.WhiteName.Bytes(), Utf8ToCp1250("Łucja"));
+    EXPECT_EQ(r.Category.Bytes(), "");
+    EXPECT_EQ(r.Comment.Bytes(), "");
     EXPECT_EQ(r.Duration, 0);
     EXPECT_DOUBLE_EQ(r.Start, 43890.5);  // 2020-02-29 12:00
     EXPECT_EQ(r.MoveOrder[37], 1);       // f5

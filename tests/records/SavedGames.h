@@ -8,15 +8,16 @@
 #include "PlayedGames.h"
 
 // The record saving would store for a played game.
+// The texts are Windows-1250 bytes.
 inline TArchiveRecord SavedRecord(const TPlayedGame& game, const std::string& black,
                                   const std::string& white, const std::string& category,
                                   double start) {
     TArchiveRecord r;
-    r.Category = category;
+    r.Category = TCp1250Text::FromBytes(category);
     r.MoveOrder = game.FinalMoveOrder;
-    r.BlackName = black;
-    r.WhiteName = white;
-    r.Comment = "Comment of " + black;
+    r.BlackName = TCp1250Text::FromBytes(black);
+    r.WhiteName = TCp1250Text::FromBytes(white);
+    r.Comment = TCp1250Text::FromBytes("Comment of " + black);
     r.Start = start;
     r.Duration = 61000;
     return r;

@@ -98,8 +98,8 @@ TEST(TranscriptRoundTrip, EachStartVariant) {
 
 TEST(Ggf, StartPositionAndMovesOfVariant0) {
     const TMoveList list{0, Squares("f5d6c3")};
-    const std::string ggf =
-        ExportGgf(list, Utf8ToCp1250("Łucja"), "Computer", DaysFromCivil({2024, 5, 1, 14, 3, 7}));
+    const std::string ggf = ExportGgf(list, Utf8ToCp1250Text("Łucja"), TCp1250Text("Computer"),
+                                      DaysFromCivil({2024, 5, 1, 14, 3, 7}));
     EXPECT_EQ(ggf,
               "(;GM[Othello]PC[Quorvel]DT[2024.05.01_14:03:07]PB[Łucja]PW[Computer]TY[8]RE[?]"
               "BO[8 -------- -------- -------- ---O*--- ---*O--- -------- -------- -------- *]"
@@ -116,7 +116,7 @@ TEST(GgfRoundTrip, EachStartVariant) {
             SCOPED_TRACE(testing::Message() << "variant " << int(variant) << " game " << g);
             const TPlayedGame& game = games[g];
             const TMoveList list{variant, game.Moves};
-            const std::string black = Utf8ToCp1250("Żaneta ]\\["), white = "Computer";
+            const TCp1250Text black = Utf8ToCp1250Text("Żaneta ]\\["), white("Computer");
             const double start = DaysFromCivil({2023, 12, 31, 23, 59, 58});
             const std::string ggf = ExportGgf(list, black, white, start);
             passes += ggf.find("[pa]") != std::string::npos;
@@ -149,7 +149,7 @@ TEST(Ggf, ReadsWhatOtherProgramsWrite) {
     const TImportedGame game = ImportGame(text);
     EXPECT_EQ(game.Error, TImportError::None);
     EXPECT_EQ(WriteTranscript(game.List.Moves), "f5d6c3");
-    EXPECT_EQ(game.BlackName, "Saio");
+    EXPECT_EQ(game.BlackName.Bytes(), "Saio");
     EXPECT_EQ(FormatGameDate(game.Start.value()), "2003-05-11 03:28");
 }
 

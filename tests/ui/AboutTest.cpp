@@ -302,7 +302,7 @@ TEST(AboutFromTheMainWindow, LogoSetsLanguageAndLicenceFromTheHelpPrefix) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.prefix);
         ClearLanguageTexts();
-        SetLanguageText("HELPPREFIX", r.prefix);
+        SetLanguageText("HELPPREFIX", TCp1250Text::FromBytes(r.prefix));
         QString title, licence;
         QTimer::singleShot(0, [&] {
             for (QWidget* t : QApplication::topLevelWidgets())

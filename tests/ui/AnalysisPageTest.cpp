@@ -88,7 +88,7 @@ TEST_F(AnalysisPageTest, ProgressThenGraphAndMistakesOfTheAnalysis) {
     // The moves judged so far: the bar, the text and the graph follow.
     source.Report(MadeUpAnalysis(game.List, 15));
     EXPECT_EQ(page->pbProgress->Position(), 15 * 100 / Moves());
-    EXPECT_EQ(page->Info(), "Position 15 of " + std::to_string(Moves()));
+    EXPECT_EQ(page->Info().Bytes(), "Position 15 of " + std::to_string(Moves()));
     EXPECT_TRUE(page->pbGraph->ValueAt(15).has_value());
     EXPECT_FALSE(page->pbGraph->ValueAt(16).has_value());
 
@@ -134,7 +134,7 @@ TEST_F(AnalysisPageTest, ProgressThenGraphAndMistakesOfTheAnalysis) {
     ASSERT_EQ(page->lbMistakes->count(), 3);
     const TAnalysedMove& big = analysis.Moves[19];
     const std::string side = big.Side == kBlack ? "Black" : "White";
-    EXPECT_EQ(CpText(page->lbMistakes->item(2)->text()),
+    EXPECT_EQ(ToCp1250Text(page->lbMistakes->item(2)->text()).Bytes(),
               "20. " + side + ": " + SquareName(big.Played) + " " + ValueText(big.Value) +
                   ", better A2 " + ValueText(big.Best) + ", loses 20");
     EXPECT_EQ(page->lbMistakes->item(0)->text().left(3), QStringLiteral("5. "));
@@ -145,10 +145,10 @@ TEST_F(AnalysisPageTest, ProgressThenGraphAndMistakesOfTheAnalysis) {
         ++count[SideByte(m.Side)];
         lost[SideByte(m.Side)] += m.Loss();
     }
-    EXPECT_EQ(page->Info(), "Black " + std::to_string(count[SideByte(kBlack)]) + " (" +
-                                std::to_string(lost[SideByte(kBlack)]) + "), white " +
-                                std::to_string(count[SideByte(kWhite)]) + " (" +
-                                std::to_string(lost[SideByte(kWhite)]) + ")");
+    EXPECT_EQ(page->Info().Bytes(), "Black " + std::to_string(count[SideByte(kBlack)]) + " (" +
+                                        std::to_string(lost[SideByte(kBlack)]) + "), white " +
+                                        std::to_string(count[SideByte(kWhite)]) + " (" +
+                                        std::to_string(lost[SideByte(kWhite)]) + ")");
     // Choosing a row marks its move on the graph.
     page->lbMistakes->setCurrentRow(1);
     EXPECT_EQ(graph.MarkedStep(), 10);
@@ -177,7 +177,7 @@ TEST_F(AnalysisPageTest, AClickOnTheGraphOrAMistakeLeadsToThatPosition) {
         ASSERT_TRUE(jump.has_value());
         EXPECT_EQ(jump->Step, step);
         EXPECT_EQ(jump->Game.Game, game.List);
-        EXPECT_EQ(jump->Game.BlackName, "Ala");
+        EXPECT_EQ(jump->Game.BlackName.Bytes(), "Ala");
         EXPECT_FALSE(page->TakeJump().has_value()) << "taken once";
     }
     // A mistake: the position in which it was played.
@@ -209,11 +209,11 @@ TEST_F(AnalysisPageTest, CancelStopsTheAnalysisAndALateAnswerIsIgnored) {
     popup->ShowModal();
     EXPECT_EQ(source.Cancels, 1);
     EXPECT_FALSE(page->Running());
-    EXPECT_EQ(page->Info(), "Cancelled.");
+    EXPECT_EQ(page->Info().Bytes(), "Cancelled.");
     EXPECT_TRUE(page->pbProgress->isHidden());
     EXPECT_TRUE(page->pbGraph->ValueAt(3).has_value()) << "what was judged stays";
     source.ReportLate(MadeUpAnalysis(game.List));
-    EXPECT_EQ(page->Info(), "Cancelled.");
+    EXPECT_EQ(page->Info().Bytes(), "Cancelled.");
     EXPECT_EQ(page->lbMistakes->count(), 0);
     EXPECT_FALSE(page->pbGraph->ValueAt(5).has_value());
     // Opened again, it starts anew.
@@ -231,7 +231,7 @@ TEST_F(AnalysisPageTest, AModuleWithoutMoveValuesIsSaidPlainly) {
     TAnalysedGame none;
     none.End = TAnalysisEnd::CannotAnalyse;
     source.Report(none);
-    EXPECT_EQ(page->Info(), "fake.qai cannot analyse.");
+    EXPECT_EQ(page->Info().Bytes(), "fake.qai cannot analyse.");
     EXPECT_EQ(page->lbMistakes->count(), 0);
     EXPECT_EQ(page->lbAnalysisInfo->palette().color(QPalette::WindowText), WinColor(kProblemText));
     // Not kept: the next opening asks again (another module may have been chosen).
@@ -242,8 +242,18 @@ TEST_F(AnalysisPageTest, AModuleWithoutMoveValuesIsSaidPlainly) {
     declined.End = TAnalysisEnd::Declined;
     declined.FailedMove = 8;
     source.Report(declined);
-    EXPECT_EQ(page->Info(), "fake.qai declined move 8.");
+    EXPECT_EQ(page->Info().Bytes(), "fake.qai declined move 8.");
     EXPECT_EQ(page->lbMistakes->count(), 1) << "the mistakes before it stay";
+}
+
+// The module's file name is UTF-8 on disk; the message shows it as the texts are shown.
+TEST(AnalysisEndText, NamesTheModuleFileInTheTextsEncoding) {
+    ClearLanguageTexts();
+    SetLanguageText("ANALYSISFAILED", Utf8ToCp1250Text("Moduł %s zawiódł."));
+    EXPECT_EQ(Cp1250ToUtf8(AnalysisEndText(TAnalysisEnd::ModuleFailed, "żółw.qai", 0)),
+              "Moduł żółw.qai zawiódł.");
+    EXPECT_TRUE(AnalysisEndText(TAnalysisEnd::Complete, "żółw.qai", 0).empty());
+    ClearLanguageTexts();
 }
 
 TEST_F(AnalysisPageTest, FromTheResultPageAndBackOrOnToTheReplay) {
@@ -269,5 +279,5 @@ TEST_F(AnalysisPageTest, FromTheResultPageAndBackOrOnToTheReplay) {
     const auto jump = page->TakeJump();
     ASSERT_TRUE(jump.has_value());
     EXPECT_EQ(jump->Step, 12);
-    EXPECT_EQ(jump->Game.BlackName, "Ala");
+    EXPECT_EQ(jump->Game.BlackName.Bytes(), "Ala");
 }

@@ -102,7 +102,7 @@ private:
             onTop_.start();
         }
         // A warning may replace the one on top: the page stays, its text changes.
-        const std::string text = popup_.PageAs<TWarningPage>(TPageId::Warning)->Message();
+        const std::string text = popup_.PageAs<TWarningPage>(TPageId::Warning)->Message().Bytes();
         if (page == TPageId::Warning && (Warnings.empty() || Warnings.back() != text))
             Warnings.push_back(text);
         if (step_) {
@@ -255,7 +255,7 @@ protected:
     // With the peer as white, hosted: the peer joins and confirms first.
     void StartAgainst(TPlayerKind white) {
         if (white == kRemote) {
-            std::string warning;
+            TCp1250Text warning;
             ASSERT_TRUE(
                 w->Net()->Control().StartHosting(false, Utf8ToCp1250Text("Host"), false, warning));
             peer.Join();
@@ -384,7 +384,7 @@ TEST_P(AsyncEventsTest, WhatTheUserSeesAndWhatBecomesOfTheGame) {
                 EXPECT_TRUE(popup.IsModal()) << "the dialog is still open";
                 watch->Closing = true;
             });
-            if (c.dialog == D::Warning) popup.ShowWarning("Look out");
+            if (c.dialog == D::Warning) popup.ShowWarning(TCp1250Text("Look out"));
             if (c.dialog == D::Settings) w->btConfigClick();
             if (c.dialog == D::Result) {
                 ASSERT_TRUE(WaitFor([&] { return watch->Closing && !popup.IsModal(); }));

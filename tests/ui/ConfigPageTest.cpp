@@ -528,7 +528,7 @@ TEST(FitText, WithinTheWidthAndWholeWhereItCanBe) {
 TEST_F(ConfigPageTest, TheCustomColourItemIsDrawnWithinItsItemClosedAndOpen) {
     for (const char* language : {"MORECOLOR=Other colour...", "MORECOLOR=Inny kolor..."}) {
         SCOPED_TRACE(language);
-        SetLanguageLines({"COLOR=Colour", Utf8ToCp1250(language)});
+        SetLanguageLines({TCp1250Text("COLOR=Colour"), Utf8ToCp1250Text(language)});
         int closedWidth = 0, listWidth = 0;
         Run([&] {
             TTileCombo* box = page->Multimedia->cbBackColor;

@@ -66,8 +66,8 @@ TEST_P(GameOverText, HeadlineSummaryCupAndApplause) {
     game.FGameTime = 3723000;  // 1:02:03
     SetBoard(game, row.black, row.white);
     const TGameOverText text = BuildGameOverText(game, row.winner);
-    EXPECT_EQ(text.Headline, row.headline);
-    EXPECT_EQ(text.Summary, row.summary);
+    EXPECT_EQ(text.Headline.Bytes(), row.headline);
+    EXPECT_EQ(text.Summary.Bytes(), row.summary);
     EXPECT_EQ(text.Cup, row.cup);
     EXPECT_EQ(text.Applause, row.applause);
 }
@@ -222,10 +222,10 @@ TEST_F(SaveFlow, SaveGameStoresOnceAndOffersDontSaveNext) {
     const auto records = Records(ArchivePath());
     ASSERT_EQ(records.size(), 2u);
     const TArchiveRecord& r = records[1];
-    EXPECT_EQ(r.BlackName, Utf8ToCp1250("Łucja"));
-    EXPECT_EQ(r.WhiteName, "Computer");
-    EXPECT_EQ(r.Comment, "first line\r\nsecond line");
-    EXPECT_EQ(r.Category, Utf8ToCp1250("Towarzyska partia z bardzo dłu"));
+    EXPECT_EQ(r.BlackName.Bytes(), Utf8ToCp1250("Łucja"));
+    EXPECT_EQ(r.WhiteName.Bytes(), "Computer");
+    EXPECT_EQ(r.Comment.Bytes(), "first line\r\nsecond line");
+    EXPECT_EQ(r.Category.Bytes(), Utf8ToCp1250("Towarzyska partia z bardzo dłu"));
     EXPECT_EQ(r.MoveOrder, host.game.FPosition.FMoveOrder);
     EXPECT_EQ(r.Duration, 61000);
     EXPECT_DOUBLE_EQ(r.Start, 45000.5);
@@ -283,5 +283,5 @@ TEST_F(SaveFlow, CommentIsCutAtWhatTheRecordHolds) {
     });
     const auto records = Records(ArchivePath());
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].Comment, std::string(200, 'a') + "\r\n" + std::string(53, 'b'));
+    EXPECT_EQ(records[0].Comment.Bytes(), std::string(200, 'a') + "\r\n" + std::string(53, 'b'));
 }

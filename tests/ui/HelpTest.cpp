@@ -136,7 +136,7 @@ TEST(HelpDocuments, TopicPathsStayInTheHelpFolder) {
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.prefix) + " " + r.topic);
-        SetLanguageText("HELPPREFIX", r.prefix);
+        SetLanguageText("HELPPREFIX", TCp1250Text::FromBytes(r.prefix));
         EXPECT_EQ(HelpTopicPath(r.topic), r.path);
     }
     ClearLanguageTexts();

@@ -100,7 +100,7 @@ TEST_F(LanguagePageTest, OkStoresAndLoadsTheChoiceWithoutApplying) {
     });
     EXPECT_EQ(popup->ShowLangSelect(), mrOk);
     EXPECT_EQ(host.game.Settings().FLanguage.Bytes(), "English");
-    EXPECT_EQ(LanguageText("POPUPNEWGAME"), "New game");
+    EXPECT_EQ(LanguageText("POPUPNEWGAME").Bytes(), "New game");
     EXPECT_EQ(applied, 0);
     SetApplyTexts({});
 }
@@ -148,7 +148,7 @@ TEST_F(LanguagePageTest, AppliedTextsReachEveryPage) {
     EXPECT_EQ(result->cbSave->itemText(0), QStringLiteral("Don't save game"));
 
     SetApplyTexts([this] { popup->ApplyTexts(); });
-    ASSERT_TRUE(LoadLanguage("English", true));
+    ASSERT_TRUE(LoadLanguage(TCp1250Text("English"), true));
     SetApplyTexts({});
     EXPECT_EQ(newGame->cbPlayerBlackType->itemText(0), QStringLiteral("Person"));
     EXPECT_EQ(newGame->cbPlayerWhiteType->itemText(2), QStringLiteral("Network"));

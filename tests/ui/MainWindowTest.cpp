@@ -335,8 +335,8 @@ TEST_F(MainWindowTest, WindowLivesWhileTheModuleThinks) {
 
 TEST_F(MainWindowTest, StatusViewFillsTheLabels) {
     w->SetPlayerName(kBlack, Utf8ToCp1250Text("<b>Ala</b>"));
-    w->SetPoints(kWhite, "07");
-    w->SetGameTurn("Ruch: 5");
+    w->SetPoints(kWhite, TCp1250Text("07"));
+    w->SetGameTurn(TCp1250Text("Ruch: 5"));
     w->SetActivePlayerLeft(477);
     EXPECT_EQ(w->lbPlayerBlackName->text(), QStringLiteral("<b>Ala</b>"));
     EXPECT_EQ(w->lbPlayerBlackName->textFormat(), Qt::PlainText);

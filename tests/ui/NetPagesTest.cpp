@@ -26,16 +26,16 @@ TEST_F(PopupPagesTest, JoinPageStates) {
     EXPECT_FALSE(page->edHostName->isEnabled());
     EXPECT_TRUE(page->edHostName->styleSheet().contains(QStringLiteral("#adadaf")));
     EXPECT_TRUE(page->btClientConnect->isHidden());
-    EXPECT_EQ(page->Status(), "looking up example");
+    EXPECT_EQ(page->Status().Bytes(), "looking up example");
     // Connected: nothing changes.
     page->SetJoinState(2);
     EXPECT_FALSE(page->edHostName->isEnabled());
-    EXPECT_EQ(page->Status(), "looking up example");
+    EXPECT_EQ(page->Status().Bytes(), "looking up example");
     page->SetJoinState(0);
     EXPECT_TRUE(page->edHostName->isEnabled());
     EXPECT_TRUE(page->edHostName->styleSheet().contains(popup->OkButton()->ColorDown().name()));
     EXPECT_FALSE(page->btClientConnect->isHidden());
-    EXPECT_EQ(page->Status(), "type a host");
+    EXPECT_EQ(page->Status().Bytes(), "type a host");
 }
 
 TEST_F(PopupPagesTest, JoinPageConnectsOnlyWithAHostAndOnlyWhenConnectShows) {
@@ -87,7 +87,7 @@ TEST_F(PopupPagesTest, JoinPageHostListKeepsTheTypedHost) {
 
 TEST_F(PopupPagesTest, HostPageShowsAddressesAsPlainLinesAndCancelStopsHosting) {
     auto* page = popup->PageAs<THostPage>(TPageId::Host);
-    page->SetAddresses("192.0.2.1\r\n<b>192.0.2.2</b>\r\n");
+    page->SetAddresses(TCp1250Text("192.0.2.1\r\n<b>192.0.2.2</b>\r\n"));
     EXPECT_EQ(page->lbIPAddress->text(), QStringLiteral("192.0.2.1\n<b>192.0.2.2</b>"));
     EXPECT_EQ(page->lbIPAddress->textFormat(), Qt::PlainText);
     EXPECT_EQ(page->lbServerStatus->textFormat(), Qt::PlainText);
@@ -107,10 +107,10 @@ TEST_F(PopupPagesTest, HostPageShowsAddressesAsPlainLinesAndCancelStopsHosting) 
 TEST_F(PopupPagesTest, ChatLogKeepsTheLastLinesOnly) {
     auto* page = popup->PageAs<TChatPage>(TPageId::Chat);
     for (int i = 0; i < kMaxChatLines + 700; ++i)
-        page->AddLine("line " + std::to_string(i), i % 2, false);
+        page->AddLine(FormatText("line %d", {i}), i % 2, false);
     EXPECT_EQ(page->LineCount(), kMaxChatLines);
-    EXPECT_EQ(page->Line(0), "line 700");
-    EXPECT_EQ(page->Line(kMaxChatLines - 1), "line " + std::to_string(kMaxChatLines + 699));
+    EXPECT_EQ(page->Line(0).Bytes(), "line 700");
+    EXPECT_EQ(page->Line(kMaxChatLines - 1).Bytes(), "line " + std::to_string(kMaxChatLines + 699));
 }
 
 TEST_F(PopupPagesTest, ChatSendsWholeLinesOnEnterAndNothingWhenEmpty) {
@@ -141,8 +141,8 @@ TEST_F(PopupPagesTest, ChatSendsWholeLinesOnEnterAndNothingWhenEmpty) {
 TEST_F(PopupPagesTest, ChatLinesAreDrawnAsTextWithTheLastOneSelected) {
     auto* page = popup->PageAs<TChatPage>(TPageId::Chat);
     page->SetLogColor(QColor(0x20, 0x80, 0x20));
-    page->AddLine("Ala> <b>not bold</b>", true, false);
-    page->AddLine("Ola> &lt;", false, true);
+    page->AddLine(TCp1250Text("Ala> <b>not bold</b>"), true, false);
+    page->AddLine(TCp1250Text("Ola> &lt;"), false, true);
     popup->SetPage(TPageId::Chat);
     QImage shot;
     WhenShown([&] {
@@ -151,7 +151,7 @@ TEST_F(PopupPagesTest, ChatLinesAreDrawnAsTextWithTheLastOneSelected) {
     });
     popup->ShowModal();
     ASSERT_FALSE(shot.isNull());
-    EXPECT_EQ(page->Line(0), "Ala> <b>not bold</b>");
+    EXPECT_EQ(page->Line(0).Bytes(), "Ala> <b>not bold</b>");
     EXPECT_EQ(shot.pixelColor(340, 9), QColor(0x20, 0x80, 0x20));
     EXPECT_EQ(shot.pixelColor(340, 18 + 9), WinColor(popup->FSelectColor));
 }
@@ -227,7 +227,7 @@ TEST_F(LookupPageTest, AnswersAreListedAndTheChosenOneIsJoinedAtOnce) {
             poll->stop();
             poll->deleteLater();
             rows = page->lbLookupResult->count();
-            status = CpText(page->lbLookupStatus->text());
+            status = ToCp1250Text(page->lbLookupStatus->text()).Bytes();
             okBeforeChoice = popup->OkButton()->isVisible();
             skipAfter = page->btSkip->isVisible();
             page->lbLookupResult->setCurrentRow(1);
@@ -259,7 +259,7 @@ TEST_F(LookupPageTest, ARequestThatCanBeSentNowhereIsShownUntilSkip) {
     bool listening = true;
     WhenShown([&] {
         QTimer::singleShot(600, popup.get(), [&] {  // longer than the lookup time-out
-            status = CpText(page->lbLookupStatus->text());
+            status = ToCp1250Text(page->lbLookupStatus->text()).Bytes();
             listening = discovery->Listening();
             page->btSkipClick();
         });
@@ -291,7 +291,7 @@ TEST_F(LookupPageTest, ATakenPortWarnsAndShowsNoSearch) {
     page->SetDiscovery(&blocked);
     std::string message;
     WhenShown([&] {
-        message = popup->PageAs<TWarningPage>(TPageId::Warning)->Message();
+        message = popup->PageAs<TWarningPage>(TPageId::Warning)->Message().Bytes();
         popup->btOKClick();
     });
     EXPECT_FALSE(page->Prepare());
@@ -324,7 +324,7 @@ TEST_F(PopupPagesTest, ChatFieldTakesTheKeyboardWhenOpenedToTalkOnly) {
     WhenShown([&] {
         QApplication::processEvents();
         fieldFocused = popup->focusWidget() == page->edMsgText;
-        field = CpText(page->edMsgText->text());
+        field = ToCp1250Text(page->edMsgText->text()).Bytes();
         Press(Qt::Key_Tab);  // and Tab takes the keyboard there
         QApplication::processEvents();
         focused = popup->focusWidget() == page->edMsgText;

@@ -145,7 +145,7 @@ TEST_F(PopupPagesTest, TwoRemoteSidesAreRefusedWithAWarning) {
     std::string message;
     WhenShown([&] {
         popup->btOKClick();
-        message = popup->PageAs<TWarningPage>(TPageId::Warning)->Message();
+        message = popup->PageAs<TWarningPage>(TPageId::Warning)->Message().Bytes();
         popup->btOKClick();
     });
     EXPECT_EQ(popup->ShowNewGame(choice), mrCancel);
@@ -157,7 +157,7 @@ TEST_F(PopupPagesTest, WarningReplacesAShowingPageAndItsOkCancels) {
     TNewGameChoice choice = Kinds(0, 1);
     bool stillModal = false;
     WhenShown([&] {
-        EXPECT_EQ(popup->ShowWarning("Connection lost"), 0);
+        EXPECT_EQ(popup->ShowWarning(TCp1250Text("Connection lost")), 0);
         stillModal = popup->IsModal() && popup->isVisible();
         EXPECT_EQ(popup->CurrentPage(), TPageId::Warning);
         auto* warning = popup->PageAs<TWarningPage>(TPageId::Warning);
@@ -172,10 +172,10 @@ TEST_F(PopupPagesTest, WarningReplacesAShowingPageAndItsOkCancels) {
 TEST_F(PopupPagesTest, WarningOnItsOwnShowsModallyAndEscapeCloses) {
     WhenShown([&] {
         EXPECT_TRUE(popup->isVisible());
-        EXPECT_EQ(popup->PageAs<TWarningPage>(TPageId::Warning)->Message(), "<b>x</b>");
+        EXPECT_EQ(popup->PageAs<TWarningPage>(TPageId::Warning)->Message().Bytes(), "<b>x</b>");
         Press(Qt::Key_Escape);
     });
-    popup->ShowWarning("<b>x</b>");
+    popup->ShowWarning(TCp1250Text("<b>x</b>"));
     EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(popup->ModalResult(), mrCancel);
 }

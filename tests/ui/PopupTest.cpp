@@ -151,7 +151,7 @@ TEST_F(PopupTest, EnterOnTheChatPageLeavesItOpen) {
 
 TEST_F(PopupTest, WarningDuringNewGameEndsItWithCancel) {
     Soon([&] {
-        popup->ShowWarning("Connection failed");
+        popup->ShowWarning(TCp1250Text("Connection failed"));
         EXPECT_EQ(popup->CurrentPage(), TPageId::Warning);
         EXPECT_TRUE(popup->isVisible());
         popup->btOKClick();
@@ -163,7 +163,7 @@ TEST_F(PopupTest, WarningDuringNewGameEndsItWithCancel) {
 
 TEST_F(PopupTest, WarningOnItsOwnIsModal) {
     Soon([&] { popup->btOKClick(); });
-    EXPECT_EQ(popup->ShowWarning("<i>plain</i>"), 0);
+    EXPECT_EQ(popup->ShowWarning(TCp1250Text("<i>plain</i>")), 0);
     EXPECT_FALSE(popup->isVisible());
     auto* label = popup->findChild<QLabel*>(QStringLiteral("lbWarningMessage"));
     if (label) {

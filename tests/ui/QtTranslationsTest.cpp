@@ -49,7 +49,7 @@ TEST_F(QtTranslationsTest, FollowTheLanguageFilesPrefixAndFallBackQuietly) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.prefix ? row.prefix : "no language");
-        if (row.prefix) SetLanguageLines({row.prefix});
+        if (row.prefix) SetLanguageLines({TCp1250Text::FromBytes(row.prefix)});
         else ClearLanguageTexts();
         EXPECT_EQ(UseQtTranslations(), row.loaded);
         if (row.polish) {
@@ -64,7 +64,7 @@ TEST_F(QtTranslationsTest, FollowTheLanguageFilesPrefixAndFallBackQuietly) {
 
 TEST_F(QtTranslationsTest, AFolderWithoutTheCatalogueLeavesQtsEnglish) {
     QTemporaryDir empty;
-    EXPECT_FALSE(UseQtTranslations("pl", empty.path()));
+    EXPECT_FALSE(UseQtTranslations(TCp1250Text("pl"), empty.path()));
     EXPECT_EQ(YesButtonText(), QStringLiteral("&Yes"));
 }
 

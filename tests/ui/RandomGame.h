@@ -45,10 +45,10 @@ inline TArchiveRecord RandomRecord(const TRandomGame& game, const std::string& b
                                    double start) {
     TArchiveRecord r;
     r.MoveOrder = game.MoveOrder;
-    r.BlackName = black;
-    r.WhiteName = white;
-    r.Category = category;
-    r.Comment = "About " + black;
+    r.BlackName = TCp1250Text::FromBytes(black);
+    r.WhiteName = TCp1250Text::FromBytes(white);
+    r.Category = TCp1250Text::FromBytes(category);
+    r.Comment = TCp1250Text::FromBytes("About " + black);
     r.Start = start;
     r.Duration = 90000;
     return r;

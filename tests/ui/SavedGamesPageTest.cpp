@@ -64,7 +64,7 @@ protected:
     std::vector<std::string> ShownBlackNames() {
         std::vector<std::string> out;
         for (int row = 0; row < int(page->Shown().size()); ++row)
-            out.push_back(page->RowEntry(row).BlackName);
+            out.push_back(page->RowEntry(row).BlackName.Bytes());
         return out;
     }
 
@@ -111,7 +111,7 @@ TEST_F(SavedGamesPageTest, OkHandsTheChosenGameOverForReplay) {
     const auto request = page->TakeRequest();
     ASSERT_TRUE(request.has_value());
     EXPECT_EQ(request->Game, games[0].List);
-    EXPECT_EQ(request->BlackName, "Anna");
+    EXPECT_EQ(request->BlackName.Bytes(), "Anna");
     EXPECT_FALSE(page->TakeRequest().has_value()) << "taken once";
 }
 
@@ -129,12 +129,12 @@ TEST_F(SavedGamesPageTest, DamagedAndPartialRecordsAreReportedAndTheListGoesOn) 
     WriteArchive(raw, 200);
     page->Prepare(ArchivePath());
     ASSERT_EQ(page->Shown().size(), 5u);
-    EXPECT_NE(page->Info().find("200 stray bytes"), std::string::npos);
+    EXPECT_NE(page->Info().Bytes().find("200 stray bytes"), std::string::npos);
     const int row = 3;  // Bogdan
-    ASSERT_EQ(page->RowEntry(row).BlackName, "Bogdan");
+    ASSERT_EQ(page->RowEntry(row).BlackName.Bytes(), "Bogdan");
     EXPECT_TRUE(page->RowEntry(row).Damaged());
     page->SelectRow(row);
-    EXPECT_NE(page->Info().find("Damaged: move 3 (a1) is not legal"), std::string::npos);
+    EXPECT_NE(page->Info().Bytes().find("Damaged: move 3 (a1) is not legal"), std::string::npos);
     // OK on it replays nothing and the page stays; the next game can still be chosen.
     bool stayed = false;
     WhenShown([&] {
@@ -148,22 +148,22 @@ TEST_F(SavedGamesPageTest, DamagedAndPartialRecordsAreReportedAndTheListGoesOn) 
     EXPECT_TRUE(stayed);
     const auto request = page->TakeRequest();
     ASSERT_TRUE(request.has_value());
-    EXPECT_EQ(request->BlackName, "Anna");
+    EXPECT_EQ(request->BlackName.Bytes(), "Anna");
 }
 
 TEST_F(SavedGamesPageTest, DeleteAsksFirstAndKeepsEveryOtherRecordsBytes) {
     page->Prepare(ArchivePath());
     page->SelectRow(1);  // Anna Maria, record 4
     std::string asked;
-    page->SetDeleteQuestion([&](const std::string& q) {
-        asked = q;
+    page->SetDeleteQuestion([&](const TCp1250Text& q) {
+        asked = q.Bytes();
         return false;
     });
     SetLanguageText("DELETEASK", "Delete %s against %s of %s?");
     page->DeleteChosen();
     EXPECT_EQ(asked, "Delete Anna Maria against Computer of 2023-03-18 00:00?");
     EXPECT_EQ(ReadAll(ArchivePath()).size(), 5 * kArchiveRecordSize) << "not without a yes";
-    page->SetDeleteQuestion([](const std::string&) { return true; });
+    page->SetDeleteQuestion([](const TCp1250Text&) { return true; });
     page->DeleteChosen();
     const std::vector<uint8_t> after = ReadAll(ArchivePath());
     ASSERT_EQ(after.size(), 4 * kArchiveRecordSize);
@@ -180,10 +180,10 @@ TEST_F(SavedGamesPageTest, DeleteAsksFirstAndKeepsEveryOtherRecordsBytes) {
     WriteArchive({records[1], records[0]});
     SetLanguageText("ARCHIVECHANGED", "Changed.");
     page->SelectRow(3);
-    ASSERT_EQ(page->RowEntry(3).BlackName, "Anna");
+    ASSERT_EQ(page->RowEntry(3).BlackName.Bytes(), "Anna");
     page->DeleteChosen();
     EXPECT_EQ(ReadAll(ArchivePath()).size(), 2 * kArchiveRecordSize);
-    EXPECT_EQ(page->Info(), "Changed.");
+    EXPECT_EQ(page->Info().Bytes(), "Changed.");
     EXPECT_EQ(page->Shown().size(), 2u);
 }
 
@@ -203,7 +203,7 @@ TEST_F(SavedGamesPageTest, ExportAsMoveListAndGgfThenBackToTheList) {
     transcript->SetText("");
     ASSERT_TRUE(transcript->OpenFrom(file));
     EXPECT_EQ(transcript->Read().List, games[0].List);
-    EXPECT_EQ(transcript->Read().BlackName, "Anna");
+    EXPECT_EQ(transcript->Read().BlackName.Bytes(), "Anna");
     // Escape goes back to the list.
     transcript->EscapePressed();
     EXPECT_EQ(popup->CurrentPage(), TPageId::SavedGames);
@@ -225,7 +225,7 @@ TEST_F(SavedGamesPageTest, ImportedTextWithAnIllegalMoveReplaysTheMovesBeforeIt)
     });
     EXPECT_EQ(popup->ShowModal(), mrOk);
     EXPECT_EQ(firstOk, mrNone);
-    EXPECT_EQ(transcript->Status(), "Move 6 (a1) is not legal.");
+    EXPECT_EQ(transcript->Status().Bytes(), "Move 6 (a1) is not legal.");
     const auto request = page->TakeRequest();
     ASSERT_TRUE(request.has_value());
     EXPECT_EQ(request->Game.Moves,
@@ -242,7 +242,7 @@ TEST_F(SavedGamesPageTest, UnreadableTextStaysOnThePage) {
         popup->CloseModal(mrCancel);
     });
     EXPECT_EQ(popup->ShowModal(), mrCancel);
-    EXPECT_EQ(transcript->Status(), "Unreadable at 7.");
+    EXPECT_EQ(transcript->Status().Bytes(), "Unreadable at 7.");
     EXPECT_FALSE(page->TakeRequest().has_value());
 }
 

@@ -214,9 +214,9 @@ TEST_F(ProgramFlow, WholeGameAgainstTheComputerEndsOnTheResultPageAndIsSaved) {
     ASSERT_TRUE(ReadArchive(ArchiveFilePath(), records).Ok);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(QFileInfo(QString::fromStdString(ArchiveFilePath())).size(), 432);
-    EXPECT_EQ(records[0].BlackName, "Tester");
-    EXPECT_EQ(records[0].WhiteName, "Computer");
-    EXPECT_EQ(records[0].Comment, "played by the test");
+    EXPECT_EQ(records[0].BlackName.Bytes(), "Tester");
+    EXPECT_EQ(records[0].WhiteName.Bytes(), "Computer");
+    EXPECT_EQ(records[0].Comment.Bytes(), "played by the test");
     EXPECT_EQ(records[0].MoveOrder, game.FPosition.FMoveOrder);
     EXPECT_EQ(records[0].Duration, game.FGameTime);
     EXPECT_EQ(game.Settings().FSaveGameMode, sgmAlways);
@@ -247,7 +247,7 @@ TEST_F(ProgramFlow, DamagedSettingsGiveTheDefaultsAndAreWrittenWholeAtClose) {
     Start();
     EXPECT_TRUE(languagePageSeen);
     EXPECT_EQ(program->Game.Settings().FLanguage.Bytes(), "English");
-    EXPECT_EQ(LanguageText("POPUPGAMEOVER"), "Game summary");
+    EXPECT_EQ(LanguageText("POPUPGAMEOVER").Bytes(), "Game summary");
     EXPECT_NE(program->Game.FBlack.Name.Bytes(), "Tester");  // the default name
 
     program->Main->close();

@@ -62,11 +62,9 @@ int Fail(const std::string& message) {
     return kFailed;
 }
 
-std::string Utf8(const std::string& cp1250) { return Cp1250ToUtf8(cp1250); }
-
-// A list field: tabs and line breaks would split the line.
-std::string Field(const std::string& cp1250) {
-    std::string out = Utf8(cp1250);
+// A list field, printed as UTF-8: tabs and line breaks would split the line.
+std::string Field(const TCp1250Text& text) {
+    std::string out = Cp1250ToUtf8(text);
     for (char& c : out)
         if (c == '\t' || c == '\r' || c == '\n') c = ' ';
     return out;

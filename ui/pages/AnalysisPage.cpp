@@ -29,7 +29,9 @@ QIcon SizeDot(TMistakeSize size) {
     return QIcon(pm);
 }
 
-std::string SquareOf(TSquare sq) { return sq.Valid() ? SquareName(sq) : "-"; }
+TCp1250Text SquareOf(TSquare sq) {
+    return sq.Valid() ? Utf8ToCp1250Text(SquareName(sq)) : TCp1250Text("-");
+}
 
 }  // namespace
 
@@ -168,7 +170,7 @@ void TAnalysisPage::ShowAnalysis() {
     const auto [count, lost] = FillMistakes();
     if (analysis_.End == TAnalysisEnd::Complete && mistakes_.empty())
         lbMistakes->addItem(QText(LanguageText("ANALYSISNOMISTAKES")));
-    const std::string problem = AnalysisEndText(analysis_.End, module_, analysis_.FailedMove);
+    const TCp1250Text problem = AnalysisEndText(analysis_.End, module_, analysis_.FailedMove);
     if (!problem.empty()) {
         ShowInfo(problem, analysis_.End != TAnalysisEnd::Cancelled);
         return;
@@ -185,10 +187,11 @@ std::pair<std::array<int, 2>, std::array<int, 2>> TAnalysisPage::FillMistakes() 
     lbMistakes->clear();
     std::array<int, 2> count{}, lost{};  // black's, white's
     for (const TAnalysedMove& m : mistakes_) {
-        const std::string side = LanguageText(m.Side == kBlack ? "ANALYSISBLACK" : "ANALYSISWHITE");
-        const std::string text = FormatText(LanguageText("ANALYSISMISTAKE"),
-                                            {m.Number, side, SquareOf(m.Played), ValueText(m.Value),
-                                             SquareOf(m.BestMove), ValueText(m.Best), m.Loss()});
+        const TCp1250Text side = LanguageText(m.Side == kBlack ? "ANALYSISBLACK" : "ANALYSISWHITE");
+        const TCp1250Text text =
+            FormatText(LanguageText("ANALYSISMISTAKE"),
+                       {m.Number, side, SquareOf(m.Played), Utf8ToCp1250Text(ValueText(m.Value)),
+                        SquareOf(m.BestMove), Utf8ToCp1250Text(ValueText(m.Best)), m.Loss()});
         lbMistakes->addItem(new QListWidgetItem(SizeDot(MistakeSize(m.Loss())), QText(text)));
         const size_t i = m.Side == kBlack ? 0 : 1;
         ++count[i];
@@ -198,11 +201,11 @@ std::pair<std::array<int, 2>, std::array<int, 2>> TAnalysisPage::FillMistakes() 
     return {count, lost};
 }
 
-void TAnalysisPage::ShowInfo(const std::string& text, bool problem) {
+void TAnalysisPage::ShowInfo(const TCp1250Text& text, bool problem) {
     ShowMessageLine(*lbAnalysisInfo, *this, text, problem);
 }
 
-std::string TAnalysisPage::Info() const { return CpText(lbAnalysisInfo->text()); }
+TCp1250Text TAnalysisPage::Info() const { return ToCp1250Text(lbAnalysisInfo->text()); }
 
 void TAnalysisPage::ChooseStep(int step) {
     Cancel();

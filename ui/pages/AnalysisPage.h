@@ -54,7 +54,7 @@ public:
     // The mistakes listed, in the order of the game.
     const std::vector<TAnalysedMove>& Mistakes() const { return mistakes_; }
     // The text under the list.
-    std::string Info() const;
+    TCp1250Text Info() const;
 
     TAnalysisGraph* pbGraph = nullptr;
     TFlatListBox* lbMistakes = nullptr;
@@ -69,7 +69,7 @@ private:
     // The list of the mistakes judged so far; each side's mistakes and discs lost
     // (black's first).
     std::pair<std::array<int, 2>, std::array<int, 2>> FillMistakes();
-    void ShowInfo(const std::string& text, bool problem);
+    void ShowInfo(const TCp1250Text& text, bool problem);
     void Leave();
 
     TReplayRequest game_;

@@ -101,7 +101,7 @@ void TChatPage::SetLogColor(const QColor& c) {
     lbChatLog->viewport()->update();
 }
 
-void TChatPage::AddLine(const std::string& text, bool remote, bool white) {
+void TChatPage::AddLine(const TCp1250Text& text, bool remote, bool white) {
     // The oldest lines go first, so that a flood of lines can't fill the memory.
     while (lbChatLog->count() >= kMaxChatLines) delete lbChatLog->takeItem(0);
     auto* item = new QListWidgetItem(QText(text));
@@ -112,9 +112,9 @@ void TChatPage::AddLine(const std::string& text, bool remote, bool white) {
     lbChatLog->viewport()->update();
 }
 
-std::string TChatPage::Line(int i) const {
+TCp1250Text TChatPage::Line(int i) const {
     const QListWidgetItem* item = lbChatLog->item(i);
-    return item ? CpText(item->text()) : std::string();
+    return item ? ToCp1250Text(item->text()) : TCp1250Text();
 }
 
 void TChatPage::btSendClick() {
@@ -144,7 +144,8 @@ void TChatPage::ApplyTexts() {
 bool TChatPage::eventFilter(QObject* watched, QEvent* event) {
     // The field still showing the invitation is emptied when it gets the focus.
     if (watched == edMsgText && event->type() == QEvent::FocusIn &&
-        CpText(edMsgText->text()) == LanguageText("CHATDEFTEXT") && !edMsgText->text().isEmpty())
+        ToCp1250Text(edMsgText->text()) == LanguageText("CHATDEFTEXT") &&
+        !edMsgText->text().isEmpty())
         edMsgText->clear();
     return TPopupPage::eventFilter(watched, event);
 }

@@ -23,9 +23,9 @@ public:
 
     // Appends a line (Windows-1250); `remote`: the peer said it; `white`: its speaker
     // plays white.
-    void AddLine(const std::string& text, bool remote, bool white);
+    void AddLine(const TCp1250Text& text, bool remote, bool white);
     int LineCount() const { return lbChatLog->count(); }
-    std::string Line(int i) const;
+    TCp1250Text Line(int i) const;
     void ClearLog() { lbChatLog->clear(); }
 
     // Send: nothing for an empty field; otherwise sendRequested(message), the field is

@@ -19,8 +19,8 @@ namespace {
 
 // The section list's items and the sub-pages' captions before a language is applied.
 constexpr const char* kBuiltInItems[csSectionCount] = {"MMulti", "MAi", "MRules", "MNet", "MSkin"};
-constexpr const char* kBuiltInCaptions[csSectionCount] = {"Multimedia", "AI", "Rules", "Lan",
-                                                          "Skin"};
+constexpr TAsciiText kBuiltInCaptions[csSectionCount] = {"Multimedia", "AI", "Rules", "Lan",
+                                                         "Skin"};
 constexpr const char* kItemKeys[csSectionCount] = {"CMMULTI", "CMAI", "CMRULES", "CMNET", "CMSKIN"};
 constexpr const char* kCaptionKeys[csSectionCount] = {"MULTIMEDIASETUP", "AISETUP", "RULESSETUP",
                                                       "NETSETUP", "SKINSETUP"};
@@ -112,8 +112,8 @@ TConfigPage::TConfigPage(TfrmPopup& popup)
     flbConfigClick(0, false);
 }
 
-std::string TConfigPage::SectionCaption(int index) const {
-    return index >= 0 && index < csSectionCount ? captions_[size_t(index)] : std::string();
+TCp1250Text TConfigPage::SectionCaption(int index) const {
+    return index >= 0 && index < csSectionCount ? captions_[size_t(index)] : TCp1250Text();
 }
 
 int TConfigPage::CurrentSection() const { return pcConfig->currentIndex(); }

@@ -45,7 +45,7 @@ public:
     // the click sound only when the user chose it (and sound is available).
     void flbConfigClick(int index, bool fromUser);
     int CurrentSection() const;
-    std::string SectionCaption(int index) const;
+    TCp1250Text SectionCaption(int index) const;
 
     QFrame* pnlConfig = nullptr;
     TFlatListBox* flbConfig = nullptr;
@@ -60,5 +60,5 @@ public:
 
 private:
     std::array<TConfigSubPage*, csSectionCount> sections_{};
-    std::array<std::string, csSectionCount> captions_;  // Windows-1250
+    std::array<TCp1250Text, csSectionCount> captions_;
 };

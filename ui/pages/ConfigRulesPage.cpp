@@ -50,7 +50,7 @@ QPixmap TConfigRulesPage::VariantPicture(int index) const {
 
 void TConfigRulesPage::ApplyTexts() {
     SetLabelText(lbStartupType, LanguageText("STARTUPTYPE"));
-    const std::string variant = LanguageText("VARIANT");
+    const TCp1250Text variant = LanguageText("VARIANT");
     cbStartupType->setItemText(
         0, QText(FormatText("%s %d (%s)", {variant, 1, LanguageText("DEFAULT")})));
     for (int i = 1; i <= 3; ++i)

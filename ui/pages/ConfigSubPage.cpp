@@ -26,7 +26,7 @@ QLabel* TConfigSubPage::Label(const char* name, int x, int y, const QString& tex
     return l;
 }
 
-void TConfigSubPage::SetLabelText(QLabel* label, const std::string& cp1250) {
-    label->setText(QText(cp1250 + ":"));
+void TConfigSubPage::SetLabelText(QLabel* label, const TCp1250Text& text) {
+    label->setText(QText(text + ":"));
     label->adjustSize();
 }

@@ -38,7 +38,7 @@ protected:
     // A plain label in the panel's text colour at (x, y), sized to its text.
     QLabel* Label(const char* name, int x, int y, const QString& text = {});
     // A label that takes a language text followed by ":".
-    static void SetLabelText(QLabel* label, const std::string& cp1250);
+    static void SetLabelText(QLabel* label, const TCp1250Text& text);
 
 private:
     TfrmPopup& popup_;

@@ -50,7 +50,7 @@ QPixmap DrawnSaveImage(int mode) {
 
 }  // namespace
 
-std::string PointsWord(int count) {
+TCp1250Text PointsWord(int count) {
     switch (CountForm(count)) {
         case TCountForm::Zero:
             return LanguageText("POINTS0");
@@ -63,14 +63,14 @@ std::string PointsWord(int count) {
     }
 }
 
-std::string ShownPlayerName(const TPlayer& player) {
+TCp1250Text ShownPlayerName(const TPlayer& player) {
     switch (player.Kind) {
         case kComputer:
             return LanguageText("PLAYERCOMP");
         case kRemote:
-            return "@" + player.Name.Bytes();
+            return "@" + player.Name.Text();
         default:
-            return player.Name.Bytes();
+            return player.Name.Text();
     }
 }
 
@@ -78,9 +78,9 @@ TGameOverText BuildGameOverText(const TGame& game, TSide winner) {
     TGameOverText out;
     const int b = game.FBlack.DiskCount;
     const int w = game.FWhite.DiskCount;
-    const std::string format = LanguageText("SUMMARY") + ":\r\n  " + LanguageText("BLACKPOINTS") +
+    const TCp1250Text format = LanguageText("SUMMARY") + ":\r\n  " + LanguageText("BLACKPOINTS") +
                                "\r\n  " + LanguageText("WHITEPOINTS") + "\r\n  %s\r\n\r\n  %s";
-    std::string margin;
+    TCp1250Text margin;
     const int d = std::abs(b - w);
     if (winner == kBlack || winner == kWhite) {
         const TPlayer& p = winner == kBlack ? game.FBlack : game.FWhite;
@@ -93,7 +93,7 @@ TGameOverText BuildGameOverText(const TGame& game, TSide winner) {
         out.Headline = LanguageText("DRAW") + "!";
         out.Cup = pic::kCupDraw;
     }
-    const std::string time = GameTimeText(uint32_t(std::max<int32_t>(game.FGameTime, 0)));
+    const TCp1250Text time = GameTimeText(uint32_t(std::max<int32_t>(game.FGameTime, 0)));
     out.Summary = FormatText(format, {b, PointsWord(b), w, PointsWord(w), margin, time});
     return out;
 }

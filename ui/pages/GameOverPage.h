@@ -17,15 +17,15 @@ class TFlatButton;
 // The language text for a count of discs: "POINTS0" (0), "POINTS1" (1), "POINTS2-4"
 // (the few counts of CountForm: 2-4, 22-24, 32-34, ..., not 12-14), "POINTSELSE" (any
 // other count).
-std::string PointsWord(int count);
+TCp1250Text PointsWord(int count);
 // A side's name as the main window shows it: a computer's text, "@" before a remote
 // person's name, a local person's name as it stands.
-std::string ShownPlayerName(const TPlayer& player);
+TCp1250Text ShownPlayerName(const TPlayer& player);
 
 // What the result page shows for a game whose disc counts are up to date.
 struct TGameOverText {
-    std::string Headline;   // Windows-1250
-    std::string Summary;    // lines split by \r\n
+    TCp1250Text Headline;
+    TCp1250Text Summary;    // lines split by \r\n
     std::string Cup;        // "cup_black", "cup_white" or "cup_draw"
     bool Applause = false;  // a local person won
 };

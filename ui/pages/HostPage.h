@@ -11,10 +11,10 @@ class THostPage : public TPopupPage {
 public:
     explicit THostPage(TfrmPopup& popup);
 
-    void SetStatus(const std::string& text);
+    void SetStatus(const TCp1250Text& text);
     // `addresses` may hold "\r\n" line breaks.
-    void SetAddresses(const std::string& text);
-    std::string Status() const;
+    void SetAddresses(const TCp1250Text& text);
+    TCp1250Text Status() const;
 
     // Pending events, the click, pending events, then cancelled() (which stops the
     // hosting), then the dialog closes with Cancel.

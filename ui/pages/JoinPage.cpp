@@ -74,7 +74,7 @@ void TJoinPage::SetJoinState(int state) {
             edHostName->setEnabled(false);
             PaintBox(kDisabledGrey);
             btClientConnect->setVisible(false);
-            SetStatus(FormatText(LanguageText("DNSLOOKUP"), {HostText().Bytes()}));
+            SetStatus(FormatText(LanguageText("DNSLOOKUP"), {HostText()}));
             break;
         default:
             break;
@@ -82,9 +82,9 @@ void TJoinPage::SetJoinState(int state) {
     unsetCursor();
 }
 
-void TJoinPage::SetStatus(const std::string& text) { lbFindStatus->setText(QText(text)); }
+void TJoinPage::SetStatus(const TCp1250Text& text) { lbFindStatus->setText(QText(text)); }
 
-std::string TJoinPage::Status() const { return CpText(lbFindStatus->text()); }
+TCp1250Text TJoinPage::Status() const { return ToCp1250Text(lbFindStatus->text()); }
 
 TCp1250Text TJoinPage::HostText() const { return ToCp1250Text(edHostName->currentText()); }
 

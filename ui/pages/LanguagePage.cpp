@@ -95,15 +95,15 @@ void TLanguagePage::FillLanguageList() {
         else EndWithoutLanguages();
         return;
     }
-    std::vector<std::string> names;
+    std::vector<TCp1250Text> names;
     for (const LanguageEntry& e : entries_) {
         names.push_back(e.name);
         cbLangSelect->addItem(QText(e.name));
     }
     TGame* game = Popup().Host().Game();
     const int pick =
-        PreselectLanguage(names, game ? game->Settings().FLanguage.Bytes() : std::string(),
-                          game ? game->Settings().FSetupLanguage.Bytes() : std::string());
+        PreselectLanguage(names, game ? game->Settings().FLanguage.Text() : TCp1250Text(),
+                          game ? game->Settings().FSetupLanguage.Text() : TCp1250Text());
     cbLangSelect->setCurrentIndex(pick);
 }
 
@@ -111,8 +111,7 @@ void TLanguagePage::TakeChoice(int result) {
     TGame* game = Popup().Host().Game();
     const int i = cbLangSelect->currentIndex();
     if (result == mrOk && game && i >= 0 && size_t(i) < entries_.size())
-        game->Settings().FLanguage =
-            TCp1250Text::FromBytes(ChosenLanguageName(entries_[size_t(i)].name));
-    if (game) LoadLanguage(game->Settings().FLanguage.Bytes(), false);
+        game->Settings().FLanguage = ChosenLanguageName(entries_[size_t(i)].name);
+    if (game) LoadLanguage(game->Settings().FLanguage.Text(), false);
     if (LanguageChangedHandler()) LanguageChangedHandler()();
 }

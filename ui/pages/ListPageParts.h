@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "Cp1250.h"
+
 class QLabel;
 class TFlatButton;
 class TOwnerDrawnCombo;
@@ -23,9 +25,9 @@ TOwnerDrawnCombo* MakeTopRowBox(TPopupPage& page, const char* name, int x, int w
 
 // The two-line message under the big box, word-wrapped, in the small font.
 QLabel* MakeMessageLine(TPopupPage& page, const char* name);
-// `text` (Windows-1250) on the message line: kProblemText for a problem, otherwise the
+// `text` on the message line: kProblemText for a problem, otherwise the
 // popup's text colour.
-void ShowMessageLine(QLabel& line, const TPopupPage& page, const std::string& text, bool problem);
+void ShowMessageLine(QLabel& line, const TPopupPage& page, const TCp1250Text& text, bool problem);
 
 // A button of the bottom row at `x`, with its built-in caption (UTF-8) until a language
 // is applied. A click plays the click sound, then runs `clicked`.

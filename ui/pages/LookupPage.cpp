@@ -143,7 +143,7 @@ bool TLookupPage::Prepare() {
     if (!discovery_ || !discovery_->Listen(true, &error)) {
         active_ = false;
         SetBusyCursor(false);
-        Popup().ShowWarning(FormatText(LanguageText("NETERROR"), {error}));
+        Popup().ShowWarning(FormatText(LanguageText("NETERROR"), {Utf8ToCp1250Text(error)}));
         return false;
     }
     // 3. The status; the search itself starts once the window is on screen.
@@ -172,7 +172,8 @@ void TLookupPage::StartSearch() {
         // Sent on no interface: said here, and Skip goes on to the join page.
         discovery_->Listen(false);
         SetBusyCursor(false);
-        lbLookupStatus->setText(QText(FormatText(LanguageText("SEARCHSENDFAILED"), {error})));
+        lbLookupStatus->setText(
+            QText(FormatText(LanguageText("SEARCHSENDFAILED"), {Utf8ToCp1250Text(error)})));
         return;
     }
     const TGame* game = Popup().Host().Game();

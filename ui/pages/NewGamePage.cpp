@@ -110,25 +110,26 @@ TNewGamePage::TNewGamePage(TfrmPopup& popup)
                                                                            : Qt::NoFocus);
 
     // The built-in texts, until a language file is applied.
-    SetKindItems(Utf8ToCp1250("Gracz Lokalny"), "Komputer", "Gracz Zdalny");
+    SetKindItems(Utf8ToCp1250Text("Gracz Lokalny"), TCp1250Text("Komputer"),
+                 TCp1250Text("Gracz Zdalny"));
     for (TOwnerDrawnCombo* box : {cbPlayerBlackLevel, cbPlayerWhiteLevel})
         for (int i = 1; i <= 3; ++i) box->addItem(QStringLiteral("Poziom %1").arg(i));
     ClickStep(cbPlayerBlackType);
     ClickStep(cbPlayerWhiteType);
 }
 
-void TNewGamePage::SetKindItems(const std::string& local, const std::string& comp,
-                                const std::string& remote) {
-    const std::string texts[3] = {local, comp, remote};
+void TNewGamePage::SetKindItems(const TCp1250Text& local, const TCp1250Text& comp,
+                                const TCp1250Text& remote) {
+    const TCp1250Text texts[3] = {local, comp, remote};
     for (TOwnerDrawnCombo* box : {cbPlayerBlackType, cbPlayerWhiteType}) {
         if (box->count() == 0)
-            for (const std::string& t : texts) box->addItem(QText(t));
+            for (const TCp1250Text& t : texts) box->addItem(QText(t));
         else
             for (int i = 0; i < 3; ++i) box->setItemText(i, QText(texts[i]));
     }
 }
 
-void TNewGamePage::SetLevelItems(const std::string& level) {
+void TNewGamePage::SetLevelItems(const TCp1250Text& level) {
     for (TOwnerDrawnCombo* box : {cbPlayerBlackLevel, cbPlayerWhiteLevel})
         for (int i = 0; i < box->count(); ++i)
             box->setItemText(i, QText(FormatText("%s %d", {level, i + 1})));

@@ -44,8 +44,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void SetKindItems(const std::string& local, const std::string& comp, const std::string& remote);
-    void SetLevelItems(const std::string& level);
+    void SetKindItems(const TCp1250Text& local, const TCp1250Text& comp, const TCp1250Text& remote);
+    void SetLevelItems(const TCp1250Text& level);
     bool PopupShowing() const;
 
     bool levelsVisible_ = true;

@@ -7,10 +7,7 @@
 
 #include "Cp1250.h"
 
-inline QString QText(const std::string& cp1250) {
-    return QString::fromStdString(Cp1250ToUtf8(cp1250));
-}
-inline std::string CpText(const QString& s) { return Utf8ToCp1250(s.toStdString()); }
+// The crossings between Qt's text and Windows-1250 text.
 inline TCp1250Text ToCp1250Text(const QString& s) { return Utf8ToCp1250Text(s.toStdString()); }
 inline QString QText(const TCp1250Text& text) { return QString::fromStdString(Cp1250ToUtf8(text)); }
 

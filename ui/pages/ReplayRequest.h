@@ -5,14 +5,15 @@
 #include <optional>
 #include <string>
 
+#include "Cp1250.h"
 #include "MoveList.h"
 
 class TGame;
 
 struct TReplayRequest {
-    TMoveList Game;                    // start variant and the moves to replay
-    std::string BlackName, WhiteName;  // Windows-1250
-    double Start = 0.0;                // days since 1899-12-30; 0 when not known
+    TMoveList Game;  // start variant and the moves to replay
+    TCp1250Text BlackName, WhiteName;
+    double Start = 0.0;  // days since 1899-12-30; 0 when not known
 };
 
 // The game on the board with the names as saving stores them (a computer player by its

@@ -32,8 +32,8 @@ void ShowErrorBox(QWidget& page, const std::string& error) {
 
 int StoredLength(const QString& text) { return int(text.size() + text.count(QLatin1Char('\n'))); }
 
-std::string SaveName(const TPlayer& p) {
-    return p.Kind == kComputer ? LanguageText("PLAYERCOMP") : p.Name.Bytes();
+TCp1250Text SaveName(const TPlayer& p) {
+    return p.Kind == kComputer ? LanguageText("PLAYERCOMP") : p.Name.Text();
 }
 
 }  // namespace
@@ -119,9 +119,9 @@ void TSavePage::Prepare() {
     const QSignalBlocker b1(edSaveNameBlack), b2(edSaveNameWhite), b3(edSaveComment),
         b4(cbSaveCategory);
     cbSaveCategory->clear();
-    std::vector<std::string> categories;
+    std::vector<TCp1250Text> categories;
     LoadArchiveCategories(categories);  // an unreadable archive offers no categories
-    for (const std::string& c : categories) cbSaveCategory->addItem(QText(c));
+    for (const TCp1250Text& c : categories) cbSaveCategory->addItem(QText(c));
     if (TGame* game = Popup().Host().Game()) {
         edSaveNameWhite->setText(QText(SaveName(game->FWhite)).left(kSaveNameMax));
         edSaveNameBlack->setText(QText(SaveName(game->FBlack)).left(kSaveNameMax));
@@ -138,8 +138,8 @@ void TSavePage::OkClicked() {
         return;
     }
     const TArchiveStatus status = SaveGameToArchive(
-        *game, CpText(cbSaveCategory->currentText()), CpText(edSaveNameBlack->text()),
-        CpText(edSaveNameWhite->text()), CpText(edSaveComment->toPlainText()));
+        *game, ToCp1250Text(cbSaveCategory->currentText()), ToCp1250Text(edSaveNameBlack->text()),
+        ToCp1250Text(edSaveNameWhite->text()), ToCp1250Text(edSaveComment->toPlainText()));
     if (status.Ok) {
         Popup().CloseModal(mrOk);
         return;

@@ -47,7 +47,8 @@ int TSavedGamesModel::rowCount(const QModelIndex& parent) const {
 QVariant TSavedGamesModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || role != Qt::DisplayRole) return {};
     const TArchiveEntry& e = page_.Listing().Entry(page_.Shown().at(size_t(index.row())));
-    return QText(FormatGameDate(e.Start) + "  " + e.BlackName + " - " + e.WhiteName);
+    return QString::fromStdString(FormatGameDate(e.Start)) + QStringLiteral("  ") +
+           QText(e.BlackName) + QStringLiteral(" - ") + QText(e.WhiteName);
 }
 
 QSize TSavedGamesDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
@@ -170,9 +171,11 @@ QColor TSavedGamesPage::SelectColor() const { return WinColor(Popup().FSelectCol
 
 void TSavedGamesPage::Prepare(const std::string& path) {
     request_.reset();
-    notice_.clear();
+    notice_ = {};
     const TArchiveStatus status = listing_.Load(path.empty() ? ArchiveFilePath() : path);
-    if (!status.Ok) notice_ = FormatText(LanguageText("ARCHIVEERROR"), {status.Error});
+    // The system's message is UTF-8 (in the user's language).
+    if (!status.Ok)
+        notice_ = FormatText(LanguageText("ARCHIVEERROR"), {Utf8ToCp1250Text(status.Error)});
     else if (listing_.TrailingBytes() > 0)
         notice_ = FormatText(LanguageText("ARCHIVEPARTIAL"), {int(listing_.TrailingBytes())});
     else if (listing_.Count() == 0) notice_ = LanguageText("ARCHIVEEMPTY");
@@ -193,7 +196,7 @@ void TSavedGamesPage::FillCategories() {
     const QSignalBlocker block(cbFilterCategory);
     cbFilterCategory->clear();
     cbFilterCategory->addItem(QText(LanguageText("ALLCATEGORIES")));
-    for (const std::string& c : categories_) cbFilterCategory->addItem(QText(c));
+    for (const TCp1250Text& c : categories_) cbFilterCategory->addItem(QText(c));
     if (hasUncategorised_) cbFilterCategory->addItem(QText(LanguageText("NOCATEGORY")));
     cbFilterCategory->setCurrentIndex(0);
 }
@@ -206,7 +209,7 @@ void TSavedGamesPage::ApplyFilter() {
         if (std::size_t(item) <= categories_.size())
             filter.Category = categories_[size_t(item - 1)];
     }
-    filter.Name = CpText(edFilterName->text());
+    filter.Name = ToCp1250Text(edFilterName->text());
     shown_ = listing_.Select(filter);
     model_->Reset();
     const QString count =
@@ -240,7 +243,7 @@ void TSavedGamesPage::SelectRow(int row) {
     lvGames->scrollTo(i);
 }
 
-std::string TSavedGamesPage::DamageText(const TArchiveEntry& e) const {
+TCp1250Text TSavedGamesPage::DamageText(const TArchiveEntry& e) const {
     switch (e.Fault) {
         case TRecordFault::TextTooLong:
             return LanguageText("DAMAGEDTEXT");
@@ -250,7 +253,7 @@ std::string TSavedGamesPage::DamageText(const TArchiveEntry& e) const {
             return LanguageText("DAMAGEDSTART");
         case TRecordFault::IllegalMove:
             return FormatText(LanguageText("DAMAGEDMOVE"),
-                              {e.FaultMove, SquareText(e.FaultSquare)});
+                              {e.FaultMove, Utf8ToCp1250Text(SquareText(e.FaultSquare))});
         case TRecordFault::NoDate:
             return LanguageText("DAMAGEDDATE");
         case TRecordFault::None:
@@ -259,11 +262,11 @@ std::string TSavedGamesPage::DamageText(const TArchiveEntry& e) const {
     return {};
 }
 
-void TSavedGamesPage::ShowMessage(const std::string& text, bool problem) {
+void TSavedGamesPage::ShowMessage(const TCp1250Text& text, bool problem) {
     ShowMessageLine(*lbGameInfo, *this, text, problem);
 }
 
-std::string TSavedGamesPage::Info() const { return CpText(lbGameInfo->text()); }
+TCp1250Text TSavedGamesPage::Info() const { return ToCp1250Text(lbGameInfo->text()); }
 
 void TSavedGamesPage::ShowDetails() {
     const int row = CurrentRow();
@@ -277,14 +280,14 @@ void TSavedGamesPage::ShowDetails() {
         return;
     }
     // Moves and game time, then the comment on its own lines.
-    std::string text = FormatText(LanguageText("GAMEMOVES"), {e.Moves}) + "    " +
+    TCp1250Text text = FormatText(LanguageText("GAMEMOVES"), {e.Moves}) + "    " +
                        GameTimeText(uint32_t(std::max(e.Duration, 0)));
     if (!e.Comment.empty()) {
-        std::string comment = e.Comment;
+        std::string comment = e.Comment.Bytes();
         for (std::size_t at = comment.find("\r\n"); at != std::string::npos;
              at = comment.find("\r\n", at))
             comment.replace(at, 2, " ");
-        text += "\n" + comment;
+        text += "\n" + TCp1250Text::FromBytes(comment);
     }
     if (!notice_.empty()) text = notice_ + "\n" + text;
     ShowMessage(text, false);
@@ -331,8 +334,9 @@ void TSavedGamesPage::DeleteChosen() {
     if (row < 0) return;
     const std::size_t i = shown_[size_t(row)];
     const TArchiveEntry& e = listing_.Entry(i);
-    const std::string question =
-        FormatText(LanguageText("DELETEASK"), {e.BlackName, e.WhiteName, FormatGameDate(e.Start)});
+    const TCp1250Text question =
+        FormatText(LanguageText("DELETEASK"),
+                   {e.BlackName, e.WhiteName, Utf8ToCp1250Text(FormatGameDate(e.Start))});
     bool yes;
     if (ask_) {
         yes = ask_(question);

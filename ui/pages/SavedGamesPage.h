@@ -80,11 +80,11 @@ public:
     // Deletes the chosen game after asking (`ask` replaces the question box in tests:
     // true to delete).
     void DeleteChosen();
-    void SetDeleteQuestion(std::function<bool(const std::string& question)> ask) {
+    void SetDeleteQuestion(std::function<bool(const TCp1250Text& question)> ask) {
         ask_ = std::move(ask);
     }
     // The text under the list (messages, the chosen game's details).
-    std::string Info() const;
+    TCp1250Text Info() const;
 
     TOwnerDrawnCombo* cbFilterCategory = nullptr;
     TFlatEdit* edFilterName = nullptr;
@@ -104,22 +104,22 @@ protected:
 private:
     void FillCategories();
     void ShowDetails();
-    void ShowMessage(const std::string& text, bool problem);
+    void ShowMessage(const TCp1250Text& text, bool problem);
     // The chosen game's replay, or a message why it has none.
     std::optional<TReplayRequest> ChosenGame();
     void OpenTranscript(bool import);
     // The analysis page for the chosen game; back here with OK.
     void OpenAnalysis();
-    std::string DamageText(const TArchiveEntry& e) const;
+    TCp1250Text DamageText(const TArchiveEntry& e) const;
 
     TArchiveListing listing_;
     std::vector<std::size_t> shown_;
     TSavedGamesModel* model_ = nullptr;
-    std::vector<std::string> categories_;  // of the category box's items 1..
+    std::vector<TCp1250Text> categories_;  // of the category box's items 1..
     bool hasUncategorised_ = false;
-    std::string notice_;  // a message about the archive as a whole
+    TCp1250Text notice_;  // a message about the archive as a whole
     std::optional<TReplayRequest> request_;
-    std::function<bool(const std::string&)> ask_;
+    std::function<bool(const TCp1250Text&)> ask_;
 };
 
 // Shows the saved-games page modally (the archive read anew); mrOk when a game is to be

@@ -70,7 +70,7 @@ void TTranscriptPage::FillBoxes() {
     cbVariant->clear();
     cbVariant->addItem(language ? QText(LanguageText("VARIANTAUTO"))
                                 : QStringLiteral("Start według ruchów"));
-    const std::string word = language ? LanguageText("VARIANT") : "Wariant";
+    const TCp1250Text word = language ? LanguageText("VARIANT") : TCp1250Text("Wariant");
     for (int n = 1; n <= 4; ++n) cbVariant->addItem(QText(FormatText("%s %d", {word, n})));
     cbVariant->setCurrentIndex(variant);
     edText->setPlaceholderText(language ? QText(LanguageText("TRANSCRIPTHELP")) : QString());
@@ -133,9 +133,9 @@ void TTranscriptPage::SetText(const std::string& utf8) {
     edText->setPlainText(QString::fromStdString(utf8));
 }
 
-std::string TTranscriptPage::Status() const { return CpText(lbStatus->text()); }
+TCp1250Text TTranscriptPage::Status() const { return ToCp1250Text(lbStatus->text()); }
 
-void TTranscriptPage::ShowStatus(const std::string& text, bool problem) {
+void TTranscriptPage::ShowStatus(const TCp1250Text& text, bool problem) {
     ShowMessageLine(*lbStatus, *this, text, problem);
 }
 
@@ -144,7 +144,7 @@ TImportedGame TTranscriptPage::Read() const {
     return ImportGame(Text(), v >= 1 ? std::optional<uint8_t>(uint8_t(v - 1)) : std::nullopt);
 }
 
-std::string TTranscriptPage::ProblemText(const TImportedGame& game) const {
+TCp1250Text TTranscriptPage::ProblemText(const TImportedGame& game) const {
     switch (game.Error) {
         case TImportError::Unreadable:
             return FormatText(LanguageText("IMPORTUNREADABLE"), {int(game.ErrorAt) + 1});
@@ -155,7 +155,8 @@ std::string TTranscriptPage::ProblemText(const TImportedGame& game) const {
         case TImportError::NoMoves:
             return LanguageText("IMPORTEMPTY");
         case TImportError::IllegalMove:
-            return FormatText(LanguageText("IMPORTILLEGAL"), {game.Move, game.MoveText});
+            return FormatText(LanguageText("IMPORTILLEGAL"),
+                              {game.Move, Utf8ToCp1250Text(game.MoveText)});
         case TImportError::None:
             break;
     }
@@ -208,25 +209,23 @@ bool TTranscriptPage::SaveTo(const std::string& path) {
     QByteArray text = edText->toPlainText().toUtf8();
     if (!text.endsWith('\n')) text.append('\n');
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        ShowStatus(
-            FormatText(LanguageText("FILEERROR"), {Utf8ToCp1250(path), CpText(file.errorString())}),
-            true);
+        ShowStatus(FormatText(LanguageText("FILEERROR"),
+                              {Utf8ToCp1250Text(path), ToCp1250Text(file.errorString())}),
+                   true);
         return false;
     }
-    ShowStatus(
-        FormatText(
-            LanguageText("TRANSCRIPTSAVED"),
-            {Utf8ToCp1250(QFileInfo(QString::fromStdString(path)).fileName().toStdString())}),
-        false);
+    ShowStatus(FormatText(LanguageText("TRANSCRIPTSAVED"),
+                          {ToCp1250Text(QFileInfo(QString::fromStdString(path)).fileName())}),
+               false);
     return true;
 }
 
 bool TTranscriptPage::OpenFrom(const std::string& path) {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) {
-        ShowStatus(
-            FormatText(LanguageText("FILEERROR"), {Utf8ToCp1250(path), CpText(file.errorString())}),
-            true);
+        ShowStatus(FormatText(LanguageText("FILEERROR"),
+                              {Utf8ToCp1250Text(path), ToCp1250Text(file.errorString())}),
+                   true);
         return false;
     }
     const QByteArray bytes = file.read(kLargestFile);

@@ -38,7 +38,7 @@ public:
     // The text box, as the user sees it (UTF-8).
     std::string Text() const;
     void SetText(const std::string& utf8);
-    std::string Status() const;
+    TCp1250Text Status() const;
     // 0 move list, 1 GGF.
     void SetFormat(int format);
     // The game the text is read as (start variant from the start box).
@@ -58,8 +58,8 @@ public:
 
 private:
     void ShowGame();
-    void ShowStatus(const std::string& text, bool problem);
-    std::string ProblemText(const TImportedGame& game) const;
+    void ShowStatus(const TCp1250Text& text, bool problem);
+    TCp1250Text ProblemText(const TImportedGame& game) const;
     void FillBoxes();
 
     std::optional<TReplayRequest> source_;  // the exported game, until the text is edited

@@ -10,8 +10,8 @@ class TWarningPage : public TWarningPageBase {
 public:
     explicit TWarningPage(TfrmPopup& popup);
 
-    void SetMessage(const std::string& text) override;
-    std::string Message() const;
+    void SetMessage(const TCp1250Text& text) override;
+    TCp1250Text Message() const;
     // OK only closes the message: whatever page it replaced was not confirmed.
     void OkClicked() override;
 
