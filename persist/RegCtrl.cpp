@@ -181,6 +181,26 @@ std::string SettingsFilePath() {
     return base + "Quorvel/quorvel.ini";
 }
 
+namespace {
+
+// The stored hosts, in the order host00..host07 with missing names skipped. Empty when
+// the store can not be read.
+std::vector<TCp1250Text> ReadHosts(QSettings& store) {
+    std::vector<TCp1250Text> hosts;
+    TStoreKey key(store, kHostsGroup);
+    try {
+        key.CheckReadable();
+        for (int i = 0; i < kMaxHosts; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "host%.2d", i);
+            if (key.ValueExists(name)) hosts.push_back(ToCp1250(key.ReadText(name)));
+        }
+    } catch (const TStoreError&) { hosts.clear(); }
+    return hosts;
+}
+
+}  // namespace
+
 void LoadSettings(TSettings& settings, TPlayer& black, TPlayer& white) {
     const auto store = OpenStore();
     TStoreKey key(*store, kSettingsGroup);
@@ -240,6 +260,9 @@ void LoadSettings(TSettings& settings, TPlayer& black, TPlayer& white) {
     try {
         if (key.ValueExists(kMapRouterPort)) settings.FMapRouterPort = key.ReadBool(kMapRouterPort);
     } catch (const TStoreError&) {}
+
+    // Their own group, read through a store of its own (the settings group is open here).
+    settings.FHosts = ReadHosts(*OpenStore());
 }
 
 bool SaveSettings(const TSettings& settings, const TPlayer& black, const TPlayer& white) {
@@ -273,7 +296,9 @@ bool SaveSettings(const TSettings& settings, const TPlayer& black, const TPlayer
         // Ours alone (see LoadSettings); a copy that does not know it leaves it be.
         key.WriteBool(kMapRouterPort, settings.FMapRouterPort);
     }
-    {
+    // The hosts only when they changed since they were read, so that a list written by
+    // hand (with gaps, or more than the program reads) stays as it is.
+    if (settings.FHosts != ReadHosts(*store)) {
         TStoreKey key(*store, kHostsGroup);
         for (int i = 0; i < kMaxHosts && i < static_cast<int>(settings.FHosts.size()); ++i) {
             char name[16];
@@ -285,19 +310,4 @@ bool SaveSettings(const TSettings& settings, const TPlayer& black, const TPlayer
     // failed write leaves the old store as it was.
     store->sync();
     return store->status() == QSettings::NoError;
-}
-
-std::vector<TCp1250Text> LoadHosts() {
-    std::vector<TCp1250Text> hosts;
-    const auto store = OpenStore();
-    TStoreKey key(*store, kHostsGroup);
-    try {
-        key.CheckReadable();
-        for (int i = 0; i < kMaxHosts; ++i) {
-            char name[16];
-            std::snprintf(name, sizeof name, "host%.2d", i);
-            if (key.ValueExists(name)) hosts.push_back(ToCp1250(key.ReadText(name)));
-        }
-    } catch (const TStoreError&) { hosts.clear(); }
-    return hosts;
 }

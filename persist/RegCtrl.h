@@ -35,16 +35,15 @@ struct TSettings;
 std::string SettingsFilePath();
 
 // Fills `settings` and the stored choices of the two players (name, kind, level) from the
-// store. The hosts are left alone: LoadHosts reads them when the join page opens. Never
-// fails: a missing or damaged store gives the defaults, all of the main block together.
+// store. Never fails: a missing or damaged store gives the defaults, all of the main
+// block together. The join page's hosts (settings.FHosts) are read apart from the main
+// block: host00..host07 in that order with missing names skipped, none when one of them
+// can not be read.
 void LoadSettings(TSettings& settings, TPlayer& black, TPlayer& white);
 
-// Writes `settings`, the players' choices and the first 8 of settings.FHosts to the
-// store. Stored hosts beyond FHosts.size() are left as they are. "First Run" is always
+// Writes `settings`, the players' choices and, when they differ from the stored ones, the
+// first 8 of settings.FHosts to the store. Stored hosts beyond FHosts.size() are left as
+// they are. "First Run" is always
 // written as false. Returns false when the file could not be written; the store then
 // keeps its old contents. Callers at exit may ignore the result.
 bool SaveSettings(const TSettings& settings, const TPlayer& black, const TPlayer& white);
-
-// The stored hosts, in the order host00..host07 with missing names skipped. Empty when
-// the store can not be read.
-std::vector<TCp1250Text> LoadHosts();

@@ -226,8 +226,7 @@ bool TNetUi::RunLookup() {
 }
 
 int TNetUi::ShowJoinPage() {
-    // The remembered hosts, every time the page opens.
-    game_.Settings().FHosts = LoadHosts();
+    // The remembered hosts: those stored, and those joined since the start.
     joinPage_->SetHosts(game_.Settings().FHosts);
     joinPage_->SetStatus(LanguageText("CONNECTION"));
     return popup_.ShowJoin();

@@ -33,10 +33,12 @@ struct TStored {
 void Load(TStored& v) { LoadSettings(v.S, v.FBlack, v.FWhite); }
 bool Save(const TStored& v) { return SaveSettings(v.S, v.FBlack, v.FWhite); }
 
-// LoadHosts() in UTF-8.
+// The hosts LoadSettings reads, in UTF-8.
 std::vector<std::string> StoredHosts() {
+    TStored v;
+    Load(v);
     std::vector<std::string> hosts;
-    for (const TCp1250Text& h : LoadHosts()) hosts.push_back(Cp1250ToUtf8(h));
+    for (const TCp1250Text& h : v.S.FHosts) hosts.push_back(Cp1250ToUtf8(h));
     return hosts;
 }
 
@@ -190,7 +192,7 @@ TEST_F(SettingsStoreTest, FirstStartGivesDefaults) {
     Load(g);
     ExpectBlockBDefaults(g);
     EXPECT_TRUE(g.S.FSetupLanguage.empty());
-    EXPECT_TRUE(LoadHosts().empty());
+    EXPECT_TRUE(g.S.FHosts.empty());
 }
 
 TEST_F(SettingsStoreTest, ReadingCreatesTheMissingStore) {
@@ -203,7 +205,6 @@ TEST_F(SettingsStoreTest, ReadingCreatesTheMissingStore) {
              TStored g;
              Load(g);
          }},
-        {"LoadHosts", [] { LoadHosts(); }},
     };
     for (const auto& r : rows) {
         fs::remove_all(root_ / "config");
@@ -235,10 +236,10 @@ TEST_F(SettingsStoreTest, FileFollowsXdgConfigHome) {
 }
 
 TEST_F(SettingsStoreTest, RoundTripKeepsEveryField) {
-    StoreCustom();
+    const TStored want = WithHosts({"łódź.lan", "192.0.2.7"});
+    ASSERT_TRUE(Save(want));
     TStored g;
     Load(g);
-    const TStored want = Custom();
     EXPECT_EQ(g.FWhite.Name, want.FWhite.Name);
     EXPECT_EQ(g.FBlack.Name, want.FBlack.Name);
     EXPECT_EQ(g.S.FLanguage, want.S.FLanguage);
@@ -263,7 +264,7 @@ TEST_F(SettingsStoreTest, RoundTripKeepsEveryField) {
     EXPECT_EQ(g.S.FSkin, want.S.FSkin);
     EXPECT_EQ(g.S.FLibName, want.S.FLibName);
     EXPECT_EQ(g.S.FMapRouterPort, want.S.FMapRouterPort);
-    EXPECT_TRUE(g.S.FHosts.empty());  // read when the join page opens
+    EXPECT_EQ(g.S.FHosts, want.S.FHosts);
 }
 
 TEST_F(SettingsStoreTest, StoredValuesAreTypedAndUtf8) {
@@ -333,7 +334,7 @@ TEST_F(SettingsStoreTest, UnreadableStoreGivesDefaults) {
     g.S.FSkin.clear();
     Load(g);
     ExpectBlockBDefaults(g);
-    EXPECT_TRUE(LoadHosts().empty());
+    EXPECT_TRUE(g.S.FHosts.empty());
 }
 
 TEST_F(SettingsStoreTest, MissingTextsReadAsEmpty) {
@@ -464,7 +465,9 @@ TEST_F(SettingsStoreTest, HostGapsCloseUp) {
 TEST_F(SettingsStoreTest, DamagedHostEmptiesTheList) {
     SetRaw("Quorvel/Hosts/host00", "sz:alpha.lan");
     SetRaw("Quorvel/Hosts/host01", "dword:00000001");
-    EXPECT_TRUE(LoadHosts().empty());
+    TStored g = WithHosts({"stale"});
+    Load(g);
+    EXPECT_TRUE(g.S.FHosts.empty());
 }
 
 TEST_F(SettingsStoreTest, HostsWithPolishLettersAndCommasRoundTrip) {

@@ -277,8 +277,10 @@ TEST_F(ProgramFlow, ARunWithoutTheJoinPageLeavesTheStoredHostsAsTheyAre) {
     Start();
     program->Main->close();
     EXPECT_EQ(StoredHostNames(), (QStringList{QStringLiteral("host02"), QStringLiteral("host05")}));
-    EXPECT_EQ(LoadHosts(), (std::vector<TCp1250Text>{Utf8ToCp1250Text("alpha.lan"),
-                                                     Utf8ToCp1250Text("beta.lan")}));
+    TGame reread;
+    LoadSettings(reread.Settings(), reread.FBlack, reread.FWhite);
+    EXPECT_EQ(reread.Settings().FHosts, (std::vector<TCp1250Text>{Utf8ToCp1250Text("alpha.lan"),
+                                                                  Utf8ToCp1250Text("beta.lan")}));
 }
 
 TEST_F(ProgramFlow, SetLanguageSavesTheChoiceAndLeavesTheStoredHostsAsTheyAre) {
