@@ -1,25 +1,27 @@
 #include "ConnectErrors.h"
 
-std::string ConnectErrorText(int number) {
+#include "LangText.h"
+
+TCp1250Text ConnectErrorText(int number) {
     switch (number) {
         case kErrNetworkDown:
-            return "#10050 - Network is down";
+            return TCp1250Text("#10050 - Network is down");
         case kErrNetworkUnreachable:
-            return "#10051 - Network is unreachable";
+            return TCp1250Text("#10051 - Network is unreachable");
         case kErrAlreadyConnected:
-            return "#10056 - Socket is already connected";
+            return TCp1250Text("#10056 - Socket is already connected");
         case kErrShutDown:
-            return "#10058 - Cannot send after socket shutdown";
+            return TCp1250Text("#10058 - Cannot send after socket shutdown");
         case kErrTimedOut:
-            return "#10060 - Connection timed out";
+            return TCp1250Text("#10060 - Connection timed out");
         case kErrRefused:
-            return "No Quorvel server launched";
+            return TCp1250Text("No Quorvel server launched");
         case kErrNoRoute:
-            return "#10065 - No route to host";
+            return TCp1250Text("#10065 - No route to host");
         case kErrHostNotFound:
-            return "#11001 - Host not found";
+            return TCp1250Text("#11001 - Host not found");
         default:
-            return "#" + std::to_string(number);
+            return FormatText("#%d", {number});
     }
 }
 

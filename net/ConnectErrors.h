@@ -11,6 +11,8 @@
 #include <QString>
 #include <string>
 
+#include "Cp1250.h"
+
 constexpr int kErrNetworkDown = 10050;
 constexpr int kErrNetworkUnreachable = 10051;
 constexpr int kErrAlreadyConnected = 10056;
@@ -20,8 +22,8 @@ constexpr int kErrRefused = 10061;
 constexpr int kErrNoRoute = 10065;
 constexpr int kErrHostNotFound = 11001;
 
-// The text for an error number (Windows-1250; ASCII in fact).
-std::string ConnectErrorText(int number);
+// The text for an error number.
+TCp1250Text ConnectErrorText(int number);
 
 // Qt's socket error mapped onto that numbering. Qt reports an unreachable network and
 // an unreachable host both as NetworkError and tells them apart only by its (untranslated)

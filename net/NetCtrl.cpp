@@ -128,8 +128,8 @@ void TNetControl::TransportConnectDone(int error) {
     }
     Close();
     events_.SetJoinState(0);
-    events_.SetJoinStatus(FormatText(LanguageText("CONNECTIONFAILD") + ". [%s]",
-                                     {TCp1250Text::FromBytes(ConnectErrorText(error))}));
+    events_.SetJoinStatus(
+        FormatText(LanguageText("CONNECTIONFAILD") + ". [%s]", {ConnectErrorText(error)}));
 }
 
 void TNetControl::ConfirmJoin(const TCp1250Text& localName) {

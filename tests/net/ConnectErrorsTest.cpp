@@ -17,7 +17,8 @@ TEST(ConnectErrors, TextsByNumber) {
         {0, "#0"},
         {-1, "#-1"},
     };
-    for (const auto& [number, text] : table) EXPECT_EQ(ConnectErrorText(number), text) << number;
+    for (const auto& [number, text] : table)
+        EXPECT_EQ(ConnectErrorText(number).Bytes(), text) << number;
 }
 
 TEST(ConnectErrors, QtErrorsMappedOntoTheNumbers) {
