@@ -199,19 +199,24 @@ int SelectCurrentSkin(const std::vector<std::string>& entries, const std::string
 TSkinStrRec DecodeSkinEntry(const std::string& entry) {
     TSkinStrRec rec;
     if (entry == kDefaultSkinEntry) {
-        rec.Title = LanguageText("NONE").Bytes();
+        rec.Title = LanguageText("NONE");
         rec.FileName = kDefaultSkinEntry;
         return rec;
     }
-    std::string* parts[] = {&rec.Title, &rec.FileName, &rec.Info1, &rec.Info2};
+    // The entry holds the skin file's own Windows-1250 texts around the file name.
+    std::string parts[4];
     std::size_t start = 0;
-    for (std::string* part : parts) {
+    for (std::string& part : parts) {
         if (start > entry.size()) break;
         const std::size_t bar = entry.find('|', start);
-        *part = entry.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        part = entry.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
         if (bar == std::string::npos) break;
         start = bar + 1;
     }
+    rec.Title = TCp1250Text::FromBytes(parts[0]);
+    rec.FileName = std::move(parts[1]);
+    rec.Info1 = TCp1250Text::FromBytes(parts[2]);
+    rec.Info2 = TCp1250Text::FromBytes(parts[3]);
     return rec;
 }
 

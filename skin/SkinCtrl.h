@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Bitmap32.h"
+#include "Cp1250.h"
 
 class TDisplay;
 
@@ -37,10 +38,10 @@ struct TSkinColors {
 // A skin list entry taken apart. The default entry gives the text of "NONE" as its
 // title, "default" as its file name and two empty lines.
 struct TSkinStrRec {
-    std::string Title;     // Windows-1250
+    TCp1250Text Title;
     std::string FileName;  // file system name, or "default"
-    std::string Info2;     // the second description line, Windows-1250
-    std::string Info1;     // the first description line, Windows-1250
+    TCp1250Text Info2;     // the second description line
+    TCp1250Text Info1;     // the first description line
 };
 
 // ---- skin files --------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "AddOnFiles.h"
+#include "Cp1250Bytes.h"
 #include "Folders.h"
 #include "GameCtrl.h"
 #include "GraphCtrl.h"
@@ -212,21 +213,26 @@ TEST_F(SkinTest, SkinInfoReadsUnreadableAndMainlessFilesAsErrors) {
 TEST(SkinEntries, DecodeSelectAndTheLineColour) {
     SetLanguageLines({"NONE=Nothing"});
     const TSkinStrRec def = DecodeSkinEntry("default");
-    EXPECT_EQ(def.Title, "Nothing");
+    EXPECT_EQ(def.Title, Cp("Nothing"));
     EXPECT_EQ(def.FileName, "default");
-    EXPECT_EQ(def.Info1, "");
-    EXPECT_EQ(def.Info2, "");
-    const TSkinStrRec rec = DecodeSkinEntry("T|f.qsk|one|two|");
-    EXPECT_EQ(rec.Title, "T");
+    EXPECT_EQ(def.Info1, Cp(""));
+    EXPECT_EQ(def.Info2, Cp(""));
+    // The skin file's own texts are Windows-1250 ("\xA3\xF3" "d\x9F" is "Łódź").
+    const TSkinStrRec rec = DecodeSkinEntry(
+        "\xA3\xF3"
+        "d\x9F|f.qsk|one|two|");
+    EXPECT_EQ(rec.Title, Cp("\xA3\xF3"
+                            "d\x9F"));
+    EXPECT_EQ(Cp1250ToUtf8(rec.Title), "\u0141\u00F3d\u017A");
     EXPECT_EQ(rec.FileName, "f.qsk");
-    EXPECT_EQ(rec.Info1, "one");
-    EXPECT_EQ(rec.Info2, "two");
+    EXPECT_EQ(rec.Info1, Cp("one"));
+    EXPECT_EQ(rec.Info2, Cp("two"));
     // A title with "|" shifts the parts.
     const TSkinStrRec shifted = DecodeSkinEntry("A|B|f.qsk|one|two|");
-    EXPECT_EQ(shifted.Title, "A");
+    EXPECT_EQ(shifted.Title, Cp("A"));
     EXPECT_EQ(shifted.FileName, "B");
-    EXPECT_EQ(shifted.Info1, "f.qsk");
-    EXPECT_EQ(shifted.Info2, "one");
+    EXPECT_EQ(shifted.Info1, Cp("f.qsk"));
+    EXPECT_EQ(shifted.Info2, Cp("one"));
     ClearLanguageTexts();
 
     const std::vector<std::string> entries = {"default", "X|x.qsk|||", "Y|y.qsk|||", "X2|x.qsk|||"};

@@ -102,7 +102,7 @@ void TConfigSkinPage::lbSkinSelectDrawItem(QPainter& p, const QRect& rect, int i
     const int left = rect.left();
     if (entries_[std::size_t(index)] != kDefaultSkinEntry) {
         // 4. Title; the lines and the file name smaller and regular.
-        const QString title = QText(TCp1250Text::FromBytes(rec.Title));
+        const QString title = QText(rec.Title);
         p.drawText(left + 46, rect.top() + 2 + fmBold.ascent(), title);
         const int w = fmBold.horizontalAdvance(title);
         QFont small = QuorvelFont(9, false);
@@ -112,17 +112,15 @@ void TConfigSkinPage::lbSkinSelectDrawItem(QPainter& p, const QRect& rect, int i
         auto elided = [&](const QString& s, int x) {
             return fmSmall.elidedText(s, Qt::ElideRight, std::max(0, textRight - x));
         };
-        p.drawText(left + 48, rect.top() + 15 + fmSmall.ascent(),
-                   elided(QText(TCp1250Text::FromBytes(rec.Info1)), 48));
-        p.drawText(left + 48, rect.top() + 26 + fmSmall.ascent(),
-                   elided(QText(TCp1250Text::FromBytes(rec.Info2)), 48));
+        p.drawText(left + 48, rect.top() + 15 + fmSmall.ascent(), elided(QText(rec.Info1), 48));
+        p.drawText(left + 48, rect.top() + 26 + fmSmall.ascent(), elided(QText(rec.Info2), 48));
         p.drawText(left + w + 50, rect.top() + 4 + fmSmall.ascent(),
                    elided(QStringLiteral("(%1)").arg(FileNameText(rec.FileName)), w + 50));
     } else {
         // 5. "None", bold, in the middle of the entry by the height of "H".
         const int h = fmBold.boundingRect(QStringLiteral("H")).height();
         p.drawText(left + 46, rect.top() + (rect.height() - h) / 2 + fmBold.ascent(),
-                   QText(TCp1250Text::FromBytes(rec.Title)));
+                   QText(rec.Title));
     }
     // 6. A line along the entry's bottom, 16 darker in each colour byte.
     p.setPen(WinColor(SkinEntryLineColor(entryColor)));
