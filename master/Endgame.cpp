@@ -62,7 +62,7 @@ constexpr TBits kClassOrder[5] = {kCorners, 0x3C0081818181003CULL, 0x003C7E7E7E7
 inline bool StableCutPossible(TBits O, int alpha) { return 64 - 2 * Count(O) <= alpha; }
 
 // The stable discs of O cap what P can reach: true, with the cap in `cap`, where that is
-// at or below alpha. Every search layer from 5 empties up tries it first.
+// at or below alpha. Every search layer from 4 empties up tries it first.
 inline bool StableCut(TBits P, TBits O, int alpha, int& cap) {
     if (!StableCutPossible(O, alpha)) return false;
     cap = 64 - 2 * Count(StableDiscs(O, P));
@@ -214,6 +214,7 @@ int TEndgameSolver::Solve3(TBits P, TBits O, int alpha, int beta, int x1, int x2
 
 int TEndgameSolver::Solve4(TBits P, TBits O, int alpha, int beta, unsigned parity) {
     ++control_.Nodes;
+    if (int cap; StableCut(P, O, alpha, cap)) return cap;
     // The four empties, those of odd quadrants first.
     const TBits empty = ~(P | O);
     int sq[4], n = 0;
