@@ -62,7 +62,7 @@ constexpr TBits kClassOrder[5] = {kCorners, 0x3C0081818181003CULL, 0x003C7E7E7E7
 inline bool StableCutPossible(TBits O, int alpha) { return 64 - 2 * Count(O) <= alpha; }
 
 // The stable discs of O cap what P can reach: true, with the cap in `cap`, where that is
-// at or below alpha. Every search layer from 4 empties up tries it first.
+// at or below alpha. Every search layer from 3 empties up tries it first.
 inline bool StableCut(TBits P, TBits O, int alpha, int& cap) {
     if (!StableCutPossible(O, alpha)) return false;
     cap = 64 - 2 * Count(StableDiscs(O, P));
@@ -180,6 +180,7 @@ int TEndgameSolver::Solve2(TBits P, TBits O, int alpha, int beta, int x1, int x2
 
 int TEndgameSolver::Solve3(TBits P, TBits O, int alpha, int beta, int x1, int x2, int x3) {
     ++control_.Nodes;
+    if (int cap; StableCut(P, O, alpha, cap)) return cap;
     // The square alone in its quadrant (odd parity) first.
     const unsigned q1 = QuadrantBit(x1), q2 = QuadrantBit(x2), q3 = QuadrantBit(x3);
     if (q1 == q2) std::swap(x1, x3);
