@@ -14,9 +14,8 @@ namespace {
 constexpr int kInfinity = 100;            // beyond every score
 constexpr int kFirstKey = 1 << 30;        // the ordering key of the table's move
 constexpr int kUnrankedKey = -(1 << 30);  // and of the others before they are ranked
-constexpr int kTableEmpties = 7;   // the table serves positions with this many empties or more
-constexpr int kEtcEmpties = 9;     // from here the children are looked up before searching
-constexpr int kParityEmpties = 5;  // the parity search takes over at this many empties
+constexpr int kTableEmpties = 7;  // the table serves positions with this many empties or more
+constexpr int kEtcEmpties = 9;    // from here the children are looked up before searching
 constexpr int kSearchOrderEmpties = 13;  // from here moves are ordered by a short search
 constexpr int kEvalOrderEmpties = 14;    // and from here that search uses the evaluation,
 constexpr int kDeepOrderEmpties = 20;    // and from here it is a midgame search
@@ -350,49 +349,6 @@ int TEndgameSolver::Select(TChild* list, int i, int n, int empties) {
     }
 }
 
-// ---- fastest first -------------------------------------------------------------------
-
-int TEndgameSolver::SolveFastestFirst(TBits P, TBits O, int alpha, int beta, unsigned parity,
-                                      int empties) {
-    ++control_.Nodes;
-    if (int cap; StableCut(P, O, alpha, cap)) return cap;
-    const TBits moves = Moves(P, O);
-    if (!moves) {
-        if (!Moves(O, P)) return FinalScore(P, O);
-        return -SolveFastestFirst(O, P, -beta, -alpha, parity, empties);
-    }
-    TChild list[32];
-    int n = 0;
-    for (TBits m = moves; m; m = WithoutFirst(m)) {
-        const int x = FirstSquare(m);
-        const TBits f = Flips(x, P, O);
-        TChild& c = list[n++];
-        c.P = O & ~f;
-        c.O = P | f | Bit(x);
-        c.Square = x;
-        const TBits replies = Moves(c.P, c.O);
-        c.Key = -16 * Count2(replies, replies & kCorners) + ((parity & QuadrantBit(x)) ? 4 : 0);
-    }
-    int best = -kInfinity;
-    for (int i = 0; i < n; ++i) {
-        int k = i;
-        for (int j = i + 1; j < n; ++j)
-            if (list[j].Key > list[k].Key) k = j;
-        std::swap(list[i], list[k]);
-        const TChild& c = list[i];
-        const unsigned np = parity ^ QuadrantBit(c.Square);
-        const int a = -beta, b = -std::max(alpha, best);
-        const int v = empties - 1 > kParityEmpties
-                          ? -SolveFastestFirst(c.P, c.O, a, b, np, empties - 1)
-                          : -SolveParity(c.P, c.O, a, b, np, empties - 1);
-        if (v > best) {
-            best = v;
-            if (v >= beta) break;
-        }
-    }
-    return best;
-}
-
 // ---- deep search with the table -------------------------------------------------------
 
 // Where a short midgame search lies far enough outside the window, the exact search would
@@ -509,7 +465,6 @@ int TEndgameSolver::SolveDeep(TBits P, TBits O, int alpha, int beta, unsigned pa
 
 int TEndgameSolver::SolveAny(TBits P, TBits O, int alpha, int beta, unsigned parity, int empties) {
     if (empties >= kTableEmpties) return SolveDeep(P, O, alpha, beta, parity, empties);
-    if (empties > kParityEmpties) return SolveFastestFirst(P, O, alpha, beta, parity, empties);
     if (empties > 4) return SolveParity(P, O, alpha, beta, parity, empties);
     const TBits empty = ~(P | O);
     int sq[4], n = 0;

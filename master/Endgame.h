@@ -13,9 +13,7 @@
 //     of the opponent's mobility after the move (the others ranked only when the
 //     table's move fails to cut off); in a selective search also a probable cut-off, where a short
 //     midgame search lies far enough outside the window;
-//   - middling: alpha-beta with the opponent's fewest replies first (fastest first) and
-//     the stable-disc cut-off;
-//   - the last few: no move generation, the empty squares tried in quadrants with an
+//   - below the table's reach: no move generation, the empty squares tried in quadrants with an
 //     odd number of empties first (parity), then by square class, and the stable-disc
 //     cut-off;
 //   - the last four, three, two and one empties by routines of their own.
@@ -71,7 +69,6 @@ private:
     bool ProbableCut(TBits P, TBits O, int alpha, int beta, int empties, int& value);
 
     int SolveDeep(TBits P, TBits O, int alpha, int beta, unsigned parity, int empties);
-    int SolveFastestFirst(TBits P, TBits O, int alpha, int beta, unsigned parity, int empties);
     int SolveParity(TBits P, TBits O, int alpha, int beta, unsigned parity, int empties);
     int Solve4(TBits P, TBits O, int alpha, int beta, unsigned parity);
     int Solve3(TBits P, TBits O, int alpha, int beta, int x1, int x2, int x3);
