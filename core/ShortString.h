@@ -27,9 +27,7 @@ public:
         return TShortString(TCp1250Text::FromBytes(bytes));
     }
 
-    void assign(const TCp1250Text& text) {
-        text_ = TCp1250Text::FromBytes(std::string_view(text.Bytes()).substr(0, N));
-    }
+    void assign(const TCp1250Text& text) { text_ = text.Left(N); }
     const TCp1250Text& Text() const { return text_; }
     // The bytes, to store in a record or a packet.
     const std::string& Bytes() const { return text_.Bytes(); }

@@ -127,8 +127,8 @@ QString FromFileName(const std::string& s) {
 std::string ToFileName(const QString& s) { return QFile::encodeName(s).toStdString(); }
 
 void SetBlockBDefaults(TSettings& settings, TPlayer& black, TPlayer& white) {
-    white.Name = Utf8ToCp1250Text("Player 2");
-    black.Name = Utf8ToCp1250Text("Player 1");
+    white.Name = TCp1250Text("Player 2");
+    black.Name = TCp1250Text("Player 1");
     settings.FLanguage = TCp1250Text();
     white.Kind = kComputer;
     black.Kind = kLocal;
@@ -183,6 +183,13 @@ std::string SettingsFilePath() {
 
 namespace {
 
+// The value name of the i-th host: host00..host07.
+std::string HostValueName(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "host%.2d", i);
+    return name;
+}
+
 // The stored hosts, in the order host00..host07 with missing names skipped. Empty when
 // the store can not be read.
 std::vector<TCp1250Text> ReadHosts(QSettings& store) {
@@ -191,9 +198,9 @@ std::vector<TCp1250Text> ReadHosts(QSettings& store) {
     try {
         key.CheckReadable();
         for (int i = 0; i < kMaxHosts; ++i) {
-            char name[16];
-            std::snprintf(name, sizeof name, "host%.2d", i);
-            if (key.ValueExists(name)) hosts.push_back(ToCp1250(key.ReadText(name)));
+            const std::string name = HostValueName(i);
+            if (key.ValueExists(name.c_str()))
+                hosts.push_back(ToCp1250(key.ReadText(name.c_str())));
         }
     } catch (const TStoreError&) { hosts.clear(); }
     return hosts;
@@ -203,15 +210,17 @@ std::vector<TCp1250Text> ReadHosts(QSettings& store) {
 
 void LoadSettings(TSettings& settings, TPlayer& black, TPlayer& white) {
     const auto store = OpenStore();
+    // The hosts have a group of their own: read before the settings group opens.
+    settings.FHosts = ReadHosts(*store);
     TStoreKey key(*store, kSettingsGroup);
 
     // Block A: the language handed over by the installer.
     try {
         settings.FSetupLanguage = ToCp1250(key.ReadText("Setup Language Code"));
         if (SameTextIgnoringCase(settings.FSetupLanguage.Bytes(), "PLK"))
-            settings.FSetupLanguage = Utf8ToCp1250Text("Polski");
+            settings.FSetupLanguage = TCp1250Text("Polski");
         if (SameTextIgnoringCase(settings.FSetupLanguage.Bytes(), "ENU"))
-            settings.FSetupLanguage = Utf8ToCp1250Text("English");
+            settings.FSetupLanguage = TCp1250Text("English");
     } catch (const TStoreError&) { settings.FSetupLanguage = TCp1250Text(); }
 
     // Block B: all of it, or the defaults for all of it. A skin chosen earlier in this
@@ -260,9 +269,6 @@ void LoadSettings(TSettings& settings, TPlayer& black, TPlayer& white) {
     try {
         if (key.ValueExists(kMapRouterPort)) settings.FMapRouterPort = key.ReadBool(kMapRouterPort);
     } catch (const TStoreError&) {}
-
-    // Their own group, read through a store of its own (the settings group is open here).
-    settings.FHosts = ReadHosts(*OpenStore());
 }
 
 bool SaveSettings(const TSettings& settings, const TPlayer& black, const TPlayer& white) {
@@ -301,9 +307,8 @@ bool SaveSettings(const TSettings& settings, const TPlayer& black, const TPlayer
     if (settings.FHosts != ReadHosts(*store)) {
         TStoreKey key(*store, kHostsGroup);
         for (int i = 0; i < kMaxHosts && i < static_cast<int>(settings.FHosts.size()); ++i) {
-            char name[16];
-            std::snprintf(name, sizeof name, "host%.2d", i);
-            key.WriteText(name, FromCp1250(settings.FHosts[static_cast<size_t>(i)]));
+            key.WriteText(HostValueName(i).c_str(),
+                          FromCp1250(settings.FHosts[static_cast<size_t>(i)]));
         }
     }
     // QSettings writes the whole file anew through a temporary file and a rename, so a
