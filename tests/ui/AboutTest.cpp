@@ -46,9 +46,14 @@ TEST(AboutVersion, TheProgramsOneVersionNumber) {
     EXPECT_EQ(v.Build, QUORVEL_VERSION_TWEAK);
     EXPECT_EQ(TKMBAbout::GetVersionText(), VersionText(v.Major, v.Minor, v.Release, v.Build));
     EXPECT_EQ(VersionText(), QStringLiteral("v %1.%2").arg(v.Major).arg(v.Minor));
-    // The comment is the build date.
-    EXPECT_EQ(ProgramBuildDate(), IsoDateFromCompilerDate(__DATE__));
-    EXPECT_EQ(ProgramBuildDate().size(), 10u);
+    // The comment is the build date: the day the program's own file was compiled, which
+    // is this test's day or, in a build that went on past midnight, the day before. ISO
+    // dates compare as text.
+    const std::string built = ProgramBuildDate();
+    ASSERT_EQ(built.size(), 10u);
+    EXPECT_EQ(built[4], '-');
+    EXPECT_EQ(built[7], '-');
+    EXPECT_LE(built, IsoDateFromCompilerDate(__DATE__));
 }
 
 TEST(AboutVersion, BuildDateFromTheCompilersDate) {
