@@ -89,7 +89,8 @@ public:
     bool emailVisible = false, wwwVisible = false;
 };
 
-// A second handle on a test module, for its recorded calls and its settings.
+// A second handle on a test module, for its recorded calls and its settings. It leaves the
+// module's answers and delays as it found them on load, for the tests after it.
 class TModuleProbe {
 public:
     // A file of the test modules' folder, or a path.
@@ -97,7 +98,9 @@ public:
         : handle_(dlopen((file.find('/') == std::string::npos ? kModules + file : file).c_str(),
                          RTLD_NOW)) {}
     ~TModuleProbe() {
-        if (handle_) dlclose(handle_);
+        if (!handle_) return;
+        Fn<void (*)()>("TestReset")();
+        dlclose(handle_);
     }
     template <class F>
     F Fn(const char* name) const {

@@ -25,16 +25,18 @@
 
 namespace {
 
-uint8_t g_answer = 19;  // D3
+// What a module that was just loaded is set to; TestReset goes back to it.
+constexpr uint8_t kFirstAnswer = 19;  // D3
+std::atomic<uint8_t> g_answer{kFirstAnswer};
 std::atomic<int> g_calls{0};
 uint8_t g_board[64];
 uint8_t g_turn = 0, g_level = 0;
 TAIModuleInfo g_info;
-bool g_infoSet = false;
+std::atomic<bool> g_infoSet{false};
 std::atomic<int> g_delayMs{0};  // how long each MakeMove thinks
 std::atomic<int> g_inCall{0}, g_mostInCall{0};
 // The answer EvaluateMoves gives when the test has set one.
-bool g_valuesSet = false;
+std::atomic<bool> g_valuesSet{false};
 int8_t g_values[64];
 uint8_t g_flags[64];
 uint8_t g_valuesResult = 1;
@@ -110,6 +112,15 @@ QUORVEL_AI_EXPORT int TestValueCalls() { return g_valueCalls; }
 QUORVEL_AI_EXPORT void TestSetInfo(const TAIModuleInfo* info) {
     std::memcpy(&g_info, info, sizeof g_info);
     g_infoSet = true;
+}
+// Back to the answers and delays of a module just loaded; the counts stay. A library stays
+// loaded while a module thread still holds it, so the next test may get this same copy.
+QUORVEL_AI_EXPORT void TestReset() {
+    g_answer = kFirstAnswer;
+    g_delayMs = 0;
+    g_infoDelayMs = 0;
+    g_valuesSet = false;
+    g_infoSet = false;
 }
 
 #if MODULE_KIND != KIND_NO_MOVE

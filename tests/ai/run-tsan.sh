@@ -7,4 +7,11 @@ if [ ! -x "$1" ]; then
   echo "No ThreadSanitizer build of the AI host's tests at $1 (make it with tools/build.sh --tsan)."
   exit 77
 fi
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$2 $TSAN_OPTIONS" exec "$1"
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$2 $TSAN_OPTIONS"
+# ThreadSanitizer's runtime expects its memory layout; with the address randomisation of
+# newer kernels a mapping can fall where it does not belong, and the run then stops at
+# random with "unexpected memory mapping". Without randomisation it never does.
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+  exec setarch "$(uname -m)" -R "$1"
+fi
+exec "$1"

@@ -1,7 +1,7 @@
 #pragma once
 // A second handle on the AI host's test module (SLOW_TEST_MODULE), for setting how long
-// its MakeMove thinks and what it answers, and for counting its calls. Its delay goes
-// back to none when the handle goes.
+// its MakeMove thinks and what it answers, and for counting its calls. Its delay and answer
+// go back to those of a module just loaded when the handle goes.
 #include <dlfcn.h>
 
 #include <cstdint>
@@ -11,7 +11,7 @@ public:
     TSlowModule() : handle_(dlopen(SLOW_TEST_MODULE, RTLD_NOW)) {}
     ~TSlowModule() {
         if (!handle_) return;
-        SetDelay(0);
+        Fn<void (*)()>("TestReset")();
         dlclose(handle_);
     }
     TSlowModule(const TSlowModule&) = delete;
@@ -19,7 +19,7 @@ public:
 
     bool Ok() const {
         return handle_ && Fn<void (*)(int)>("TestSetDelay") && Fn<int (*)()>("TestCalls") &&
-               Fn<void (*)(uint8_t)>("TestSetAnswer");
+               Fn<void (*)(uint8_t)>("TestSetAnswer") && Fn<void (*)()>("TestReset");
     }
     static const char* Path() { return SLOW_TEST_MODULE; }
     void SetDelay(int ms) const { Fn<void (*)(int)>("TestSetDelay")(ms); }
