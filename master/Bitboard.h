@@ -6,12 +6,17 @@
 // Moves() finds the legal squares of P with a shift-and-fill over the four line
 // directions; Flips() finds the discs one move turns over with one table of rays per
 // square: rays towards higher square numbers by an addition whose carry runs through the
-// opponent's discs, rays towards lower numbers by the highest non-opponent square.
+// opponent's discs, rays towards lower numbers by the highest non-opponent square. With
+// AVX2 (the x86-64-v3 build) the four directions of each run side by side in the four
+// lanes of one register, rays towards lower numbers by a fill along the ray instead.
 #include <array>
 #include <bit>
 #include <cstdint>
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#ifdef __AVX2__
+#include <immintrin.h>
 #endif
 
 #include "Isa.h"
@@ -178,12 +183,82 @@ inline T MovesOf(T P, T O) {
                     detail::MovesAlong<7>(P, inner) | detail::MovesAlong<9>(P, inner);
     return moves & ~(P | O);
 }
+#ifdef __AVX2__
+namespace detail {
+// The four 64-bit lanes of v or'ed together.
+inline TBits OrLanes(__m256i v) {
+    const __m128i x = _mm_or_si128(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    return TBits(_mm_cvtsi128_si64(_mm_or_si128(x, _mm_unpackhi_epi64(x, x))));
+}
+}  // namespace detail
+// MovesOf for one position, the four directions (steps 1, 8, 7, 9) one to a lane.
+inline TBits Moves(TBits P, TBits O) {
+    const __m256i shift = _mm256_set_epi64x(9, 7, 8, 1);
+    const __m256i shift2 = _mm256_add_epi64(shift, shift);
+    const __m256i p = _mm256_set1_epi64x(int64_t(P));
+    // Runs along a row or a diagonal must not wrap round from one edge to the other.
+    const __m256i om = _mm256_and_si256(
+        _mm256_set1_epi64x(int64_t(O)),
+        _mm256_set_epi64x(0x7E7E7E7E7E7E7E7E, 0x7E7E7E7E7E7E7E7E, -1, 0x7E7E7E7E7E7E7E7E));
+    __m256i up = _mm256_and_si256(om, _mm256_sllv_epi64(p, shift));
+    __m256i down = _mm256_and_si256(om, _mm256_srlv_epi64(p, shift));
+    up = _mm256_or_si256(up, _mm256_and_si256(om, _mm256_sllv_epi64(up, shift)));
+    down = _mm256_or_si256(down, _mm256_and_si256(om, _mm256_srlv_epi64(down, shift)));
+    const __m256i upPairs = _mm256_and_si256(om, _mm256_sllv_epi64(om, shift));
+    const __m256i downPairs = _mm256_srlv_epi64(upPairs, shift);
+    up = _mm256_or_si256(up, _mm256_and_si256(upPairs, _mm256_sllv_epi64(up, shift2)));
+    down = _mm256_or_si256(down, _mm256_and_si256(downPairs, _mm256_srlv_epi64(down, shift2)));
+    up = _mm256_or_si256(up, _mm256_and_si256(upPairs, _mm256_sllv_epi64(up, shift2)));
+    down = _mm256_or_si256(down, _mm256_and_si256(downPairs, _mm256_srlv_epi64(down, shift2)));
+    const __m256i moves =
+        _mm256_or_si256(_mm256_sllv_epi64(up, shift), _mm256_srlv_epi64(down, shift));
+    return detail::OrLanes(moves) & ~(P | O);
+}
+#else
 inline TBits Moves(TBits P, TBits O) { return MovesOf(P, O); }
+#endif
 // The legal squares of P (first half) and of O (second half).
 inline TBitsPair MovesOfBoth(TBits P, TBits O) { return MovesOf(TBitsPair{P, O}, TBitsPair{O, P}); }
 
 // Discs of O that P turns over by playing on the empty square `square`; 0 when the
 // square is not legal for P.
+#ifdef __AVX2__
+inline TBits Flips(int square, TBits P, TBits O) {
+    const detail::TRays& rays = detail::kRays[square];
+    const __m256i p = _mm256_set1_epi64x(int64_t(P));
+    const __m256i o = _mm256_set1_epi64x(int64_t(O));
+    const __m256i zero = _mm256_setzero_si256();
+    // Towards higher numbers: the carry of an addition runs through the opponent's discs
+    // on the ray (and every square off it) and stops at the first other square.
+    const __m256i up = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rays.Up));
+    const __m256i next = _mm256_set1_epi64x(int64_t(Bit(square) << 1));
+    const __m256i upOutflank = _mm256_and_si256(
+        _mm256_and_si256(
+            _mm256_add_epi64(_mm256_or_si256(o, _mm256_xor_si256(up, _mm256_set1_epi64x(-1))),
+                             next),
+            p),
+        up);
+    const __m256i upFlips = _mm256_andnot_si256(
+        _mm256_cmpeq_epi64(upOutflank, zero),
+        _mm256_and_si256(_mm256_add_epi64(upOutflank, _mm256_set1_epi64x(-1)), up));
+    // Towards lower numbers: the opponent's discs on the ray filled from the square, kept
+    // where one of P's follows them.
+    const __m256i down = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rays.Down));
+    const __m256i shift = _mm256_set_epi64x(7, 9, 8, 1);  // the steps of Down[0..3]
+    const __m256i shift2 = _mm256_add_epi64(shift, shift);
+    const __m256i od = _mm256_and_si256(o, down);
+    __m256i fill =
+        _mm256_and_si256(od, _mm256_srlv_epi64(_mm256_set1_epi64x(int64_t(Bit(square))), shift));
+    fill = _mm256_or_si256(fill, _mm256_and_si256(od, _mm256_srlv_epi64(fill, shift)));
+    const __m256i pairs = _mm256_and_si256(od, _mm256_srlv_epi64(od, shift));
+    fill = _mm256_or_si256(fill, _mm256_and_si256(pairs, _mm256_srlv_epi64(fill, shift2)));
+    fill = _mm256_or_si256(fill, _mm256_and_si256(pairs, _mm256_srlv_epi64(fill, shift2)));
+    const __m256i downOutflank =
+        _mm256_and_si256(_mm256_and_si256(_mm256_srlv_epi64(fill, shift), p), down);
+    const __m256i downFlips = _mm256_andnot_si256(_mm256_cmpeq_epi64(downOutflank, zero), fill);
+    return detail::OrLanes(_mm256_or_si256(upFlips, downFlips));
+}
+#else
 inline TBits Flips(int square, TBits P, TBits O) {
     const detail::TRays& rays = detail::kRays[square];
     const TBits next = Bit(square) << 1;  // the carry skips squares off the ray
@@ -201,6 +276,7 @@ inline TBits Flips(int square, TBits P, TBits O) {
     }
     return flips;
 }
+#endif
 
 // Column 0 of b as eight bits, row r in bit r.
 inline unsigned PackColumnA(TBits b) {

@@ -12,6 +12,18 @@
 
 namespace {
 
+#if MASTER_TEST_V3
+// The x86-64-v3 build of these tests: every test skips where the processor lacks those
+// instructions.
+class TNeedsV3 : public ::testing::Environment {
+    void SetUp() override {
+        if (!__builtin_cpu_supports("x86-64-v3")) GTEST_SKIP() << "no x86-64-v3 here";
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kNeedsV3 =
+    ::testing::AddGlobalTestEnvironment(new TNeedsV3);
+#endif
+
 using master::Bit;
 using master::TBits;
 using randomgames::TBoard;
