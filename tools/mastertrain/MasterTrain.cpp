@@ -2,7 +2,7 @@
 // engine plays against itself, and writes the weights as master/EvaluationWeights.inc.
 //
 //   quorvel-mastertrain OUTPUT [--games N] [--per-stage N] [--depth D] [--exact E]
-//                              [--rounds R] [--seed S]
+//                              [--rounds R] [--seed S] [--blend B] [--refine]
 //
 // One round: play N games (a few random moves to open, then mostly the best move of a
 // short search with the current weights, now and then a random one), keep up to
@@ -10,7 +10,14 @@
 // backwards. A position with at most E empty squares is valued by the exact solver; an
 // earlier one by a D-ply search whose leaves lie in stages already fitted. Each stage is
 // a least-squares fit (Adam) with a small penalty on pattern weights, mirror images
-// sharing one weight. Everything is seeded, so a run repeats.
+// sharing one weight. With --blend B the positions of the two neighbouring stages join
+// a stage's fit, each counting B times a position of its own (a stage has thousands of
+// pattern weights and only --per-stage positions; its neighbours look much alike); the
+// stages are then fitted once more at the end of the round, when both neighbours are
+// valued. With --refine the fit starts from the weights the round began with and its
+// penalty pulls towards them rather than towards 0, so a pattern the new positions show
+// seldom or never keeps what earlier runs learnt of it. Everything is seeded, so a run
+// repeats.
 #include <time.h>
 
 #include <algorithm>
@@ -25,6 +32,7 @@
 #include "Endgame.h"
 #include "Evaluation.h"
 #include "Midgame.h"
+#include "StageFit.h"
 
 using namespace master;
 
@@ -38,15 +46,12 @@ struct TOptions {
     int Exact = 15;
     int Rounds = 1;
     uint32_t Seed = 20260101;
+    double Blend = 0;
+    bool Refine = false;
 };
 
 struct TPosition {
     TBits P, O;
-};
-
-struct TSample {
-    TEvaluation::TFeatures F;
-    double Label;
 };
 
 double Seconds() {
@@ -93,63 +98,9 @@ std::vector<TPosition> PlayGames(const TOptions& opt, TEvaluation& eval, std::mt
     return out;
 }
 
-// Least squares for one stage: scalar weights and pattern weights in units, mirror
-// images tied.
-void Fit(const std::vector<TSample>& samples, TEvaluation::TStage& stage) {
-    constexpr int S = TEvaluation::kScalars;
-    constexpr int E = TEvaluation::kEdgeConfigs, C = TEvaluation::kCornerConfigs;
-    static std::vector<int> edgeCanon, cornerCanon;
-    if (edgeCanon.empty()) {
-        for (int i = 0; i < E; ++i) edgeCanon.push_back(std::min(i, TEvaluation::MirrorEdge(i)));
-        for (int i = 0; i < C; ++i)
-            cornerCanon.push_back(std::min(i, TEvaluation::MirrorCorner(i)));
-    }
-    const int n = S + E + C;
-    std::vector<double> w(n, 0.0), m(n, 0.0), v(n, 0.0), g(n, 0.0);
-    std::vector<int> uses(n, 0);
-    for (const TSample& s : samples) {
-        for (int e : s.F.Edges) ++uses[S + edgeCanon[e]];
-        for (int c : s.F.Corners) ++uses[S + E + cornerCanon[c]];
-    }
-    const double lambda = 5e-4, rate = 1.0, b1 = 0.9, b2 = 0.999;
-    const int epochs = 400;
-    for (int epoch = 1; epoch <= epochs; ++epoch) {
-        std::fill(g.begin(), g.end(), 0.0);
-        double loss = 0;
-        for (const TSample& s : samples) {
-            double pred = 0;
-            for (int i = 0; i < S; ++i) pred += w[i] * s.F.Scalars[i];
-            for (int e : s.F.Edges) pred += w[S + edgeCanon[e]];
-            for (int c : s.F.Corners) pred += w[S + E + cornerCanon[c]];
-            const double err = pred - s.Label;
-            loss += err * err;
-            for (int i = 0; i < S; ++i) g[i] += err * s.F.Scalars[i];
-            for (int e : s.F.Edges) g[S + edgeCanon[e]] += err;
-            for (int c : s.F.Corners) g[S + E + cornerCanon[c]] += err;
-        }
-        const double scale = 2.0 / double(samples.size());
-        for (int i = 0; i < n; ++i) {
-            if (i >= S && uses[i] == 0) continue;
-            double gi = g[i] * scale;
-            if (i >= S) gi += 2 * lambda * w[i];
-            m[i] = b1 * m[i] + (1 - b1) * gi;
-            v[i] = b2 * v[i] + (1 - b2) * gi * gi;
-            const double mh = m[i] / (1 - std::pow(b1, epoch)),
-                         vh = v[i] / (1 - std::pow(b2, epoch));
-            w[i] -= rate * mh / (std::sqrt(vh) + 1e-8);
-        }
-        if (epoch == epochs)
-            std::printf("    rms error %.2f discs over %zu positions\n",
-                        std::sqrt(loss / double(samples.size())) / kDisc, samples.size());
-    }
-    const double unit = double(1 << TEvaluation::kWeightShift);
-    for (int i = 0; i < S; ++i) stage.Scalars[i] = int32_t(std::lround(w[i] * unit));
-    for (int i = 0; i < E; ++i)
-        stage.Edge[i] =
-            int16_t(std::clamp(std::lround(w[S + edgeCanon[i]] * unit), -32000L, 32000L));
-    for (int i = 0; i < C; ++i)
-        stage.Corner[i] =
-            int16_t(std::clamp(std::lround(w[S + E + cornerCanon[i]] * unit), -32000L, 32000L));
+void Report(const TFitResult& fit) {
+    std::printf("    rms error %.2f discs over %zu positions\n", fit.RmsError / kDisc,
+                fit.Positions);
 }
 
 void Write(const TOptions& opt, const TEvaluation& eval) {
@@ -158,16 +109,19 @@ void Write(const TOptions& opt, const TEvaluation& eval) {
         std::perror(opt.Output.c_str());
         std::exit(1);
     }
-    std::fprintf(out,
-                 "// The evaluation's weights, by stage (empty squares / 4). Written by\n"
-                 "// quorvel-mastertrain (tools/mastertrain) with --games %d --per-stage %d "
-                 "--depth %d\n// --exact %d --rounds %d --seed %u; a pattern weight stands for "
-                 "its mirror\n// image too, and patterns not listed weigh 0.\n"
-                 "struct TTrainedEntry {\n    uint8_t Stage;\n    uint16_t Index;\n"
-                 "    int16_t Value;\n};\n\n"
-                 "// Mobility, corner moves, potential mobility, frontier, stable, discs, parity, "
-                 "bias.\nconst int32_t kTrainedScalars[16][8] = {\n",
-                 opt.Games, opt.PerStage, opt.Depth, opt.Exact, opt.Rounds, opt.Seed);
+    std::fprintf(
+        out,
+        "// The evaluation's weights, by stage (empty squares / 4). Written by\n"
+        "// quorvel-mastertrain (tools/mastertrain) with --games %d --per-stage %d "
+        "--depth %d\n// --exact %d --rounds %d --seed %u%s%s; a pattern weight stands "
+        "for its mirror\n// image too, and patterns not listed weigh 0.\n"
+        "struct TTrainedEntry {\n    uint8_t Stage;\n    uint16_t Index;\n"
+        "    int16_t Value;\n};\n\n"
+        "// Mobility, corner moves, potential mobility, frontier, stable, discs, parity, "
+        "bias.\nconst int32_t kTrainedScalars[16][8] = {\n",
+        opt.Games, opt.PerStage, opt.Depth, opt.Exact, opt.Rounds, opt.Seed,
+        opt.Blend > 0 ? (" --blend " + std::to_string(opt.Blend).substr(0, 4)).c_str() : "",
+        opt.Refine ? " --refine" : "");
     for (int s = 0; s < TEvaluation::kStages; ++s) {
         std::fprintf(out, "    {");
         for (int i = 0; i < TEvaluation::kScalars; ++i)
@@ -212,11 +166,14 @@ int main(int argc, char** argv) {
         else if (a == "--exact" && more) opt.Exact = std::atoi(argv[++i]);
         else if (a == "--rounds" && more) opt.Rounds = std::atoi(argv[++i]);
         else if (a == "--seed" && more) opt.Seed = uint32_t(std::strtoul(argv[++i], nullptr, 10));
+        else if (a == "--blend" && more) opt.Blend = std::atof(argv[++i]);
+        else if (a == "--refine") opt.Refine = true;
         else if (a[0] != '-' && opt.Output.empty()) opt.Output = a;
         else {
             std::fprintf(stderr,
                          "usage: quorvel-mastertrain OUTPUT [--games N] [--per-stage N] "
-                         "[--depth D] [--exact E] [--rounds R] [--seed S]\n");
+                         "[--depth D] [--exact E] [--rounds R] [--seed S] [--blend B] "
+                         "[--refine]\n");
             return 2;
         }
     }
@@ -238,6 +195,15 @@ int main(int argc, char** argv) {
         std::vector<TPosition> positions = PlayGames(opt, eval, rng);
         std::printf("round %d: %zu positions from %d games (%.0f s)\n", round, positions.size(),
                     opt.Games, Seconds() - t0);
+        // The weights the round began with, or none.
+        const std::vector<TEvaluation::TStage> prior =
+            opt.Refine ? [&] {
+                std::vector<TEvaluation::TStage> stages;
+                for (int s = 0; s < TEvaluation::kStages; ++s) stages.push_back(eval.Stage(s));
+                return stages;
+            }()
+                       : std::vector<TEvaluation::TStage>(TEvaluation::kStages);
+        std::vector<std::vector<TSample>> valued(TEvaluation::kStages);
         std::vector<std::vector<TPosition>> byStage(TEvaluation::kStages);
         for (const TPosition& p : positions)
             byStage[TEvaluation::StageOf(64 - Count(p.P | p.O))].push_back(p);
@@ -247,7 +213,7 @@ int main(int argc, char** argv) {
             if (int(list.size()) > opt.PerStage) list.resize(size_t(opt.PerStage));
             if (list.size() < 50) continue;
             const double t1 = Seconds();
-            std::vector<TSample> samples;
+            std::vector<TSample>& samples = valued[s];
             for (const TPosition& p : list) {
                 const int empties = 64 - Count(p.P | p.O);
                 double label;
@@ -263,7 +229,13 @@ int main(int argc, char** argv) {
             }
             std::printf("  stage %2d (%2d-%2d empties): %zu positions valued in %.0f s\n", s, 4 * s,
                         4 * s + 3, samples.size(), Seconds() - t1);
-            Fit(samples, eval.Stage(s));
+            Report(FitStage(FitSet(valued, s, opt.Blend), prior[s], eval.Stage(s)));
+        }
+        if (opt.Blend > 0) {
+            std::printf("  all stages again, with both neighbours:\n");
+            for (int s = 0; s < TEvaluation::kStages; ++s)
+                if (valued[s].size() >= 50)
+                    Report(FitStage(FitSet(valued, s, opt.Blend), prior[s], eval.Stage(s)));
         }
         Write(opt, eval);
         std::printf("round %d written to %s (%.0f s)\n", round, opt.Output.c_str(), Seconds() - t0);
