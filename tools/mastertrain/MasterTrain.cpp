@@ -109,19 +109,19 @@ void Write(const TOptions& opt, const TEvaluation& eval) {
         std::perror(opt.Output.c_str());
         std::exit(1);
     }
-    std::fprintf(
-        out,
-        "// The evaluation's weights, by stage (empty squares / 4). Written by\n"
-        "// quorvel-mastertrain (tools/mastertrain) with --games %d --per-stage %d "
-        "--depth %d\n// --exact %d --rounds %d --seed %u%s%s; a pattern weight stands "
-        "for its mirror\n// image too, and patterns not listed weigh 0.\n"
-        "struct TTrainedEntry {\n    uint8_t Stage;\n    uint16_t Index;\n"
-        "    int16_t Value;\n};\n\n"
-        "// Mobility, corner moves, potential mobility, frontier, stable, discs, parity, "
-        "bias.\nconst int32_t kTrainedScalars[16][8] = {\n",
-        opt.Games, opt.PerStage, opt.Depth, opt.Exact, opt.Rounds, opt.Seed,
-        opt.Blend > 0 ? (" --blend " + std::to_string(opt.Blend).substr(0, 4)).c_str() : "",
-        opt.Refine ? " --refine" : "");
+    char blend[32] = "";
+    if (opt.Blend > 0) std::snprintf(blend, sizeof blend, " --blend %.2f", opt.Blend);
+    std::fprintf(out,
+                 "// The evaluation's weights, by stage (empty squares / 4). Written by\n"
+                 "// quorvel-mastertrain (tools/mastertrain) with --games %d --per-stage %d "
+                 "--depth %d\n// --exact %d --rounds %d --seed %u%s%s; a pattern weight stands "
+                 "for its mirror\n// image too, and patterns not listed weigh 0.\n"
+                 "struct TTrainedEntry {\n    uint8_t Stage;\n    uint16_t Index;\n"
+                 "    int16_t Value;\n};\n\n"
+                 "// Mobility, corner moves, potential mobility, frontier, stable, discs, parity, "
+                 "bias.\nconst int32_t kTrainedScalars[16][8] = {\n",
+                 opt.Games, opt.PerStage, opt.Depth, opt.Exact, opt.Rounds, opt.Seed, blend,
+                 opt.Refine ? " --refine" : "");
     for (int s = 0; s < TEvaluation::kStages; ++s) {
         std::fprintf(out, "    {");
         for (int i = 0; i < TEvaluation::kScalars; ++i)
@@ -196,13 +196,9 @@ int main(int argc, char** argv) {
         std::printf("round %d: %zu positions from %d games (%.0f s)\n", round, positions.size(),
                     opt.Games, Seconds() - t0);
         // The weights the round began with, or none.
-        const std::vector<TEvaluation::TStage> prior =
-            opt.Refine ? [&] {
-                std::vector<TEvaluation::TStage> stages;
-                for (int s = 0; s < TEvaluation::kStages; ++s) stages.push_back(eval.Stage(s));
-                return stages;
-            }()
-                       : std::vector<TEvaluation::TStage>(TEvaluation::kStages);
+        std::vector<TEvaluation::TStage> prior(TEvaluation::kStages);
+        if (opt.Refine)
+            for (int s = 0; s < TEvaluation::kStages; ++s) prior[s] = eval.Stage(s);
         std::vector<std::vector<TSample>> valued(TEvaluation::kStages);
         std::vector<std::vector<TPosition>> byStage(TEvaluation::kStages);
         for (const TPosition& p : positions)
