@@ -23,6 +23,7 @@
 #include "Folders.h"
 #include "LangText.h"
 #include "ModuleCopy.h"
+#include "TestModuleHandle.h"
 
 namespace fs = std::filesystem;
 
@@ -89,23 +90,12 @@ public:
     bool emailVisible = false, wwwVisible = false;
 };
 
-// A second handle on a test module, for its recorded calls and its settings. It leaves the
-// module's answers and delays as it found them on load, for the tests after it.
-class TModuleProbe {
+// A second handle on a test module, for its recorded calls and its settings.
+class TModuleProbe : public TTestModuleHandle {
 public:
     // A file of the test modules' folder, or a path.
     explicit TModuleProbe(const std::string& file)
-        : handle_(dlopen((file.find('/') == std::string::npos ? kModules + file : file).c_str(),
-                         RTLD_NOW)) {}
-    ~TModuleProbe() {
-        if (!handle_) return;
-        Fn<void (*)()>("TestReset")();
-        dlclose(handle_);
-    }
-    template <class F>
-    F Fn(const char* name) const {
-        return reinterpret_cast<F>(dlsym(handle_, name));
-    }
+        : TTestModuleHandle(file.find('/') == std::string::npos ? kModules + file : file) {}
     int Calls() const { return Fn<int (*)()>("TestCalls")(); }
     const uint8_t* Board() const { return Fn<const uint8_t* (*)()>("TestLastBoard")(); }
     uint8_t Turn() const { return Fn<uint8_t (*)()>("TestLastTurn")(); }
@@ -123,10 +113,6 @@ public:
     void SetInfo(const TAIModuleInfo& i) const {
         Fn<void (*)(const TAIModuleInfo*)>("TestSetInfo")(&i);
     }
-    bool Ok() const { return handle_ != nullptr; }
-
-private:
-    void* handle_;
 };
 
 // The reasons as the language texts give them.
