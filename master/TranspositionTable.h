@@ -2,7 +2,8 @@
 // The transposition table: bounds of positions already searched, found by the full
 // position (both bitboards are stored, so no two positions ever share an entry).
 // Each position may sit in one of two neighbouring slots; a new position replaces the
-// slot that holds the shallower search. The table is cleared before every move the
+// slot that holds the shallower search. The two slots fill one 64-byte line of the
+// processor's cache (the table starts on a line), so a look-up waits for memory once. The table is cleared before every move the
 // module chooses, so the choice never depends on earlier calls.
 #include <cstddef>
 #include <cstdint>
@@ -21,9 +22,9 @@ public:
         int16_t Lower = 0, Upper = 0;  // the value lies in Lower..Upper
         uint8_t Depth = 0;             // how deep the bounds were searched; 0 = unused
         uint8_t Move = kNoMove;        // best or refuting square found
-        uint8_t Unused[2] = {};
+        uint8_t Unused[10] = {};  // pads a slot to half a cache line
     };
-    static_assert(sizeof(TEntry) == 24);
+    static_assert(sizeof(TEntry) == 32);
 
     // 2^bits slots.
     explicit TTranspositionTable(int bits);
@@ -42,11 +43,7 @@ public:
 
     // Asks the processor to fetch the slots of P, O from memory while the caller does
     // other work, so that a later Find or Store need not wait for them.
-    void Prefetch(TBits P, TBits O) const {
-        const TEntry* e = &slots_[Index(P, O)];
-        __builtin_prefetch(e);
-        __builtin_prefetch(e + 1);
-    }
+    void Prefetch(TBits P, TBits O) const { __builtin_prefetch(&slots_[Index(P, O)]); }
 
     // Records the result `value` of a search of `depth` with the window alpha..beta
     // (fail-soft: at or below alpha an upper bound, at or above beta a lower bound,
