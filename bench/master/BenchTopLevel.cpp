@@ -1,0 +1,121 @@
+// How far from the end the top level plays exactly: the top level's move (MakeMove with
+// its budgets and its 1.6 s safety cap, as in a game) on positions with a given number
+// of empty squares, from two sources:
+//   - games: four random moves from a diagonal start, then the middle level against
+//     itself until that many empties are left (positions like those of a real game);
+//   - random: positions from wholly random games (wild ones, far harder to solve).
+// For each group: how many moves were proven best by the exact solver, and the
+// positions searched and the processor time per move (median, 90th percentile, longest).
+//
+//   bench_master_toplevel [positions per group]      (default 24)
+// Built with the engine the module uses on this processor family: on x86-64 the
+// x86-64-v3 build.
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+#include "MasterEngine.h"
+#include "RandomGames.h"
+
+using namespace master;
+using randomgames::TBoard;
+
+namespace {
+
+double ThreadSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
+int Empties(const TBoard& b) { return int(std::count(b.begin(), b.end(), 0)); }
+
+template <class T>
+T At(std::vector<T> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+}
+
+constexpr uint8_t kMiddleLevel = 1, kTopLevel = 2;  // Level bytes
+
+// Distinct positions with `empties` empty squares, side to move first, from games of the
+// middle level against itself after four random moves.
+std::vector<TBoard> GamePositions(TMasterEngine& engine, int empties, size_t count) {
+    std::vector<TBoard> out;
+    std::set<TBoard> seen;
+    for (const TBoard& start : randomgames::Positions(20261215u, 4000)) {
+        if (out.size() == count) break;
+        if (Empties(start) != 56) continue;
+        TBoard b = start;  // seen from the side to move (1)
+        int left = 56;
+        bool over = false;
+        while (left > empties && !over) {
+            if (randomgames::LegalSquares(b, 1).empty()) {
+                b = randomgames::ViewOf(b, 2);
+                over = randomgames::LegalSquares(b, 1).empty();
+                continue;
+            }
+            randomgames::Play(b, engine.MakeMove(b.data(), kMiddleLevel), 1);
+            b = randomgames::ViewOf(b, 2);
+            --left;
+        }
+        if (over || randomgames::LegalSquares(b, 1).empty() || !seen.insert(b).second) continue;
+        out.push_back(b);
+    }
+    return out;
+}
+
+std::vector<TBoard> RandomPositions(int empties, size_t count) {
+    std::vector<TBoard> out;
+    for (const TBoard& b : randomgames::Positions(20260102u, 20000))
+        if (out.size() < count && Empties(b) == empties) out.push_back(b);
+    return out;
+}
+
+void Measure(TMasterEngine& engine, const char* source, int empties,
+             const std::vector<TBoard>& positions) {
+    std::vector<double> cpu;
+    std::vector<uint64_t> nodes;
+    int exact = 0;
+    for (const TBoard& b : positions) {
+        const double c0 = ThreadSeconds();
+        engine.MakeMove(b.data(), kTopLevel);
+        cpu.push_back(ThreadSeconds() - c0);
+        nodes.push_back(engine.LastReport().Nodes);
+        exact += engine.LastReport().Exact;
+    }
+    if (positions.empty()) return;
+    std::printf("%-7s %7d %4zu %5d %3d%%  %6.1f %6.1f %6.1f   %6.3f %6.3f %6.3f\n", source,
+                empties, positions.size(), exact, int(100 * exact / positions.size()),
+                At(nodes, 0.5) / 1e6, At(nodes, 0.9) / 1e6, At(nodes, 1.0) / 1e6, At(cpu, 0.5),
+                At(cpu, 0.9), At(cpu, 1.0));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (!__builtin_cpu_supports("x86-64-v3")) {
+        std::fprintf(stderr, "this processor lacks the x86-64-v3 instructions\n");
+        return 1;
+    }
+#endif
+    const size_t perGroup = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 24;
+    TMasterEngine engine;
+    std::printf("master engine, top level, %zu positions per group\n", perGroup);
+    std::printf("%-7s %7s %4s %5s %4s  %20s   %20s\n", "source", "empties", "n", "exact", "",
+                "M nodes: median p90 max", "cpu s: median p90 max");
+    for (const int empties : {20, 22, 24}) {
+        const std::vector<TBoard> games = GamePositions(engine, empties, perGroup);
+        Measure(engine, "games", empties, games);
+    }
+    for (const int empties : {20, 22})
+        Measure(engine, "random", empties, RandomPositions(empties, perGroup));
+    return 0;
+}
