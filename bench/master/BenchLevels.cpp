@@ -6,7 +6,6 @@
 //
 //   bench_master_levels [positions per group]      (default 12)
 #include <dlfcn.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,26 +13,19 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BenchMeasure.h"
 #include "QuorvelAI.h"
 #include "RandomGames.h"
 
-namespace {
+using benchmeasure::Quantile;
+using benchmeasure::ThreadSeconds;
 
-double ThreadSeconds() {
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + ts.tv_nsec * 1e-9;
-}
+namespace {
 
 struct TGroup {
     const char* Name;
     int Lo, Hi;  // empty squares
 };
-
-double At(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
-}
 
 }  // namespace
 
@@ -81,8 +73,9 @@ int main(int argc, char** argv) {
                     if (cpu.size() == perGroup) break;
                 }
                 std::printf("%-6d %-9s %3d-%-3d  %6.3f %6.3f %6.3f   %6.3f %6.3f %6.3f", level + 1,
-                            g.Name, g.Lo, g.Hi, At(cpu, 0.5), At(cpu, 0.9), At(cpu, 1.0),
-                            At(wall, 0.5), At(wall, 0.9), At(wall, 1.0));
+                            g.Name, g.Lo, g.Hi, Quantile(cpu, 0.5), Quantile(cpu, 0.9),
+                            Quantile(cpu, 1.0), Quantile(wall, 0.5), Quantile(wall, 0.9),
+                            Quantile(wall, 1.0));
                 if (analysis) std::printf("  %3d%%", moves ? 100 * exact / moves : 0);
                 std::printf("\n");
                 std::fflush(stdout);

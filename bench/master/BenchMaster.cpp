@@ -6,14 +6,13 @@
 //
 //   bench_master [first [last]]      (default 40 59)
 //   bench_master_v3 ...              the same with the x86-64-v3 build of the engine
-#include <time.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "BenchMeasure.h"
 #include "Endgame.h"
 #include "Evaluation.h"
 #include "FfoPositions.h"
@@ -21,20 +20,13 @@
 #include "TranspositionTable.h"
 
 using namespace master;
+using benchmeasure::ThreadSeconds;
 
 namespace {
 
 std::string SquareName(int sq) {
     if (sq < 0) return "--";
     return std::string{char('A' + sq % 8), char('1' + sq / 8)};
-}
-
-// Processor time of this thread: on a shared machine the wall clock also counts the time
-// other programs hold the processor.
-double ThreadSeconds() {
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
 
 bool IsListed(const char* list, int sq) {

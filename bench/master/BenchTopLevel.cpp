@@ -10,35 +10,24 @@
 //   bench_master_toplevel [positions per group]      (default 24)
 // Built with the engine the module uses on this processor family: on x86-64 the
 // x86-64-v3 build.
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <vector>
 
+#include "BenchMeasure.h"
 #include "MasterEngine.h"
 #include "RandomGames.h"
 
 using namespace master;
+using benchmeasure::Quantile;
+using benchmeasure::ThreadSeconds;
 using randomgames::TBoard;
 
 namespace {
 
-double ThreadSeconds() {
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + ts.tv_nsec * 1e-9;
-}
-
 int Empties(const TBoard& b) { return int(std::count(b.begin(), b.end(), 0)); }
-
-template <class T>
-T At(std::vector<T> v, double q) {
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
-}
 
 constexpr uint8_t kMiddleLevel = 1, kTopLevel = 2;  // Level bytes
 
@@ -89,10 +78,10 @@ void Measure(TMasterEngine& engine, const char* source, int empties,
         exact += engine.LastReport().Exact;
     }
     if (positions.empty()) return;
-    std::printf("%-7s %7d %4zu %5d %3d%%  %6.1f %6.1f %6.1f   %6.3f %6.3f %6.3f\n", source,
-                empties, positions.size(), exact, int(100 * exact / positions.size()),
-                At(nodes, 0.5) / 1e6, At(nodes, 0.9) / 1e6, At(nodes, 1.0) / 1e6, At(cpu, 0.5),
-                At(cpu, 0.9), At(cpu, 1.0));
+    std::printf("%-7s %7d %4zu %5d %3d%%  %6.1f %6.1f %6.1f   %6.3f %6.3f %6.3f\n", source, empties,
+                positions.size(), exact, int(100 * exact / positions.size()),
+                Quantile(nodes, 0.5) / 1e6, Quantile(nodes, 0.9) / 1e6, Quantile(nodes, 1.0) / 1e6,
+                Quantile(cpu, 0.5), Quantile(cpu, 0.9), Quantile(cpu, 1.0));
     std::fflush(stdout);
 }
 
