@@ -55,8 +55,7 @@ int main(int argc, char** argv) {
                 std::vector<double> cpu, wall;
                 int moves = 0, exact = 0;
                 for (const auto& b : pool) {
-                    int empties = 0;
-                    for (uint8_t v : b) empties += v == 0;
+                    const int empties = randomgames::Empties(b);
                     if (empties < g.Lo || empties > g.Hi) continue;
                     int8_t values[64];
                     uint8_t flags[64];

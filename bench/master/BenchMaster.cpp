@@ -14,6 +14,7 @@
 
 #include "BenchMeasure.h"
 #include "Endgame.h"
+#include "EngineBuild.h"
 #include "Evaluation.h"
 #include "FfoPositions.h"
 #include "Midgame.h"
@@ -40,17 +41,8 @@ bool IsListed(const char* list, int sq) {
 
 }  // namespace
 
-#define MASTER_STRING(x) MASTER_STRING2(x)
-#define MASTER_STRING2(x) #x
-
 int main(int argc, char** argv) {
-    if (std::strcmp(MASTER_STRING(MASTER_ISA), "v3") == 0) {
-        __builtin_cpu_init();
-        if (!__builtin_cpu_supports("x86-64-v3")) {
-            std::fprintf(stderr, "this processor lacks the x86-64-v3 instructions\n");
-            return 1;
-        }
-    }
+    if (!enginebuild::ProcessorRunsIt()) return 1;
     const int first = argc > 1 ? std::atoi(argv[1]) : 40;
     const int last = argc > 2 ? std::atoi(argv[2]) : 59;
     TEvaluation eval;
@@ -63,7 +55,7 @@ int main(int argc, char** argv) {
     std::printf(
         "FFO endgame test suite #%d-#%d, exact solve (selective searches, then the exact one "
         "around their score), %s build\n",
-        first, last, MASTER_STRING(MASTER_ISA));
+        first, last, enginebuild::kName);
     std::printf("%-4s %7s %9s %9s %14s %8s %6s %6s %5s %5s\n", "#", "empties", "cpu s", "wall s",
                 "nodes", "Mnps", "score", "want", "move", "best");
     double totalTime = 0, totalWall = 0;

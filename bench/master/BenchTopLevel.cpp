@@ -9,25 +9,24 @@
 //
 //   bench_master_toplevel [positions per group]      (default 24)
 // Built with the engine the module uses on this processor family: on x86-64 the
-// x86-64-v3 build.
-#include <algorithm>
+// x86-64-v3 build (which stops at once on a processor without those instructions).
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <vector>
 
 #include "BenchMeasure.h"
+#include "EngineBuild.h"
 #include "MasterEngine.h"
 #include "RandomGames.h"
 
 using namespace master;
 using benchmeasure::Quantile;
 using benchmeasure::ThreadSeconds;
+using randomgames::Empties;
 using randomgames::TBoard;
 
 namespace {
-
-int Empties(const TBoard& b) { return int(std::count(b.begin(), b.end(), 0)); }
 
 constexpr uint8_t kMiddleLevel = 1, kTopLevel = 2;  // Level bytes
 
@@ -88,13 +87,7 @@ void Measure(TMasterEngine& engine, const char* source, int empties,
 }  // namespace
 
 int main(int argc, char** argv) {
-#if defined(__x86_64__)
-    __builtin_cpu_init();
-    if (!__builtin_cpu_supports("x86-64-v3")) {
-        std::fprintf(stderr, "this processor lacks the x86-64-v3 instructions\n");
-        return 1;
-    }
-#endif
+    if (!enginebuild::ProcessorRunsIt()) return 1;
     const size_t perGroup = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 24;
     TMasterEngine engine;
     std::printf("master engine, top level, %zu positions per group\n", perGroup);

@@ -47,6 +47,12 @@ inline void Play(TBoard& b, int sq, int me) {
     for (int i = 0; i < n; ++i) b[flipped[i]] = static_cast<uint8_t>(me);
 }
 
+inline int Empties(const TBoard& b) {
+    int n = 0;
+    for (uint8_t v : b) n += v == 0;
+    return n;
+}
+
 // The board as side `me` (1 or 2) sees it.
 inline TBoard ViewOf(const TBoard& b, int me) {
     TBoard v{};

@@ -33,9 +33,7 @@ TBits HeldThroughout(const TBoard& b, int mover) {
 TEST(Stability, NeverCallsATurnableDiscStable) {
     int checked = 0;
     for (const TBoard& b : randomgames::Positions(601, 60000)) {
-        int empties = 0;
-        for (uint8_t v : b) empties += v == 0;
-        if (empties > 7) continue;
+        if (randomgames::Empties(b) > 7) continue;
         TBits P, O;
         slow::ToBits(b, P, O);
         const TBits stable = master::StableDiscs(P, O);
