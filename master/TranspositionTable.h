@@ -3,8 +3,9 @@
 // position (both bitboards are stored, so no two positions ever share an entry).
 // Each position may sit in one of two neighbouring slots; a new position replaces the
 // slot that holds the shallower search. The two slots fill one 64-byte line of the
-// processor's cache (the table starts on a line), so a look-up waits for memory once. The table is cleared before every move the
-// module chooses, so the choice never depends on earlier calls.
+// processor's cache (the table starts on a line), so a look-up waits for memory once.
+// The table is cleared before every move the module chooses, so the choice never depends
+// on earlier calls.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,9 +23,9 @@ public:
         int16_t Lower = 0, Upper = 0;  // the value lies in Lower..Upper
         uint8_t Depth = 0;             // how deep the bounds were searched; 0 = unused
         uint8_t Move = kNoMove;        // best or refuting square found
-        uint8_t Unused[10] = {};  // pads a slot to half a cache line
+        uint8_t Unused[10] = {};       // pads a slot to half a cache line
     };
-    static_assert(sizeof(TEntry) == 32);
+    static_assert(2 * sizeof(TEntry) == 64, "a position's two slots fill one cache line");
 
     // 2^bits slots.
     explicit TTranspositionTable(int bits);
