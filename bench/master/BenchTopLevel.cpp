@@ -10,8 +10,10 @@
 //   bench_master_toplevel [positions per group]      (default 24)
 // Built with the engine the module uses on this processor family: on x86-64 the
 // x86-64-v3 build (which stops at once on a processor without those instructions).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -30,29 +32,39 @@ namespace {
 
 constexpr uint8_t kMiddleLevel = 1, kTopLevel = 2;  // Level bytes
 
-// Distinct positions with `empties` empty squares, side to move first, from games of the
-// middle level against itself after four random moves.
-std::vector<TBoard> GamePositions(TMasterEngine& engine, int empties, size_t count) {
-    std::vector<TBoard> out;
+// Game positions by their number of empty squares.
+using TGroups = std::map<int, std::vector<TBoard>>;
+
+// For each of `empties`, `count` distinct positions with that many empty squares, side to
+// move first, from games of the middle level against itself after four random moves. Each
+// game passes through every group on its way to the last.
+TGroups GamePositions(TMasterEngine& engine, const std::vector<int>& empties, size_t count) {
+    TGroups out;
     std::set<TBoard> seen;
+    const int last = *std::min_element(empties.begin(), empties.end());
+    const auto full = [&] {
+        for (const int e : empties)
+            if (out[e].size() < count) return false;
+        return true;
+    };
     for (const TBoard& start : randomgames::Positions(20261215u, 4000)) {
-        if (out.size() == count) break;
+        if (full()) break;
         if (Empties(start) != 56) continue;
         TBoard b = start;  // seen from the side to move (1)
-        int left = 56;
-        bool over = false;
-        while (left > empties && !over) {
-            if (randomgames::LegalSquares(b, 1).empty()) {
-                b = randomgames::ViewOf(b, 2);
-                over = randomgames::LegalSquares(b, 1).empty();
-                continue;
+        for (int left = 56;;) {
+            const bool canMove = !randomgames::LegalSquares(b, 1).empty();
+            const bool wanted = std::count(empties.begin(), empties.end(), left) > 0;
+            if (canMove && wanted && out[left].size() < count && seen.insert(b).second)
+                out[left].push_back(b);
+            if (left == last) break;
+            if (canMove) {
+                randomgames::Play(b, engine.MakeMove(b.data(), kMiddleLevel), 1);
+                --left;
+            } else if (randomgames::LegalSquares(b, 2).empty()) {
+                break;  // the game is over
             }
-            randomgames::Play(b, engine.MakeMove(b.data(), kMiddleLevel), 1);
             b = randomgames::ViewOf(b, 2);
-            --left;
         }
-        if (over || randomgames::LegalSquares(b, 1).empty() || !seen.insert(b).second) continue;
-        out.push_back(b);
     }
     return out;
 }
@@ -93,10 +105,8 @@ int main(int argc, char** argv) {
     std::printf("master engine, top level, %zu positions per group\n", perGroup);
     std::printf("%-7s %7s %4s %5s %4s  %20s   %20s\n", "source", "empties", "n", "exact", "",
                 "M nodes: median p90 max", "cpu s: median p90 max");
-    for (const int empties : {20, 22, 24}) {
-        const std::vector<TBoard> games = GamePositions(engine, empties, perGroup);
-        Measure(engine, "games", empties, games);
-    }
+    const TGroups games = GamePositions(engine, {20, 22, 24}, perGroup);
+    for (const auto& [empties, positions] : games) Measure(engine, "games", empties, positions);
     for (const int empties : {20, 22})
         Measure(engine, "random", empties, RandomPositions(empties, perGroup));
     return 0;
