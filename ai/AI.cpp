@@ -117,7 +117,7 @@ TCp1250Text TAIUnit::MessageM2(const std::string& fileName) {
 }
 TCp1250Text TAIUnit::MessageM3() { return Utf8ToCp1250Text(kTextM3); }
 
-TCp1250Text TAIUnit::OutOfServiceText(TModuleHealth health, const std::string& fileName) {
+TUiText TAIUnit::OutOfServiceText(TModuleHealth health, const std::string& fileName) {
     const char* key = health == TModuleHealth::Faulted    ? "AIMODULEFAULTED"
                       : health == TModuleHealth::TimedOut ? "AIMODULETIMEDOUT"
                                                           : nullptr;

@@ -15,7 +15,7 @@ std::string ValueText(int value) {
     return value > 0 ? "+" + std::to_string(value) : std::to_string(value);
 }
 
-TCp1250Text AnalysisEndText(TAnalysisEnd end, const std::string& moduleFile, int failedMove) {
+TUiText AnalysisEndText(TAnalysisEnd end, const std::string& moduleFile, int failedMove) {
     const TCp1250Text module = Utf8ToCp1250Text(moduleFile);
     switch (end) {
         case TAnalysisEnd::Running:
@@ -39,7 +39,7 @@ TCp1250Text AnalysisEndText(TAnalysisEnd end, const std::string& moduleFile, int
     return {};
 }
 
-TCp1250Text ValuesOutcomeText(TValuesOutcome outcome, const std::string& module) {
+TUiText ValuesOutcomeText(TValuesOutcome outcome, const std::string& module) {
     if (outcome == TValuesOutcome::NoMove) return {};
     return AnalysisEndText(AnalysisEndOf(outcome), module, 0);
 }

@@ -98,12 +98,12 @@ TCp1250Text TNetUi::OwnSideName(bool blackRemote) const {
     // The hello announces the host's own side as its page shows it: the name typed for a
     // person, the computer's name for the computer.
     const int kind = newGamePage_->Choice().KindIndex[blackRemote ? kChoiceWhite : kChoiceBlack];
-    if (kind == PlayerKindByte(kComputer)) return LanguageText("PLAYERCOMP");
+    if (kind == PlayerKindByte(kComputer)) return StoredComputerName();
     return game_.FAnnouncedName.Text();
 }
 
 void TNetUi::HostRequested(bool blackRemote) {
-    TCp1250Text warning;
+    TUiText warning;
     if (!control_->StartHosting(blackRemote, OwnSideName(blackRemote), true, warning)) {
         // The warning replaces the new-game page; its OK ends the dialog with Cancel.
         popup_.ShowWarning(warning);
@@ -128,8 +128,8 @@ void TNetUi::ShowHostAddresses() {
     // Where a friend can reach this game, most useful first: the local network, then
     // the Internet through the router and over IPv6.
     const uint16_t port = control_->Port();
-    TCp1250Text text =
-        FormatText(LanguageText("LOCALIP"), {Utf8ToCp1250Text(LocalAddresses(port, kSessionPort))});
+    TUiText text = FormatText(LanguageText("LOCALIP"),
+                              {TUiText::FromUtf8(LocalAddresses(port, kSessionPort))});
     const int number = port;
     const TPortMapping& m = router_.Current();
     switch (routerState_) {
@@ -142,7 +142,7 @@ void TNetUi::ShowHostAddresses() {
                     FormatText(
                         IsPublicIPv4(m.ExternalAddress) ? LanguageText("ROUTERIP")
                                                         : LanguageText("ROUTERPRIVATE"),
-                        {Utf8ToCp1250Text(AddressWithPort(m.ExternalAddress, m.ExternalPort, 0))});
+                        {TUiText::FromUtf8(AddressWithPort(m.ExternalAddress, m.ExternalPort, 0))});
             break;
         case TRouterState::Failed:
             text += "\r\n" + FormatText(LanguageText("ROUTERNONE"), {number});
@@ -152,10 +152,10 @@ void TNetUi::ShowHostAddresses() {
     }
     const TPeerAddresses reach = PeerAddresses();
     if (!reach.IPv6.empty())
-        text +=
-            "\r\n" +
-            FormatText(LanguageText("INTERNETIP"),
-                       {Utf8ToCp1250Text(AddressWithPort(reach.IPv6.front(), port, kSessionPort))});
+        text += "\r\n" +
+                FormatText(
+                    LanguageText("INTERNETIP"),
+                    {TUiText::FromUtf8(AddressWithPort(reach.IPv6.front(), port, kSessionPort))});
     hostPage_->SetAddresses(text);
 }
 
@@ -191,9 +191,8 @@ void TNetUi::HostFromCommandLine(const std::vector<std::string>& args) {
     const bool blackRemote = SettleHostedKinds(game_);
     newGamePage_->SetChoice(ChoiceFromGame(game_));
     const TPlayer& own = blackRemote ? game_.FWhite : game_.FBlack;
-    const TCp1250Text ownName =
-        own.Kind == kComputer ? LanguageText("PLAYERCOMP") : own.Name.Text();
-    TCp1250Text warning;
+    const TCp1250Text ownName = own.Kind == kComputer ? StoredComputerName() : own.Name.Text();
+    TUiText warning;
     // Without a listening socket the host page still shows; Cancel ends the program.
     if (!control_->StartHosting(blackRemote, ownName, false, warning)) popup_.ShowWarning(warning);
     ShowHostPage();
@@ -234,7 +233,7 @@ int TNetUi::ShowJoinPage() {
 
 void TNetUi::SetJoinState(int state) { joinPage_->SetJoinState(state); }
 
-void TNetUi::SetJoinStatus(const TCp1250Text& text) { joinPage_->SetStatus(text); }
+void TNetUi::SetJoinStatus(const TUiText& text) { joinPage_->SetStatus(text); }
 
 void TNetUi::HelloReceived() {
     // The new-game page in its network form: the proposal, only the own name editable.
@@ -324,7 +323,7 @@ void TNetUi::ChatReceived(const TCp1250Text& message) {
 }
 
 // The session's warnings come from its events: none of them waits for the user.
-void TNetUi::NetWarning(const TCp1250Text& text) { popup_.Warn(text); }
+void TNetUi::NetWarning(const TUiText& text) { popup_.Warn(text); }
 
 void TNetUi::ConnectionLost(TNetState before) {
     switch (before) {

@@ -79,7 +79,7 @@ TEST_F(ShippedLanguages, EveryKeyHasATextWithItsPlaceholders) {
         SCOPED_TRACE(lang);
         ASSERT_TRUE(LoadLanguage(TCp1250Text::FromBytes(lang), false));
         for (const auto& [key, placeholders] : keys) {
-            const std::string text = LanguageText(key).Bytes();
+            const std::string text = LanguageText(key).LossyCp1250().Bytes();
             EXPECT_FALSE(text.empty()) << key;
             EXPECT_EQ(Placeholders(text), placeholders) << key << "=" << Cp1250ToUtf8(text);
         }
@@ -90,7 +90,7 @@ TEST_F(ShippedLanguages, FilesHoldOnlyDocumentedKeysOnceEach) {
     const auto keys = DocumentedKeys();
     for (const char* lang : kLanguages) {
         SCOPED_TRACE(lang);
-        const std::string bytes = ReadFile(LanguageFilePath(TCp1250Text::FromBytes(lang)));
+        const std::string bytes = ReadFile(FindLanguageFile(TCp1250Text::FromBytes(lang)).path);
         ASSERT_FALSE(bytes.empty());
         std::set<std::string> seen;
         for (const TCp1250Text& typed : SplitLanguageLines(bytes)) {
@@ -110,7 +110,7 @@ TEST_F(ShippedLanguages, FilesHoldOnlyDocumentedKeysOnceEach) {
 TEST_F(ShippedLanguages, FilesAreWindows1250TextWithCrLf) {
     for (const char* lang : kLanguages) {
         SCOPED_TRACE(lang);
-        const std::string bytes = ReadFile(LanguageFilePath(TCp1250Text::FromBytes(lang)));
+        const std::string bytes = ReadFile(FindLanguageFile(TCp1250Text::FromBytes(lang)).path);
         ASSERT_GE(bytes.size(), 2u);
         EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
         for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -160,7 +160,7 @@ TEST_F(ShippedLanguages, PolishFileKeepsTheBuiltInTexts) {
         {"HELPPREFIX", "pl", nullptr},
     };
     for (const auto& row : rows) {
-        const std::string text = LanguageText(row.key).Bytes();
+        const std::string text = LanguageText(row.key).LossyCp1250().Bytes();
         EXPECT_EQ(text, Utf8ToCp1250(row.file ? row.file : row.builtIn)) << row.key;
         EXPECT_TRUE(SameTextIgnoringCase(text, Utf8ToCp1250(row.builtIn))) << row.key;
     }
@@ -170,8 +170,8 @@ TEST_F(ShippedLanguages, PolishFileKeepsTheBuiltInTexts) {
 
 TEST_F(ShippedLanguages, EnglishHelpPrefix) {
     ASSERT_TRUE(LoadLanguage(TCp1250Text("English"), false));
-    EXPECT_EQ(LanguageText("HELPPREFIX").Bytes(), "en");
-    EXPECT_EQ(LanguageText("SAVENEVER").Bytes(), "Don't save game");
+    EXPECT_EQ(LanguageText("HELPPREFIX").LossyCp1250().Bytes(), "en");
+    EXPECT_EQ(LanguageText("SAVENEVER").LossyCp1250().Bytes(), "Don't save game");
 }
 
 struct Bmp {

@@ -36,7 +36,9 @@ namespace {
 // The main window's place: the warnings and the desktop of the AI host.
 class TOuterView : public IAIView {
 public:
-    void ShowWarning(const TCp1250Text& text) override { Warnings.push_back(text.Bytes()); }
+    void ShowWarning(const TUiText& text) override {
+        Warnings.push_back(text.LossyCp1250().Bytes());
+    }
     void SetBusyCursor() override {}
     void SetNormalCursor() override {}
     void PlayClickSound() override {}

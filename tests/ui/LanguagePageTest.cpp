@@ -100,7 +100,7 @@ TEST_F(LanguagePageTest, OkStoresAndLoadsTheChoiceWithoutApplying) {
     });
     EXPECT_EQ(popup->ShowLangSelect(), mrOk);
     EXPECT_EQ(host.game.Settings().FLanguage.Bytes(), "English");
-    EXPECT_EQ(LanguageText("POPUPNEWGAME").Bytes(), "New game");
+    EXPECT_EQ(LanguageText("POPUPNEWGAME").LossyCp1250().Bytes(), "New game");
     EXPECT_EQ(applied, 0);
     SetApplyTexts({});
 }

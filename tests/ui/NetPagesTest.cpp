@@ -26,16 +26,16 @@ TEST_F(PopupPagesTest, JoinPageStates) {
     EXPECT_FALSE(page->edHostName->isEnabled());
     EXPECT_TRUE(page->edHostName->styleSheet().contains(QStringLiteral("#adadaf")));
     EXPECT_TRUE(page->btClientConnect->isHidden());
-    EXPECT_EQ(page->Status().Bytes(), "looking up example");
+    EXPECT_EQ(page->Status().LossyCp1250().Bytes(), "looking up example");
     // Connected: nothing changes.
     page->SetJoinState(2);
     EXPECT_FALSE(page->edHostName->isEnabled());
-    EXPECT_EQ(page->Status().Bytes(), "looking up example");
+    EXPECT_EQ(page->Status().LossyCp1250().Bytes(), "looking up example");
     page->SetJoinState(0);
     EXPECT_TRUE(page->edHostName->isEnabled());
     EXPECT_TRUE(page->edHostName->styleSheet().contains(popup->OkButton()->ColorDown().name()));
     EXPECT_FALSE(page->btClientConnect->isHidden());
-    EXPECT_EQ(page->Status().Bytes(), "type a host");
+    EXPECT_EQ(page->Status().LossyCp1250().Bytes(), "type a host");
 }
 
 TEST_F(PopupPagesTest, JoinPageConnectsOnlyWithAHostAndOnlyWhenConnectShows) {
@@ -109,8 +109,9 @@ TEST_F(PopupPagesTest, ChatLogKeepsTheLastLinesOnly) {
     for (int i = 0; i < kMaxChatLines + 700; ++i)
         page->AddLine(FormatText("line %d", {i}), i % 2, false);
     EXPECT_EQ(page->LineCount(), kMaxChatLines);
-    EXPECT_EQ(page->Line(0).Bytes(), "line 700");
-    EXPECT_EQ(page->Line(kMaxChatLines - 1).Bytes(), "line " + std::to_string(kMaxChatLines + 699));
+    EXPECT_EQ(page->Line(0).LossyCp1250().Bytes(), "line 700");
+    EXPECT_EQ(page->Line(kMaxChatLines - 1).LossyCp1250().Bytes(),
+              "line " + std::to_string(kMaxChatLines + 699));
 }
 
 TEST_F(PopupPagesTest, ChatSendsWholeLinesOnEnterAndNothingWhenEmpty) {
@@ -151,7 +152,7 @@ TEST_F(PopupPagesTest, ChatLinesAreDrawnAsTextWithTheLastOneSelected) {
     });
     popup->ShowModal();
     ASSERT_FALSE(shot.isNull());
-    EXPECT_EQ(page->Line(0).Bytes(), "Ala> <b>not bold</b>");
+    EXPECT_EQ(page->Line(0).LossyCp1250().Bytes(), "Ala> <b>not bold</b>");
     EXPECT_EQ(shot.pixelColor(340, 9), QColor(0x20, 0x80, 0x20));
     EXPECT_EQ(shot.pixelColor(340, 18 + 9), WinColor(popup->FSelectColor));
 }
@@ -291,7 +292,7 @@ TEST_F(LookupPageTest, ATakenPortWarnsAndShowsNoSearch) {
     page->SetDiscovery(&blocked);
     std::string message;
     WhenShown([&] {
-        message = popup->PageAs<TWarningPage>(TPageId::Warning)->Message().Bytes();
+        message = popup->PageAs<TWarningPage>(TPageId::Warning)->Message().LossyCp1250().Bytes();
         popup->btOKClick();
     });
     EXPECT_FALSE(page->Prepare());

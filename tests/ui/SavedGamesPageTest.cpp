@@ -129,12 +129,13 @@ TEST_F(SavedGamesPageTest, DamagedAndPartialRecordsAreReportedAndTheListGoesOn) 
     WriteArchive(raw, 200);
     page->Prepare(ArchivePath());
     ASSERT_EQ(page->Shown().size(), 5u);
-    EXPECT_NE(page->Info().Bytes().find("200 stray bytes"), std::string::npos);
+    EXPECT_NE(page->Info().LossyCp1250().Bytes().find("200 stray bytes"), std::string::npos);
     const int row = 3;  // Bogdan
     ASSERT_EQ(page->RowEntry(row).BlackName.Bytes(), "Bogdan");
     EXPECT_TRUE(page->RowEntry(row).Damaged());
     page->SelectRow(row);
-    EXPECT_NE(page->Info().Bytes().find("Damaged: move 3 (a1) is not legal"), std::string::npos);
+    EXPECT_NE(page->Info().LossyCp1250().Bytes().find("Damaged: move 3 (a1) is not legal"),
+              std::string::npos);
     // OK on it replays nothing and the page stays; the next game can still be chosen.
     bool stayed = false;
     WhenShown([&] {
@@ -155,15 +156,15 @@ TEST_F(SavedGamesPageTest, DeleteAsksFirstAndKeepsEveryOtherRecordsBytes) {
     page->Prepare(ArchivePath());
     page->SelectRow(1);  // Anna Maria, record 4
     std::string asked;
-    page->SetDeleteQuestion([&](const TCp1250Text& q) {
-        asked = q.Bytes();
+    page->SetDeleteQuestion([&](const TUiText& q) {
+        asked = q.Utf8();
         return false;
     });
     SetLanguageText("DELETEASK", "Delete %s against %s of %s?");
     page->DeleteChosen();
     EXPECT_EQ(asked, "Delete Anna Maria against Computer of 2023-03-18 00:00?");
     EXPECT_EQ(ReadAll(ArchivePath()).size(), 5 * kArchiveRecordSize) << "not without a yes";
-    page->SetDeleteQuestion([](const TCp1250Text&) { return true; });
+    page->SetDeleteQuestion([](const TUiText&) { return true; });
     page->DeleteChosen();
     const std::vector<uint8_t> after = ReadAll(ArchivePath());
     ASSERT_EQ(after.size(), 4 * kArchiveRecordSize);
@@ -183,7 +184,7 @@ TEST_F(SavedGamesPageTest, DeleteAsksFirstAndKeepsEveryOtherRecordsBytes) {
     ASSERT_EQ(page->RowEntry(3).BlackName.Bytes(), "Anna");
     page->DeleteChosen();
     EXPECT_EQ(ReadAll(ArchivePath()).size(), 2 * kArchiveRecordSize);
-    EXPECT_EQ(page->Info().Bytes(), "Changed.");
+    EXPECT_EQ(page->Info().LossyCp1250().Bytes(), "Changed.");
     EXPECT_EQ(page->Shown().size(), 2u);
 }
 
@@ -225,7 +226,7 @@ TEST_F(SavedGamesPageTest, ImportedTextWithAnIllegalMoveReplaysTheMovesBeforeIt)
     });
     EXPECT_EQ(popup->ShowModal(), mrOk);
     EXPECT_EQ(firstOk, mrNone);
-    EXPECT_EQ(transcript->Status().Bytes(), "Move 6 (a1) is not legal.");
+    EXPECT_EQ(transcript->Status().LossyCp1250().Bytes(), "Move 6 (a1) is not legal.");
     const auto request = page->TakeRequest();
     ASSERT_TRUE(request.has_value());
     EXPECT_EQ(request->Game.Moves,
@@ -242,7 +243,7 @@ TEST_F(SavedGamesPageTest, UnreadableTextStaysOnThePage) {
         popup->CloseModal(mrCancel);
     });
     EXPECT_EQ(popup->ShowModal(), mrCancel);
-    EXPECT_EQ(transcript->Status().Bytes(), "Unreadable at 7.");
+    EXPECT_EQ(transcript->Status().LossyCp1250().Bytes(), "Unreadable at 7.");
     EXPECT_FALSE(page->TakeRequest().has_value());
 }
 

@@ -182,7 +182,7 @@ TEST_F(NetGameFlow, HostedGameMovesChatsAndEndsWithAWarningWhenThePeerLeaves) {
         script.Then([&] { return Showing(TPageId::Chat); },
                     [&] {
                         auto* chat = popup->PageAs<TChatPage>(TPageId::Chat);
-                        line = chat->Line(chat->LineCount() - 1).Bytes();
+                        line = chat->Line(chat->LineCount() - 1).LossyCp1250().Bytes();
                         chat->edMsgText->setText(QStringLiteral("fine"));
                         chat->btSendClick();
                         popup->btOKClick();
@@ -199,14 +199,16 @@ TEST_F(NetGameFlow, HostedGameMovesChatsAndEndsWithAWarningWhenThePeerLeaves) {
     // The peer leaves during the game: the warning, then the menu.
     std::string warning;
     TScript script;
-    script.Then([&] { return Showing(TPageId::Warning); },
-                [&] {
-                    warning = popup->PageAs<TWarningPage>(TPageId::Warning)->Message().Bytes();
-                    popup->btOKClick();
-                });
+    script.Then(
+        [&] { return Showing(TPageId::Warning); },
+        [&] {
+            warning =
+                popup->PageAs<TWarningPage>(TPageId::Warning)->Message().LossyCp1250().Bytes();
+            popup->btOKClick();
+        });
     peer.Close();
     ASSERT_TRUE(WaitUntil([&] { return main->FPage == 0 && script.Done(); }));
-    EXPECT_EQ(warning, LanguageText("CONNECTIONLOST").Bytes());
+    EXPECT_EQ(warning, LanguageText("CONNECTIONLOST").LossyCp1250().Bytes());
     EXPECT_EQ(main->Net()->Control().State(), TNetState::Idle);
 }
 
@@ -358,7 +360,7 @@ TEST_F(NetGameFlow, AComputerHostingAgainstAPeerSendsItsMoves) {
     main->btNewGameClick();
     ASSERT_TRUE(script.Done());
     ASSERT_EQ(main->FPage, 1);
-    EXPECT_EQ(announced, LanguageText("PLAYERCOMP").Bytes());
+    EXPECT_EQ(announced, LanguageText("PLAYERCOMP").LossyCp1250().Bytes());
     // The computer opens (black): its square reaches the peer and is on the board.
     const auto first = peer.NextPacket();
     ASSERT_TRUE(first);

@@ -25,7 +25,7 @@ bool WriteText(const std::string& path, const std::string& text) {
 // The caption in a language, UTF-8; empty when the language does not load.
 std::string Caption(const char* language) {
     if (!LoadLanguage(Utf8ToCp1250Text(language), false)) return {};
-    return Cp1250ToUtf8(LanguageText("EXTINSTALL"));
+    return LanguageText("EXTINSTALL").Utf8();
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ constexpr int kValueLeft = 112;
 constexpr int kValueWidth = 277 - kValueLeft - 10;
 
 // A module's texts: a line break written as CR LF; shown as plain text.
-QString ModuleText(const TCp1250Text& cp1250) {
-    QString s = QText(cp1250);
+QString ModuleText(const TUiText& text) {
+    QString s = QText(text);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return s;
@@ -164,7 +164,7 @@ void TConfigAIPage::cbAIModuleClick() {
 
 // ---- IAIView -----------------------------------------------------------------------
 
-void TConfigAIPage::ShowWarning(const TCp1250Text& text) {
+void TConfigAIPage::ShowWarning(const TUiText& text) {
     if (outer_) {
         outer_->ShowWarning(text);
         return;
@@ -191,9 +191,9 @@ void TConfigAIPage::AddModuleItem(const std::string& fileName) {
 
 void TConfigAIPage::SelectModuleItem(int index) { cbAIModule->setCurrentIndex(index); }
 
-void TConfigAIPage::SetModuleLabels(const TCp1250Text& name, const TCp1250Text& author,
-                                    const TCp1250Text& version, const TCp1250Text& copyrights,
-                                    const TCp1250Text& comment) {
+void TConfigAIPage::SetModuleLabels(const TUiText& name, const TUiText& author,
+                                    const TUiText& version, const TUiText& copyrights,
+                                    const TUiText& comment) {
     lbAIName->setText(ModuleText(name));
     lbAIAuthor->setText(ModuleText(author));
     lbAIVersion->setText(ModuleText(version));

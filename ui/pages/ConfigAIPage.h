@@ -5,6 +5,7 @@
 // module box is locked during a game.
 #include "AI.h"
 #include "ConfigSubPage.h"
+#include "UiText.h"
 
 class TFlatButton;
 class TOwnerDrawnCombo;
@@ -23,15 +24,14 @@ public:
 
     // ---- IAIView: the list and the description here; warnings, cursors, sounds and the
     // desktop through the view the host showed on before (the main window).
-    void ShowWarning(const TCp1250Text& text) override;
+    void ShowWarning(const TUiText& text) override;
     void SetBusyCursor() override;
     void SetNormalCursor() override;
     void ClearModuleList() override;
     void AddModuleItem(const std::string& fileName) override;
     void SelectModuleItem(int index) override;
-    void SetModuleLabels(const TCp1250Text& name, const TCp1250Text& author,
-                         const TCp1250Text& version, const TCp1250Text& copyrights,
-                         const TCp1250Text& comment) override;
+    void SetModuleLabels(const TUiText& name, const TUiText& author, const TUiText& version,
+                         const TUiText& copyrights, const TUiText& comment) override;
     void SetEmailButton(const TCp1250Text& hint, bool visible) override;
     void SetWWWButton(const TCp1250Text& hint, bool visible) override;
     TCp1250Text EmailButtonHint() const override;

@@ -112,7 +112,7 @@ TConfigPage::TConfigPage(TfrmPopup& popup)
     flbConfigClick(0, false);
 }
 
-TCp1250Text TConfigPage::SectionCaption(int index) const {
+TUiText TConfigPage::SectionCaption(int index) const {
     return index >= 0 && index < csSectionCount ? captions_[size_t(index)] : TCp1250Text();
 }
 

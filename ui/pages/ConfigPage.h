@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Popup.h"
+#include "UiText.h"
 
 class QFrame;
 class QStackedWidget;
@@ -45,7 +46,7 @@ public:
     // the click sound only when the user chose it (and sound is available).
     void flbConfigClick(int index, bool fromUser);
     int CurrentSection() const;
-    TCp1250Text SectionCaption(int index) const;
+    TUiText SectionCaption(int index) const;
 
     QFrame* pnlConfig = nullptr;
     TFlatListBox* flbConfig = nullptr;
@@ -60,5 +61,5 @@ public:
 
 private:
     std::array<TConfigSubPage*, csSectionCount> sections_{};
-    std::array<TCp1250Text, csSectionCount> captions_;
+    std::array<TUiText, csSectionCount> captions_;
 };

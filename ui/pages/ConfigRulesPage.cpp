@@ -50,7 +50,7 @@ QPixmap TConfigRulesPage::VariantPicture(int index) const {
 
 void TConfigRulesPage::ApplyTexts() {
     SetLabelText(lbStartupType, LanguageText("STARTUPTYPE"));
-    const TCp1250Text variant = LanguageText("VARIANT");
+    const TUiText variant = LanguageText("VARIANT");
     cbStartupType->setItemText(
         0, QText(FormatText("%s %d (%s)", {variant, 1, LanguageText("DEFAULT")})));
     for (int i = 1; i <= 3; ++i)

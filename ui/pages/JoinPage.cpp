@@ -82,9 +82,9 @@ void TJoinPage::SetJoinState(int state) {
     unsetCursor();
 }
 
-void TJoinPage::SetStatus(const TCp1250Text& text) { lbFindStatus->setText(QText(text)); }
+void TJoinPage::SetStatus(const TUiText& text) { lbFindStatus->setText(QText(text)); }
 
-TCp1250Text TJoinPage::Status() const { return ToCp1250Text(lbFindStatus->text()); }
+TUiText TJoinPage::Status() const { return ToCp1250Text(lbFindStatus->text()); }
 
 TCp1250Text TJoinPage::HostText() const { return ToCp1250Text(edHostName->currentText()); }
 

@@ -33,7 +33,7 @@ void ShowErrorBox(QWidget& page, const std::string& error) {
 int StoredLength(const QString& text) { return int(text.size() + text.count(QLatin1Char('\n'))); }
 
 TCp1250Text SaveName(const TPlayer& p) {
-    return p.Kind == kComputer ? LanguageText("PLAYERCOMP") : p.Name.Text();
+    return p.Kind == kComputer ? StoredComputerName() : p.Name.Text();
 }
 
 }  // namespace

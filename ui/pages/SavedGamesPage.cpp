@@ -243,7 +243,7 @@ void TSavedGamesPage::SelectRow(int row) {
     lvGames->scrollTo(i);
 }
 
-TCp1250Text TSavedGamesPage::DamageText(const TArchiveEntry& e) const {
+TUiText TSavedGamesPage::DamageText(const TArchiveEntry& e) const {
     switch (e.Fault) {
         case TRecordFault::TextTooLong:
             return LanguageText("DAMAGEDTEXT");
@@ -262,11 +262,11 @@ TCp1250Text TSavedGamesPage::DamageText(const TArchiveEntry& e) const {
     return {};
 }
 
-void TSavedGamesPage::ShowMessage(const TCp1250Text& text, bool problem) {
+void TSavedGamesPage::ShowMessage(const TUiText& text, bool problem) {
     ShowMessageLine(*lbGameInfo, *this, text, problem);
 }
 
-TCp1250Text TSavedGamesPage::Info() const { return ToCp1250Text(lbGameInfo->text()); }
+TUiText TSavedGamesPage::Info() const { return ToCp1250Text(lbGameInfo->text()); }
 
 void TSavedGamesPage::ShowDetails() {
     const int row = CurrentRow();
@@ -280,8 +280,8 @@ void TSavedGamesPage::ShowDetails() {
         return;
     }
     // Moves and game time, then the comment on its own lines.
-    TCp1250Text text = FormatText(LanguageText("GAMEMOVES"), {e.Moves}) + "    " +
-                       GameTimeText(uint32_t(std::max(e.Duration, 0)));
+    TUiText text = FormatText(LanguageText("GAMEMOVES"), {e.Moves}) + "    " +
+                   GameTimeText(uint32_t(std::max(e.Duration, 0)));
     if (!e.Comment.empty()) {
         std::string comment = e.Comment.Bytes();
         for (std::size_t at = comment.find("\r\n"); at != std::string::npos;
@@ -334,9 +334,9 @@ void TSavedGamesPage::DeleteChosen() {
     if (row < 0) return;
     const std::size_t i = shown_[size_t(row)];
     const TArchiveEntry& e = listing_.Entry(i);
-    const TCp1250Text question =
+    const TUiText question =
         FormatText(LanguageText("DELETEASK"),
-                   {e.BlackName, e.WhiteName, Utf8ToCp1250Text(FormatGameDate(e.Start))});
+                   {e.BlackName, e.WhiteName, TUiText::FromUtf8(FormatGameDate(e.Start))});
     bool yes;
     if (ask_) {
         yes = ask_(question);
