@@ -107,7 +107,7 @@ int ReplaceFileContent(const std::string& path, const std::vector<uint8_t>& byte
                        const TFileWriteFn& write) {
     const std::string target = TargetPath(path);
 
-    // 1. The new file beside the old one, emptied, with the old file's permissions.
+    // The new file beside the old one, emptied, with the old file's permissions.
     const std::string temp = TemporaryPath(target);
     const int fd = OpenTemporary(temp);
     if (fd < 0) return -fd;
@@ -129,14 +129,14 @@ int ReplaceFileContent(const std::string& path, const std::vector<uint8_t>& byte
     if (::ftruncate(fd, 0) != 0) return fail(errno);
     if (::fchmod(fd, mode) != 0) return fail(errno);
 
-    // 2. The content, flushed to the disk before the old file is replaced.
+    // The content, flushed to the disk before the old file is replaced.
     errno = 0;
     const bool written =
         write ? write(fd, bytes.data(), bytes.size()) : WriteAll(fd, bytes.data(), bytes.size());
     if (!written) return fail(errno ? errno : EIO);
     if (::fsync(fd) != 0) return fail(errno);
 
-    // 3. Replace the old file in one step, then make the rename itself durable.
+    // Replace the old file in one step, then make the rename itself durable.
     if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
     ::close(fd);
     const int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
