@@ -123,7 +123,7 @@ int WriteLocked(const std::string& target, const TFileChangeFn* change,
         return err;
     };
 
-    // 2. The content as the last change left it, and this change.
+    // The content as the last change left it, and this change.
     std::vector<uint8_t> changed;
     if (change) {
         if (const int err = ReadWholeFile(target, changed)) return fail(err);
@@ -131,7 +131,7 @@ int WriteLocked(const std::string& target, const TFileChangeFn* change,
         bytes = &changed;
     }
 
-    // 3. The new file, emptied, with the old file's permissions.
+    // The new file, emptied, with the old file's permissions.
     struct stat st {};
     mode_t mode;
     if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
