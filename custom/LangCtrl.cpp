@@ -112,7 +112,10 @@ bool LoadLanguage(const TCp1250Text& name, bool apply) {
     std::string contents;
     if (!ReadWholeFile(file.path, contents)) return false;
     SetLanguageLines(LanguageFileLines(contents, file.encoding));
-    if (!apply) return true;
+    return !apply || ApplyLanguageTexts();
+}
+
+bool ApplyLanguageTexts() {
     if (!ApplyStep()) return false;  // no windows to apply the texts to
     try {
         ApplyStep()();
@@ -181,17 +184,37 @@ bool SafeHelpNamePart(const std::string& part) {
            part != "." && part != "..";
 }
 
-}  // namespace
-
-std::string HelpFramePath() {
-    // The prefix comes from a language file.
-    const std::string prefix = LanguageText("HELPPREFIX").Utf8();
-    if (!SafeHelpNamePart(prefix)) return {};
+std::string FramePathOf(const std::string& prefix) {
     return ProgramFolder() + "help/" + prefix + "_help.htm";
 }
 
-std::string HelpTopicPath(const std::string& topic) {
+constexpr const char* kEnglishHelp = "en";
+
+// The prefix of the help documents in use; empty when the language's could lead out of
+// the help folder.
+std::string HelpPrefixInUse() {
+    // The prefix comes from a language file.
     const std::string prefix = LanguageText("HELPPREFIX").Utf8();
-    if (!SafeHelpNamePart(prefix) || !SafeHelpNamePart(topic)) return {};
+    if (!SafeHelpNamePart(prefix)) return {};
+    if (!IsRegularFile(FramePathOf(prefix)) && IsRegularFile(FramePathOf(kEnglishHelp)))
+        return kEnglishHelp;
+    return prefix;
+}
+
+}  // namespace
+
+std::string HelpFramePath() {
+    const std::string prefix = HelpPrefixInUse();
+    return prefix.empty() ? std::string() : FramePathOf(prefix);
+}
+
+std::string HelpTopicPath(const std::string& topic) {
+    const std::string prefix = HelpPrefixInUse();
+    if (prefix.empty() || !SafeHelpNamePart(topic)) return {};
     return ProgramFolder() + "help/" + prefix + "_" + topic + ".htm";
+}
+
+bool HelpInEnglishInstead() {
+    const std::string own = LanguageText("HELPPREFIX").Utf8();
+    return !own.empty() && own != kEnglishHelp && HelpPrefixInUse() == kEnglishHelp;
 }

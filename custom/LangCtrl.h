@@ -38,6 +38,10 @@ void SetApplyTexts(std::function<void()> apply);
 // When the file cannot be read the previous texts stay.
 bool LoadLanguage(const TCp1250Text& name, bool apply);
 
+// Runs the registered apply step on the texts loaded; false when it fails or none is
+// registered.
+bool ApplyLanguageTexts();
+
 // The UTF-8 language files' folder, "Data/Languages/" in the program folder.
 std::string Utf8LanguageFolder();
 
@@ -76,8 +80,14 @@ int PreselectLanguage(const std::vector<TCp1250Text>& names, const TCp1250Text& 
 TCp1250Text ChosenLanguageName(const TCp1250Text& entryText);
 
 // The help frame document of the language in use: the program folder's
-// "help/<HELPPREFIX>_help.htm". Empty when the prefix could lead out of the help folder.
+// "help/<HELPPREFIX>_help.htm"; for a language without help documents of its own, the
+// English "help/en_help.htm" when that exists. Empty when the prefix could lead out of the
+// help folder.
 std::string HelpFramePath();
-// A topic document of the language in use: "help/<HELPPREFIX>_<topic>.htm" in the program
-// folder. Empty when the prefix or the topic could lead out of the help folder.
+// A topic document of the help in use: "help/<prefix>_<topic>.htm" in the program folder,
+// the prefix the frame document's. Empty when the prefix or the topic could lead out of
+// the help folder.
 std::string HelpTopicPath(const std::string& topic);
+// True when the language has no help of its own and the English help stands in for it
+// (the help page then says so, in the language's HELPINENGLISH text).
+bool HelpInEnglishInstead();

@@ -8,7 +8,7 @@ PKGS="build-essential cmake pkg-config ninja-build
  googletest libgtest-dev libgmock-dev
  clang libclang-rt-14-dev
  xvfb xauth xdotool x11-utils imagemagick qt6-wayland weston xkb-data
- fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
+ fonts-dejavu-core fonts-dejavu-extra fonts-noto-cjk qt6-translations-l10n
  iproute2 util-linux
  libminiupnpc-dev libnatpmp-dev
  dpkg-dev fakeroot file lintian desktop-file-utils appstream shared-mime-info python3"

@@ -51,7 +51,7 @@ QPixmap DrawnSaveImage(int mode) {
 }  // namespace
 
 TUiText PointsWord(int count) {
-    switch (CountForm(count)) {
+    switch (CountForm(count, CountRuleOfLanguage(LanguageText("HELPPREFIX").Utf8()))) {
         case TCountForm::Zero:
             return LanguageText("POINTS0");
         case TCountForm::One:

@@ -7,6 +7,8 @@
 #include "HelpNavigation.h"
 #include "HelpViewerModule.h"
 #include "LangCtrl.h"
+#include "LangText.h"
+#include "PageText.h"
 
 namespace {
 
@@ -17,12 +19,38 @@ QUrl DocumentUrl(const std::string& path) {
 }  // namespace
 
 THelpPage::THelpPage(TfrmPopup& popup)
-    : THelpPageBase(popup, TPageId::Help, {"POPUPHELP", "Pomoc Quorvel"}) {}
+    : THelpPageBase(popup, TPageId::Help, {"POPUPHELP", "Pomoc Quorvel"}) {
+    lbHelpNote = MakePlainLabel(this, "lbHelpNote");
+    lbHelpNote->setWordWrap(true);
+    lbHelpNote->hide();
+}
+
+void THelpPage::ApplyTexts() {
+    const bool note = HelpInEnglishInstead();
+    lbHelpNote->setText(note ? QText(LanguageText("HELPINENGLISH")) : QString());
+    lbHelpNote->setVisible(note);
+    PlaceViewer();
+}
+
+void THelpPage::PlaceViewer() {
+    QRect area(16, 15, 368, 221);
+    if (lbHelpNote->isVisible()) {
+        const int h = lbHelpNote->heightForWidth(area.width());
+        lbHelpNote->setGeometry(area.left(), area.top(), area.width(), h);
+        area.setTop(area.top() + h + 3);
+    }
+    if (viewer_ && viewer_->Widget()) viewer_->Widget()->setGeometry(area);
+}
 
 // The viewer before the page's own widgets go.
 THelpPage::~THelpPage() { viewer_.reset(); }
 
-void THelpPage::SetFrameDocument(const std::string& path) { frameDocument_ = path; }
+void THelpPage::SetFrameDocument(const std::string& path) {
+    const bool changed = path != frameDocument_;
+    frameDocument_ = path;
+    // A viewer that shows the help of another language loads the new one.
+    if (changed && viewer_ && !path.empty()) viewer_->Load(DocumentUrl(path));
+}
 
 bool THelpPage::PrepareViewer() {
     if (viewer_) return true;
@@ -34,7 +62,7 @@ bool THelpPage::PrepareViewer() {
         return false;
     }
     QWidget* view = viewer_->Widget();
-    view->setGeometry(16, 15, 368, 221);
+    PlaceViewer();
     view->show();
     viewer_->Load(DocumentUrl(frameDocument_));
     return true;

@@ -1,15 +1,19 @@
 #include "LanguagePage.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QFile>
 #include <QMessageBox>
+#include <algorithm>
 #include <cstdlib>
 
 #include "FlatControls.h"
 #include "GameCtrl.h"
+#include "HelpPage.h"
 #include "LangText.h"
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
+#include "QtTranslations.h"
 
 namespace {
 
@@ -32,8 +36,9 @@ void EndWithoutLanguages() {
     std::exit(1);
 }
 
-// A Windows bitmap whose bottom-left pixel colour is transparent.
-QPixmap FlagPixmap(const std::string& path) {
+}  // namespace
+
+QPixmap LanguageFlagPixmap(const std::string& path) {
     QImage image(QString::fromStdString(path));
     if (image.isNull()) return {};
     image = image.convertToFormat(QImage::Format_ARGB32);
@@ -46,7 +51,26 @@ QPixmap FlagPixmap(const std::string& path) {
     return QPixmap::fromImage(image);
 }
 
-}  // namespace
+std::vector<LanguageEntry> OfferedLanguages() {
+    std::vector<LanguageEntry> entries = ListLanguages();
+    QCollator collator{QLocale(QLocale::English)};  // the root order of the scripts
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&](const LanguageEntry& a, const LanguageEntry& b) {
+                         return collator.compare(QText(a.shownName), QText(b.shownName)) < 0;
+                     });
+    return entries;
+}
+
+bool SwitchLanguage(TfrmPopup& popup, const TCp1250Text& name) {
+    if (!LoadLanguage(name, false)) return false;
+    UseQtTranslations();
+    SetUpHelp(popup);  // before the texts: the main window shows its help button by it
+    const bool applied = ApplyLanguageTexts();
+    if (LanguageChangedHandler()) LanguageChangedHandler()();
+    popup.update();  // the page caption at the bottom
+    return applied;
+}
 
 void TLanguagePage::SetNoLanguagesHandler(std::function<void()> handler) {
     NoLanguagesHandler() = std::move(handler);
@@ -80,14 +104,14 @@ QPixmap TLanguagePage::Flag(int index) const {
     if (!flagRead_[size_t(index)]) {
         flagRead_[size_t(index)] = true;
         if (!entries_[size_t(index)].flagPath.empty())
-            flags_[size_t(index)] = FlagPixmap(entries_[size_t(index)].flagPath);
+            flags_[size_t(index)] = LanguageFlagPixmap(entries_[size_t(index)].flagPath);
     }
     return flags_[size_t(index)];
 }
 
 void TLanguagePage::FillLanguageList() {
     cbLangSelect->clear();
-    entries_ = ListLanguages();
+    entries_ = OfferedLanguages();
     flags_.assign(entries_.size(), QPixmap());
     flagRead_.assign(entries_.size(), false);
     if (entries_.empty()) {
@@ -98,7 +122,7 @@ void TLanguagePage::FillLanguageList() {
     std::vector<TCp1250Text> names;
     for (const LanguageEntry& e : entries_) {
         names.push_back(e.name);
-        cbLangSelect->addItem(QText(e.name));
+        cbLangSelect->addItem(QText(e.shownName));
     }
     TGame* game = Popup().Host().Game();
     const int pick =
