@@ -71,15 +71,13 @@ std::vector<std::string> FilesEndingIn(const std::string& folder, std::string_vi
     return names;
 }
 
-// The LANGUAGENAME line of a language file, empty when it has none or can't be read.
-TUiText ShownLanguageName(const TLanguageFile& file) {
-    std::string contents;
-    if (!ReadWholeFile(file.path, contents)) return {};
-    constexpr std::string_view kKey = "LANGUAGENAME=";
-    for (const TUiText& line : LanguageFileLines(contents, file.encoding)) {
+// The first text of `key` in a file's lines, empty when there is none.
+TUiText TextOfKey(const std::vector<TUiText>& lines, std::string_view key) {
+    for (const TUiText& line : lines) {
         const std::string& text = line.Utf8();
-        if (text.size() >= kKey.size() && UpperCase(text.substr(0, kKey.size())) == kKey)
-            return TUiText::FromUtf8(std::string_view(text).substr(kKey.size()));
+        if (text.size() > key.size() && text[key.size()] == '=' &&
+            UpperCase(text.substr(0, key.size())) == key)
+            return TUiText::FromUtf8(std::string_view(text).substr(key.size() + 1));
     }
     return {};
 }
@@ -130,9 +128,13 @@ std::vector<LanguageEntry> ListLanguages() {
         LanguageEntry entry;
         entry.name = Utf8ToCp1250Text(fileName);
         entry.encoding = encoding;
-        const TLanguageFile file{folder + fileName + std::string(extension), encoding};
-        entry.shownName = ShownLanguageName(file);
+        std::string contents;
+        std::vector<TUiText> lines;
+        if (ReadWholeFile(folder + fileName + std::string(extension), contents))
+            lines = LanguageFileLines(contents, encoding);
+        entry.shownName = TextOfKey(lines, "LANGUAGENAME");
         if (entry.shownName.empty()) entry.shownName = entry.name;
+        entry.code = TextOfKey(lines, "HELPPREFIX").LossyCp1250().Bytes();
         const std::string flag = folder + fileName + ".bmp";
         if (IsRegularFile(flag)) entry.flagPath = flag;
         out.push_back(std::move(entry));

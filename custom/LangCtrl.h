@@ -60,6 +60,7 @@ std::string LanguageFlagPath(const TCp1250Text& name);
 struct LanguageEntry {
     TCp1250Text name;      // the file name without its extension
     TUiText shownName;     // the file's LANGUAGENAME, or the name when it has none
+    std::string code;      // the file's HELPPREFIX ("pl", "pt_BR", ...), ASCII
     std::string flagPath;  // the flag beside the file when it exists, else empty
     TLanguageEncoding encoding = TLanguageEncoding::Cp1250;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCollator>
 #include <QFile>
+#include <QLocale>
 #include <QMessageBox>
 #include <algorithm>
 #include <cstdlib>
@@ -49,6 +50,17 @@ QPixmap LanguageFlagPixmap(const std::string& path) {
             if ((line[x] & 0xFFFFFF) == key) line[x] = 0;
     }
     return QPixmap::fromImage(image);
+}
+
+TCp1250Text LanguageOfLocale(const std::vector<LanguageEntry>& entries, const std::string& locale) {
+    if (locale.empty() || locale == "C" || locale == "POSIX") return {};
+    const std::string language = locale.substr(0, locale.find('_'));
+    const LanguageEntry* found = nullptr;
+    for (const LanguageEntry& e : entries) {
+        if (e.code == locale) return e.name;  // "pt_BR", "zh_CN"
+        if (!found && e.code.substr(0, e.code.find('_')) == language) found = &e;
+    }
+    return found ? found->name : TCp1250Text();
 }
 
 std::vector<LanguageEntry> OfferedLanguages() {
@@ -125,9 +137,13 @@ void TLanguagePage::FillLanguageList() {
         cbLangSelect->addItem(QText(e.shownName));
     }
     TGame* game = Popup().Host().Game();
+    // No installer hands a language over here: the desktop's own language stands in for
+    // it, so a first start offers the player's language, or English when it has none.
+    TCp1250Text setup = game ? game->Settings().FSetupLanguage.Text() : TCp1250Text();
+    if (setup.empty()) setup = LanguageOfLocale(entries_, QLocale().name().toStdString());
+    if (setup.empty()) setup = TCp1250Text("English");
     const int pick =
-        PreselectLanguage(names, game ? game->Settings().FLanguage.Text() : TCp1250Text(),
-                          game ? game->Settings().FSetupLanguage.Text() : TCp1250Text());
+        PreselectLanguage(names, game ? game->Settings().FLanguage.Text() : TCp1250Text(), setup);
     cbLangSelect->setCurrentIndex(pick);
 }
 

@@ -14,6 +14,9 @@ class TOwnerDrawnCombo;
 // in the order of the names shown (each in its own script: the Latin names, then
 // Cyrillic, then Japanese and Chinese).
 std::vector<LanguageEntry> OfferedLanguages();
+// The language whose code (HELPPREFIX) is the locale's ("pt_BR" for pt_BR, else the
+// first with the locale's language, "de" for de_AT); empty for none and for "C".
+TCp1250Text LanguageOfLocale(const std::vector<LanguageEntry>& entries, const std::string& locale);
 // A language's flag picture, a Windows bitmap whose bottom-left pixel colour is
 // transparent; null when it can't be read.
 QPixmap LanguageFlagPixmap(const std::string& path);
