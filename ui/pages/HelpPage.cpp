@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include "FlatControls.h"
 #include "HelpNavigation.h"
 #include "HelpViewerModule.h"
 #include "LangCtrl.h"
@@ -22,6 +23,7 @@ THelpPage::THelpPage(TfrmPopup& popup)
     : THelpPageBase(popup, TPageId::Help, {"POPUPHELP", "Pomoc Quorvel"}) {
     lbHelpNote = MakePlainLabel(this, "lbHelpNote");
     lbHelpNote->setWordWrap(true);
+    lbHelpNote->setFont(QuorvelFont());  // its own, so its height is known when placed
     lbHelpNote->hide();
 }
 
@@ -34,8 +36,11 @@ void THelpPage::ApplyTexts() {
 
 void THelpPage::PlaceViewer() {
     QRect area(16, 15, 368, 221);
-    if (lbHelpNote->isVisible()) {
-        const int h = lbHelpNote->heightForWidth(area.width());
+    if (!lbHelpNote->isHidden()) {
+        const int h =
+            QFontMetrics(lbHelpNote->font())
+                .boundingRect(QRect(0, 0, area.width(), 1000), Qt::TextWordWrap, lbHelpNote->text())
+                .height();
         lbHelpNote->setGeometry(area.left(), area.top(), area.width(), h);
         area.setTop(area.top() + h + 3);
     }

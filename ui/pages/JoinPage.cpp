@@ -17,7 +17,9 @@ constexpr int kHostMax = 255;
 TJoinPage::TJoinPage(TfrmPopup& popup)
     : TPopupPage(popup, TPageId::Join, {"POPUPJOINGAME", "Dołącz do Rozgrywki"}) {
     lbFindStatus = MakePlainLabel(this, "lbFindStatus");
-    lbFindStatus->setGeometry(30, 65, 340, 13);
+    // Two lines for the longer languages, wrapped at words.
+    lbFindStatus->setGeometry(30, 65, 340, 52);
+    lbFindStatus->setWordWrap(true);
     lbFindStatus->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     edHostName = new QComboBox(this);

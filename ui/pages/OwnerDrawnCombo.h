@@ -36,6 +36,8 @@ public:
     void SetPictures(std::function<QPixmap(int)> picture, int x, int y);
     // Text at left + x; at top + y, or centred when y < 0 (top + (h - height of "L")/2).
     void SetTextPlace(int x, int y);
+    // Where an item's text starts from the left edge.
+    int TextLeft() const { return textX_; }
 
     // Draws item `index` into `rect` as the list (selected) or the closed box does.
     void DrawItem(QPainter& p, const QRect& rect, int index, bool selected, bool focused) const;
