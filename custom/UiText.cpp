@@ -45,13 +45,3 @@ TUiText TUiText::FromUtf8(std::string_view utf8) {
 }
 
 bool TUiText::FitsCp1250() const { return Cp1250ToUtf8(Utf8ToCp1250(utf8_)) == utf8_; }
-
-TUiText LeftCharacters(const TUiText& text, std::size_t n) {
-    const std::string& s = text.Utf8();
-    std::size_t i = 0;
-    for (std::size_t count = 0; i < s.size() && count < n; ++count) {
-        ++i;
-        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    }
-    return TUiText::FromUtf8(std::string_view(s).substr(0, i));
-}

@@ -45,6 +45,3 @@ private:
     TUiText(Raw, std::string utf8) : utf8_(std::move(utf8)) {}
     std::string utf8_;
 };
-
-// The same text cut to `n` characters (code points), for a field counted in characters.
-TUiText LeftCharacters(const TUiText& text, std::size_t n);
