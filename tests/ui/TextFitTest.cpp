@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QStyle>
 
 #include "FlatControls.h"
 #include "LangCtrl.h"
@@ -68,6 +69,18 @@ QStringList CutTexts(QWidget* root) {
             for (int i = 0; i < c->count(); ++i) {
                 const int need = fm.horizontalAdvance(c->itemText(i));
                 if (need > room) report(w, c->itemText(i), need, room);
+            }
+            continue;
+        } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+            // Items the page fills from the language (the configuration's sections), as the
+            // style's item drawing places them: inside its focus-frame margins.
+            const int margin =
+                list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+            const int room = list->viewport()->width() - 2 * margin;
+            for (int i = 0; i < list->count(); ++i) {
+                const QString item = list->item(i)->text();
+                const int need = fm.horizontalAdvance(item);
+                if (need > room) report(w, item, need, room);
             }
             continue;
         } else {
