@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < replies && !p.Game.GameEnded(); ++i) {
         runUntil([&] {
             return p.Game.GameEnded() ||
-                   (!w->AnimationTimerRunning() && !p.Game.ComputerThinking() &&
+                   (!w->Presenter().AnimationTimerRunning() && !p.Game.ComputerThinking() &&
                     p.Game.CurrentPlayer() == &p.Game.FBlack);
         });
         if (p.Game.GameEnded()) break;
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
         runUntil([&] { return p.Game.ComputerThinking() || p.Game.GameEnded(); });
         if (!p.Game.ComputerThinking()) break;
         const qint64 from = clock.nsecsElapsed();
-        const bool animating = w->AnimationTimerRunning();
+        const bool animating = w->Presenter().AnimationTimerRunning();
         runUntil([&] { return !p.Game.ComputerThinking(); });
         const qint64 to = clock.nsecsElapsed();
         const double searchMs = (to - from) / 1e6;
