@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
+#include "AtomicFile.h"
 #include "Cp1250.h"
 #include "Folders.h"
 #include "LangText.h"
@@ -40,26 +42,27 @@ bool ReadFile(const std::string& path, std::string& contents) {
     return !f.bad();
 }
 
-// Writes `contents` to `path` unless the file holds exactly that already: through a
-// temporary file beside it and a rename, so a failure leaves the old file as it was.
-bool WriteFileIfChanged(const std::string& path, const std::string& contents) {
-    std::string old;
-    if (ReadFile(path, old) && old == contents) return true;
+// Gives `path` the text `make` makes of its current text (empty when missing), unless that
+// is the text it holds already. The read and the write are one locked update through the
+// file's fixed temporary name (AtomicFile.h): two programs registering at once (two game
+// windows closing their language page) take turns and neither loses the other's line
+// of mimeapps.list, and one that is killed leaves no randomly named file behind. A
+// failure leaves the old file as it was.
+bool UpdateTextFile(const std::string& path,
+                    const std::function<std::string(const std::string& old)>& make) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos || !MakeFolders(path.substr(0, slash + 1))) return false;
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = fchmod(fd, 0644) == 0;
-    for (size_t done = 0; ok && done < contents.size();) {
-        const ssize_t n = write(fd, contents.data() + done, contents.size() - done);
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
-    }
-    ok = close(fd) == 0 && ok;
-    if (ok) ok = rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) unlink(temp.c_str());
-    return ok;
+    return UpdateFileContent(path, [&](std::vector<uint8_t>& bytes) {
+               const std::string old(bytes.begin(), bytes.end());
+               const std::string text = make(old);
+               if (text == old) return TFileChange::Keep;
+               bytes.assign(text.begin(), text.end());
+               return TFileChange::Write;
+           }) == 0;
+}
+
+bool WriteFileIfChanged(const std::string& path, const std::string& contents) {
+    return UpdateTextFile(path, [&](const std::string&) { return contents; });
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -208,9 +211,9 @@ bool DesktopEntryInstalled(const std::string& id) {
 // Sets `mimeType` to open with `desktopId` in the mimeapps.list file `path`.
 void WriteDefaultApplication(const std::string& path, const std::string& mimeType,
                              const std::string& desktopId) {
-    std::string list;
-    ReadFile(path, list);
-    WriteFileIfChanged(path, WithKeyFileValue(list, kDefaultsGroup, mimeType, desktopId));
+    UpdateTextFile(path, [&](const std::string& list) {
+        return WithKeyFileValue(list, kDefaultsGroup, mimeType, desktopId);
+    });
 }
 
 std::string SearchPath(const std::string& program) {

@@ -46,6 +46,8 @@ TArchiveStatus TArchiveListing::Load(const std::string& path) {
     return {};
 }
 
+bool TArchiveListing::IsArchive() { return trailing_ == 0 || (Count() > 0 && !Check(0).Damaged()); }
+
 TArchiveBytes TArchiveListing::RecordCopy(std::size_t i) const {
     TArchiveBytes out;
     std::memcpy(out.data(), RecordBytes(i), kArchiveRecordSize);
