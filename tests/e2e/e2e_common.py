@@ -137,9 +137,15 @@ class Display:
         return out.stdout
 
     def click(self, x, y):
-        self.xdotool("mousemove", x, y)
-        time.sleep(0.05)
+        self.xdotool("mousemove", "--sync", x, y)
         self.xdotool("click", 1)
+
+    def key(self, window, name):
+        """A real key press in window: the keyboard focus moves there first."""
+        self.xdotool("windowfocus", "--sync", window)
+        wait_until(lambda: self.xdotool("getwindowfocus").strip() == str(window),
+                   "the keyboard focus in window %s" % window, seconds=10)
+        self.xdotool("key", name)
 
     def park_mouse(self):
         self.xdotool("mousemove", 1270, 1010)
@@ -170,6 +176,18 @@ class Display:
                               seconds)
         return wait_until(lambda: self.window_of_size(w, h) is None,
                           "the %dx%d window to close" % (w, h), seconds)
+
+    def wait_titled(self, size, title, seconds=30):
+        """The visible window of size (w, h) once it shows with that title."""
+        def titled():
+            win = self.window_of_size(*size)
+            return win if win is not None and self.title(win[0]) == title else None
+        return wait_until(titled, "a %dx%d window titled %r" % (size[0], size[1], title), seconds)
+
+    def wait_screen_change(self, before, what, seconds=30):
+        """The screenshot once anything differs from the screenshot before."""
+        return wait_until(lambda: (lambda shot: shot if shot.pixels != before.pixels else None)(
+            self.screenshot()), what, seconds)
 
     def wait_change(self, before, region, what, seconds=30):
         """The screenshot once the mean colour at region (x, y) differs from that of the
@@ -311,6 +329,7 @@ def run_main(doc, session, settings, prefix="quorvel-e2e-", needs=None):
             session(display, program_dir, config_dir)
         except Failure as e:
             print("FAILED: %s" % e)
+            keep_shot(display, "failed")
             print("windows then: %s" % display.windows())
             with open(program_log(config_dir), errors="replace") as f:
                 print("program output:\n" + f.read()[-3000:])

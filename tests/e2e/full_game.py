@@ -55,6 +55,19 @@ def legal(board, side):
     return [(c, r) for r in range(8) for c in range(8) if flips(board, c, r, side)]
 
 
+# The frame of the turn marker beside the disc counts: orange on the side to move.
+TURN_MARK = {BLACK: (403, 47), WHITE: (480, 47)}
+
+
+def to_move(picture, origin):
+    """The side whose turn the marker shows (BLACK or WHITE), or None."""
+    for side, (x, y) in TURN_MARK.items():
+        r, g, b = picture.mean(origin[0] + x, origin[1] + y, 0)
+        if r > 200 and b < 130 and r - b > 100:
+            return side
+    return None
+
+
 def read_board(picture, origin, palette):
     board = []
     for row in range(8):
@@ -102,7 +115,8 @@ def play(display, program_dir, config_dir):
             squares = legal(board, BLACK)
             if not squares:
                 # The computer moves, or the result page comes.
-                wait_until(lambda: display.screenshot().pixels != shot.pixels,
+                wait_until(lambda: display.window_of_size(400, 287) or
+                           display.screenshot().pixels != shot.pixels,
                            "the computer's move or the result page")
                 continue
             # The square that turns over most discs, to keep the game going.
@@ -123,8 +137,7 @@ def play(display, program_dir, config_dir):
         # "Always save game" is preselected: OK leads to the save page, whose OK stores.
         display.click(result[1] + POPUP_OK[0], result[2] + POPUP_OK[1])
         # The save page takes the result page's place, at the same size.
-        save = wait_until(lambda: (lambda w: w if w and display.title(w[0]) == "Save game" else None)(
-            display.window_of_size(400, 287)), "the save page")
+        save = display.wait_titled((400, 287), "Save game")
         check(display.title(save[0]) == "Save game", "save page: " + display.title(save[0]))
         keep_shot(display, "save")
         display.click(save[1] + POPUP_OK[0], save[2] + POPUP_OK[1])
@@ -135,7 +148,7 @@ def play(display, program_dir, config_dir):
         # Menu, then Exit: the settings are written at exit.
         before = display.screenshot()
         display.click(origin[0] + BT_MENU_CLOSE[0], origin[1] + BT_MENU_CLOSE[1])
-        wait_until(lambda: display.screenshot().pixels != before.pixels, "the menu page")
+        display.wait_screen_change(before, "the menu page")
         display.wait_still("the menu page to be drawn")
         display.click(origin[0] + BT_MENU_CLOSE[0], origin[1] + BT_MENU_CLOSE[1])
         program.wait(timeout=20)
