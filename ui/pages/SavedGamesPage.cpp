@@ -126,9 +126,14 @@ TSavedGamesPage::TSavedGamesPage(TfrmPopup& popup)
     lvGames->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lvGames->setStyleSheet(QStringLiteral(
         "QListView { background: #F8F7EE; border: 1px solid #808080; outline: 0; }"));
+    // The view owns neither its model nor its delegate: the page does, so that they go
+    // with it.
     model_ = new TSavedGamesModel(*this);
+    model_->setParent(this);
     lvGames->setModel(model_);
-    lvGames->setItemDelegate(new TSavedGamesDelegate(*this));
+    auto* delegate = new TSavedGamesDelegate(*this);
+    delegate->setParent(this);
+    lvGames->setItemDelegate(delegate);
     lvGames->installEventFilter(this);
     connect(lvGames->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { ShowDetails(); });
