@@ -124,17 +124,17 @@ bool CopyAddOnFile(const std::string& source, const std::string& target) {
 }
 
 bool InstallAIModule(const std::string& path, TSettings& settings, IInstallView& view) {
-    // 2. Settings and language (texts only, nothing applied).
+    // The settings and the language, for the question's texts only: nothing of them is applied.
     TPlayer black, white;  // the players' choices are not needed here
     LoadSettings(settings, black, white);
     const bool languageLoaded = LoadLanguage(settings.FLanguage.Text(), false);
-    // 3.-4. A module already in place is left as it is.
+    // A module already in place is left as it is; another is copied once the user agrees.
     const std::string name = FileNamePart(path);
     const TAddOnKind kind{".qai", "EXTAIINSTALL", kBuiltInModuleQuestion, AddOnFolder(),
                           ModuleFolders()};
     if (!AlreadyInPlace(path, name, kind.Folders))
         AskAndCopy(path, name, kind, languageLoaded, view);
-    // 1. The program ends after this step.
+    // Installing is all this start of the program does: it ends here.
     return false;
 }
 

@@ -112,7 +112,7 @@ namespace {
 // the content is `bytes`.
 int WriteLocked(const std::string& target, const TFileChangeFn* change,
                 const std::vector<uint8_t>* bytes, const TFileWriteFn& write) {
-    // 1. The lock: the temporary file beside the old one, held until the rename.
+    // The lock: the temporary file beside the old one, held until the rename.
     const std::string temp = TemporaryPath(target);
     const int fd = OpenTemporary(temp);
     if (fd < 0) return -fd;
@@ -123,7 +123,7 @@ int WriteLocked(const std::string& target, const TFileChangeFn* change,
         return err;
     };
 
-    // 2. The content as the last change left it, and this change.
+    // The content as the last change left it, and this change.
     std::vector<uint8_t> changed;
     if (change) {
         if (const int err = ReadWholeFile(target, changed)) return fail(err);
@@ -131,7 +131,7 @@ int WriteLocked(const std::string& target, const TFileChangeFn* change,
         bytes = &changed;
     }
 
-    // 3. The new file, emptied, with the old file's permissions.
+    // The new file, emptied, with the old file's permissions.
     struct stat st {};
     mode_t mode;
     if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
@@ -144,14 +144,14 @@ int WriteLocked(const std::string& target, const TFileChangeFn* change,
     if (::ftruncate(fd, 0) != 0) return fail(errno);
     if (::fchmod(fd, mode) != 0) return fail(errno);
 
-    // 4. The content, flushed to the disk before the old file is replaced.
+    // The content, flushed to the disk before the old file is replaced.
     errno = 0;
     const bool written = write ? write(fd, bytes->data(), bytes->size())
                                : WriteAll(fd, bytes->data(), bytes->size());
     if (!written) return fail(errno ? errno : EIO);
     if (::fsync(fd) != 0) return fail(errno);
 
-    // 5. Replace the old file in one step, then make the rename itself durable.
+    // Replace the old file in one step, then make the rename itself durable.
     if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
     ::close(fd);
     const int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

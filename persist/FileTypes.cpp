@@ -334,22 +334,22 @@ std::string CurrentDefaultApplication(const std::string& mimeType) {
 
 void RegisterFileType(const TFileType& type, const TCp1250Text& caption,
                       const std::string& programPath, const TRunTool& run) {
-    // 1. Nothing without an extension and a type.
+    // A type without an extension or a name is not registered.
     if (type.Extension == nullptr || type.Extension[0] == '\0' || type.TypeName == nullptr ||
         type.TypeName[0] == '\0')
         return;
     const std::string home = XdgDataHome();
     const std::string applications = home + "applications/";
     const std::string entryPath = applications + type.DesktopId;
-    // 2. The application that opens the type so far, when it is another program's; a
+    // The application that opens the type so far, when it is another program's; a
     // value kept earlier stays.
     std::string undo = DesktopEntryValue(entryPath, kUndoKey);
     const std::string previous = CurrentDefaultApplication(type.MimeType);
     if (!previous.empty() && previous != type.DesktopId) undo = previous;
-    // 3.-5. The MIME type with its glob, description and icon.
+    // The MIME type with its glob, description and icon.
     WriteFileIfChanged(home + "mime/packages/" + kMimePackageName, MimePackageXml());
     CopyIcons(type, home);
-    // 6.-7. The install action.
+    // The desktop entry of the install action, which opens files of the type.
     const std::string entry = InstallActionEntry(type, Cp1250ToUtf8(caption), programPath, undo);
     if (!entry.empty()) WriteFileIfChanged(entryPath, entry);
     // The type opens with the install action: in the user's own mimeapps.list, and in a
@@ -361,7 +361,7 @@ void RegisterFileType(const TFileType& type, const TCp1250Text& caption,
         if (!DefaultApplication(list, type.MimeType).empty())
             WriteDefaultApplication(list, type.MimeType, type.DesktopId);
     }
-    // 8. Tell the desktop.
+    // The desktop's caches are rebuilt, so that it knows the type at once.
     run({"update-mime-database", home + "mime"});
     run({"update-desktop-database", applications});
 }
