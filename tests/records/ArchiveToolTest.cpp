@@ -7,8 +7,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
-
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -451,6 +452,13 @@ TEST_F(ArchiveTool, FilesThatAreNoArchiveOrMissing) {
         if (row.exit != 0 || row.args[0] != "import") EXPECT_TRUE(after == *before);
         EXPECT_EQ(after.size() / kArchiveRecordSize, row.recordsAfter);
     }
+    // A save that cannot be made says so.
+    const TRun nowhere =
+        RunProgram(folder, ARCHIVE_TOOL, {"--file", folder.Path("none/bad.qdb"), "import", good});
+    EXPECT_EQ(nowhere.Exit, 1);
+    EXPECT_EQ(nowhere.Err, "quorvel-archive: " + folder.Path("none/bad.qdb") +
+                               ": the game could not be saved, the archive is as it was: " +
+                               std::strerror(ENOENT) + "\n");
 }
 
 // Forty imports into one archive at the same moment, as two game windows and scripts
