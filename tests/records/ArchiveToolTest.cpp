@@ -177,8 +177,8 @@ TEST_F(ArchiveTool, CommandsAndErrors) {
          {"import", folder.Path("good.txt"), "--variant", "0"},
          2,
          "",
-         "quorvel-archive: --variant 0: start layouts are numbered from 1 to 4, as in the game; "
-         "0 is none of them\n(.|\n)*"},
+         "quorvel-archive: --variant 0: start layouts are numbered from 1 to 4, as in the game "
+         "\\(there is no start layout 0\\)\n(.|\n)*"},
         {"no_command", {}, 2, "", "quorvel-archive: no command\nusage:(.|\n)*"},
         {"unknown_command", {"show"}, 2, "", "quorvel-archive: unknown command show\n(.|\n)*"},
         {"unknown_option",
@@ -263,8 +263,8 @@ TEST_F(ArchiveTool, AnalyzeCommandsAndErrors) {
          {"analyze", "1", "--level", "0"},
          2,
          "",
-         "quorvel-archive: --level 0: levels are numbered from 1 to 3, as in the game; 0 is "
-         "none of them\n(.|\n)*"},
+         "quorvel-archive: --level 0: levels are numbered from 1 to 3, as in the game "
+         "\\(there is no level 0\\)\n(.|\n)*"},
         {"level_missing",
          {"analyze", "1", "--level"},
          2,
