@@ -76,7 +76,9 @@ QStringList CutTexts(QWidget* root) {
             // style's item drawing places them: inside its focus-frame margins.
             const int margin =
                 list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
-            const int room = list->viewport()->width() - 2 * margin;
+            // (3 pixels less again: the X11 screen elided a 76-pixel item in a 78-pixel
+            // room and kept a 75-pixel one whole.)
+            const int room = list->viewport()->width() - 2 * margin - 3;
             for (int i = 0; i < list->count(); ++i) {
                 const QString item = list->item(i)->text();
                 const int need = fm.horizontalAdvance(item);
