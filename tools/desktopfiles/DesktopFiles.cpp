@@ -43,7 +43,10 @@ int main(int argc, char** argv) {
     // entry's locale keys spell them.
     std::vector<std::pair<std::string, std::string>> others;
     for (const LanguageEntry& language : ListLanguages())
-        if (!language.code.empty() && language.code != "en")
+        if (!language.code.empty() && language.code != "en" &&
+            language.code.find_first_not_of(
+                "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_") ==
+                std::string::npos)  // a locale key, nothing that could end it
             others.emplace_back(language.code, Caption(language.name));
 
     bool ok = WriteText(out + "quorvel.xml", MimePackageXml());
