@@ -34,6 +34,7 @@ class TGameAssist;
 class TReplayPanel;
 class TGameAnalysis;
 class TBoardValues;
+class TOpeningLabel;
 
 // The board control: paints the renderer's 344 x 344 buffer and passes the mouse on.
 class TDisplay32 : public QWidget {
@@ -234,6 +235,7 @@ public:
     QLabel* lbGameTurn = nullptr;
     QLabel* lbHint = nullptr;
     QLabel* lbCurPos = nullptr;
+    QLabel* lbOpening = nullptr;  // the named opening reached (TOpeningLabel)
     QLabel* imQuorvelLogo = nullptr;
     QLabel* imKMBSoftwareLogo = nullptr;
     // The about box's data (the logo click sets its language and licence).
@@ -289,6 +291,7 @@ private:
     TUDPServer* discovery_ = nullptr;
     std::unique_ptr<TUDPServer> ownDiscovery_;
     std::unique_ptr<TNetUi> net_;
+    std::unique_ptr<TOpeningLabel> opening_;
     bool shownOnce_ = false;         // "/host" and "/join" act on the first showing only
     TGameAssist* assist_ = nullptr;  // children of the window
     TReplayPanel* replay_ = nullptr;

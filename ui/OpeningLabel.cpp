@@ -1,0 +1,31 @@
+#include "OpeningLabel.h"
+
+#include <QLabel>
+
+#include "LangText.h"
+#include "NamedOpenings.h"
+#include "pages/PageText.h"
+
+TCp1250Text OpeningName(const TNamedOpening& opening) {
+    TCp1250Text name = LanguageText("OPENING-" + opening.Key);
+    if (name.empty()) name = TCp1250Text::FromBytes(opening.Name);
+    const size_t other = name.Bytes().find(" / ");
+    return other == std::string::npos ? name
+                                      : TCp1250Text::FromBytes(name.Bytes().substr(0, other));
+}
+
+TCp1250Text OpeningLine(const TNamedOpening* opening) {
+    if (!opening) return {};
+    return FormatText(LanguageText("OPENING"), {OpeningName(*opening)});
+}
+
+TOpeningLabel::TOpeningLabel(TGame& game, QLabel& label) : game_(game), label_(label) {
+    game_.AddListener(this);
+    Show();
+}
+
+TOpeningLabel::~TOpeningLabel() { game_.RemoveListener(this); }
+
+void TOpeningLabel::Show() {
+    label_.setText(QText(OpeningLine(TOpeningTable::Shipped().ReachedBy(game_.FPosition))));
+}

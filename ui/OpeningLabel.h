@@ -1,0 +1,39 @@
+#pragma once
+// The name of the opening the game on the board has reached, under the move number of the
+// status area: during play, in the replay (which sets the game's positions) and after an
+// undo. It follows the game's reports and shows nothing on the menu's empty board or
+// before a named opening is reached.
+#include "Cp1250.h"
+#include "GameCtrl.h"
+#include "GameListener.h"
+
+class QLabel;
+struct TNamedOpening;
+
+// An opening's name in the current language: the language file's text for "OPENING-" and
+// its key, else the name as players use it; only the first of several names (those after
+// " / " are other names for the same line).
+TCp1250Text OpeningName(const TNamedOpening& opening);
+// The line "Opening: Tiger" for the longest named opening a game reached; empty for none.
+TCp1250Text OpeningLine(const TNamedOpening* opening);
+
+class TOpeningLabel : public IGameListener {
+public:
+    // Subscribes to `game` until destroyed; `label` must outlive this.
+    TOpeningLabel(TGame& game, QLabel& label);
+    ~TOpeningLabel() override;
+    TOpeningLabel(const TOpeningLabel&) = delete;
+    TOpeningLabel& operator=(const TOpeningLabel&) = delete;
+
+    // Shows the opening of the game's position (again, e.g. in a new language).
+    void Show();
+
+    void BoardStarted() override { Show(); }
+    void BoardCleared() override { Show(); }
+    void PositionSet() override { Show(); }
+    void MoveDone(TSquare, TSide) override { Show(); }
+
+private:
+    TGame& game_;
+    QLabel& label_;
+};
