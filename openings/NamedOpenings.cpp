@@ -124,9 +124,6 @@ const TNamedOpening* TOpeningTable::Reached(const TMoveList& game) const {
 }
 
 const TNamedOpening* TOpeningTable::ReachedBy(const TPosition& pos) const {
-    const TMoveOrderRead read = ReadMoveOrder(pos.FMoveOrder);
-    if (read.Fault != TMoveOrderFault::None) return nullptr;
-    const TReplay replay(read.List);
-    if (!replay.Complete() || !(replay.Final().FBoard == pos.FBoard)) return nullptr;
-    return Reached(read.List);
+    const std::optional<TMoveList> moves = MovesOfPosition(pos, 0);
+    return moves ? Reached(*moves) : nullptr;
 }
