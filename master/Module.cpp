@@ -2,6 +2,7 @@
 // GetModuleInfo and the optional EvaluateMoves) over one engine, made when the module
 // first plays or analyses, in the build that suits the processor.
 #include "CountedText.h"
+#include "ModuleBook.h"
 #include "ModuleEngine.h"
 #include "QuorvelAI.h"
 
@@ -40,6 +41,7 @@ extern "C" {
 QUORVEL_AI_EXPORT uint8_t MakeMove(const uint8_t* Board, uint8_t Turn, uint8_t Level) {
     (void)Turn;  // the module does not use the turn counter
     try {
+        if (const auto move = master::book::ModuleBookMove(Board, Level)) return *move;
         return Engine().MakeMove(Board, Level);
     } catch (...) { return FirstLegalSquare(Board); }
 }
