@@ -1,9 +1,10 @@
 // bench_book_variety [GAMES] [LEVEL] [MODULE]: GAMES games (default 100) of master.qai
-// (or MODULE) against itself from the usual start at LEVEL (0..2, default 1), through the
-// game's own rules. Prints every game's transcript, then how many of the games are
-// distinct, how many distinct lines of their first 10 and 20 moves there are, and how
-// many moves came from the book (answered within a millisecond) per game. The module's
-// environment (QUORVEL_MASTER_BOOK, QUORVEL_MASTER_VARIETY) applies as in the game.
+// (or MODULE) against itself from the usual start at LEVEL (1..3 as in the game, default
+// 2), through the game's own rules. Prints every game's transcript, then how many of the
+// games are distinct, how many distinct lines of their first 10 and 20 moves there are,
+// and how many moves a game were answered within a millisecond (at levels 2 and 3 the
+// book's moves and forced ones). The module's environment (QUORVEL_MASTER_BOOK,
+// QUORVEL_MASTER_VARIETY) applies as in the game.
 #include <dlfcn.h>
 
 #include <chrono>
@@ -17,12 +18,12 @@
 
 int main(int argc, char** argv) {
     const int games = argc > 1 ? std::atoi(argv[1]) : 100;
-    const int level = argc > 2 ? std::atoi(argv[2]) : 1;
+    const int level = (argc > 2 ? std::atoi(argv[2]) : 2) - 1;
     const char* path = argc > 3 ? argv[3] : MASTER_QAI_PATH;
     void* module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     auto move = module ? reinterpret_cast<TMakeMoveProc>(dlsym(module, "MakeMove")) : nullptr;
     if (!move || games < 1 || level < 0 || level > 2) {
-        std::fprintf(stderr, "usage: bench_book_variety [GAMES] [LEVEL 0..2] [MODULE]\n");
+        std::fprintf(stderr, "usage: bench_book_variety [GAMES] [LEVEL 1..3] [MODULE]\n");
         return 2;
     }
     std::set<std::string> whole, first10, first20;

@@ -7,9 +7,9 @@
 // The book grows from the two start layouts (the crossed one of the usual start and the
 // parallel one; their mirror images are the same positions under symmetry) by the
 // engine's own play: every book position is valued by the engine's move values at
-// analysis level L (default 2: every move searched 20 plies deep within a budget), and
-// each move within W discs of the best (default 6) leads to a further book position,
-// down to P moves from the start (default 18). Positions are taken in order of the discs
+// analysis level L (1..3 as in the game, default 3: every move searched 20 plies deep
+// within a budget), and each move within W discs of the best (default 6) leads to a
+// further book position, down to P moves from the start (default 18). Positions are taken in order of the discs
 // their line gave away against the best moves (the sum over both sides), so the lines
 // of good play fill the book first, up to N positions (default 40000) or M minutes
 // (default 30) of searching, whichever comes first. Then the values are backed up from
@@ -50,7 +50,7 @@ struct TOptions {
     int Positions = 40000;
     int MaxPly = 18;
     int Window = 6;
-    int Level = 2;
+    int Level = 3;
     int Threads = 0;
     double Minutes = 30;
 };
@@ -126,7 +126,7 @@ bool ParseOptions(int argc, char** argv, TOptions& opt) {
         if (!ok) return false;
     }
     return !opt.Output.empty() && opt.Positions > 0 && opt.MaxPly > 0 && opt.Window >= 0 &&
-           opt.Level >= 0 && opt.Level <= 2;
+           opt.Level >= 1 && opt.Level <= 3;
 }
 
 }  // namespace
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, opt)) {
         std::fprintf(stderr,
                      "usage: quorvel-masterbook OUTPUT [--positions N] [--max-ply P] "
-                     "[--window W] [--level 0..2] [--threads T] [--minutes M]\n");
+                     "[--window W] [--level 1..3] [--threads T] [--minutes M]\n");
         return 2;
     }
     if (opt.Threads <= 0) {
@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
             queue.pop();
             ++busy;
             hold.unlock();
-            std::vector<TBookMove> moves = Evaluate(engine, q.Key, opt.Level);
+            std::vector<TBookMove> moves = Evaluate(engine, q.Key, opt.Level - 1);
             hold.lock();
             --busy;
             if (!moves.empty()) {
