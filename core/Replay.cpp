@@ -19,7 +19,7 @@ TReplay::TReplay(const TMoveList& list) : variant_(list.Variant) {
 }
 
 std::optional<TMoveList> MovesOfGame(const TGame& game) {
-    return MovesOfPosition(game.FPosition, game.Settings().FStartupType);
+    return MovesOfPosition(game.Position(), game.Settings().FStartupType);
 }
 
 std::optional<TMoveList> MovesOfPosition(const TPosition& pos, uint8_t setting) {

@@ -27,5 +27,5 @@ TOpeningLabel::TOpeningLabel(TGame& game, QLabel& label) : game_(game), label_(l
 TOpeningLabel::~TOpeningLabel() { game_.RemoveListener(this); }
 
 void TOpeningLabel::Show() {
-    label_.setText(QText(OpeningLine(TOpeningTable::Shipped().ReachedBy(game_.FPosition))));
+    label_.setText(QText(OpeningLine(TOpeningTable::Shipped().ReachedBy(game_.Position()))));
 }

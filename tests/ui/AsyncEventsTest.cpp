@@ -234,7 +234,7 @@ protected:
     int Discs() const {
         int n = 0;
         for (int i = 0; i < 64; ++i)
-            n += p.Game.FPosition.FBoard[TSquare::FromRowMajor(i)] != kNone;
+            n += p.Game.Position().FBoard[TSquare::FromRowMajor(i)] != kNone;
         return n;
     }
 
@@ -256,8 +256,8 @@ protected:
             ASSERT_EQ(w->Net()->Control().State(), TNetState::Starting);
         }
         TNewGameChoice choice;
-        choice.KindIndex[1] = PlayerKindByte(kLocal);
-        choice.KindIndex[0] = PlayerKindByte(white);
+        choice.Kind[1] = kLocal;
+        choice.Kind[0] = white;
         const bool started = w->Turn().StartFromNewGame(choice);
         ASSERT_TRUE(started);
         if (white == kRemote) {
@@ -269,7 +269,7 @@ protected:
 
     // Two discs, `toMove`'s on E4 and the other side's on D4: C4 ends the game.
     void LastMoveAhead(TSide toMove) {
-        TPosition pos = p.Game.FPosition;
+        TPosition pos = p.Game.Position();
         pos.FBoard.Clear();
         pos.FBoard[TSquare(4, 3)] = toMove;
         pos.FBoard[TSquare(3, 3)] = toMove == kBlack ? kWhite : kBlack;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "ArchiveCtrl.h"
+#include "EditPosition.h"
 #include "FlatControls.h"
 #include "GameTypes.h"
 #include "PagesFixture.h"
@@ -27,11 +28,14 @@ void SetResultTexts() {
 }
 
 void SetBoard(TGame& game, int black, int white) {
-    game.FPosition.FBoard.Clear();
+    EditPosition(game, [](TPosition& pos) { pos.FBoard.Clear(); });
     int i = 0;
-    for (int n = 0; n < black; ++n) game.FPosition.FBoard[TSquare::FromRowMajor(i++)] = kBlack;
-    for (int n = 0; n < white; ++n) game.FPosition.FBoard[TSquare::FromRowMajor(i++)] = kWhite;
-    game.CountDiscs();
+    for (int n = 0; n < black; ++n)
+        EditPosition(game,
+                     [&](TPosition& pos) { pos.FBoard[TSquare::FromRowMajor(i++)] = kBlack; });
+    for (int n = 0; n < white; ++n)
+        EditPosition(game,
+                     [&](TPosition& pos) { pos.FBoard[TSquare::FromRowMajor(i++)] = kWhite; });
 }
 
 struct TResultRow {
@@ -226,7 +230,7 @@ TEST_F(SaveFlow, SaveGameStoresOnceAndOffersDontSaveNext) {
     EXPECT_EQ(r.WhiteName.Bytes(), "Computer");
     EXPECT_EQ(r.Comment.Bytes(), "first line\r\nsecond line");
     EXPECT_EQ(r.Category.Bytes(), Utf8ToCp1250("Towarzyska partia z bardzo dłu"));
-    EXPECT_EQ(r.MoveOrder, host.game.FPosition.FMoveOrder);
+    EXPECT_EQ(r.MoveOrder, host.game.Position().FMoveOrder);
     EXPECT_EQ(r.Duration, 61000);
     EXPECT_DOUBLE_EQ(r.Start, 45000.5);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "EditPosition.h"
 #include "EventWait.h"
 #include "FlatControls.h"
 #include "Folders.h"
@@ -46,14 +47,14 @@ protected:
 
     int Discs() const {
         int n = 0;
-        for (TSide c : p.Game.FPosition.FBoard) n += c != kNone;
+        for (TSide c : p.Game.Position().FBoard) n += c != kNone;
         return n;
     }
 
     TSquare FirstLegalSquare() const {
         for (int row = 0; row < 8; ++row)
             for (int col = 0; col < 8; ++col)
-                if (p.Game.FPosition.FlipCounts(TSquare(col, row), kBlack).Total > 0)
+                if (p.Game.Position().FlipCounts(TSquare(col, row), kBlack).Total > 0)
                     return {col, row};
         return {};
     }
@@ -148,7 +149,7 @@ TEST_F(MainWindowTest, BoardClickPlaysTheSquareUnderThePixel) {
     for (const auto& r : rows) {
         StartLocalGame();
         Press(sq.Col * 43 + r.dx, sq.Row * 43 + r.dy);
-        EXPECT_EQ(p.Game.FPosition.FBoard[TSquare(sq.Col, sq.Row)], kBlack) << r.where;
+        EXPECT_EQ(p.Game.Position().FBoard[TSquare(sq.Col, sq.Row)], kBlack) << r.where;
         EXPECT_EQ(Discs(), 5) << r.where;
         EXPECT_TRUE(w->AnimationTimerRunning()) << "the move starts the flip animation";
     }
@@ -180,7 +181,7 @@ TEST_F(MainWindowTest, BoardClicksThatAreIgnored) {
                 p.Game.FBlack.Kind = kRemote;
                 break;
             case 4:
-                p.Game.FPosition.FSideToMove = kNone;
+                EditPosition(p.Game, [&](TPosition& pos) { pos.FSideToMove = kNone; });
                 break;
             case 5:
                 target = {0, 0};
@@ -286,8 +287,8 @@ TEST_F(MainWindowTest, WindowLivesWhileTheModuleThinks) {
     ASSERT_TRUE(w->PrepareForm());
     w->show();
     TNewGameChoice choice;
-    choice.KindIndex[1] = PlayerKindByte(kLocal);
-    choice.KindIndex[0] = PlayerKindByte(kComputer);
+    choice.Kind[1] = kLocal;
+    choice.Kind[0] = kComputer;
     auto playD3 = [&] {
         ASSERT_TRUE(w->Turn().StartFromNewGame(choice));
         Press(3 * 43 + 20, 2 * 43 + 20);  // D3
@@ -316,7 +317,7 @@ TEST_F(MainWindowTest, WindowLivesWhileTheModuleThinks) {
     EXPECT_TRUE(WaitUntil([&] { return !p.Game.ComputerThinking(); }, kEventWaitMs,
                           "the second game's answer"));
     EXPECT_EQ(Discs(), 6) << "D3, then the reply E3";
-    EXPECT_EQ(p.Game.FPosition.FBoard[TSquare(4, 2)], kWhite);
+    EXPECT_EQ(p.Game.Position().FBoard[TSquare(4, 2)], kWhite);
     // Escape during the next search leaves and closes at once.
     TSquare black = FirstLegalSquare();
     ASSERT_TRUE(WaitUntil([&] { return !w->AnimationTimerRunning(); }, kEventWaitMs,
