@@ -143,6 +143,7 @@ public:
     // Undo, hint and keyboard play on the game page; the replay of a saved game.
     TGameAssist& Assist() { return *assist_; }
     TReplayPanel& Replay() { return *replay_; }
+    TOpeningLabel& Opening() { return *opening_; }
     // Game analysis (from the result page, the saved games and the replay) and the values
     // of the moves on the board.
     TGameAnalysis& GameAnalysis() { return *analysis_; }

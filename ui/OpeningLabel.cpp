@@ -19,13 +19,20 @@ TCp1250Text OpeningLine(const TNamedOpening* opening) {
     return FormatText(LanguageText("OPENING"), {OpeningName(*opening)});
 }
 
-TOpeningLabel::TOpeningLabel(TGame& game, QLabel& label) : game_(game), label_(label) {
-    game_.AddListener(this);
+TOpeningLabel::TOpeningLabel(TGame& game, QLabel& label) : game_(&game), label_(label) {
+    game_->AddListener(this);
     Show();
 }
 
-TOpeningLabel::~TOpeningLabel() { game_.RemoveListener(this); }
+TOpeningLabel::~TOpeningLabel() { game_->RemoveListener(this); }
+
+void TOpeningLabel::Follow(TGame& game) {
+    game_->RemoveListener(this);
+    game_ = &game;
+    game_->AddListener(this);
+    Show();
+}
 
 void TOpeningLabel::Show() {
-    label_.setText(QText(OpeningLine(TOpeningTable::Shipped().ReachedBy(game_.Position()))));
+    label_.setText(QText(OpeningLine(TOpeningTable::Shipped().ReachedBy(game_->Position()))));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The name of the opening the game on the board has reached, under the move number of the
-// status area: during play, in the replay (which sets the game's positions) and after an
-// undo. It follows the game's reports and shows nothing on the menu's empty board or
-// before a named opening is reached.
+// status area: during play, after an undo and in the replay (whose game of its own it
+// follows while the replay shows). It follows the game's reports and shows nothing on
+// the menu's empty board or before a named opening is reached.
 #include "Cp1250.h"
 #include "GameCtrl.h"
 #include "GameListener.h"
@@ -19,12 +19,15 @@ TCp1250Text OpeningLine(const TNamedOpening* opening);
 
 class TOpeningLabel : public IGameListener {
 public:
-    // Subscribes to `game` until destroyed; `label` must outlive this.
+    // Subscribes to `game` until destroyed or told to follow another; `label` must
+    // outlive this.
     TOpeningLabel(TGame& game, QLabel& label);
     ~TOpeningLabel() override;
     TOpeningLabel(const TOpeningLabel&) = delete;
     TOpeningLabel& operator=(const TOpeningLabel&) = delete;
 
+    // From now on the opening of `game` (which must outlive this or be followed no more).
+    void Follow(TGame& game);
     // Shows the opening of the game's position (again, e.g. in a new language).
     void Show();
 
@@ -34,6 +37,6 @@ public:
     void MoveDone(TSquare, TSide) override { Show(); }
 
 private:
-    TGame& game_;
+    TGame* game_;
     QLabel& label_;
 };

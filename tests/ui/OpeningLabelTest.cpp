@@ -5,7 +5,9 @@
 #include <QLabel>
 
 #include "MainWindow.h"
+#include "ReplayPanel.h"
 #include "WindowFixture.h"
+#include "pages/ReplayRequest.h"
 
 namespace {
 
@@ -42,4 +44,29 @@ TEST_F(OpeningLabelTest, ShowsTheLongestOpeningTheGameReached) {
     EXPECT_EQ(w->lbOpening->text(), QStringLiteral("Opening: Perpendicular Opening"))
         << "after taking back c4 and d3";
     if (const char* shot = std::getenv("QUORVEL_OPENING_SHOT")) w->grab().save(shot);
+}
+
+TEST_F(OpeningLabelTest, FollowsTheReplayStepByStep) {
+    SetLanguageText("OPENING", "Opening: %s");
+    w->show();
+    // The Buffalo from the mirrored start, then a move of no name of its own.
+    TReplayRequest request;
+    request.Game.Variant = 1;
+    for (const char* sq : {"c5", "c6", "d6", "c4", "f3", "f6"})
+        request.Game.Moves.push_back(TSquare{sq[0] - 'a', sq[1] - '1'});
+    w->Replay().Start(request);
+    const char* expected[] = {
+        "", "", "Diagonal Opening", "Diagonal Opening", "Diagonal Opening", "Buffalo", "Buffalo"};
+    for (int step = 0; step <= 6; ++step) {
+        FinishAnimations();
+        ASSERT_EQ(w->Replay().Step(), step);
+        const QString want = *expected[step]
+                                 ? QStringLiteral("Opening: ") + QString::fromLatin1(expected[step])
+                                 : QString();
+        EXPECT_EQ(w->lbOpening->text(), want) << "step " << step;
+        Key(Qt::Key_Right);
+    }
+    Key(Qt::Key_Home);
+    FinishAnimations();
+    EXPECT_EQ(w->lbOpening->text(), QString());
 }
