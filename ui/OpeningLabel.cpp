@@ -16,7 +16,9 @@ TCp1250Text OpeningName(const TNamedOpening& opening) {
 
 TCp1250Text OpeningLine(const TNamedOpening* opening) {
     if (!opening) return {};
-    return FormatText(LanguageText("OPENING"), {OpeningName(*opening)});
+    // A language file of its own without the line: the name alone.
+    const TCp1250Text format = LanguageText("OPENING");
+    return format.empty() ? OpeningName(*opening) : FormatText(format, {OpeningName(*opening)});
 }
 
 TOpeningLabel::TOpeningLabel(TGame& game, QLabel& label) : game_(&game), label_(label) {

@@ -14,7 +14,8 @@ struct TNamedOpening;
 // its key, else the name as players use it; only the first of several names (those after
 // " / " are other names for the same line).
 TCp1250Text OpeningName(const TNamedOpening& opening);
-// The line "Opening: Tiger" for the longest named opening a game reached; empty for none.
+// The line "Opening: Tiger" for the longest named opening a game reached (the name alone
+// in a language without the line's text); empty for none.
 TCp1250Text OpeningLine(const TNamedOpening* opening);
 
 class TOpeningLabel : public IGameListener {
