@@ -119,7 +119,7 @@ void TReplayPanel::Start(const TReplayRequest& request) {
     shown_.FWhite.Name = request.WhiteName;
     // The renderer, the animation timer and the disc sounds follow the replayed game.
     shown_.AddListener(&display_);
-    shown_.AddListener(&main_);
+    shown_.AddListener(&main_.Presenter());
     main_.Opening().Follow(shown_);
     display_.Show(shown_);
     display_.SetAnimationListener(this);
@@ -137,7 +137,7 @@ void TReplayPanel::Leave() {
     FinishAnimation();
     replay_.reset();
     step_ = 0;
-    shown_.RemoveListener(&main_);
+    shown_.RemoveListener(&main_.Presenter());
     shown_.RemoveListener(&display_);
     main_.Opening().Follow(game_);
     display_.SetAnimationListener(&main_.Turn());
@@ -151,8 +151,8 @@ void TReplayPanel::Leave() {
 // ---- steps ---------------------------------------------------------------------------
 
 void TReplayPanel::FinishAnimation() {
-    if (!main_.AnimationTimerRunning()) return;
-    main_.StopAnimationTimer();
+    if (!main_.Presenter().AnimationTimerRunning()) return;
+    main_.Presenter().StopAnimationTimer();
     display_.ClearFlips();
 }
 
@@ -209,14 +209,14 @@ void TReplayPanel::Back() {
     }
     --step_;
     display_.FLastMovePos = replay_->LastMoveAt(step_);
-    if (flipping) main_.StartAnimationTimer();
+    if (flipping) main_.Presenter().StartAnimationTimer();
     main_.PlayDiskSound(placed.Col);
     display_.DrawBoard();
     RefreshStatus();
 }
 
 void TReplayPanel::AnimationEnded() {
-    main_.StopAnimationTimer();
+    main_.Presenter().StopAnimationTimer();
     display_.UpdateHoverDisk();
 }
 
@@ -239,7 +239,7 @@ int TReplayPanel::PauseMs() const {
 }
 
 void TReplayPanel::PlayTick() {
-    if (main_.AnimationTimerRunning()) {
+    if (main_.Presenter().AnimationTimerRunning()) {
         restSince_ = -1;
         return;
     }
