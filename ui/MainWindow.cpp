@@ -382,8 +382,7 @@ void TfrmMain::CreateControls() {
     lbHint->setWordWrap(true);
     lbCurPos = MakeLabel("lbCurPos", 280, 365, 85, 13, 0x575757, Qt::AlignRight | Qt::AlignTop);
     lbOpening =
-        MakeLabel("lbOpening", 385, 201, 161, 28, 0x575757, Qt::AlignHCenter | Qt::AlignTop);
-    lbOpening->setWordWrap(true);
+        MakeLabel("lbOpening", 385, 201, 161, 14, 0x575757, Qt::AlignHCenter | Qt::AlignTop);
     opening_ = std::make_unique<TOpeningLabel>(game_, *lbOpening);
     imQuorvelLogo = MakeImage("imQuorvelLogo", 15, 369, 116, 29, {}, true);
     imKMBSoftwareLogo = MakeImage("imKMBSoftwareLogo", 410, 360, 140, 36, {}, true);

@@ -1,5 +1,6 @@
 #include "OpeningLabel.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 #include "LangText.h"
@@ -36,5 +37,9 @@ void TOpeningLabel::Follow(TGame& game) {
 }
 
 void TOpeningLabel::Show() {
-    label_.setText(QText(OpeningLine(TOpeningTable::Shipped().ReachedBy(game_->Position()))));
+    // One line in the status column's box: a longer name is cut with an ellipsis, and the
+    // whole line is the label's hint (shown in the hint area under the mouse).
+    const QString line = QText(OpeningLine(TOpeningTable::Shipped().ReachedBy(game_->Position())));
+    label_.setToolTip(line);
+    label_.setText(label_.fontMetrics().elidedText(line, Qt::ElideRight, label_.width()));
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The name of the opening the game on the board has reached, under the move number of the
-// status area: during play, after an undo and in the replay (whose game of its own it
+// The name of the opening the game on the board has reached, on one line under the move
+// number of the status area (the whole line in its hint where a long name is cut): during play, after an undo and in the replay (whose game of its own it
 // follows while the replay shows). It follows the game's reports and shows nothing on
 // the menu's empty board or before a named opening is reached.
 #include "Cp1250.h"

@@ -2,6 +2,7 @@
 // the menu, in the language's texts.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QLabel>
 
 #include "MainWindow.h"
@@ -13,6 +14,16 @@ namespace {
 
 class OpeningLabelTest : public TWindowTest {
 protected:
+    // The whole line; the label shows it on one line, cut with an ellipsis where longer.
+    QString Line() {
+        const QString shown = w->lbOpening->text(), whole = w->lbOpening->toolTip();
+        EXPECT_LE(w->lbOpening->fontMetrics().horizontalAdvance(shown), w->lbOpening->width());
+        if (shown != whole) {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << shown.toStdString();
+        }
+        return whole;
+    }
     void Click(const char* square) {
         const int col = square[0] - 'a', row = square[1] - '1';
         w->Display32MouseDown(col * 43 + 20, row * 43 + 20, true);
@@ -27,21 +38,21 @@ TEST_F(OpeningLabelTest, ShowsTheLongestOpeningTheGameReached) {
     SetLanguageText("OPENING-TIGER", "Tygrys");
     w->show();
     StartGame(kLocal);
-    EXPECT_EQ(w->lbOpening->text(), QString());
+    EXPECT_EQ(Line(), QString());
     Click("f5");
-    EXPECT_EQ(w->lbOpening->text(), QString()) << "one move names nothing";
+    EXPECT_EQ(Line(), QString()) << "one move names nothing";
     Click("d6");
     // No text for the key in the language: the name as players use it.
-    EXPECT_EQ(w->lbOpening->text(), QStringLiteral("Opening: Perpendicular Opening"));
+    EXPECT_EQ(Line(), QStringLiteral("Opening: Perpendicular Opening"));
     for (const char* sq : {"c3", "d3", "c4"}) Click(sq);
-    EXPECT_EQ(w->lbOpening->text(), QStringLiteral("Opening: Tygrys"));
+    EXPECT_EQ(Line(), QStringLiteral("Opening: Tygrys"));
     Click("f4");
-    EXPECT_EQ(w->lbOpening->text(), QStringLiteral("Opening: Tygrys")) << "no name of its own";
+    EXPECT_EQ(Line(), QStringLiteral("Opening: Tygrys")) << "no name of its own";
     Key(Qt::Key_Z, Qt::ControlModifier);
     FinishAnimations();
     Key(Qt::Key_Z, Qt::ControlModifier);
     FinishAnimations();
-    EXPECT_EQ(w->lbOpening->text(), QStringLiteral("Opening: Perpendicular Opening"))
+    EXPECT_EQ(Line(), QStringLiteral("Opening: Perpendicular Opening"))
         << "after taking back c4 and d3";
     if (const char* shot = std::getenv("QUORVEL_OPENING_SHOT")) w->grab().save(shot);
 }
@@ -63,10 +74,10 @@ TEST_F(OpeningLabelTest, FollowsTheReplayStepByStep) {
         const QString want = *expected[step]
                                  ? QStringLiteral("Opening: ") + QString::fromLatin1(expected[step])
                                  : QString();
-        EXPECT_EQ(w->lbOpening->text(), want) << "step " << step;
+        EXPECT_EQ(Line(), want) << "step " << step;
         Key(Qt::Key_Right);
     }
     Key(Qt::Key_Home);
     FinishAnimations();
-    EXPECT_EQ(w->lbOpening->text(), QString());
+    EXPECT_EQ(Line(), QString());
 }
