@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <random>
@@ -23,9 +25,17 @@ std::string OwnFolder() {
     return slash == std::string::npos ? std::string(".") : file.substr(0, slash);
 }
 
+// A seed that differs from run to run without asking the system for random bytes (a host
+// process may not allow that call): the clock and where this run's data lie.
+uint64_t RunSeed(const void* here) {
+    const uint64_t t = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    const uint64_t w = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    return t * 0x9E3779B97F4A7C15ULL ^ w ^ uint64_t(reinterpret_cast<uintptr_t>(here));
+}
+
 struct TModuleBook {
     std::optional<TOpeningBook> Book;
-    std::mt19937_64 Random{std::random_device{}()};
+    std::mt19937_64 Random;
     const char* Variety = nullptr;
     int Level = 0;
 };
@@ -33,8 +43,13 @@ struct TModuleBook {
 TModuleBook& Loaded() {
     static TModuleBook book = [] {
         TModuleBook b;
-        const std::string path = BookPathFor(std::getenv("QUORVEL_MASTER_BOOK"), OwnFolder());
-        if (!path.empty()) b.Book = TOpeningBook::Load(path);
+        b.Random.seed(RunSeed(&b));
+        try {
+            const std::string path = BookPathFor(std::getenv("QUORVEL_MASTER_BOOK"), OwnFolder());
+            if (!path.empty()) b.Book = TOpeningBook::Load(path);
+        } catch (...) {
+            b.Book.reset();  // no memory for it: no book
+        }
         b.Variety = std::getenv("QUORVEL_MASTER_VARIETY");
         return b;
     }();
@@ -70,7 +85,11 @@ std::optional<uint8_t> ModuleBookMove(const uint8_t* board, uint8_t level) {
         if (board[k] == 1) P |= TBits(1) << k;
         if (board[k] == 2) O |= TBits(1) << k;
     }
-    return b.Book->Choose(P, O, VarietyFor(b.Level, b.Variety), b.Random);
+    try {
+        return b.Book->Choose(P, O, VarietyFor(b.Level, b.Variety), b.Random);
+    } catch (...) {
+        return std::nullopt;  // no memory for the list of moves: the engine answers
+    }
 }
 
 }  // namespace master::book
