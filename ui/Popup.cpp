@@ -366,8 +366,6 @@ void TfrmPopup::HelpUnavailable() {
 
 int TfrmPopup::ShowJoin() { return ShowPage(TPageId::Join); }
 
-int TfrmPopup::ShowLookup() { return ShowPage(TPageId::Lookup); }
-
 int TfrmPopup::ShowChat() {
     SetStartAction(TStartAction::TypeMessage);
     return ShowPage(TPageId::Chat);

@@ -250,7 +250,6 @@ public:
     int ShowHelp();
     int ShowHelpDocument(const std::string& name);
     int ShowJoin();
-    int ShowLookup();
     int ShowLangSelect();
     int ShowChat();
 
@@ -298,9 +297,6 @@ public:
     void CenterOverMain();
     // Drawn inside the main window now (rather than as a window of its own).
     bool InsideMain() const { return !isWindow(); }
-    TPopupPlacement Placement() const { return placement_; }
-    // The picture of the shared network logo, moved onto the host, join and lookup pages.
-    QLabel* NetworkLogo() const { return networkLogo_; }
 
 signals:
     // A modal showing has ended (after the window was hidden).
