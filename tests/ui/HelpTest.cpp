@@ -232,7 +232,7 @@ TEST_F(HelpWindowTest, AvailableOnlyWithTheFrameDocumentAndTheViewerRuntime) {
         SetHelpViewerModulePath(r.module);
         Start();
         EXPECT_EQ(w->Popup()->FHelpAvailable, r.available);
-        EXPECT_EQ(!w->btHelp->isHidden(), r.available);
+        EXPECT_EQ(!w->findChild<TFlatButton*>("btHelp")->isHidden(), r.available);
         w.reset();
     }
     // Deciding it started nothing: no viewer, and the web engine is not even loaded.

@@ -121,7 +121,7 @@ protected:
     }
     // A left press on the board square (col, row), as the mouse gives it.
     void PressSquare(int col, int row) {
-        TDisplay32* board = program->Main->Display32;
+        auto* board = program->Main->findChild<TDisplay32*>("Display32");
         const QPointF pos(col * 43 + 21, row * 43 + 21);
         QMouseEvent press(QEvent::MouseButtonPress, pos, board->mapToGlobal(pos), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
