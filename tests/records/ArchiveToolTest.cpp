@@ -448,7 +448,7 @@ TEST_F(ArchiveTool, FilesThatAreNoArchiveOrMissing) {
         EXPECT_EQ(exists, before.has_value() || row.recordsAfter > 0);
         if (!exists) continue;
         const Bytes after = folder.Read("bad.qdb");
-        if (row.exit != 0 || row.args[0] != "import") EXPECT_TRUE(after == *before);
+        if (row.exit != 0 || row.args[0] != "import") { EXPECT_TRUE(after == *before); }
         EXPECT_EQ(after.size() / kArchiveRecordSize, row.recordsAfter);
     }
 }
@@ -500,7 +500,7 @@ TEST_F(ArchiveTool, FortyImportsAtOnceKeepEveryGame) {
                 << out;
             reported.push_back(std::stoul(number[1]));
         }
-        if (!kills) EXPECT_EQ(reported.size(), std::size_t(kImports));
+        if (!kills) { EXPECT_EQ(reported.size(), std::size_t(kImports)); }
         const std::vector<uint8_t> bytes = folder.Read("busy.qdb");
         ASSERT_EQ(bytes.size() % kArchiveRecordSize, 0u);
         const std::size_t count = bytes.size() / kArchiveRecordSize;
@@ -509,7 +509,7 @@ TEST_F(ArchiveTool, FortyImportsAtOnceKeepEveryGame) {
         EXPECT_LE(count, std::size_t(kImports));
         std::sort(reported.begin(), reported.end());
         EXPECT_EQ(std::adjacent_find(reported.begin(), reported.end()), reported.end());
-        if (!reported.empty()) EXPECT_LE(reported.back(), count);
+        if (!reported.empty()) { EXPECT_LE(reported.back(), count); }
         TArchiveListing listing;
         ASSERT_TRUE(listing.Load(path).Ok);
         for (std::size_t i = 0; i < listing.Count(); ++i) {

@@ -62,7 +62,7 @@ public:
     }
     void Drop() {
         connected_ = false;
-        if (events_) events_->TransportClosed();
+        if (events_) events_->TransportClosed(TLinkEnd::Broken);
     }
 
     std::vector<TSquare> Moves;  // the moves this copy sent

@@ -207,7 +207,7 @@ TEST_F(NetGameFlow, HostedGameMovesChatsAndEndsWithAWarningWhenThePeerLeaves) {
                 });
     peer.Close();
     ASSERT_TRUE(WaitUntil([&] { return main->FPage == 0 && script.Done(); }));
-    EXPECT_EQ(warning, LanguageText("CONNECTIONLOST").Bytes());
+    EXPECT_EQ(warning, LanguageText("OPPONENTLEFT").Bytes()) << "the peer closed: it left";
     EXPECT_EQ(main->Net()->Control().State(), TNetState::Idle);
 }
 
