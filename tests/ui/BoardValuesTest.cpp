@@ -9,6 +9,7 @@
 #include <QLabel>
 
 #include "BoardValues.h"
+#include "EventWait.h"
 #include "FakeAnalysisSource.h"
 #include "FlatControls.h"
 #include "Folders.h"
@@ -203,6 +204,7 @@ TEST_F(BoardValuesTest, APositionChosenOnTheAnalysisPageShowsInTheReplay) {
     });
     chooser.start();
     Key(Qt::Key_A);
+    ASSERT_TRUE(WaitUntil([&] { return !popup.IsModal(); }, kEventWaitMs, "the analysis page"));
     EXPECT_EQ(w->FPage, 2);
     EXPECT_EQ(w->Replay().Step(), 23);
     EXPECT_EQ(w->Display().Shown().Position().FBoard, game.Positions[23].FBoard);

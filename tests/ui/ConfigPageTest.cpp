@@ -15,6 +15,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "PageClose.h"
 #include "EditPosition.h"
 #include "FlatControls.h"
 #include "GraphCtrl.h"
@@ -131,7 +132,7 @@ protected:
             step();
             Press(key);
         });
-        return popup->ShowConfig(inGame);
+        return ResultWhenClosed([&](auto then) { popup->ShowConfig(inGame, then); });
     }
 
     // Lets the event loop run until the AI page shows a module's name (a description

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "PageClose.h"
 #include "EventWait.h"
 #include "FlatControls.h"
 #include "Folders.h"
@@ -354,7 +355,7 @@ TEST_F(HelpViewerTest, ClickSoundOnlyForTheUsersNavigationWebAddressesOpenOutsid
         afterWeb = Shown();
         popup->CloseModal(mrOk);
     });
-    popup->ShowHelpDocument("two");
+    ResultWhenClosed([&](auto then) { popup->ShowHelpDocument("two", then); });
     EXPECT_EQ(clicksAfterProgramLoads, 0);
     EXPECT_EQ(afterLink, QStringLiteral("xx_one.htm"));
     EXPECT_GE(clicksAfterLink, 1);

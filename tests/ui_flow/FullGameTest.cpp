@@ -22,6 +22,7 @@
 
 #include "AddOnInstall.h"
 #include "ArchiveCtrl.h"
+#include "EventWait.h"
 #include "Folders.h"
 #include "GameTypes.h"
 #include "InstallView.h"
@@ -371,6 +372,8 @@ TEST_F(ProgramFlow, QtsOwnButtonsSpeakTheChosenLanguage) {
             return false;
         });
         program->Main->btConfigClick();
+        EXPECT_TRUE(WaitUntil([&] { return inside && !program->Main->Popup()->IsModal(); },
+                              kEventWaitMs, "the configuration to close"));
         EXPECT_TRUE(configSeen);
         EXPECT_EQ(cancel, QString::fromUtf8(row.cancel));
         watcher.stop();
