@@ -621,8 +621,9 @@ TEST_F(AIUnitThreadTest, FaultDuringAHintEndsTheGameAtTheNextMove) {
 }
 
 // A deliberate fault, left uninstrumented as a module's own code is: ThreadSanitizer
-// would otherwise record the write that never happens, and two threads "racing" on it.
-__attribute__((no_sanitize("thread"))) void NullWrite(void*) {
+// would otherwise record the write that never happens, and two threads "racing" on it,
+// and UBSan would stop the program at the write the test catches.
+__attribute__((no_sanitize("thread", "undefined"))) void NullWrite(void*) {
     *static_cast<volatile int*>(nullptr) = 1;
 }
 void MarkHandler(int) {}
