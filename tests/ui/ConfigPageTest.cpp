@@ -15,11 +15,11 @@
 #include <QTest>
 #include <filesystem>
 
-#include "PageClose.h"
 #include "EditPosition.h"
 #include "FlatControls.h"
 #include "GraphCtrl.h"
 #include "MainWindow.h"
+#include "PageClose.h"
 #include "PagesFixture.h"
 #include "SkinCtrl.h"
 #include "SkinFile.h"

@@ -18,7 +18,6 @@
 #include <memory>
 #include <string>
 
-#include "PageClose.h"
 #include "EventWait.h"
 #include "FlatControls.h"
 #include "Folders.h"
@@ -26,6 +25,7 @@
 #include "HelpViewerModule.h"
 #include "LangCtrl.h"
 #include "LangText.h"
+#include "PageClose.h"
 #include "PagesFixture.h"
 #include "Splash.h"
 #include "pages/HelpPage.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "PageClose.h"
 #include "FlatControls.h"
+#include "PageClose.h"
 #include "PagesFixture.h"
 #include "UDPServer.h"
 #include "pages/ChatPage.h"
