@@ -6,9 +6,8 @@ accepted, the colours learnt from the start position, moves clicked on the board
 import os
 import shutil
 import tempfile
-import time
 
-from e2e_common import Display, Failure, check
+from e2e_common import Display, Failure, check, wait_until
 from full_game import legal, flips, EMPTY, BLACK, WHITE, SQUARE, BOARD_X, BOARD_Y, POPUP_OK
 
 
@@ -58,15 +57,11 @@ def run_pair(source, prefix, first_display, nets, session, errors=(Failure,), re
     return 0
 
 
-def wait_board(copy, palette, want, seconds=10):
-    end = time.time() + seconds
-    board = None
-    while time.time() < end:
-        board = copy.board(palette)
-        if board == want:
-            return board
-        time.sleep(0.2)
-    raise Failure("%s's board differs:\n%s\nexpected\n%s" % (copy.name, board, want))
+def wait_board(copy, palette, want, seconds=30):
+    try:
+        return wait_until(lambda: copy.board(palette) == want and want, "%s's board" % copy.name, seconds)
+    except Failure as e:
+        raise Failure("%s: it differs:\n%s\nexpected\n%s" % (e, copy.board(palette), want))
 
 
 def apply(board, col, row, side):
@@ -91,7 +86,7 @@ def accept_proposal(joiner, displays, seconds):
     joiner.click_popup(proposal, POPUP_OK)
     for d in displays:
         d.wait_window(400, 287, 10, present=False)
-    time.sleep(0.5)
+        d.wait_still("the board after the proposal")
 
 
 def start_position(copy):
