@@ -57,6 +57,26 @@ def run_pair(source, prefix, first_display, nets, session, errors=(Failure,), re
     return 0
 
 
+def wait_unshared(holders):
+    """Waits until each holder process (unshare --net sleep ...) is in a network namespace
+    of its own; OSError when one could not make it."""
+    own = os.readlink("/proc/self/ns/net")
+
+    def unshared(proc):
+        try:
+            return os.readlink("/proc/%d/ns/net" % proc.pid) != own
+        except OSError:
+            return False
+    for side, proc in holders.items():
+        try:
+            wait_until(lambda: proc.poll() is not None or unshared(proc),
+                       "%s's network namespace" % side, seconds=10)
+        except Failure as e:
+            raise OSError(str(e))
+        if proc.poll() is not None:
+            raise OSError("unshare --net failed")
+
+
 def wait_board(copy, palette, want, seconds=30):
     try:
         return wait_until(lambda: copy.board(palette) == want and want, "%s's board" % copy.name, seconds)

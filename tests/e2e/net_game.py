@@ -24,7 +24,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_common import (COMPUTER, REMOTE, SKIP, Failure, check, keep_shot,  # noqa: E402
                         settings_text, wait_until, write_settings)
 from full_game import read_board, BT_MENU_CLOSE, BT_NEW_GAME, POPUP_OK  # noqa: E402
-from net_common import (wait_board, skip_reason, run_pair, start_position,  # noqa: E402
+from net_common import (wait_board, wait_unshared, skip_reason, run_pair, start_position,  # noqa: E402
                         play_best)
 
 ADDRESS = {"alice": "192.0.2.1", "bob": "192.0.2.2"}
@@ -47,22 +47,7 @@ class Namespaces:
         self.holders = {}
         for side in ("alice", "bob"):
             self.holders[side] = subprocess.Popen(["unshare", "--net", "sleep", "3600"])
-        own = os.readlink("/proc/self/ns/net")
-
-        def in_own_namespace(proc):
-            try:
-                return os.readlink("/proc/%d/ns/net" % proc.pid) != own
-            except OSError:
-                return False
-        for side, proc in self.holders.items():
-            # unshare has made the namespace once the holder's is another than ours.
-            try:
-                wait_until(lambda: proc.poll() is not None or in_own_namespace(proc),
-                           "%s's network namespace" % side, seconds=10)
-            except Failure as e:
-                raise OSError(str(e))
-            if proc.poll() is not None:
-                raise OSError("unshare --net failed")
+        wait_unshared(self.holders)
         if run("ip", "link", "add", "qv-alice", "type", "veth", "peer", "name", "qv-bob").returncode:
             raise OSError("no veth pair")
         for side in ("alice", "bob"):
