@@ -47,6 +47,14 @@ class Namespaces:
         self.holders = {}
         for side in ("alice", "bob"):
             self.holders[side] = subprocess.Popen(["unshare", "--net", "sleep", "3600"])
+        try:
+            self.connect()
+        except BaseException:
+            # The holders would keep the test's output open, and ctest waiting on it.
+            self.close()
+            raise
+
+    def connect(self):
         wait_unshared(self.holders)
         if run("ip", "link", "add", "qv-alice", "type", "veth", "peer", "name", "qv-bob").returncode:
             raise OSError("no veth pair")

@@ -16,9 +16,11 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from e2e_common import Failure, wait_until  # noqa: E402  the scripts' one wait helper
+from net_common import wait_unshared  # noqa: E402
 HOME, ROUTER_LAN, ROUTER_WAN, INTERNET = "192.0.2.2", "192.0.2.1", "198.51.100.1", "198.51.100.2"
 SKIP = 77
 
@@ -54,9 +56,15 @@ class RouterNet:
         self.state = os.path.join(self.tmp, "mappings.json")
         for side in ("home", "router", "internet"):
             self.holders[side] = subprocess.Popen(["unshare", "--net", "sleep", "3600"])
-        time.sleep(0.3)
-        if any(p.poll() is not None for p in self.holders.values()):
-            raise OSError("unshare --net failed")
+        try:
+            self.connect()
+        except BaseException:
+            # The holders would keep the test's output open, and ctest waiting on it.
+            self.close()
+            raise
+
+    def connect(self):
+        wait_unshared(self.holders)
         for a, b in (("qr-home", "qr-lan"), ("qr-wan", "qr-net")):
             if run("ip", "link", "add", a, "type", "veth", "peer", "name", b).returncode:
                 raise OSError("no veth pair")
@@ -94,15 +102,15 @@ class RouterNet:
                                     "--lan", ROUTER_LAN, "--wan", ROUTER_WAN,
                                     "--state", self.state],
             stdout=self.igd_log, stderr=subprocess.STDOUT)
-        end = time.time() + 10
-        while time.time() < end:
+        def ready():
             with open(self.igd_log.name) as f:
-                if "READY" in f.read():
-                    return
-            if self.igd.poll() is not None:
-                break
-            time.sleep(0.1)
-        raise OSError("the scripted gateway did not start: " + self.igd_text())
+                return "READY" in f.read() or self.igd.poll() is not None
+        try:
+            wait_until(ready, "the scripted gateway to start", seconds=30)
+        except Failure:
+            pass
+        if self.igd.poll() is not None or "READY" not in self.igd_text():
+            raise OSError("the scripted gateway did not start: " + self.igd_text())
 
     def igd_text(self):
         with open(os.path.join(self.tmp, "igd.log")) as f:
@@ -117,14 +125,13 @@ class RouterNet:
 
     def wait_mappings(self, want, seconds=15):
         """Waits until the list of mappings satisfies want(list); returns the list."""
-        end = time.time() + seconds
-        rows = self.mappings()
-        while time.time() < end:
-            rows = self.mappings()
-            if want(rows):
-                return rows
-            time.sleep(0.1)
-        raise AssertionError("mappings now: %s\ngateway log:\n%s" % (rows, self.igd_text()[-3000:]))
+        try:
+            # A list in a tuple: an empty list can be the one awaited.
+            return wait_until(lambda: (lambda rows: (rows,) if want(rows) else None)(self.mappings()),
+                              "the router's forwardings", seconds)[0]
+        except Failure as e:
+            raise AssertionError("%s; mappings now: %s\ngateway log:\n%s"
+                                 % (e, self.mappings(), self.igd_text()[-3000:]))
 
     def close(self):
         if self.igd and self.igd.poll() is None:
