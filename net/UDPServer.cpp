@@ -103,6 +103,7 @@ bool TUDPServer::Broadcast(std::string* error) {
     request.Kind = nkLookupRequest;
     request.Arg2 = lookupId_;
     const QHostAddress limited(QHostAddress::Broadcast);
+    if (broadcastAddress_ != limited) return SendDatagram(request, broadcastAddress_, {}, error);
     bool sent = false, tried = false;
     for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
         const auto flags = i.flags();

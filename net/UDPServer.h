@@ -70,6 +70,10 @@ public:
     // Empties the results and sends the lookup request (see above). False when it could
     // be sent nowhere, with the system's message in `error`.
     bool Broadcast(std::string* error = nullptr);
+    // Where Broadcast sends its request: 255.255.255.255 (on every interface) in the
+    // program; a test may name one address instead.
+    void SetBroadcastAddress(const QHostAddress& a) { broadcastAddress_ = a; }
+
     // The game port put into replies (Arg1): the port this copy hosts on, 0 for none.
     void SetAnnouncedPort(uint16_t port) { announcedPort_ = port; }
 
@@ -95,6 +99,7 @@ private:
     uint16_t peerPort_;
     int32_t lookupId_ = 0;
     uint16_t announcedPort_ = 0;
+    QHostAddress broadcastAddress_{QHostAddress::Broadcast};
     QUdpSocket* socket_ = nullptr;
     bool readPosted_ = false;
     std::vector<TLookupEntry> results_;
