@@ -364,10 +364,9 @@ void TSavedGamesPage::DeleteChosen() {
     if (!yes) return;
     const TDeleteResult result = DeleteArchiveRecord(listing_.Path(), i, listing_.RecordCopy(i));
     if (result.Outcome == TDeleteOutcome::Failed) {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvel"),
-                        QString::fromLocal8Bit(result.Error.c_str()), QMessageBox::Ok, window());
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        // Nothing was changed: the warning, with the system's reason, under the list.
+        ShowMessage(FormatText(LanguageText("DELETEFAILED"), {Utf8ToCp1250Text(result.Error)}),
+                    true);
         return;
     }
     // Read anew, the filter kept; the row below the deleted one (or the last) chosen.
