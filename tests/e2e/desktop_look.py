@@ -61,16 +61,8 @@ def read_ppm(data):
 
 
 def still(desktop, what, seconds=30):
-    """The desktop's screenshot once two in a row are alike: whatever was drawing has drawn."""
-    last = [desktop.shot().pixels]
-
-    def same():
-        shot = desktop.shot()
-        if shot.pixels == last[0]:
-            return shot
-        last[0] = shot.pixels
-        return None
-    return e2e.wait_until(same, "%s: %s" % (desktop.name, what), seconds, step=0.1)
+    """The desktop's screenshot once whatever was drawing has drawn."""
+    return e2e.wait_still(desktop.shot, "%s: %s" % (desktop.name, what), seconds)
 
 
 def skin_picture(program_dir, name, work):

@@ -5,6 +5,7 @@ accepted, the colours learnt from the start position, moves clicked on the board
 """
 import os
 import shutil
+import subprocess
 import tempfile
 
 from e2e_common import Display, Failure, check, wait_until
@@ -55,6 +56,32 @@ def run_pair(source, prefix, first_display, nets, session, errors=(Failure,), re
             nets.close()
     print("passed")
     return 0
+
+
+class HeldNamespaces:
+    """Network namespaces, one per name, each held open by a sleeping process; a subclass
+    joins them in connect(). Set-up that fails ends the holders again: they would keep the
+    test's output open, and ctest waiting on it."""
+
+    def __init__(self, names):
+        self.holders = {n: subprocess.Popen(["unshare", "--net", "sleep", "3600"]) for n in names}
+        try:
+            wait_unshared(self.holders)
+            self.connect()
+        except BaseException:
+            self.close()
+            raise
+
+    def connect(self):
+        pass
+
+    def enter(self, name):
+        return ["nsenter", "--net=/proc/%d/ns/net" % self.holders[name].pid, "--"]
+
+    def close(self):
+        for proc in self.holders.values():
+            proc.kill()
+            proc.wait()
 
 
 def wait_unshared(holders):

@@ -24,7 +24,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_common import (COMPUTER, REMOTE, SKIP, Failure, check, keep_shot,  # noqa: E402
                         settings_text, wait_until, write_settings)
 from full_game import read_board, BT_MENU_CLOSE, BT_NEW_GAME, POPUP_OK  # noqa: E402
-from net_common import (wait_board, wait_unshared, skip_reason, run_pair, start_position,  # noqa: E402
+from net_common import (HeldNamespaces, wait_board, skip_reason, run_pair, start_position,  # noqa: E402
                         play_best)
 
 ADDRESS = {"alice": "192.0.2.1", "bob": "192.0.2.2"}
@@ -40,22 +40,13 @@ def run(*args, **kw):
     return subprocess.run([str(a) for a in args], capture_output=True, text=True, **kw)
 
 
-class Namespaces:
-    """Two network namespaces, each held open by a sleeping process, joined by a veth pair."""
+class Namespaces(HeldNamespaces):
+    """Two network namespaces joined by a veth pair."""
 
     def __init__(self):
-        self.holders = {}
-        for side in ("alice", "bob"):
-            self.holders[side] = subprocess.Popen(["unshare", "--net", "sleep", "3600"])
-        try:
-            self.connect()
-        except BaseException:
-            # The holders would keep the test's output open, and ctest waiting on it.
-            self.close()
-            raise
+        super().__init__(("alice", "bob"))
 
     def connect(self):
-        wait_unshared(self.holders)
         if run("ip", "link", "add", "qv-alice", "type", "veth", "peer", "name", "qv-bob").returncode:
             raise OSError("no veth pair")
         for side in ("alice", "bob"):
@@ -71,15 +62,6 @@ class Namespaces:
                 out = run(*self.enter(side), *cmd)
                 if out.returncode:
                     raise OSError("%s: %s" % (" ".join(cmd), out.stderr.strip()))
-
-    def enter(self, side):
-        return ["nsenter", "--net=/proc/%d/ns/net" % self.holders[side].pid, "--"]
-
-    def close(self):
-        for proc in self.holders.values():
-            proc.kill()
-            proc.wait()
-
 
 class Copy:
     """One copy of the program: its namespace, display, settings and window."""

@@ -31,7 +31,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "net"))
 from e2e_common import REMOTE, COMPUTER, SKIP, check, keep_shot, wait_until  # noqa: E402
 from full_game import BT_MENU_CLOSE, BT_NEW_GAME, POPUP_OK  # noqa: E402
 from net_game import Copy, run  # noqa: E402
-from net_common import (wait_board, wait_unshared, skip_reason, run_pair, accept_proposal,  # noqa: E402
+from net_common import (HeldNamespaces, wait_board, skip_reason, run_pair, accept_proposal,  # noqa: E402
                         start_position, play_best)
 import protocol_peer  # noqa: E402
 
@@ -39,13 +39,13 @@ ADDRESS = {"alice": "2001:db8::1", "bob": "2001:db8::2"}
 DEV = {"alice": "q6-alice", "bob": "q6-bob"}
 
 
-class Namespaces6:
+class Namespaces6(HeldNamespaces):
     """Two network namespaces joined by a veth pair with IPv6 addresses only."""
 
     def __init__(self):
-        self.holders = {side: subprocess.Popen(["unshare", "--net", "sleep", "3600"])
-                        for side in ("alice", "bob")}
-        wait_unshared(self.holders)
+        super().__init__(("alice", "bob"))
+
+    def connect(self):
         if run("ip", "link", "add", DEV["alice"], "type", "veth", "peer", "name",
                DEV["bob"]).returncode:
             raise OSError("no veth pair")
@@ -71,13 +71,6 @@ class Namespaces6:
         if up:
             self.add_address(side)  # addresses go with the link
 
-    def enter(self, side):
-        return ["nsenter", "--net=/proc/%d/ns/net" % self.holders[side].pid, "--"]
-
-    def close(self):
-        for proc in self.holders.values():
-            proc.kill()
-            proc.wait()
 
 
 def wait_warning(copy, seconds):

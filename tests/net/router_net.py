@@ -20,7 +20,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from e2e_common import Failure, wait_until  # noqa: E402  the scripts' one wait helper
-from net_common import wait_unshared  # noqa: E402
+from net_common import HeldNamespaces  # noqa: E402
 HOME, ROUTER_LAN, ROUTER_WAN, INTERNET = "192.0.2.2", "192.0.2.1", "198.51.100.1", "198.51.100.2"
 SKIP = 77
 
@@ -48,23 +48,14 @@ def isolate_resolver():
     sys.exit(subprocess.call(["unshare", "--mount", "--", sys.executable] + sys.argv, env=env))
 
 
-class RouterNet:
+class RouterNet(HeldNamespaces):
     def __init__(self):
-        self.holders = {}
         self.igd = None
         self.tmp = tempfile.mkdtemp(prefix="quorvel-router-")
         self.state = os.path.join(self.tmp, "mappings.json")
-        for side in ("home", "router", "internet"):
-            self.holders[side] = subprocess.Popen(["unshare", "--net", "sleep", "3600"])
-        try:
-            self.connect()
-        except BaseException:
-            # The holders would keep the test's output open, and ctest waiting on it.
-            self.close()
-            raise
+        super().__init__(("home", "router", "internet"))
 
     def connect(self):
-        wait_unshared(self.holders)
         for a, b in (("qr-home", "qr-lan"), ("qr-wan", "qr-net")):
             if run("ip", "link", "add", a, "type", "veth", "peer", "name", b).returncode:
                 raise OSError("no veth pair")
@@ -85,9 +76,6 @@ class RouterNet:
             self.do(side, "ip", "link", "set", "lo", "up")
             for cmd in cmds:
                 self.do(side, *cmd)
-
-    def enter(self, side):
-        return ["nsenter", "--net=/proc/%d/ns/net" % self.holders[side].pid, "--"]
 
     def do(self, side, *cmd):
         out = run(*self.enter(side), *cmd)
@@ -137,6 +125,4 @@ class RouterNet:
         if self.igd and self.igd.poll() is None:
             self.igd.kill()
             self.igd.wait()
-        for proc in self.holders.values():
-            proc.kill()
-            proc.wait()
+        super().close()
