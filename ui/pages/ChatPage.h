@@ -27,7 +27,6 @@ public:
     void AddLine(const TUiText& text, bool remote, bool white);
     int LineCount() const { return lbChatLog->count(); }
     TUiText Line(int i) const;
-    void ClearLog() { lbChatLog->clear(); }
 
     // Send: nothing for an empty field; otherwise sendRequested(message), the field is
     // emptied and the click sounds.

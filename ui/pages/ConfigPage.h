@@ -46,7 +46,6 @@ public:
     // the click sound only when the user chose it (and sound is available).
     void flbConfigClick(int index, bool fromUser);
     int CurrentSection() const;
-    TUiText SectionCaption(int index) const;
 
     QFrame* pnlConfig = nullptr;
     TFlatListBox* flbConfig = nullptr;
