@@ -12,6 +12,7 @@
 #include <random>
 
 #include "GameAnalyser.h"
+#include "TestModuleHandle.h"
 #include "SlowSolver.h"
 
 namespace {
@@ -250,20 +251,16 @@ TEST(GameAnalysis, ThroughTheEventLoopTheSameAndItCanBeCancelledOrStartedAnew) {
     EXPECT_EQ(second.back().Graph.back().Black, expected.Graph.back().Black);
 }
 
-// The hooks of the "values" test module, reached by opening the same file once more.
+// The settings of the "values" test module (TestModuleHandle.h).
 class TValuesModule {
 public:
-    TValuesModule() : handle_(dlopen((kModules + "values.qai").c_str(), RTLD_NOW)) {}
-    ~TValuesModule() {
-        if (handle_) dlclose(handle_);
-    }
-    void Answer(const TMoveValues& v, uint8_t result) const {
-        reinterpret_cast<void (*)(const int8_t*, const uint8_t*, uint8_t)>(
-            dlsym(handle_, "TestSetValues"))(v.Values.data(), v.Flags.data(), result);
+    TValuesModule() : handle_(kModules + "values.qai") {}
+    void Answer(const TMoveValues& v, uint8_t result) {
+        handle_.SetValues(v.Values.data(), v.Flags.data(), result);
     }
 
 private:
-    void* handle_;
+    TTestModuleHandle handle_;
 };
 
 struct TEndCase {
