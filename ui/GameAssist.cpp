@@ -70,7 +70,7 @@ void TGameAssist::ShowFor(bool on) {
 
 bool TGameAssist::LocalToMove() const {
     const TPlayer* p = game_.CurrentPlayer();
-    return p && p->Kind == kLocal && !game_.FGameEnded && !main_.AnimationTimerRunning() &&
+    return p && p->Kind == kLocal && !game_.GameEnded() && !main_.AnimationTimerRunning() &&
            !game_.IsNetworkGame();
 }
 
@@ -115,9 +115,9 @@ void TGameAssist::Hint() {
     // The module thinks on its own thread; the suggestion shows when it comes, unless the
     // position has changed meanwhile.
     const TSide side = game_.CurrentPlayer()->Side;
-    const TPosition asked = game_.FPosition;
+    const TPosition asked = game_.Position();
     ai_.RequestSuggestion(side, kHintLevel, [this, asked](std::optional<TSquare> sq) {
-        if (!LocalToMove() || !(game_.FPosition == asked)) return;
+        if (!LocalToMove() || !(game_.Position() == asked)) return;
         if (!sq) {
             main_.lbHint->setText(QText(LanguageText("HINTNONE")));
             return;
@@ -163,7 +163,7 @@ void TGameAssist::DrawCursor(bool always) {
     // the hover square as well.
     const TPlayer* p = game_.CurrentPlayer();
     const bool legal = p && p->Kind == kLocal && !main_.AnimationTimerRunning() &&
-                       game_.FPosition.IsLegal(cursor_, p->Side);
+                       game_.Position().IsLegal(cursor_, p->Side);
     const TSquare hover = legal ? cursor_ : TSquare{};
     if (!always && display_.FCursorPos == cursor_ && display_.FHoverPos == hover) return;
     display_.FCursorPos = cursor_;
@@ -175,9 +175,8 @@ void TGameAssist::DrawCursor(bool always) {
 void TGameAssist::PlayCursor() {
     if (!shown_) return;
     ClearHint();
-    // The same way as a press of the left mouse button on the middle of the square.
-    main_.Turn().LocalMove(cursor_.Col * kSquareSize + kSquareSize / 2,
-                           cursor_.Row * kSquareSize + kSquareSize / 2, true);
+    // The same way as a press of the left mouse button on the square.
+    main_.Turn().LocalMove(cursor_);
     DrawCursor();
 }
 

@@ -680,14 +680,8 @@ TfrmPopup* TfrmMain::ClickForPopup() {
 void TfrmMain::btNewGameClick() {
     // A click sound, and nothing more without the popup window.
     if (!ClickForPopup()) return;
-    // 2. The page's boxes from the players (index 0 white, 1 black).
-    TNewGameChoice choice;
-    const TPlayer* players[2] = {&game_.FWhite, &game_.FBlack};
-    for (int i = 0; i < 2; ++i) {
-        choice.KindIndex[i] = PlayerKindByte(players[i]->Kind);
-        choice.Name[i] = players[i]->Name.Text();
-        choice.LevelIndex[i] = players[i]->Level;
-    }
+    // The page's boxes show the players of the last game.
+    TNewGameChoice choice = TNewGameChoice::Of(game_);
     if (auto* page = popup_->PageAs<TNewGamePageBase>(TPageId::NewGame)) {
         page->SetKindsEnabled(true);
         page->SetNamesEnabled(true);
@@ -770,7 +764,7 @@ void TfrmMain::Display32MouseMove(int x, int y) {
             TPlayer* p = game_.CurrentPlayer();
             if (p && FPage != 2) {  // a replay shows no square to play
                 const bool legal =
-                    p->Kind == kLocal && game_.FPosition.IsLegal(TSquare(col, row), p->Side);
+                    p->Kind == kLocal && game_.Position().IsLegal(TSquare(col, row), p->Side);
                 display_.FHoverPos = legal ? TSquare{col, row} : TSquare{-1, -1};
                 display_.DrawBoard();
             }
@@ -792,7 +786,9 @@ void TfrmMain::Display32MouseMove(int x, int y) {
 void TfrmMain::Display32MouseDown(int x, int y, bool leftButton) {
     if (FPage == 2) return;  // a replayed game is watched, not played
     assist_->MouseOnBoard();
-    turn_->LocalMove(x, y, leftButton);
+    // A press of another button, or outside the board, plays nothing.
+    if (!leftButton || x < 0 || y < 0 || x >= kBoardPixels || y >= kBoardPixels) return;
+    turn_->LocalMove(TSquare{x / kSquareSize, y / kSquareSize});
 }
 
 // ---- timers --------------------------------------------------------------------------
@@ -847,7 +843,7 @@ void TfrmMain::Timer1Timer() {
 
 void TfrmMain::ProcessPendingEvents() { QCoreApplication::processEvents(); }
 
-// ---- ITurnHost -----------------------------------------------------------------------
+// ---- ITurnListener -------------------------------------------------------------------
 
 void TfrmMain::SetGauge(int percent) { Gauge->SetPosition(percent); }
 
@@ -866,16 +862,30 @@ void TfrmMain::SetBusyCursor() {
     }
 }
 
-void TfrmMain::ShowGameOver(TSide winner) {
+void TfrmMain::GameStarted() {
+    ChangeMPage(1);
+    ClearHoverSquare();
+}
+
+void TfrmMain::RulesWanted() {
+    if (popup_ && popup_->FHelpAvailable) popup_->ShowHelpDocument("rules");
+}
+
+void TfrmMain::GameOver(const TGameOutcome& outcome) {
     if (!popup_) return;
-    popup_->ShowGameOver(winner);
+    popup_->ShowGameOver(outcome.Winner);
     // A position chosen on the analysis page of the game: shown once the turn flow is done.
     QTimer::singleShot(0, this, [this] { analysis_->FollowJump(); });
 }
 
-void TfrmMain::ShowHelpDocument(const std::string& name) {
-    if (popup_ && popup_->FHelpAvailable) popup_->ShowHelpDocument(name);
+void TfrmMain::GameLeft() {
+    SetGauge(50);
+    PlayClickSound();
+    SetNormalCursor();
+    ChangeMPage(0);
 }
+
+void TfrmMain::PeerMoved() { FlashTaskbar(); }
 
 void TfrmMain::FlashTaskbar() { QApplication::alert(this, 0); }
 

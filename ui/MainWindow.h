@@ -87,7 +87,7 @@ void QuorvelMessage(QWidget* parent, const TCp1250Text& text, bool error);
 class TfrmMain : public QWidget,
                  public IGameWindow,
                  public IGameListener,
-                 public ITurnHost,
+                 public ITurnListener,
                  public IStatusView,
                  public IAIView,
                  public IPopupHost,
@@ -114,7 +114,7 @@ public:
     // The language texts on the window's controls (and the popup's).
     void ApplyTexts();
     // ---- pages and controls --------------------------------------------------------
-    void ChangeMPage(int page) override;  // 0 menu, 1 game, 2 replay of a saved game
+    void ChangeMPage(int page);  // 0 menu, 1 game, 2 replay of a saved game
     int FPage = 0;
     TSquare FLastHoverSquare;  // (-1, -1) when none
     // Shape from the skin's main picture, then DrawBoard (also on every activation).
@@ -178,14 +178,21 @@ public:
     // Lets the window's pending events run (the network pages before they open).
     void ProcessPendingEvents();
 
-    // ---- ITurnHost -----------------------------------------------------------------
+    // ---- ITurnListener: the game page opens with the game, the result page follows
+    // its end, the menu page comes back when it is left -------------------------------
+    void GameStarted() override;
+    void RulesWanted() override;
+    void GameOver(const TGameOutcome& outcome) override;
+    void GameLeft() override;
+    void PeerMoved() override;
+
     void SetGauge(int percent) override;
     void PlayClickSound() override { PlayClick(); }
     void SetNormalCursor() override;
-    void ShowGameOver(TSide winner) override;
-    void ShowHelpDocument(const std::string& name) override;
-    void FlashTaskbar() override;
-    void ClearHoverSquare() override { Display32MouseMove(-1, -1); }
+    // The board's mouse-move handling with position (-1, -1).
+    void ClearHoverSquare() { Display32MouseMove(-1, -1); }
+    // The taskbar entry asks for attention (the peer's move, a chat line).
+    void FlashTaskbar();
 
     // ---- IStatusView ---------------------------------------------------------------
     void SetPlayerName(TSide side, const TCp1250Text& text) override;

@@ -72,6 +72,12 @@ int Serve(const TModule& module) {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// The leak check at exit stops the process's threads by tracing them, which the sandbox
+// forbids.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+#endif
+
 int main(int argc, char** argv) {
     if (argc != 2 || argv[1][0] != '/') {
         std::fprintf(stderr, "usage: %s /path/to/module.qai (started by the game)\n", argv[0]);

@@ -135,8 +135,16 @@ bool Limit(int resource, rlim_t value, std::string& error) {
     return false;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// A host built with AddressSanitizer (the build that checks the tests): its shadow memory
+// counts as data, far beyond the limit, so that build keeps no data limit.
+constexpr bool kLimitData = false;
+#else
+constexpr bool kLimitData = true;
+#endif
+
 bool EnterLimits(std::string& error) {
-    return Limit(RLIMIT_DATA, rlim_t(kHostMemoryLimit), error) &&
+    return (!kLimitData || Limit(RLIMIT_DATA, rlim_t(kHostMemoryLimit), error)) &&
            Limit(RLIMIT_CPU, rlim_t(kHostCpuLimitSeconds), error) &&
            Limit(RLIMIT_FSIZE, 0, error) && Limit(RLIMIT_CORE, 0, error) &&
            Limit(RLIMIT_MEMLOCK, 0, error);

@@ -95,9 +95,9 @@ int main(int argc, char** argv) {
     frameAsk.start(16);
 
     TNewGameChoice choice;
-    choice.KindIndex[1] = PlayerKindByte(kLocal);
-    choice.KindIndex[0] = PlayerKindByte(kComputer);
-    choice.LevelIndex[0] = level;
+    choice.Kind[1] = kLocal;
+    choice.Kind[0] = kComputer;
+    choice.Level[0] = level;
     choice.Name[1] = Utf8ToCp1250Text("Bench");
     if (!w->Turn().StartFromNewGame(choice)) {
         std::fprintf(stderr, "master.qai could not be loaded from %s\n", QUORVEL_DIR);
@@ -113,21 +113,21 @@ int main(int argc, char** argv) {
                 "loop gap ms", "anim frames");
     double worstFrameGap = 0, worstLoopGap = 0, longestSearch = 0, totalSearch = 0;
     int done = 0;
-    for (int i = 0; i < replies && !p.Game.FGameEnded; ++i) {
+    for (int i = 0; i < replies && !p.Game.GameEnded(); ++i) {
         runUntil([&] {
-            return p.Game.FGameEnded ||
+            return p.Game.GameEnded() ||
                    (!w->AnimationTimerRunning() && !p.Game.ComputerThinking() &&
                     p.Game.CurrentPlayer() == &p.Game.FBlack);
         });
-        if (p.Game.FGameEnded) break;
+        if (p.Game.GameEnded()) break;
         TSquare sq;
         for (int k = 0; k < 64 && !sq.Valid(); ++k)
-            if (p.Game.FPosition.FlipCounts(TSquare(k % 8, k / 8), kBlack).Total > 0)
+            if (p.Game.Position().FlipCounts(TSquare(k % 8, k / 8), kBlack).Total > 0)
                 sq = {k % 8, k / 8};
         if (!sq.Valid()) break;
         w->Display32MouseDown(sq.Col * kSquareSize + 20, sq.Row * kSquareSize + 20, true);
         // The reply is asked at the end of the animation (during it on the first move).
-        runUntil([&] { return p.Game.ComputerThinking() || p.Game.FGameEnded; });
+        runUntil([&] { return p.Game.ComputerThinking() || p.Game.GameEnded(); });
         if (!p.Game.ComputerThinking()) break;
         const qint64 from = clock.nsecsElapsed();
         const bool animating = w->AnimationTimerRunning();

@@ -73,6 +73,15 @@ bool ReadControls() {
     return ok;
 }
 
+// Waits at the test's gate while it is closed, until the test lets one more answer through
+// (the module looks at its control file every few milliseconds meanwhile).
+int g_passesUsed = 0;
+void PassTheGate() {
+    while (ReadControls() && g_controls.gateClosed && g_controls.passes <= g_passesUsed)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (g_controls.gateClosed) ++g_passesUsed;
+}
+
 // One report line on standard error, written at once.
 void Report(const char* event, const uint8_t* board, uint8_t turn, uint8_t level) {
     struct stat st {};
@@ -183,6 +192,7 @@ QUORVEL_AI_EXPORT uint8_t MakeMove(const uint8_t* Board, uint8_t Turn, uint8_t L
     if (reports) Report("enter", Board, Turn, Level);
     if (g_controls.delayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(g_controls.delayMs));
+    PassTheGate();
     if (reports) Report("move", Board, Turn, Level);
     if (Level == 2) Fail();
     return g_controls.answer;

@@ -22,6 +22,10 @@ struct TTestModuleControls {
     uint8_t infoSet = 0;  // GetModuleInfo answers info
     TAIModuleInfo info = {};
     uint16_t port = 0;  // where the hostile modules send what they found (loopback)
+    // While the gate is closed, each MakeMove waits until the test has let one more answer
+    // through: `passes` counts the answers let through since the gate was first closed.
+    uint8_t gateClosed = 0;
+    int32_t passes = 0;
 };
 #pragma pack(pop)
 

@@ -132,6 +132,9 @@ public:
     void SetDelay(int ms) { controls_.delayMs = ms, Write(); }
     void SetInfoDelay(int ms) { controls_.infoDelayMs = ms, Write(); }
     void SetPort(uint16_t port) { controls_.port = port, Write(); }
+    // Holds every later answer until LetThrough lets one go (the handle's end opens it).
+    void CloseGate() { controls_.gateClosed = 1, Write(); }
+    void LetThrough() { ++controls_.passes, Write(); }
     void SetValues(const int8_t* values, const uint8_t* flags, uint8_t result) {
         std::memcpy(controls_.values, values, 64);
         std::memcpy(controls_.flags, flags, 64);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "EventWait.h"
 #include "NetCtrl.h"
 #include "NetUi.h"
 #include "SessionPacket.h"
@@ -61,7 +62,7 @@ public:
     }
     void Drop() {
         connected_ = false;
-        if (events_) events_->TransportClosed();
+        if (events_) events_->TransportClosed(TLinkEnd::Broken);
     }
 
     std::vector<TSquare> Moves;  // the moves this copy sent
@@ -224,13 +225,6 @@ protected:
         ClearLanguageTexts();
     }
 
-    static bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-        return done();
-    }
     static void Settle(int ms) {
         QElapsedTimer t;
         t.start();
@@ -240,7 +234,7 @@ protected:
     int Discs() const {
         int n = 0;
         for (int i = 0; i < 64; ++i)
-            n += p.Game.FPosition.FBoard[TSquare::FromRowMajor(i)] != kNone;
+            n += p.Game.Position().FBoard[TSquare::FromRowMajor(i)] != kNone;
         return n;
     }
 
@@ -262,8 +256,8 @@ protected:
             ASSERT_EQ(w->Net()->Control().State(), TNetState::Starting);
         }
         TNewGameChoice choice;
-        choice.KindIndex[1] = PlayerKindByte(kLocal);
-        choice.KindIndex[0] = PlayerKindByte(white);
+        choice.Kind[1] = kLocal;
+        choice.Kind[0] = white;
         const bool started = w->Turn().StartFromNewGame(choice);
         ASSERT_TRUE(started);
         if (white == kRemote) {
@@ -275,7 +269,7 @@ protected:
 
     // Two discs, `toMove`'s on E4 and the other side's on D4: C4 ends the game.
     void LastMoveAhead(TSide toMove) {
-        TPosition pos = p.Game.FPosition;
+        TPosition pos = p.Game.Position();
         pos.FBoard.Clear();
         pos.FBoard[TSquare(4, 3)] = toMove;
         pos.FBoard[TSquare(3, 3)] = toMove == kBlack ? kWhite : kBlack;
@@ -324,7 +318,7 @@ protected:
         if (c.event == E::AnimationEnd) { ASSERT_TRUE(w->AnimationTimerRunning()); }
         // The peer's turn comes after the flips (its move is not taken during them).
         if (WhiteFor(c) == kRemote) {
-            ASSERT_TRUE(WaitFor([&] { return !w->AnimationTimerRunning(); }));
+            ASSERT_TRUE(WaitUntil([&] { return !w->AnimationTimerRunning(); }));
         }
     }
 
@@ -333,7 +327,7 @@ protected:
         switch (c.event) {
             case E::ModuleAnswer:
                 if (c.dialog == D::Result) break;  // its answer ended the game already
-                ASSERT_TRUE(WaitFor([&] { return slow.Calls() > callsBefore_; }));
+                ASSERT_TRUE(WaitUntil([&] { return slow.Calls() > callsBefore_; }));
                 break;
             case E::PeerMove:
                 // After the game's last move, a stray packet for a square taken.
@@ -349,7 +343,7 @@ protected:
         }
         // The move's flips run to their end, and what they lead to happens.
         ASSERT_TRUE(
-            WaitFor([&] { return !w->AnimationTimerRunning() && !p.Game.ComputerThinking(); }));
+            WaitUntil([&] { return !w->AnimationTimerRunning() && !p.Game.ComputerThinking(); }));
         Settle(50);
     }
 
@@ -387,7 +381,7 @@ TEST_P(AsyncEventsTest, WhatTheUserSeesAndWhatBecomesOfTheGame) {
             if (c.dialog == D::Warning) popup.ShowWarning(TCp1250Text("Look out"));
             if (c.dialog == D::Settings) w->btConfigClick();
             if (c.dialog == D::Result) {
-                ASSERT_TRUE(WaitFor([&] { return watch->Closing && !popup.IsModal(); }));
+                ASSERT_TRUE(WaitUntil([&] { return watch->Closing && !popup.IsModal(); }));
             }
             break;
         case D::LostWarning:
@@ -396,11 +390,11 @@ TEST_P(AsyncEventsTest, WhatTheUserSeesAndWhatBecomesOfTheGame) {
                 watch->Closing = true;
             });
             peer.Drop();
-            ASSERT_TRUE(WaitFor([&] { return watch->Closing && !popup.IsModal(); }));
+            ASSERT_TRUE(WaitUntil([&] { return watch->Closing && !popup.IsModal(); }));
             break;
     }
     // Whatever the closing leads to (the menu after a finished network game) happens now.
-    ASSERT_TRUE(WaitFor([&] { return !popup.IsModal(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !popup.IsModal(); }));
     Settle(100);
 
     EXPECT_EQ(watch->Seen, c.pages);

@@ -38,14 +38,14 @@ protected:
     TSquare FirstLegal() const {
         const TSide side = p.Game.CurrentPlayer()->Side;
         for (int k = 0; k < 64; ++k)
-            if (p.Game.FPosition.IsLegal(TSquare::FromRowMajor(k), side))
+            if (p.Game.Position().IsLegal(TSquare::FromRowMajor(k), side))
                 return TSquare::FromRowMajor(k);
         return {};
     }
     TSquare LastLegal() const {
         const TSide side = p.Game.CurrentPlayer()->Side;
         for (int k = 63; k >= 0; --k)
-            if (p.Game.FPosition.IsLegal(TSquare::FromRowMajor(k), side))
+            if (p.Game.Position().IsLegal(TSquare::FromRowMajor(k), side))
                 return TSquare::FromRowMajor(k);
         return {};
     }
@@ -77,7 +77,7 @@ TEST_F(BoardValuesTest, TheToggleShowsEveryLegalMovesValueWithTheBestMarked) {
     ASSERT_TRUE(values.On());
     EXPECT_TRUE(values.Button()->isChecked());
     ASSERT_EQ(source->ValueRequests, 1);
-    EXPECT_EQ(*source->Asked, p.Game.FPosition);
+    EXPECT_EQ(*source->Asked, p.Game.Position());
     EXPECT_FALSE(values.Overlay().HasValues()) << "nothing shows before the answer";
 
     const TSquare best = LastLegal(), other = FirstLegal();
@@ -128,7 +128,7 @@ TEST_F(BoardValuesTest, AnAnswerForAPositionThatLeftTheBoardIsDropped) {
     // The next look at the board asks for the new position, whose answer shows.
     values.Refresh();
     ASSERT_EQ(source->ValueRequests, 2);
-    EXPECT_EQ(*source->Asked, p.Game.FPosition);
+    EXPECT_EQ(*source->Asked, p.Game.Position());
     source->AnswerValues(MadeUpValues(*source->Asked, {}));
     EXPECT_TRUE(values.Overlay().HasValues());
     // Shown values leave the board as soon as it moves on.
@@ -204,7 +204,7 @@ TEST_F(BoardValuesTest, APositionChosenOnTheAnalysisPageShowsInTheReplay) {
     Key(Qt::Key_A);
     EXPECT_EQ(w->FPage, 2);
     EXPECT_EQ(w->Replay().Step(), 23);
-    EXPECT_EQ(p.Game.FPosition.FBoard, game.Positions[23].FBoard);
+    EXPECT_EQ(w->Display().Shown().Position().FBoard, game.Positions[23].FBoard);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "ArchiveCtrl.h"
+#include "EditPosition.h"
 #include "FlatControls.h"
 #include "GameTypes.h"
 #include "PagesFixture.h"
@@ -27,11 +28,14 @@ void SetResultTexts() {
 }
 
 void SetBoard(TGame& game, int black, int white) {
-    game.FPosition.FBoard.Clear();
+    EditPosition(game, [](TPosition& pos) { pos.FBoard.Clear(); });
     int i = 0;
-    for (int n = 0; n < black; ++n) game.FPosition.FBoard[TSquare::FromRowMajor(i++)] = kBlack;
-    for (int n = 0; n < white; ++n) game.FPosition.FBoard[TSquare::FromRowMajor(i++)] = kWhite;
-    game.CountDiscs();
+    for (int n = 0; n < black; ++n)
+        EditPosition(game,
+                     [&](TPosition& pos) { pos.FBoard[TSquare::FromRowMajor(i++)] = kBlack; });
+    for (int n = 0; n < white; ++n)
+        EditPosition(game,
+                     [&](TPosition& pos) { pos.FBoard[TSquare::FromRowMajor(i++)] = kWhite; });
 }
 
 struct TResultRow {
@@ -226,7 +230,7 @@ TEST_F(SaveFlow, SaveGameStoresOnceAndOffersDontSaveNext) {
     EXPECT_EQ(r.WhiteName.Bytes(), "Computer");
     EXPECT_EQ(r.Comment.Bytes(), "first line\r\nsecond line");
     EXPECT_EQ(r.Category.Bytes(), Utf8ToCp1250("Towarzyska partia z bardzo dłu"));
-    EXPECT_EQ(r.MoveOrder, host.game.FPosition.FMoveOrder);
+    EXPECT_EQ(r.MoveOrder, host.game.Position().FMoveOrder);
     EXPECT_EQ(r.Duration, 61000);
     EXPECT_DOUBLE_EQ(r.Start, 45000.5);
 }
@@ -252,14 +256,15 @@ TEST_F(SaveFlow, DontSaveClosesWithOk) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(ArchivePath())));
 }
 
-TEST_F(SaveFlow, FailedWriteShowsTheSystemErrorAndKeepsTheSavePage) {
+TEST_F(SaveFlow, FailedWriteWarnsWithTheSystemErrorAndKeepsTheSavePage) {
     // A folder where the archive should be: neither reading nor writing can work.
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(ArchivePath())));
-    std::vector<std::string> reported;
+    SetLanguageText("SAVEFAILED", "Not saved: %s");
+    std::vector<QString> reported;
     std::optional<TPageId> pageAfterFailure;
     QString commentAfterFailure;
     const int result = RunResult(sgmSaveThis, [&](TSavePage& save) {
-        save.SetErrorReporter([&](const std::string& error) { reported.push_back(error); });
+        save.SetErrorReporter([&](const QString& message) { reported.push_back(message); });
         save.edSaveComment->setPlainText(QStringLiteral("keep me"));
         popup->btOKClick();
         pageAfterFailure = popup->CurrentPage();
@@ -268,7 +273,8 @@ TEST_F(SaveFlow, FailedWriteShowsTheSystemErrorAndKeepsTheSavePage) {
     });
     EXPECT_EQ(result, mrCancel);
     ASSERT_EQ(reported.size(), 1u);
-    EXPECT_EQ(reported[0], std::strerror(EISDIR));  // the system's own text, nothing added
+    EXPECT_EQ(reported[0],
+              QStringLiteral("Not saved: ") + QString::fromUtf8(std::strerror(EISDIR)));
     EXPECT_EQ(pageAfterFailure, TPageId::SaveGame);
     EXPECT_EQ(commentAfterFailure, QStringLiteral("keep me"));
     EXPECT_TRUE(QFileInfo(QString::fromStdString(ArchivePath())).isDir());

@@ -49,8 +49,9 @@ protected:
     void ExpectStep(const TRandomGame& game, int k) {
         FinishAnimations();
         ASSERT_EQ(w->Replay().Step(), k);
-        EXPECT_EQ(p.Game.FPosition.FBoard, game.Positions[size_t(k)].FBoard) << "step " << k;
-        EXPECT_EQ(p.Game.FPosition.FMoveOrder, game.Positions[size_t(k)].FMoveOrder)
+        EXPECT_EQ(w->Display().Shown().Position().FBoard, game.Positions[size_t(k)].FBoard)
+            << "step " << k;
+        EXPECT_EQ(w->Display().Shown().Position().FMoveOrder, game.Positions[size_t(k)].FMoveOrder)
             << "step " << k;
         EXPECT_EQ(w->lbPointsBlack->text(),
                   QString::asprintf("%.2d", game.Positions[size_t(k)].Counts().Black));
@@ -121,7 +122,7 @@ TEST_F(ReplayPanelTest, ThePageShowsTheGamesStatusAndTakesNoMoves) {
     // A press on a legal square plays nothing.
     const TSquare first = game.List.Moves[0];
     w->Display32MouseDown(first.Col * 43 + 20, first.Row * 43 + 20, true);
-    EXPECT_EQ(p.Game.FPosition.FBoard, game.Positions[0].FBoard);
+    EXPECT_EQ(w->Display().Shown().Position().FBoard, game.Positions[0].FBoard);
     EXPECT_EQ(w->Replay().Buttons()[0]->isEnabled(), false) << "at the start";
     EXPECT_EQ(w->Replay().Buttons()[4]->isEnabled(), true);
 }
@@ -145,7 +146,7 @@ TEST_F(ReplayPanelTest, PlayOnRunsToTheEndAndStops) {
 }
 
 TEST_F(ReplayPanelTest, LeavingGivesTheRealGameBack) {
-    const TPosition menu = p.Game.FPosition;
+    const TPosition menu = p.Game.Position();
     const TRandomGame game = PlayRandomMoves(3, 11);
     w->Replay().Start(Request(game));
     Key(Qt::Key_End);
@@ -157,7 +158,7 @@ TEST_F(ReplayPanelTest, LeavingGivesTheRealGameBack) {
     EXPECT_EQ(p.Game.FWhite.Name.Bytes(), "Settings white");
     EXPECT_EQ(p.Game.FWhite.Level, 2);
     EXPECT_EQ(p.Game.Settings().FStartupType, 1);
-    EXPECT_EQ(p.Game.FPosition, menu);
+    EXPECT_EQ(p.Game.Position(), menu);
     // The Menu button leaves as Esc does.
     w->Replay().Start(Request(game));
     w->btMenuClick();

@@ -119,11 +119,11 @@ protected:
     }
     int Discs() const {
         int n = 0;
-        for (TSide c : program->Game.FPosition.FBoard) n += c != kNone;
+        for (TSide c : program->Game.Position().FBoard) n += c != kNone;
         return n;
     }
     std::optional<TSquare> FirstLegal(TSide side) const {
-        const std::vector<TSquare> legal = program->Game.FPosition.LegalMoves(side);
+        const std::vector<TSquare> legal = program->Game.Position().LegalMoves(side);
         if (legal.empty()) return std::nullopt;
         return legal.front();
     }
@@ -206,7 +206,7 @@ TEST_F(NetGameFlow, HostedGameMovesChatsAndEndsWithAWarningWhenThePeerLeaves) {
                 });
     peer.Close();
     ASSERT_TRUE(WaitUntil([&] { return main->FPage == 0 && script.Done(); }));
-    EXPECT_EQ(warning, LanguageText("CONNECTIONLOST").Bytes());
+    EXPECT_EQ(warning, LanguageText("OPPONENTLEFT").Bytes()) << "the peer closed: it left";
     EXPECT_EQ(main->Net()->Control().State(), TNetState::Idle);
 }
 
@@ -363,7 +363,7 @@ TEST_F(NetGameFlow, AComputerHostingAgainstAPeerSendsItsMoves) {
     const auto first = peer.NextPacket();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->Kind, nkMove);
-    EXPECT_EQ(game.FPosition.FBoard[TSquare(first->Arg1, first->Arg2)], kBlack);
+    EXPECT_EQ(game.Position().FBoard[TSquare(first->Arg1, first->Arg2)], kBlack);
     // The peer answers; the computer's next move follows at the end of the animation.
     ASSERT_TRUE(WaitUntil([&] { return game.CurrentPlayer() == &game.FWhite; }));
     const auto white = FirstLegal(kWhite);
@@ -371,5 +371,5 @@ TEST_F(NetGameFlow, AComputerHostingAgainstAPeerSendsItsMoves) {
     const auto second = peer.NextPacket();
     ASSERT_TRUE(second);
     EXPECT_EQ(second->Kind, nkMove);
-    EXPECT_EQ(game.FPosition.FBoard[TSquare(second->Arg1, second->Arg2)], kBlack);
+    EXPECT_EQ(game.Position().FBoard[TSquare(second->Arg1, second->Arg2)], kBlack);
 }

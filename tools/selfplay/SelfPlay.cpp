@@ -1,8 +1,10 @@
 // quorvel-selfplay: a whole game between two computer players, in text.
 //
-// The game runs through the real rules, turn control and AI host with the module of the
-// program folder; the window is a stand-in whose flip animation ends at once. The board
-// is printed after every move, then the score and the winner.
+// The game runs through the real rules, turn control and AI host with one module for
+// both sides (the standard quorvel.qai unless --module names another); the window is a
+// stand-in whose flip animation ends at once. The module, the levels and the start
+// layout are printed first, numbered as in the game, then the board after every move,
+// then the score and the winner.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,8 @@
 
 #include "AI.h"
 #include "GameCtrl.h"
+#include "GameNumbers.h"
+#include "GameTypes.h"
 #include "TerminalAIView.h"
 #include "TurnCtrl.h"
 
@@ -23,7 +27,7 @@ void PrintBoard(const TGame& game) {
     for (int row = 0; row < 8; ++row) {
         std::printf(" %d ", row + 1);
         for (int col = 0; col < 8; ++col) {
-            const TSide c = game.FPosition.FBoard[TSquare(col, row)];
+            const TSide c = game.Position().FBoard[TSquare(col, row)];
             std::printf(" %s", c == kBlack ? "\u25CF" : c == kWhite ? "\u25CB" : "\u00B7");
         }
         std::printf("\n");
@@ -58,7 +62,7 @@ public:
         if (side == lastSide_)
             std::printf("(%s has no move and passes)\n", SideName(Opponent(side)));
         lastSide_ = side;
-        std::printf("\nMove %d: %s %s\n", game_.FPosition.FMoveOrder[size_t(sq.RowMajor())],
+        std::printf("\nMove %d: %s %s\n", game_.Position().FMoveOrder[size_t(sq.RowMajor())],
                     SideName(side), SquareName(sq).c_str());
         PrintBoard(game_);
         std::fflush(stdout);
@@ -72,22 +76,17 @@ private:
     TSide lastSide_ = kNone;
 };
 
-class TTextHost : public ITurnHost {
+class TTextHost : public ITurnListener {
 public:
     explicit TTextHost(TInstantWindow& window) : window_(window) {}
-    void ChangeMPage(int page) override {
-        if (page == 1) window_.startTick = window_.TickCount();
-    }
-    void SetGauge(int) override {}
-    void PlayClickSound() override {}
-    void SetNormalCursor() override {}
-    void ShowGameOver(TSide w) override {
+    void GameStarted() override { window_.startTick = window_.TickCount(); }
+    void RulesWanted() override {}
+    void GameOver(const TGameOutcome& outcome) override {
         over = true;
-        winner = w;
+        winner = outcome.Winner;
     }
-    void ShowHelpDocument(const std::string&) override {}
-    void FlashTaskbar() override {}
-    void ClearHoverSquare() override {}
+    void GameLeft() override {}
+    void PeerMoved() override {}
 
     bool over = false;
     TSide winner = kNone;
@@ -97,24 +96,27 @@ private:
 };
 
 void Usage(FILE* to) {
-    std::fprintf(
-        to,
-        "usage: quorvel-selfplay [--levels B,W] [--variant N]\n"
-        "  --levels B,W  strength of black and white, 0..2 (shown as levels 1..3); default 0,0\n"
-        "  --variant N   start position 0..3; default 0\n");
+    std::fprintf(to,
+                 "usage: quorvel-selfplay [--module MODULE] [--levels B,W] [--variant N]\n"
+                 "  --module MODULE  the AI module of both sides: a file in the program folder,\n"
+                 "                   or a path; default %s\n"
+                 "  --levels B,W     levels of black and white, 1 to 3 as in the game;\n"
+                 "                   default 1,1\n"
+                 "  --variant N      start layout, 1 to 4 as in the game; default 1\n",
+                 kDefaultModuleName);
 }
 
-bool ParseDigit(const char* s, int max, int& out) {
-    if (s == nullptr || s[0] < '0' || s[0] > '0' + max || s[1] != '\0') return false;
-    out = s[0] - '0';
-    return true;
+int Refuse(const std::string& problem) {
+    std::fprintf(stderr, "quorvel-selfplay: %s\n", problem.c_str());
+    return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int levels[2] = {0, 0};  // black, white
-    int variant = 0;
+    uint8_t levels[2] = {0, 0};  // black, white; 0-based inside, as the game keeps them
+    uint8_t variant = 0;
+    std::string module = kDefaultModuleName;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -124,18 +126,23 @@ int main(int argc, char** argv) {
         if (arg == "--levels" && i + 1 < argc) {
             const std::string v = argv[++i];
             const auto comma = v.find(',');
-            if (comma == std::string::npos ||
-                !ParseDigit(v.substr(0, comma).c_str(), 2, levels[0]) ||
-                !ParseDigit(v.substr(comma + 1).c_str(), 2, levels[1])) {
-                std::fprintf(stderr,
-                             "quorvel-selfplay: --levels wants two levels 0..2, such as 0,2\n");
-                return 2;
-            }
+            if (comma == std::string::npos)
+                return Refuse("--levels needs two levels from 1 to 3, such as 1,3");
+            const std::string shown = arg + " " + v;
+            const TGameNumber black =
+                ReadGameNumber(v.substr(0, comma), kToolLevels, "level", arg, shown);
+            const TGameNumber white =
+                ReadGameNumber(v.substr(comma + 1), kToolLevels, "level", arg, shown);
+            if (!black.Index) return Refuse(black.Problem);
+            if (!white.Index) return Refuse(white.Problem);
+            levels[0] = *black.Index;
+            levels[1] = *white.Index;
         } else if (arg == "--variant" && i + 1 < argc) {
-            if (!ParseDigit(argv[++i], 3, variant)) {
-                std::fprintf(stderr, "quorvel-selfplay: --variant wants 0..3\n");
-                return 2;
-            }
+            const TGameNumber v = ReadStartLayout(argv[++i], arg);
+            if (!v.Index) return Refuse(v.Problem);
+            variant = *v.Index;
+        } else if (arg == "--module" && i + 1 < argc && argv[i + 1][0] != '\0') {
+            module = argv[++i];
         } else {
             Usage(stderr);
             return 2;
@@ -147,7 +154,7 @@ int main(int argc, char** argv) {
     TPrintingDisplay display(game);
     TTextHost host(window);
     TTerminalAIView view;
-    TAIUnit ai(game, view);
+    TAIUnit ai(game, view, module);
     TTurnControl turns(game, &window, &display, &host, &ai, nullptr);
     game.SetWindow(&window);
     game.AddListener(&display);
@@ -157,17 +164,17 @@ int main(int argc, char** argv) {
     game.Settings().FStartupType = static_cast<uint8_t>(variant);
     game.ResetGame();
 
-    std::printf("Quorvel self-play: black level %d, white level %d, variant %d\n", levels[0] + 1,
-                levels[1] + 1, variant + 1);
+    std::printf("Quorvel self-play with %s: black level %d, white level %d, start layout %d\n",
+                module.c_str(), levels[0] + 1, levels[1] + 1, variant + 1);
     game.NewBoard();
     PrintBoard(game);
 
     TNewGameChoice choice;  // index 0 white, 1 black
-    choice.KindIndex[0] = choice.KindIndex[1] = PlayerKindByte(kComputer);
+    choice.Kind[0] = choice.Kind[1] = kComputer;
     choice.Name[0] = Utf8ToCp1250Text("Komputer (białe)");
     choice.Name[1] = Utf8ToCp1250Text("Komputer (czarne)");
-    choice.LevelIndex[0] = levels[1];
-    choice.LevelIndex[1] = levels[0];
+    choice.Level[0] = uint8_t(levels[1]);
+    choice.Level[1] = uint8_t(levels[0]);
     if (!turns.StartFromNewGame(choice)) {
         std::fprintf(stderr, "quorvel-selfplay: the AI module could not be loaded; game failed\n");
         return 1;
@@ -177,13 +184,13 @@ int main(int argc, char** argv) {
     while (window.running && !host.over) turns.AnimationEnded();
 
     if (!host.over) {
-        std::printf("\nGame stopped after %d moves without a result.\n", game.FPosition.FMoveCount);
+        std::printf("\nGame stopped after %d moves without a result.\n",
+                    game.Position().FMoveCount);
         turns.LeaveGame();
         return 1;
     }
-    game.CountDiscs();
-    std::printf("\nFinal score: black %d, white %d\n", game.FBlack.DiskCount,
-                game.FWhite.DiskCount);
+    std::printf("\nFinal score: black %d, white %d\n", game.DiscCount(kBlack),
+                game.DiscCount(kWhite));
     std::printf("%s\n", host.winner == kNone    ? "Draw"
                         : host.winner == kBlack ? "Winner: black"
                                                 : "Winner: white");
