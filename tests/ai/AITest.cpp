@@ -772,32 +772,31 @@ TEST_F(AIUnitTest, CrashesInModulesLeaveTheProgramsSignalHandlingAlone) {
     sigaddset(&blocked, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &blocked, &before);
 
-    std::vector<std::string> crashing;
-    for (const char* file : {"segv.qai", "fpe.qai", "ill.qai", "stack.qai", "segv.qai"})
-        crashing.push_back(FreshCopy(file));
+    // Each thread asks its own module (a game, a view and a unit of its own) `times` for a
+    // suggestion at `level`, counting the answers into `count` (or the failures).
     std::atomic<int> faults{0}, oks{0};
     std::vector<std::thread> threads;
-    for (const std::string& file : crashing)
-        threads.emplace_back([&, file] {
+    auto ask = [&](const std::string& file, uint8_t level, int times, bool countFailures) {
+        threads.emplace_back([&, file, level, times, countFailures] {
             TGame g;
             g.NewBoard();
             EditPosition(g, [](TPosition& pos) { pos.FSideToMove = kBlack; });
             TFakeView v;
             std::string name = file;
             TAIUnit unit(g, v, name);
-            if (unit.LoadModule() && !unit.SuggestMove(kBlack, 2)) ++faults;
+            for (int k = 0; k < times; ++k) {
+                if (!unit.LoadModule()) continue;
+                const bool answered = unit.SuggestMove(kBlack, level).has_value();
+                if (countFailures ? !answered : answered) ++(countFailures ? faults : oks);
+            }
         });
-    for (int i = 0; i < 3; ++i)
-        threads.emplace_back([&] {
-            TGame g;
-            g.NewBoard();
-            EditPosition(g, [](TPosition& pos) { pos.FSideToMove = kBlack; });
-            TFakeView v;
-            std::string name = FreshCopy("good.qai");
-            TAIUnit unit(g, v, name);
-            for (int k = 0; k < 20; ++k)
-                if (unit.LoadModule() && unit.SuggestMove(kBlack, 1)) ++oks;
-        });
+    };
+    std::vector<std::string> crashing, working;
+    for (const char* file : {"segv.qai", "fpe.qai", "ill.qai", "stack.qai", "segv.qai"})
+        crashing.push_back(FreshCopy(file));
+    for (int i = 0; i < 3; ++i) working.push_back(FreshCopy("good.qai"));
+    for (const std::string& file : crashing) ask(file, 2, 1, true);
+    for (const std::string& file : working) ask(file, 1, 20, false);
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(faults, 5);
     EXPECT_EQ(oks, 60);
