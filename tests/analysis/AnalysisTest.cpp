@@ -4,6 +4,7 @@
 // exact solver of the tests' own.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -15,6 +16,8 @@
 #include "GameAnalyser.h"
 #include "SlowSolver.h"
 #include "TestModuleHandle.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -291,7 +294,17 @@ TEST_P(GameAnalysisEnd, TellsWhyAndWhere) {
     }
     TTestView view(looping);
     TGameAnalyser analyser(view);
-    ASSERT_TRUE(analyser.LoadModule(kModules + c.module));
+    // A module that fails is out of service for the rest of the process: where all the
+    // cases share one process (the sanitizer builds' runs), each failing one gets a copy.
+    std::string module = kModules + c.module;
+    if (c.end == TAnalysisEnd::ModuleFailed) {
+        const fs::path copy =
+            fs::temp_directory_path() / ("quorvel-analysis-" + std::to_string(getpid()) +
+                                         (looping ? "-looping-" : "-waiting-") + c.module);
+        fs::copy_file(module, copy, fs::copy_options::overwrite_existing);
+        module = copy.string();
+    }
+    ASSERT_TRUE(analyser.LoadModule(module));
     TAnalysedGame a;
     if (looping) {
         analyser.Start(game.List, c.level, [&](const TAnalysedGame& sofar) { a = sofar; });
