@@ -67,7 +67,7 @@ bool TBoardValues::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
 const TPosition& TBoardValues::Looked() const { return main_.Display().Shown().Position(); }
 
 bool TBoardValues::Wanted(const TPosition& pos) const {
-    if (pos.FSideToMove == kNone || main_.AnimationTimerRunning()) return false;
+    if (pos.FSideToMove == kNone || main_.Presenter().AnimationTimerRunning()) return false;
     // Not while a page of the popup is open: the analysis page may be using the module.
     if (main_.Popup() && main_.Popup()->IsModal()) return false;
     // Every position of a replay, the last one too.
@@ -80,7 +80,7 @@ bool TBoardValues::Wanted(const TPosition& pos) const {
 void TBoardValues::Refresh() {
     if (!on_) return;
     const TPosition pos = Looked();
-    if (shown_ && *shown_ == pos && !main_.AnimationTimerRunning()) return;
+    if (shown_ && *shown_ == pos && !main_.Presenter().AnimationTimerRunning()) return;
     // Anything else: the values shown belong to another position.
     if (shown_) {
         shown_.reset();

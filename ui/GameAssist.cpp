@@ -70,8 +70,8 @@ void TGameAssist::ShowFor(bool on) {
 
 bool TGameAssist::LocalToMove() const {
     const TPlayer* p = game_.CurrentPlayer();
-    return p && p->Kind == kLocal && !game_.GameEnded() && !main_.AnimationTimerRunning() &&
-           !game_.IsNetworkGame();
+    return p && p->Kind == kLocal && !game_.GameEnded() &&
+           !main_.Presenter().AnimationTimerRunning() && !game_.IsNetworkGame();
 }
 
 void TGameAssist::Poll() {
@@ -90,7 +90,7 @@ void TGameAssist::Undo() {
     if (!UndoAvailable()) return;
     // A flip that still runs ends here; the computer's reply it would bring never comes,
     // nor one it is thinking about now.
-    main_.StopAnimationTimer();
+    main_.Presenter().StopAnimationTimer();
     game_.CancelComputerMove();
     ai_.CancelSuggestion();
     const auto step = FindUndoStep(game_);
@@ -101,7 +101,7 @@ void TGameAssist::Undo() {
     display_.FHoverPos = TSquare{};
     display_.UpdateHoverDisk();
     // A finished game goes on: its clock runs again from where the game began.
-    if (!main_.GameClockRunning()) main_.ResumeGameClock();
+    if (!main_.Presenter().GameClockRunning()) main_.Presenter().ResumeGameClock();
     display_.DrawBoard();
     display_.UpdateStatus();
     if (shown_) DrawCursor();
@@ -162,7 +162,7 @@ void TGameAssist::DrawCursor(bool always) {
     // Framed wherever it is; on a square the person to move may play, the faint disc of
     // the hover square as well.
     const TPlayer* p = game_.CurrentPlayer();
-    const bool legal = p && p->Kind == kLocal && !main_.AnimationTimerRunning() &&
+    const bool legal = p && p->Kind == kLocal && !main_.Presenter().AnimationTimerRunning() &&
                        game_.Position().IsLegal(cursor_, p->Side);
     const TSquare hover = legal ? cursor_ : TSquare{};
     if (!always && display_.FCursorPos == cursor_ && display_.FHoverPos == hover) return;

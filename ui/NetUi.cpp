@@ -175,7 +175,6 @@ void TNetUi::PeerLeft() { hostPage_->SetStatus(LanguageText("WAITFORCONNECTION")
 void TNetUi::HelloReplyReceived() { popup_.CloseModal(mrOk); }
 
 void TNetUi::HostFromCommandLine(const std::vector<std::string>& args) {
-    main_.ProcessPendingEvents();
     ParseHostJoinArguments(args, game_);
     const bool blackRemote = SettleHostedKinds(game_);
     newGamePage_->SetChoice(TNewGameChoice::Of(game_));
@@ -265,7 +264,6 @@ bool TNetUi::FinishJoin(int result) {
 bool TNetUi::JoinFromCommandLine(const std::vector<std::string>& args) {
     const std::string host = ParseHostJoinArguments(args, game_);
     if (host.empty()) return true;  // the program starts normally
-    main_.ProcessPendingEvents();
     joinPage_->SetJoinState(0);
     joinPage_->SetHostText(Utf8ToCp1250Text(host));
     popup_.SetStartAction(TStartAction::ConnectAtOnce);
@@ -323,7 +321,7 @@ void TNetUi::ConnectionLost(TNetState before, TLinkEnd how) {
     switch (before) {
         case TNetState::Playing:
         case TNetState::Starting:
-            if (main_.GameClockRunning()) {
+            if (main_.Presenter().GameClockRunning()) {
                 // The game is left before the warning opens: whatever is handled while
                 // the warning shows (a late move, the animation's last tick, a module's
                 // answer) finds no game to act on.

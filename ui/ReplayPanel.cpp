@@ -118,7 +118,7 @@ void TReplayPanel::Start(const TReplayRequest& request) {
     shown_.FWhite.Name = request.WhiteName;
     // The renderer, the animation timer and the disc sounds follow the replayed game.
     shown_.AddListener(&display_);
-    shown_.AddListener(&main_);
+    shown_.AddListener(&main_.Presenter());
     display_.Show(shown_);
     display_.SetAnimationListener(this);
     request_ = request;
@@ -135,7 +135,7 @@ void TReplayPanel::Leave() {
     FinishAnimation();
     replay_.reset();
     step_ = 0;
-    shown_.RemoveListener(&main_);
+    shown_.RemoveListener(&main_.Presenter());
     shown_.RemoveListener(&display_);
     display_.SetAnimationListener(&main_.Turn());
     display_.Show(game_);
@@ -148,8 +148,8 @@ void TReplayPanel::Leave() {
 // ---- steps ---------------------------------------------------------------------------
 
 void TReplayPanel::FinishAnimation() {
-    if (!main_.AnimationTimerRunning()) return;
-    main_.StopAnimationTimer();
+    if (!main_.Presenter().AnimationTimerRunning()) return;
+    main_.Presenter().StopAnimationTimer();
     display_.ClearFlips();
 }
 
@@ -206,14 +206,14 @@ void TReplayPanel::Back() {
     }
     --step_;
     display_.FLastMovePos = replay_->LastMoveAt(step_);
-    if (flipping) main_.StartAnimationTimer();
+    if (flipping) main_.Presenter().StartAnimationTimer();
     main_.PlayDiskSound(placed.Col);
     display_.DrawBoard();
     RefreshStatus();
 }
 
 void TReplayPanel::AnimationEnded() {
-    main_.StopAnimationTimer();
+    main_.Presenter().StopAnimationTimer();
     display_.UpdateHoverDisk();
 }
 
@@ -236,7 +236,7 @@ int TReplayPanel::PauseMs() const {
 }
 
 void TReplayPanel::PlayTick() {
-    if (main_.AnimationTimerRunning()) {
+    if (main_.Presenter().AnimationTimerRunning()) {
         restSince_ = -1;
         return;
     }

@@ -1,6 +1,6 @@
 // How the game window lives while the master module thinks. A game runs in the real game
 // window (offscreen): a person plays black (the first legal square each time), master.qai
-// plays white at the level given (2, the strongest, unless told). While each reply is
+// plays white at the level given (3, the strongest, unless told; numbered as in the game). While each reply is
 // searched, a timer asks the board for a new frame every 16 ms, as an animation would; the
 // benchmark records when the board is painted and when the event loop turns. For every
 // reply it prints the search time (the freeze a search on the interface thread would
@@ -8,7 +8,7 @@
 // longest gap between two turns of the event loop. The first reply is asked while the
 // first move's flip animation still runs: its row also shows the animation's own frames.
 //
-//   bench_responsiveness [LEVEL 0..2] [REPLIES]
+//   bench_responsiveness [LEVEL 1..3] [REPLIES]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Folders.h"
+#include "GameNumbers.h"
 #include "LangText.h"
 #include "MainWindow.h"
 #include "Splash.h"
@@ -64,7 +65,15 @@ int CountWithin(const std::vector<qint64>& times, qint64 from, qint64 to) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
-    const int level = argc > 1 ? std::clamp(std::atoi(argv[1]), 0, 2) : 2;
+    int level = kToolLevels - 1;  // 0-based inside, as the game keeps it
+    if (argc > 1) {
+        const TGameNumber read = ReadLevel(argv[1], "LEVEL");
+        if (!read.Index) {
+            std::fprintf(stderr, "bench_responsiveness: %s\n", read.Problem.c_str());
+            return 2;
+        }
+        level = *read.Index;
+    }
     const int replies = argc > 2 ? std::max(1, std::atoi(argv[2])) : 12;
     QApplication app(argc, argv);
     SetProgramFolder(QUORVEL_DIR);
@@ -116,7 +125,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < replies && !p.Game.GameEnded(); ++i) {
         runUntil([&] {
             return p.Game.GameEnded() ||
-                   (!w->AnimationTimerRunning() && !p.Game.ComputerThinking() &&
+                   (!w->Presenter().AnimationTimerRunning() && !p.Game.ComputerThinking() &&
                     p.Game.CurrentPlayer() == &p.Game.FBlack);
         });
         if (p.Game.GameEnded()) break;
@@ -130,7 +139,7 @@ int main(int argc, char** argv) {
         runUntil([&] { return p.Game.ComputerThinking() || p.Game.GameEnded(); });
         if (!p.Game.ComputerThinking()) break;
         const qint64 from = clock.nsecsElapsed();
-        const bool animating = w->AnimationTimerRunning();
+        const bool animating = w->Presenter().AnimationTimerRunning();
         runUntil([&] { return !p.Game.ComputerThinking(); });
         const qint64 to = clock.nsecsElapsed();
         const double searchMs = (to - from) / 1e6;

@@ -315,10 +315,10 @@ protected:
         Click(kD3);
         ASSERT_EQ(Discs(), 5);
         if (c.event == E::ModuleAnswer) { ASSERT_TRUE(p.Game.ComputerThinking()); }
-        if (c.event == E::AnimationEnd) { ASSERT_TRUE(w->AnimationTimerRunning()); }
+        if (c.event == E::AnimationEnd) { ASSERT_TRUE(w->Presenter().AnimationTimerRunning()); }
         // The peer's turn comes after the flips (its move is not taken during them).
         if (WhiteFor(c) == kRemote) {
-            ASSERT_TRUE(WaitUntil([&] { return !w->AnimationTimerRunning(); }));
+            ASSERT_TRUE(WaitUntil([&] { return !w->Presenter().AnimationTimerRunning(); }));
         }
     }
 
@@ -338,12 +338,13 @@ protected:
                 break;
             case E::AnimationEnd:
                 // A tick that was due when the game was left.
-                if (c.dialog == D::LeftGame || c.dialog == D::LostWarning) w->TimerTimer();
+                if (c.dialog == D::LeftGame || c.dialog == D::LostWarning)
+                    w->Presenter().AnimationTick();
                 break;
         }
         // The move's flips run to their end, and what they lead to happens.
-        ASSERT_TRUE(
-            WaitUntil([&] { return !w->AnimationTimerRunning() && !p.Game.ComputerThinking(); }));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return !w->Presenter().AnimationTimerRunning() && !p.Game.ComputerThinking(); }));
         Settle(50);
     }
 

@@ -145,7 +145,8 @@ TEST_F(BoardValuesTest, NothingIsAskedWhileTheComputerIsToMove) {
     source->AnswerValues(MadeUpValues(*source->Asked, {}));
     // Black plays; while white (the computer) is to move nothing is asked.
     w->Display32MouseDown(FirstLegal().Col * 43 + 20, FirstLegal().Row * 43 + 20, true);
-    for (int i = 0; i < 1000 && w->AnimationTimerRunning(); ++i) w->TimerTimer();
+    for (int i = 0; i < 1000 && w->Presenter().AnimationTimerRunning(); ++i)
+        w->Presenter().AnimationTick();
     if (p.Game.CurrentPlayer()->Kind == kComputer) {
         w->Values().Refresh();
         EXPECT_EQ(source->ValueRequests, 1);

@@ -147,11 +147,11 @@ TEST_F(GameAssistTest, UndoInAFinishedGameRunsTheClockAgain) {
     }
     closer.stop();
     ASSERT_TRUE(p.Game.GameEnded());
-    EXPECT_FALSE(w->GameClockRunning());
+    EXPECT_FALSE(w->Presenter().GameClockRunning());
     ASSERT_TRUE(w->Assist().UndoAvailable());
     w->Assist().Undo();
     EXPECT_FALSE(p.Game.GameEnded());
-    EXPECT_TRUE(w->GameClockRunning());
+    EXPECT_TRUE(w->Presenter().GameClockRunning());
     EXPECT_EQ(p.Game.CurrentPlayer(), &p.Game.FBlack);
 }
 

@@ -12,6 +12,7 @@
 #include "EditPosition.h"
 #include "FlatControls.h"
 #include "GameTypes.h"
+#include "PageClose.h"
 #include "PagesFixture.h"
 #include "pages/GameOverPage.h"
 #include "pages/OwnerDrawnCombo.h"
@@ -127,7 +128,7 @@ protected:
             if (popup->IsModal() && popup->CurrentPage() == TPageId::SaveGame)
                 onSavePage(*popup->PageAs<TSavePage>(TPageId::SaveGame));
         });
-        return popup->ShowGameOver(kBlack);
+        return ResultWhenClosed([&](auto then) { popup->ShowGameOver(kBlack, then); });
     }
 };
 
@@ -152,7 +153,7 @@ TEST_F(SaveFlow, ResultPageShowsTheGameAndApplauds) {
         EXPECT_EQ(page->cbSave->currentIndex(), 0);
         Press(Qt::Key_Escape);
     });
-    EXPECT_EQ(popup->ShowGameOver(kBlack), mrCancel);
+    EXPECT_EQ(ResultWhenClosed([&](auto then) { popup->ShowGameOver(kBlack, then); }), mrCancel);
     EXPECT_EQ(host.Claps, 1);
     EXPECT_EQ(pageAtApplause, TPageId::GameOver);  // the result page is current before it is filled
     EXPECT_FALSE(QFile::exists(QString::fromStdString(ArchivePath())));
@@ -246,7 +247,7 @@ TEST_F(SaveFlow, AlwaysSaveStaysAndEscapeOnTheSavePageStoresNothing) {
                   sgmAlways);
         Press(Qt::Key_Escape);
     });
-    popup->ShowGameOver(kBlack);
+    ResultWhenClosed([&](auto then) { popup->ShowGameOver(kBlack, then); });
 }
 
 TEST_F(SaveFlow, DontSaveClosesWithOk) {

@@ -39,7 +39,8 @@ protected:
         SetProgramFolder("");
     }
     void FinishAnimations() {
-        for (int i = 0; i < 1000 && w->AnimationTimerRunning(); ++i) w->TimerTimer();
+        for (int i = 0; i < 1000 && w->Presenter().AnimationTimerRunning(); ++i)
+            w->Presenter().AnimationTick();
     }
     void Key(int key) {
         QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
@@ -83,7 +84,8 @@ TEST_F(ReplayPanelTest, StepsForwardAndBackShowTheGamesPositions) {
         ExpectStep(game, 0);
         for (int k = 1; k <= n; ++k) {
             Key(Qt::Key_Right);
-            EXPECT_TRUE(w->AnimationTimerRunning() || p.Game.Settings().FAnimationSpeed == 0)
+            EXPECT_TRUE(w->Presenter().AnimationTimerRunning() ||
+                        p.Game.Settings().FAnimationSpeed == 0)
                 << "animated";
             ExpectStep(game, k);
         }
@@ -116,7 +118,7 @@ TEST_F(ReplayPanelTest, ThePageShowsTheGamesStatusAndTakesNoMoves) {
     for (const char* hidden :
          {"btNewGame", "btSavedGames", "btClose", "btUndo", "btHint", "btChat"})
         EXPECT_TRUE(w->findChild<QWidget*>(QString::fromLatin1(hidden))->isHidden()) << hidden;
-    EXPECT_FALSE(w->GameClockRunning());
+    EXPECT_FALSE(w->Presenter().GameClockRunning());
     EXPECT_EQ(w->lbGameTime->text(), QStringLiteral("2024-05-01 12:00"));
     EXPECT_EQ(w->lbPlayerBlackName->text(), QStringLiteral("A black name of thirty letters"));
     // A press on a legal square plays nothing.

@@ -45,7 +45,8 @@ protected:
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 20000) {
-            for (int i = 0; i < 1000 && w->AnimationTimerRunning(); ++i) w->TimerTimer();
+            for (int i = 0; i < 1000 && w->Presenter().AnimationTimerRunning(); ++i)
+                w->Presenter().AnimationTick();
             if (!p.Game.ComputerThinking()) break;
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         }

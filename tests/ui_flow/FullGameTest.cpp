@@ -189,7 +189,7 @@ TEST_F(ProgramFlow, WholeGameAgainstTheComputerEndsOnTheResultPageAndIsSaved) {
     guard.start();
     while (!saved && guard.elapsed() < 120000) {
         if (!game.GameEnded() && game.CurrentPlayer() == &game.FBlack &&
-            !main.AnimationTimerRunning() && !ShowingPopup()) {
+            !main.Presenter().AnimationTimerRunning() && !ShowingPopup()) {
             bool moved = false;
             for (int row = 0; row < 8 && !moved; ++row)
                 for (int col = 0; col < 8 && !moved; ++col)

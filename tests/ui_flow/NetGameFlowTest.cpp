@@ -20,6 +20,7 @@
 #include "MainWindow.h"
 #include "NetCtrl.h"
 #include "NetUi.h"
+#include "PageClose.h"
 #include "RegCtrl.h"
 #include "ScriptedPeer.h"
 #include "Splash.h"
@@ -170,7 +171,7 @@ TEST_F(NetGameFlow, HostedGameMovesChatsAndEndsWithAWarningWhenThePeerLeaves) {
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->Kind, nkMove);
     EXPECT_EQ(sent->Arg1, black->Col);
-    ASSERT_TRUE(WaitUntil([&] { return !main->AnimationTimerRunning(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !main->Presenter().AnimationTimerRunning(); }));
     const auto white = FirstLegal(kWhite);
     peer.Send(PacketBytes(1, "", white->Col, white->Row));
     ASSERT_TRUE(WaitUntil([&] { return Discs() == 6; }));
@@ -215,7 +216,7 @@ TEST_F(NetGameFlow, PeerLeavingAfterTheGameWaitsForTheOpenPageThenReturnsToTheMe
     TScriptedPeer peer;
     HostUntilPlaying(peer);
     // The game is over (its clock stopped) and its result page is open.
-    main->StopGameClock();
+    main->Presenter().StopGameClock();
     bool warned = false, stillOnGamePage = false;
     TScript script;
     script.Then([&] { return Showing(TPageId::GameOver); }, [&] { peer.Close(); });
@@ -225,7 +226,7 @@ TEST_F(NetGameFlow, PeerLeavingAfterTheGameWaitsForTheOpenPageThenReturnsToTheMe
                     stillOnGamePage = main->FPage == 1;
                     popup->CloseModal(mrCancel);
                 });
-    popup->ShowGameOver(kBlack);
+    ResultWhenClosed([&](auto then) { popup->ShowGameOver(kBlack, then); });
     EXPECT_FALSE(warned);
     EXPECT_TRUE(stillOnGamePage);
     ASSERT_TRUE(WaitUntil([&] { return main->FPage == 0; }));
