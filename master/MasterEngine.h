@@ -31,6 +31,7 @@
 #include "Midgame.h"
 #include "ModuleEngine.h"
 #include "SearchControl.h"
+#include "SearchThreads.h"
 #include "TranspositionTable.h"
 
 namespace master::inline MASTER_ISA {
@@ -46,7 +47,11 @@ public:
         int Score = 0;       // in discs when Exact, else in evaluation units
     };
 
+    // Searches on SearchThreadCount() threads (see ThreadCount.h), or on `threads`.
     TMasterEngine();
+    explicit TMasterEngine(int threads);
+
+    int Threads() const { return threads_.Count(); }
 
     uint8_t MakeMove(const uint8_t* board, uint8_t level) override;
     bool EvaluateMoves(const uint8_t* board, uint8_t level, int8_t* values,
@@ -75,6 +80,7 @@ private:
     TSearchControl control_;
     TMidgameSearch mid_;
     TEndgameSolver end_;
+    TSearchThreads threads_;
     TReport report_;
 };
 
