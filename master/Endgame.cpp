@@ -405,7 +405,8 @@ int TEndgameSolver::SearchChildren(TBits P, TBits O, TChild* list, int n, int or
             bestMove = c.Square;
             if (v >= beta) break;
         }
-        if (i == 0 && n > 1 && threads_ && empties >= kSplitEmpties && threads_->Splitting())
+        if (i == 0 && n > 1 && threads_ && empties >= kSplitEmpties &&
+            threads_->Splitting(control_.Split()))
             return Split(P, O, list, n, orderEmpties, first, alpha, beta, parity, empties, best,
                          bestMove);
     }

@@ -129,7 +129,8 @@ int TMidgameSearch::Pvs(TBits P, TBits O, int depth, int alpha, int beta, int pl
                 break;
             }
         }
-        if (i == 0 && n > 1 && threads_ && depth >= kSplitDepth && threads_->Splitting()) {
+        if (i == 0 && n > 1 && threads_ && depth >= kSplitDepth &&
+            threads_->Splitting(control_.Split())) {
             // The other moves on several threads, in the order they would have here.
             TSplitPoint split;
             split.Kind = TSplitPoint::TKind::Midgame;

@@ -60,7 +60,7 @@ QUORVEL_AI_EXPORT void GetModuleInfo(TAIModuleInfo* Info) {
     PutCountedText(Info->Comment,
                    "Quorvel Master AI Module: a bitboard search that looks deep into the "
                    "midgame and plays the endgame perfectly (exact from 22 empty squares at "
-                   "level 3, from 16 at level 2).");
+                   "level 3, from 24 on several cores, from 16 at level 2).");
     PutCountedText(Info->Copyrights, "Copyright (c) 2026\r\nQuorvel developers");
     Info->Version = 10;
     PutCountedText(Info->Author, "Quorvel developers");

@@ -218,7 +218,7 @@ void TSearchThreads::Split(TSplitPoint& split, int self) {
     }
     SearchMoves(split, self);
     // Help below until the last helper has left.
-    idle_.fetch_add(1);
+    split.OwnerWaiting.store(true, std::memory_order_relaxed);
     {
         std::lock_guard lock(mutex_);
         workers_[size_t(self)].IdleSince = TSearchControl::TClock::now();
@@ -242,16 +242,15 @@ void TSearchThreads::Split(TSplitPoint& split, int self) {
                 NoteIdleEnd(self);
         }
         if (below) {
-            idle_.fetch_sub(1);
+            split.OwnerWaiting.store(false, std::memory_order_relaxed);
             SearchMoves(*below, self);
-            idle_.fetch_add(1);
+            split.OwnerWaiting.store(true, std::memory_order_relaxed);
             std::lock_guard lock(mutex_);
             workers_[size_t(self)].IdleSince = TSearchControl::TClock::now();
         } else {
             SpinPause();
         }
     }
-    idle_.fetch_sub(1);
     control.EnterSplit(split.Parent);
 }
 

@@ -74,10 +74,15 @@ public:
         TSearchThreads* threads_;
     };
 
-    // Whether a split now would find a thread to help.
-    bool Splitting() const {
-        return searching_.load(std::memory_order_relaxed) &&
-               idle_.load(std::memory_order_relaxed) > 0;
+    // Whether a split now, at a node under the split point `chain` (nullptr: none), would
+    // find a thread to help: a helper with nothing to do, or the owner of a split point
+    // above waiting for its last helpers.
+    bool Splitting(const TSplitPoint* chain) const {
+        if (!searching_.load(std::memory_order_relaxed)) return false;
+        if (idle_.load(std::memory_order_relaxed) > 0) return true;
+        for (const TSplitPoint* s = chain; s; s = s->Parent)
+            if (s->OwnerWaiting.load(std::memory_order_relaxed)) return true;
+        return false;
     }
     // Searches the moves of `split` (filled in but for its lock's fields) with the help
     // of idle threads, from the thread of worker `self`; returns when every move is
@@ -128,7 +133,7 @@ private:
     std::condition_variable wake_;
     bool quit_ = false;                   // under mutex_
     std::atomic<bool> searching_{false};  // set under mutex_
-    std::atomic<int> idle_{0};            // threads looking for moves to search
+    std::atomic<int> idle_{0};            // helpers looking for moves to search
     std::atomic<int> open_{0};            // split points with moves left to take
     std::vector<TSplitPoint*> splits_;    // the split points now searched; under mutex_
     TStatistics statistics_;              // under mutex_

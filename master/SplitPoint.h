@@ -38,6 +38,7 @@ struct TSplitPoint {
     std::atomic<int> Workers{0};  // threads inside the node's loop now (read without it)
     int Best = 0, BestMove = 0;
     std::atomic<bool> Cut{false};
+    std::atomic<bool> OwnerWaiting{false};  // its owner has no move of it left to search
 
     // Whether this split point or one it lies under was cut off.
     bool CutOff() const {
