@@ -54,12 +54,6 @@ constexpr TAnalysisSettings kAnalysis[3] = {
 };
 constexpr auto kAnalysisCap = std::chrono::milliseconds(10000);
 
-TAnalysisSettings OnThreads(TAnalysisSettings s, int threads) {
-    s.MidgameNodes *= uint64_t(threads);
-    s.EndgameNodes *= uint64_t(threads);
-    return s;
-}
-
 // Evaluation units to whole discs, rounded to the nearest, within -64..64.
 int ToDiscs(int v) {
     const int d = (v >= 0 ? v + kDisc / 2 : v - kDisc / 2) / kDisc;
@@ -198,7 +192,8 @@ bool TMasterEngine::EvaluateMoves(const uint8_t* board, uint8_t level, int8_t* v
                                   uint8_t* flags) {
     // The level byte is read as by MakeMove, but an analysis does not change the level
     // that a later MakeMove with an out-of-range byte repeats.
-    const TAnalysisSettings s = OnThreads(kAnalysis[EffectiveLevel(level)], threads_.Count());
+    // The same budgets on any number of threads: more threads answer sooner.
+    const TAnalysisSettings& s = kAnalysis[EffectiveLevel(level)];
     const TSearchThreads::TSession session(threads_);
     TBits P, O;
     ReadBoard(board, P, O);

@@ -18,6 +18,22 @@ int Height(const TSplitPoint& s) {
     return s.Kind == TSplitPoint::TKind::Endgame ? s.Empties : s.Depth;
 }
 
+// A thread that waits for work spins a little, then offers its processor to any other
+// thread that can run: on a machine with fewer free processors than threads, a spinning
+// thread would otherwise take the time of the ones that search.
+class TBackoff {
+public:
+    void Wait() {
+        if (++misses_ < kSpins) SpinPause();
+        else std::this_thread::yield();
+    }
+    void Reset() { misses_ = 0; }
+
+private:
+    static constexpr int kSpins = 2000;  // some tens of microseconds
+    int misses_ = 0;
+};
+
 }  // namespace
 
 TSearchThreads::TSearchThreads(int count, TTranspositionTable& midTable,
@@ -106,10 +122,11 @@ void TSearchThreads::End() {
 
 void TSearchThreads::HelperLoop(int self) {
     TSearchControl::TClock::time_point lastWork = TSearchControl::TClock::now();
+    TBackoff backoff;
     for (;;) {
         if (!searching_.load(std::memory_order_acquire)) {
             if (TSearchControl::TClock::now() - lastWork < kLinger) {
-                SpinPause();
+                backoff.Wait();
                 continue;
             }
             std::unique_lock lock(mutex_);
@@ -128,9 +145,10 @@ void TSearchThreads::HelperLoop(int self) {
                 if ((split = JoinOpen(nullptr))) NoteIdleEnd(self);
             }
             if (!split) {
-                SpinPause();
+                backoff.Wait();
                 continue;
             }
+            backoff.Reset();
             idle_.fetch_sub(1);
             SearchMoves(*split, self);
             idle_.fetch_add(1);
@@ -223,11 +241,12 @@ void TSearchThreads::Split(TSplitPoint& split, int self) {
         std::lock_guard lock(mutex_);
         workers_[size_t(self)].IdleSince = TSearchControl::TClock::now();
     }
+    TBackoff backoff;
     for (;;) {
         TSplitPoint* below = nullptr;
         if (split.Workers.load(std::memory_order_relaxed) > 0 &&
             open_.load(std::memory_order_relaxed) == 0) {
-            SpinPause();
+            backoff.Wait();
             continue;
         }
         {
@@ -242,13 +261,14 @@ void TSearchThreads::Split(TSplitPoint& split, int self) {
                 NoteIdleEnd(self);
         }
         if (below) {
+            backoff.Reset();
             split.OwnerWaiting.store(false, std::memory_order_relaxed);
             SearchMoves(*below, self);
             split.OwnerWaiting.store(true, std::memory_order_relaxed);
             std::lock_guard lock(mutex_);
             workers_[size_t(self)].IdleSince = TSearchControl::TClock::now();
         } else {
-            SpinPause();
+            backoff.Wait();
         }
     }
     control.EnterSplit(split.Parent);
