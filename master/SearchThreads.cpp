@@ -217,9 +217,10 @@ void TSearchThreads::SearchMoves(TSplitPoint& split, int self) {
             }
         }
     }
-    --split.Workers;
-    lock.unlock();
+    // Back in the outer split point before leaving this one: once the last worker has
+    // left, the owner may end the search and reset every thread's control.
     control.EnterSplit(outer);
+    --split.Workers;
 }
 
 void TSearchThreads::Split(TSplitPoint& split, int self) {
