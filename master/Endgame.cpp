@@ -418,17 +418,11 @@ int TEndgameSolver::Split(TBits P, TBits O, TChild* list, int n, int orderEmptie
                           int alpha, int beta, unsigned parity, int empties, int best,
                           int& bestMove) {
     if (first) RankChildren(P, O, list, n, orderEmpties);
-    TSplitPoint split;
-    split.Kind = TSplitPoint::TKind::Endgame;
-    split.Count = 0;
+    TSplitPoint split(TSplitPoint::TKind::Endgame, alpha, beta, best, bestMove);
     for (int i = 1; i < n; ++i) {
         std::swap(list[i], list[Select(list, i, n, orderEmpties)]);
-        split.Moves[split.Count++] = {list[i].P, list[i].O, list[i].Square};
+        split.Add(list[i].P, list[i].O, list[i].Square);
     }
-    split.Alpha = alpha;
-    split.Beta = beta;
-    split.Best = best;
-    split.BestMove = bestMove;
     split.Parity = parity;
     split.Empties = empties;
     split.Selectivity = selectivity_;

@@ -132,16 +132,10 @@ int TMidgameSearch::Pvs(TBits P, TBits O, int depth, int alpha, int beta, int pl
         if (i == 0 && n > 1 && threads_ && depth >= kSplitDepth &&
             threads_->Splitting(control_.Split())) {
             // The other moves on several threads, in the order they would have here.
-            TSplitPoint split;
-            split.Kind = TSplitPoint::TKind::Midgame;
+            TSplitPoint split(TSplitPoint::TKind::Midgame, alpha, beta, best, bestMove);
             std::stable_sort(list + 1, list + n,
                              [](const TChild& a, const TChild& b) { return a.Key > b.Key; });
-            for (int j = 1; j < n; ++j)
-                split.Moves[split.Count++] = {list[j].P, list[j].O, list[j].Square};
-            split.Alpha = alpha;
-            split.Beta = beta;
-            split.Best = best;
-            split.BestMove = bestMove;
+            for (int j = 1; j < n; ++j) split.Add(list[j].P, list[j].O, list[j].Square);
             split.Depth = depth;
             split.Ply = ply;
             threads_->Split(split, self_);

@@ -20,7 +20,13 @@ struct TSplitPoint {
         int Square;
     };
 
-    TKind Kind = TKind::Endgame;
+    // A node searched in alpha..beta whose first move gave `best` (by `bestMove`); its
+    // other moves follow by Add.
+    TSplitPoint(TKind kind, int alpha, int beta, int best, int bestMove)
+        : Kind(kind), Alpha(alpha), Beta(beta), Best(best), BestMove(bestMove) {}
+    void Add(TBits P, TBits O, int square) { Moves[Count++] = {P, O, square}; }
+
+    TKind Kind;
     const TSplitPoint* Parent = nullptr;  // the split point its owner works under, if any
     TMove Moves[32];
     int Count = 0;

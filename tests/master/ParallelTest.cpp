@@ -76,6 +76,16 @@ struct TPosition {
 
 int Empties(const TPosition& p) { return 64 - Count(p.P | p.O); }
 
+// One of the legal squares `moves` of P, at random; then the other side is to move.
+void PlayRandomly(TBits& P, TBits& O, TBits moves, std::mt19937& rng) {
+    for (int skip = int(rng() % unsigned(Count(moves))); skip > 0; --skip) moves &= moves - 1;
+    const int x = master::FirstSquare(moves);
+    const TBits f = master::Flips(x, P, O);
+    const TBits nP = O & ~f, nO = P | f | Bit(x);
+    P = nP;
+    O = nO;
+}
+
 // Endgames of 12 (where the search begins to split) to kMostEmpties empty squares from
 // random games, and the same made lopsided: all but one to three of the other side's
 // discs turned, so that wipe-outs and passes, at the root and deep down, abound.
@@ -92,12 +102,7 @@ std::vector<TPosition> Endgames() {
                 m = master::Moves(P, O);
                 if (!m) break;
             }
-            for (int skip = int(rng() % unsigned(Count(m))); skip > 0; --skip) m &= m - 1;
-            const int x = master::FirstSquare(m);
-            const TBits f = master::Flips(x, P, O);
-            const TBits nP = O & ~f, nO = P | f | Bit(x);
-            P = nP;
-            O = nO;
+            PlayRandomly(P, O, m, rng);
             const int e = empties - 1;
             if (e > kMostEmpties || taken[e] > game / 8) continue;
             ++taken[e];
@@ -165,12 +170,7 @@ TPosition Deep() {
             TBits m = master::Moves(P, O);
             if (!m) break;
             if (empties == 28) return {P, O};
-            for (int skip = int(rng() % unsigned(Count(m))); skip > 0; --skip) m &= m - 1;
-            const int x = master::FirstSquare(m);
-            const TBits f = master::Flips(x, P, O);
-            const TBits nP = O & ~f, nO = P | f | Bit(x);
-            P = nP;
-            O = nO;
+            PlayRandomly(P, O, m, rng);
         }
     }
 }
