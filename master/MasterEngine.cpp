@@ -25,15 +25,20 @@ constexpr TLevelSettings kLevels[3] = {
 };
 // On several threads (level 0 stays on one) the budgets grow with the threads, as the
 // positions a search visits in the same time do; the top level then solves exactly from
-// this many empty squares.
+// this many empty squares, within this budget a thread (positions of 24 empties need
+// some three times those of 22: the safety cap rather than the budget ends the search).
 constexpr int kTopLevel = 2;
 constexpr int kParallelTopExactEmpties = 24;
+constexpr uint64_t kParallelTopEndgameNodes = 48000000;
 
 TLevelSettings OnThreads(TLevelSettings s, int level, int threads) {
     if (threads == 1 || s.Blur) return s;
     s.MidgameNodes *= uint64_t(threads);
     s.EndgameNodes *= uint64_t(threads);
-    if (level == kTopLevel) s.ExactEmpties = s.TryExactEmpties = kParallelTopExactEmpties;
+    if (level == kTopLevel) {
+        s.ExactEmpties = s.TryExactEmpties = kParallelTopExactEmpties;
+        s.EndgameNodes = kParallelTopEndgameNodes * uint64_t(threads);
+    }
     return s;
 }
 

@@ -28,8 +28,8 @@
 // On several threads (see ThreadCount.h; level 0 always plays on one) the budgets of a
 // level's move are multiplied by the number of threads, which visit about that many times
 // the positions of one in the same time (EvaluateMoves keeps its budgets and answers
-// sooner), and level 2 solves exactly from 24 empty squares
-// (within 1.6 s on two threads of this machine in about seven positions from games in ten;
+// sooner), and level 2 solves exactly from 24 empty squares, within a larger budget
+// (within 1.6 s on two threads of this machine in three positions from games in four;
 // the others keep the midgame search's move, or one proven to win). The choice then also
 // depends on the threads' race: only one thread makes it a function of the board and the
 // level alone.

@@ -18,7 +18,9 @@
 
 namespace master::inline MASTER_ISA {
 
-struct TSharedLimits {
+// Each on cache lines of its own: the count of positions changes all the time, and a
+// thread that only reads something beside it would wait for the line at every read.
+struct alignas(64) TSharedLimits {
     using TClock = std::chrono::steady_clock;
     std::atomic<uint64_t> Nodes{0};  // of every thread, as far as each has reported
     std::atomic<bool> Stop{false};
@@ -27,7 +29,7 @@ struct TSharedLimits {
     bool Timed = false;
 };
 
-class TSearchControl {
+class alignas(64) TSearchControl {
 public:
     using TClock = std::chrono::steady_clock;
 
