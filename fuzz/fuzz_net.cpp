@@ -46,7 +46,7 @@ public:
     void SetJoinStatus(const TCp1250Text&) override {}
     void HelloReceived() override {}
     void ChatReceived(const TCp1250Text& m) override { Printable(m.Bytes(), 255, "chat line"); }
-    void ConnectionLost(TNetState) override {}
+    void ConnectionLost(TNetState, TLinkEnd) override {}
 
     static void Printable(const std::string& s, size_t max, const char* what) {
         if (s.size() > max) Fail(what, "too long");
@@ -59,7 +59,7 @@ public:
     }
 };
 
-bool SameBoard(const TGame& a, const TBoard& b) { return a.FPosition.FBoard == b; }
+bool SameBoard(const TGame& a, const TBoard& b) { return a.Position().FBoard == b; }
 
 }  // namespace
 
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         reader.Append(data + at, std::min(readSize, size - at));
         while (auto p = reader.Next()) {
             (void)ReadSessionPacket(*p);
-            const TBoard board = game.FPosition.FBoard;
+            const TBoard board = game.Position().FBoard;
             const TPlayer* mover = game.CurrentPlayer();
             const bool remoteToMove = mover && mover->Kind == kRemote;
             const bool playing = control.State() == TNetState::Playing;
@@ -122,13 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (control.State() == TNetState::Playing && game.CurrentPlayer() &&
                 game.CurrentPlayer()->Kind == kLocal) {
                 const std::vector<TSquare> legal =
-                    game.FPosition.LegalMoves(game.CurrentPlayer()->Side);
-                if (!legal.empty())
-                    turn.LocalMove(legal.front().Col * kSquareSize, legal.front().Row * kSquareSize,
-                                   true);
+                    game.Position().LegalMoves(game.CurrentPlayer()->Side);
+                if (!legal.empty()) turn.LocalMove(legal.front());
             }
         }
     }
-    control.TransportClosed();
+    control.TransportClosed(TLinkEnd::PeerClosed);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "MasterLevels.h"
 #include "ThreadCount.h"
 
 namespace master::inline MASTER_ISA {
@@ -18,17 +19,18 @@ struct TLevelSettings {
     int SlipPercent;        // level 0: in about this share of positions, any legal move
 };
 
-constexpr TLevelSettings kLevels[3] = {
-    {1, 20000, 6, 6, 1000000, 4 * kDisc, 40},
-    {60, 600000, 16, 18, 5000000, 0, 0},
-    {60, 3200000, 22, 22, 32000000, 0, 0},
+// The empty squares from which each level plays exactly are the figures the help states
+// (MasterLevels.h).
+constexpr TLevelSettings kLevels[kLevelCount] = {
+    {1, 20000, kExactEmpties[0], kTryExactEmpties[0], 1000000, 4 * kDisc, 40},
+    {60, 600000, kExactEmpties[1], kTryExactEmpties[1], 5000000, 0, 0},
+    {60, 3200000, kExactEmpties[2], kTryExactEmpties[2], 32000000, 0, 0},
 };
 // On several threads (level 0 stays on one) the budgets grow with the threads, as the
 // positions a search visits in the same time do; the top level then solves exactly from
-// this many empty squares, within this budget a thread (positions of 24 empties need
-// some three times those of 22: the safety cap rather than the budget ends the search).
+// kExactEmptiesOnThreads (MasterLevels.h), within this budget a thread, so that the safety
+// cap rather than the budget ends the search.
 constexpr int kTopLevel = 2;
-constexpr int kParallelTopExactEmpties = 24;
 constexpr uint64_t kParallelTopEndgameNodes = 48000000;
 
 TLevelSettings OnThreads(TLevelSettings s, int level, int threads) {
@@ -36,7 +38,7 @@ TLevelSettings OnThreads(TLevelSettings s, int level, int threads) {
     s.MidgameNodes *= uint64_t(threads);
     s.EndgameNodes *= uint64_t(threads);
     if (level == kTopLevel) {
-        s.ExactEmpties = s.TryExactEmpties = kParallelTopExactEmpties;
+        s.ExactEmpties = s.TryExactEmpties = kExactEmptiesOnThreads[kTopLevel];
         s.EndgameNodes = kParallelTopEndgameNodes * uint64_t(threads);
     }
     return s;
@@ -51,11 +53,11 @@ struct TAnalysisSettings {
     int TryExactEmpties;    // exact values from this many empties, within:
     uint64_t EndgameNodes;  // the budget of the exact values
 };
-constexpr int kAnalysisExactEmpties = 14;  // exact at every level, with no budget
-constexpr TAnalysisSettings kAnalysis[3] = {
-    {10, 500000, 18, 4000000},
-    {14, 1500000, 20, 15000000},
-    {20, 4000000, 24, 40000000},
+// kAnalysisExactEmpties (MasterLevels.h): exact at every level, with no budget.
+constexpr TAnalysisSettings kAnalysis[kLevelCount] = {
+    {10, 500000, kAnalysisTryExactEmpties[0], 4000000},
+    {14, 1500000, kAnalysisTryExactEmpties[1], 15000000},
+    {20, 4000000, kAnalysisTryExactEmpties[2], 40000000},
 };
 constexpr auto kAnalysisCap = std::chrono::milliseconds(10000);
 

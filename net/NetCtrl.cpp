@@ -188,7 +188,7 @@ void TNetControl::TransportPacket(const TNetPacket& p) {
             events_.HelloReplyReceived();
             return;
         case TSessionMessage::Move:
-            if (state_ == TNetState::Playing) turn_.RemoteMove(s.Col, s.Row);
+            if (state_ == TNetState::Playing) turn_.RemoteMove(TSquare{s.Col, s.Row});
             return;
         case TSessionMessage::Chat:
             if (state_ == TNetState::Playing) events_.ChatReceived(s.Text);
@@ -198,7 +198,7 @@ void TNetControl::TransportPacket(const TNetPacket& p) {
     }
 }
 
-void TNetControl::TransportClosed() {
+void TNetControl::TransportClosed(TLinkEnd how) {
     const TNetState before = state_;
     if (before == TNetState::Idle) return;
     if (before == TNetState::HelloSent) {
@@ -213,5 +213,5 @@ void TNetControl::TransportClosed() {
         }
     }
     Close();
-    events_.ConnectionLost(before);
+    events_.ConnectionLost(before, how);
 }

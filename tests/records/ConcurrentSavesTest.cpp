@@ -159,8 +159,11 @@ TEST(ConcurrentSaves, KilledProgramsLoseNoReportedSave) {
         const bool saved = reported.count(TStep::Saved) > 0;
         savesReported += saved;
         deletesReported += reported.count(TStep::Deleted);
-        if (reported.count(TStep::Deleted)) EXPECT_FALSE(present.count(id));
-        else if (saved && !reported.count(TStep::Deleting)) EXPECT_TRUE(present.count(id));
+        if (reported.count(TStep::Deleted)) {
+            EXPECT_FALSE(present.count(id));
+        } else if (saved && !reported.count(TStep::Deleting)) {
+            EXPECT_TRUE(present.count(id));
+        }
     }
     // Enough happened for the check to mean something.
     EXPECT_GE(savesReported, std::size_t(kKills));

@@ -2,13 +2,17 @@
 // a damaged and a partial record, deleting after the question, and games as text out and
 // back in, with the errors an imported text can have.
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "ArchiveCtrl.h"
+#include "AtomicFile.h"
 #include "FlatControls.h"
 #include "PagesFixture.h"
 #include "RandomGame.h"
@@ -185,6 +189,22 @@ TEST_F(SavedGamesPageTest, DeleteAsksFirstAndKeepsEveryOtherRecordsBytes) {
     EXPECT_EQ(ReadAll(ArchivePath()).size(), 2 * kArchiveRecordSize);
     EXPECT_EQ(page->Info().Bytes(), "Changed.");
     EXPECT_EQ(page->Shown().size(), 2u);
+}
+
+TEST_F(SavedGamesPageTest, ADeleteThatCannotBeWrittenSaysSoAndKeepsTheArchive) {
+    page->Prepare(ArchivePath());
+    const std::vector<uint8_t> before = ReadAll(ArchivePath());
+    // A folder where the archive's temporary file goes: the new archive cannot be made.
+    const std::string temporary = TemporaryPath(ArchivePath());
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(temporary)));
+    SetLanguageText("DELETEFAILED", "Not deleted: %s");
+    page->SelectRow(1);
+    page->SetDeleteQuestion([](const TCp1250Text&) { return true; });
+    page->DeleteChosen();
+    EXPECT_EQ(page->Info().Bytes(), std::string("Not deleted: ") + std::strerror(EISDIR));
+    EXPECT_EQ(ReadAll(ArchivePath()), before);
+    EXPECT_EQ(page->Shown().size(), 5u);
+    QDir().rmdir(QString::fromStdString(temporary));
 }
 
 TEST_F(SavedGamesPageTest, ExportAsMoveListAndGgfThenBackToTheList) {
