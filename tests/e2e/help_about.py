@@ -6,7 +6,8 @@ first run. The script opens the about box from the maker's logo and closes it wi
 Escape, starts a game (black a local person against the computer), sees the help page
 open by itself on the rules topic (read off a screenshot: the rules' board diagram in the
 content frame beside the navigation), closes it with Enter, plays a move, opens help
-again with F1 during the game and closes it with Escape, and leaves with Escape. Then
+again with F1 during the game, scrolls the topic with Page Down and closes it with
+Escape, and leaves with Escape. Then
 the settings must say the first run is over.
 
 Usage: help_about.py PROGRAM_FOLDER      (exit code 77: Xvfb or xdotool missing)
@@ -74,6 +75,24 @@ def wait_rules(display, popup, seconds):
     raise fg.Failure("the help page shows no rules (navigation %d, board %d pixels)" % (nav, board))
 
 
+def wait_scrolled(display, popup, key_name, seconds):
+    """Types the key into the help page and waits until the topic beside the navigation
+    shows something else."""
+    x, y, w, h = popup[1] + VIEWER[0] + 90, popup[2] + VIEWER[1], VIEWER[2] - 100, VIEWER[3]
+    def topic():
+        shot = display.screenshot()
+        return [shot.mean(x + dx, y + dy, 1) for dy in range(4, h - 4, 6)
+                for dx in range(4, w - 4, 12)]
+    before = topic()
+    key(display, popup[0], key_name)
+    end = time.time() + seconds
+    while time.time() < end:
+        if topic() != before:
+            return
+        time.sleep(0.2)
+    raise fg.Failure("the help topic does not scroll with %s" % key_name)
+
+
 def run(display, program_dir, config_dir):
     program = e2e.start_program(display, program_dir, config_dir,
                                 XDG_DATA_HOME=os.path.join(config_dir, "data"))
@@ -135,6 +154,8 @@ def run(display, program_dir, config_dir):
         key(display, main[0], "F1")
         helppage = wait_titled(display, (400, 287), "Quorvel help", 10)
         wait_rules(display, helppage, 20)
+        # The keys scroll the topic at once, without a click into it first.
+        wait_scrolled(display, helppage, "Page_Down", 10)
         key(display, helppage[0], "Escape")
         display.wait_window(400, 287, 10, present=False)
 
