@@ -2,6 +2,8 @@
 // a damaged and a partial record, deleting after the question, and games as text out and
 // back in, with the errors an imported text can have.
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -207,6 +209,56 @@ TEST_F(SavedGamesPageTest, ExportAsMoveListAndGgfThenBackToTheList) {
     // Escape goes back to the list.
     transcript->EscapePressed();
     EXPECT_EQ(popup->CurrentPage(), TPageId::SavedGames);
+}
+
+// Save and Open ask in the player's documents folder, with the record types to choose
+// from, in a dialog over the game: a window of its own above the popup, or, where the
+// popup lives inside the game window (Wayland), a part of that window.
+TEST_F(SavedGamesPageTest, FileDialogsStartInTheDocumentsWithTheRecordTypes) {
+    SetLanguageText("FORMATMOVES", "Moves");
+    SetLanguageText("FORMATGGF", "GGF");
+    SetLanguageText("ALLFILES", "All");
+    const QByteArray home = qgetenv("HOME");
+    const QString documents = folder.path() + "/home/Documents";
+    ASSERT_TRUE(QDir().mkpath(documents));
+    qputenv("HOME", QFile::encodeName(folder.path() + "/home"));
+    QWidget main;
+    main.resize(566, 410);
+    main.show();
+    TfrmPopup inside(host, &main, TPopupPlacement::InsideMain);
+    for (TfrmPopup* p : {popup.get(), &inside}) {
+        auto* page = p->PageAs<TTranscriptPage>(TPageId::Transcript);
+        page->ApplyTexts();
+        for (int format : {0, 1}) {
+            page->SetFormat(format);
+            QString folderShown;
+            QStringList filters;
+            QWidget* over = nullptr;
+            bool isWindow = true;
+            QRect place;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                auto* dialog = p->window()->findChild<QFileDialog*>("dlgRecordFile");
+                if (!dialog || !dialog->isVisible()) return;
+                poll.stop();
+                folderShown = dialog->directory().absolutePath();
+                filters = dialog->nameFilters();
+                over = dialog->parentWidget();
+                isWindow = dialog->isWindow();
+                place = dialog->geometry();
+                dialog->reject();
+            });
+            poll.start(5);
+            (format == 0 ? page->btSaveFile : page->btOpenFile)->click();
+            EXPECT_EQ(folderShown, QDir(documents).absolutePath());
+            const QStringList records{"Moves (*.txt)", "GGF (*.ggf)"};
+            EXPECT_EQ(filters, (QStringList{records[format], records[1 - format], "All (*)"}));
+            EXPECT_EQ(over, p->window());
+            EXPECT_EQ(isWindow, p == popup.get());
+            if (p == &inside) EXPECT_EQ(place, main.rect());
+        }
+    }
+    qputenv("HOME", home);
 }
 
 TEST_F(SavedGamesPageTest, ImportedTextWithAnIllegalMoveReplaysTheMovesBeforeIt) {
