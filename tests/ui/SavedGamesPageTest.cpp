@@ -189,6 +189,23 @@ TEST_F(SavedGamesPageTest, DeleteAsksFirstAndKeepsEveryOtherRecordsBytes) {
     EXPECT_EQ(page->Shown().size(), 2u);
 }
 
+TEST_F(SavedGamesPageTest, AGameWithoutNamesIsAskedAboutAndListedSensibly) {
+    SetLanguageText("NONAME", "(no name)");
+    SetLanguageText("DELETEASK", "Delete %s against %s of %s?");
+    WriteArchive({EncodeArchiveRecord(RandomRecord(games[0], "", " ", "", 45000.0))});
+    page->Prepare(ArchivePath());
+    page->SelectRow(0);
+    std::string asked;
+    page->SetDeleteQuestion([&](const TCp1250Text& q) {
+        asked = q.Bytes();
+        return false;
+    });
+    page->DeleteChosen();
+    EXPECT_EQ(asked, "Delete (no name) against (no name) of 2023-03-15 00:00?");
+    const QString row = page->lvGames->model()->index(0, 0).data().toString();
+    EXPECT_TRUE(row.endsWith(QStringLiteral("(no name) - (no name)"))) << row.toStdString();
+}
+
 TEST_F(SavedGamesPageTest, ExportAsMoveListAndGgfThenBackToTheList) {
     page->Prepare(ArchivePath());
     page->SelectRow(4);  // Anna
