@@ -282,7 +282,7 @@ bool TQuorvel::HasAnyMove() {
 
 void TQuorvel::Descend() {
     const int mover = Mover, opp = Opponent;
-    // 1. At the last depth the square only proves that the side to move has a move:
+    // At the last depth the square only proves that the side to move has a move:
     //    the position is valued from the side that moved into it.
     if (Ply >= MaxDepth) {
         Mover = opp;
@@ -290,7 +290,7 @@ void TQuorvel::Descend() {
         ReturnValue(Evaluate());
         return;
     }
-    // 2. Play the square on a copy one depth down, with the window turned round.
+    // Play the square on a copy one depth down, with the window turned round.
     SavedCursor[Ply] = Cursor;
     Cursor = 0;
     std::memcpy(Boards[Ply + 1], Boards[Ply], kCells);
@@ -320,13 +320,13 @@ void TQuorvel::Descend() {
 }
 
 void TQuorvel::CloseNode() {
-    // 1. At the root the search is over.
+    // At the root the search is over.
     if (Ply == 0) {
         Running = false;
         if (BestIndex[0] < kOrderLength) Cell = kOrder.Cell[BestIndex[0]];
         return;
     }
-    // 2. An inner node hands up its own static value, seen from the side that moved
+    // An inner node hands up its own static value, seen from the side that moved
     //    into it; the final score when that side cannot move either.
     const int m = Mover;
     Mover = Opponent;
@@ -355,7 +355,7 @@ void TQuorvel::ReturnValue(int32_t v) {
 
 int32_t TQuorvel::Evaluate() {
     const uint8_t* b = Boards[Ply];
-    // 1. The table: A while every corner is empty, else B with the corner rule applied.
+    // The table: A while every corner is empty, else B with the corner rule applied.
     const int corners = (b[kCorners[0].Corner] != 0) | (b[kCorners[1].Corner] != 0) << 1 |
                         (b[kCorners[2].Corner] != 0) << 2 | (b[kCorners[3].Corner] != 0) << 3;
     const uint8_t* w = kCellsA.W;
@@ -373,7 +373,7 @@ int32_t TQuorvel::Evaluate() {
         w = gTableB.W;
     }
     if (Grade == 0) w = kCellsOne.W;
-    // 2. Weigh the discs of colour 1 and colour 2; border cells (3) match neither.
+    // Weigh the discs of colour 1 and colour 2; border cells (3) match neither.
     int32_t sum1, sum2, count1, count2;
 #ifdef QUORVEL_SSE2_EVAL
     const __m128i zero = _mm_setzero_si128();
@@ -407,7 +407,7 @@ int32_t TQuorvel::Evaluate() {
         count2 += v == 2;
     }
 #endif
-    // 3. No disc of the opponent left: a won position.
+    // No disc of the opponent left: a won position.
     const bool moverIs1 = Mover == 1;
     if ((moverIs1 ? count2 : count1) == 0) return kWin;
     return moverIs1 ? sum1 - sum2 : sum2 - sum1;

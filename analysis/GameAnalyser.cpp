@@ -1,5 +1,6 @@
 #include "GameAnalyser.h"
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -30,13 +31,17 @@ TAnalysisEnd AnalysisEndOf(TValuesOutcome outcome) {
     return TAnalysisEnd::Garbage;
 }
 
-TGameAnalyser::TGameAnalyser(IAIView& view) : unit_(board_, view) {}
+TGameAnalyser::TGameAnalyser(IAIView& view) : view_(view), unit_(board_, view) {}
 
 TGameAnalyser::~TGameAnalyser() { UnloadModule(); }
 
 bool TGameAnalyser::LoadModule(const std::string& fileName) {
     UnloadModule();
     unit_.FLibName = fileName;
+    if (fileName != remembered_) {
+        memory_.Clear();
+        remembered_ = fileName;
+    }
     return unit_.LoadModule();
 }
 
@@ -111,8 +116,7 @@ void TGameAnalyser::Start(const TMoveList& game, uint8_t level, TProgress progre
 
 void TGameAnalyser::AskNext() {
     const TJudgedPosition& at = positions_.at(analysis_.Moves.size());
-    PutPosition(board_, at.Before);
-    unit_.RequestMoveValues(at.Side, level_, [this](const TValuesReply& reply) {
+    Ask(at.Before, level_, [this](const TValuesReply& reply) {
         if (!running_) return;
         Judge(analysis_, reply);
         if (analysis_.Ended()) running_ = false;
@@ -132,8 +136,7 @@ TAnalysedGame TGameAnalyser::Run(const TMoveList& game, uint8_t level, const TPr
     TAnalysedGame analysis = Begin(game, first);
     while (!analysis.Ended()) {
         const TJudgedPosition& at = positions_.at(analysis.Moves.size());
-        PutPosition(board_, at.Before);
-        Judge(analysis, unit_.MoveValues(at.Side, level));
+        Judge(analysis, AskAndWait(at.Before, level));
         if (analysis.Ended()) break;
         if (progress) progress(analysis);
         if (cancelled_) analysis.End = TAnalysisEnd::Cancelled;
@@ -144,11 +147,40 @@ TAnalysedGame TGameAnalyser::Run(const TMoveList& game, uint8_t level, const TPr
 
 void TGameAnalyser::RequestValues(const TPosition& position, uint8_t level, TValuesAnswer done) {
     Cancel();
+    Ask(position, level, std::move(done));
+}
+
+void TGameAnalyser::Ask(const TPosition& position, uint8_t level, TValuesAnswer done) {
+    if (const auto kept = memory_.Find(position, level)) {
+        TValuesReply reply{TValuesOutcome::Answered, *kept};
+        // Handed over later, as an answer is: the analyser may be gone by then.
+        const uint64_t generation = generation_;
+        auto hand = [this, alive = std::weak_ptr<int>(alive_), generation, reply,
+                     done = std::move(done)] {
+            if (!alive.expired() && generation == generation_) done(reply);
+        };
+        if (!view_.HasEventLoop() || !view_.Post(hand, 0)) hand();
+        return;
+    }
     PutPosition(board_, position);
-    unit_.RequestMoveValues(position.FSideToMove, level, std::move(done));
+    unit_.RequestMoveValues(
+        position.FSideToMove, level,
+        [this, position, level, done = std::move(done)](const TValuesReply& reply) {
+            if (reply.Outcome == TValuesOutcome::Answered)
+                memory_.Keep(position, level, reply.Values);
+            done(reply);
+        });
+}
+
+TValuesReply TGameAnalyser::AskAndWait(const TPosition& position, uint8_t level) {
+    if (const auto kept = memory_.Find(position, level))
+        return TValuesReply{TValuesOutcome::Answered, *kept};
+    PutPosition(board_, position);
+    TValuesReply reply = unit_.MoveValues(position.FSideToMove, level);
+    if (reply.Outcome == TValuesOutcome::Answered) memory_.Keep(position, level, reply.Values);
+    return reply;
 }
 
 TValuesReply TGameAnalyser::Values(const TPosition& position, uint8_t level) {
-    PutPosition(board_, position);
-    return unit_.MoveValues(position.FSideToMove, level);
+    return AskAndWait(position, level);
 }

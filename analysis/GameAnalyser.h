@@ -8,12 +8,14 @@
 // Post). A view without an event loop makes the asking forms wait, as a terminal tool needs.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "AI.h"
 #include "AnalysedGame.h"
 #include "AnalysisPositions.h"
+#include "ValuesMemory.h"
 
 class TGameAnalyser {
 public:
@@ -60,6 +62,10 @@ public:
     void RequestValues(const TPosition& position, uint8_t level, TValuesAnswer done);
     TValuesReply Values(const TPosition& position, uint8_t level);
 
+    // Every answer of the loaded module is kept for the rest of its use (ValuesMemory.h):
+    // a position asked again, by an analysis or for its values, gets the same values at
+    // once, through the event loop as a module's answer comes.
+
 private:
     // A new analysis of `game` from move `first`: the positions, the result ended at once
     // when there is nothing to ask.
@@ -68,7 +74,13 @@ private:
     void AskNext();
     // The reply for the position of the next move: the move judged, or the end.
     void Judge(TAnalysedGame& analysis, const TValuesReply& reply) const;
+    // Asks for the values of `position` at `level`, or hands over the kept ones (from the
+    // event loop when there is one); a full answer is kept.
+    void Ask(const TPosition& position, uint8_t level, TValuesAnswer done);
+    // The same, waiting.
+    TValuesReply AskAndWait(const TPosition& position, uint8_t level);
 
+    IAIView& view_;
     TGame board_;  // the position asked about, read by unit_ only
     TAIUnit unit_;
     std::vector<TJudgedPosition> positions_;
@@ -78,6 +90,9 @@ private:
     bool running_ = false;
     bool cancelled_ = false;   // Cancel() during Run
     uint64_t generation_ = 0;  // grows with every Cancel (and so every Start)
+    TValuesMemory memory_;     // the answers of the loaded module
+    std::string remembered_;   // the module whose answers memory_ holds
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // expires with the analyser
 };
 
 // The outcome of one reply as the end of an analysis (Running for Answered).

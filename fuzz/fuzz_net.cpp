@@ -46,7 +46,7 @@ public:
     void SetJoinStatus(const TCp1250Text&) override {}
     void HelloReceived() override {}
     void ChatReceived(const TCp1250Text& m) override { Printable(m.Bytes(), 255, "chat line"); }
-    void ConnectionLost(TNetState) override {}
+    void ConnectionLost(TNetState, TLinkEnd) override {}
 
     static void Printable(const std::string& s, size_t max, const char* what) {
         if (s.size() > max) Fail(what, "too long");
@@ -129,6 +129,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
-    control.TransportClosed();
+    control.TransportClosed(TLinkEnd::PeerClosed);
     return 0;
 }

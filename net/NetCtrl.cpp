@@ -198,7 +198,7 @@ void TNetControl::TransportPacket(const TNetPacket& p) {
     }
 }
 
-void TNetControl::TransportClosed() {
+void TNetControl::TransportClosed(TLinkEnd how) {
     const TNetState before = state_;
     if (before == TNetState::Idle) return;
     if (before == TNetState::HelloSent) {
@@ -213,5 +213,5 @@ void TNetControl::TransportClosed() {
         }
     }
     Close();
-    events_.ConnectionLost(before);
+    events_.ConnectionLost(before, how);
 }

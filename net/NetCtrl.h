@@ -64,9 +64,9 @@ public:
     virtual void HelloReceived() = 0;
     // A chat line from the peer: printable, at most 255 characters.
     virtual void ChatReceived(const TCp1250Text& message) = 0;
-    // The peer closed the connection, or it broke, while the session was in `before`.
-    // The session is Idle again.
-    virtual void ConnectionLost(TNetState before) = 0;
+    // The peer closed the connection, or it broke (`how`), while the session was in
+    // `before`. The session is Idle again.
+    virtual void ConnectionLost(TNetState before, TLinkEnd how) = 0;
     // The connection, or the listening, ended for whatever reason (Cancel, the Menu
     // button, the peer gone, hosting started anew); the session is Idle.
     virtual void SessionClosed() {}
@@ -124,7 +124,7 @@ public:
     void TransportResolved(const std::vector<std::string>& addresses) override;
     void TransportConnectDone(int error) override;
     void TransportPacket(const TNetPacket& p) override;
-    void TransportClosed() override;
+    void TransportClosed(TLinkEnd how) override;
 
 private:
     void SendMove(TSquare square);

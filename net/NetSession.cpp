@@ -99,7 +99,7 @@ void TNetSession::AttachSocket(QTcpSocket* socket) {
     peerGone_ = goneReported_ = false;
     socket->setReadBufferSize(kReadBufferSize);
     connect(socket, &QTcpSocket::readyRead, this, &TNetSession::ScheduleDrain);
-    connect(socket, &QTcpSocket::disconnected, this, &TNetSession::OnPeerGone);
+    connect(socket, &QTcpSocket::disconnected, this, [this] { OnPeerGone(TLinkEnd::PeerClosed); });
     connect(socket, &QTcpSocket::errorOccurred, this, &TNetSession::OnSocketError);
     connect(socket, &QTcpSocket::connected, this, &TNetSession::OnConnected);
 }
@@ -194,11 +194,19 @@ void TNetSession::OnSocketError() {
         ConnectFailed(number);
         return;
     }
-    OnPeerGone();
+    OnPeerGone(LinkEndOf(socket_->error()));
 }
 
-void TNetSession::OnPeerGone() {
+TLinkEnd LinkEndOf(QAbstractSocket::SocketError error) {
+    // Qt reports an orderly close and a reset alike; a keep-alive that went unanswered
+    // comes as a time-out or a network error.
+    return error == QAbstractSocket::RemoteHostClosedError ? TLinkEnd::PeerClosed
+                                                           : TLinkEnd::Broken;
+}
+
+void TNetSession::OnPeerGone(TLinkEnd how) {
     if (connecting_ || !socket_) return;
+    if (!peerGone_) linkEnd_ = how;
     peerGone_ = true;
     ScheduleDrain();
 }
@@ -263,7 +271,7 @@ void TNetSession::Drain() {
     // Everything complete has been handed out: the rest of a packet is dropped.
     goneReported_ = true;
     reader_.Clear();
-    events_->TransportClosed();
+    events_->TransportClosed(linkEnd_);
 }
 
 void TNetSession::Close() {

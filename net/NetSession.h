@@ -9,6 +9,7 @@
 // must go on reporting data meanwhile, which it does not do for a signal still running.
 // Packets are delivered one at a time in arrival order; a handler that runs an event
 // loop sees the next packets handled inside that loop.
+#include <QAbstractSocket>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -20,6 +21,10 @@
 
 class QTcpServer;
 class QTcpSocket;
+
+// How a socket error of an open connection ended it: the peer's close or reset (its
+// program closed the connection or ended) against a link that broke.
+TLinkEnd LinkEndOf(QAbstractSocket::SocketError error);
 
 class TNetSession : public QObject, public INetTransport {
     Q_OBJECT
@@ -48,7 +53,8 @@ private:
     void AttachSocket(QTcpSocket* socket);
     void OnConnected();
     void OnSocketError();
-    void OnPeerGone();
+    // The connection ended as `how` says; the first word of its end stands.
+    void OnPeerGone(TLinkEnd how);
     void OnConnectTimeout();
     // The next address of the connect, or the failure of them all.
     void ConnectFailed(int error);
@@ -73,6 +79,7 @@ private:
     bool hold_ = false;
     bool drainPosted_ = false;
     bool peerGone_ = false;
+    TLinkEnd linkEnd_ = TLinkEnd::PeerClosed;  // how, once peerGone_
     bool goneReported_ = false;
     uint64_t generation_ = 0;  // a Close() makes every posted call of before void
 };

@@ -11,6 +11,12 @@
 
 #include "NetPacket.h"
 
+// How a connection ended without this copy closing it.
+enum class TLinkEnd : uint8_t {
+    PeerClosed,  // the peer closed it (its player left the game, or its program ended)
+    Broken,      // the link broke: the peer went silent (keep-alive) or the network failed
+};
+
 class INetTransportEvents {
 public:
     virtual ~INetTransportEvents() = default;
@@ -24,9 +30,9 @@ public:
     // A complete packet arrived. Packets come one by one in arrival order, from the
     // event loop, never nested in a socket's own signal.
     virtual void TransportPacket(const TNetPacket& p) = 0;
-    // The peer closed the connection or it broke; complete packets that came before are
-    // delivered first. Not reported for a Close() of this copy.
-    virtual void TransportClosed() = 0;
+    // The peer closed the connection or it broke (`how`); complete packets that came
+    // before are delivered first. Not reported for a Close() of this copy.
+    virtual void TransportClosed(TLinkEnd how) = 0;
 };
 
 class INetTransport {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AddOnFiles.h"
+#include "AtomicFile.h"
 #include "Cp1250.h"
 #include "Folders.h"
 #include "GameCtrl.h"
@@ -77,28 +78,6 @@ bool AlreadyInPlace(const std::string& path, const std::string& name,
     return false;
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool CopyContents(int from, int to) {
-    char buf[64 * 1024];
-    for (;;) {
-        const ssize_t n = read(from, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        if (!WriteAll(to, buf, static_cast<size_t>(n))) return false;
-    }
-}
-
 // Steps 5 and 6 of both installs: what can be checked before asking, the question, the
 // copy, the result. Only a file with the add-on's extension and a name that shows as it
 // is (no line break or other control character) is offered, and only when it can be read.
@@ -132,39 +111,30 @@ bool CopyAddOnFile(const std::string& source, const std::string& target) {
     const int from = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (from < 0) return false;
     struct stat st {};
-    if (fstat(from, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(from);
-        return false;
-    }
-    const auto slash = target.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string temp = folder + "." + FileNamePart(target) + ".XXXXXX";
-    const int to = mkostemp(temp.data(), O_CLOEXEC);
-    if (to < 0) {
-        close(from);
-        return false;
-    }
-    bool ok = fchmod(to, 0644) == 0 && CopyContents(from, to) && fsync(to) == 0;
+    std::vector<uint8_t> bytes;
+    const bool read = fstat(from, &st) == 0 && S_ISREG(st.st_mode) && ReadToEnd(from, bytes) == 0;
     close(from);
-    ok = close(to) == 0 && ok;
-    if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) unlink(temp.c_str());
-    return ok;
+    // Read whole before the target is touched, so a source that is the target itself
+    // keeps its content. The copy goes through the target's one fixed, locked temporary
+    // file (AtomicFile.h): two installs of the same add-on at once take turns, and one
+    // killed half-way leaves a single file that the next install takes over, where
+    // random temporary names would pile up in the add-on folder. A link at the target
+    // is replaced by the copy, never written through.
+    return read && ReplaceFileContent(target, bytes, {}, TLinkAtPath::Replace) == 0;
 }
 
 bool InstallAIModule(const std::string& path, TSettings& settings, IInstallView& view) {
-    // 2. Settings and language (texts only, nothing applied).
+    // The settings and the language, for the question's texts only: nothing of them is applied.
     TPlayer black, white;  // the players' choices are not needed here
     LoadSettings(settings, black, white);
     const bool languageLoaded = LoadLanguage(settings.FLanguage.Text(), false);
-    // 3.-4. A module already in place is left as it is.
+    // A module already in place is left as it is; another is copied once the user agrees.
     const std::string name = FileNamePart(path);
     const TAddOnKind kind{".qai", "EXTAIINSTALL", kBuiltInModuleQuestion, AddOnFolder(),
                           ModuleFolders()};
     if (!AlreadyInPlace(path, name, kind.Folders))
         AskAndCopy(path, name, kind, languageLoaded, view);
-    // 1. The program ends after this step.
+    // Installing is all this start of the program does: it ends here.
     return false;
 }
 

@@ -41,8 +41,9 @@ bool InstallSkin(const std::string& path, TSettings& settings, IInstallView& vie
 // The file name part of a path: everything after the last '/'.
 std::string FileNamePart(const std::string& path);
 
-// Copies the regular file `source` to `target`, replacing a file there. The copy is
-// written beside the target and renamed over it once complete, so a failure leaves the
-// old target as it was and a source that is the target itself is never truncated.
+// Copies the regular file `source` to `target`, replacing a file (or a link) there. The
+// copy is written to the target's one fixed temporary file, under its lock, and renamed
+// over it once complete (AtomicFile.h), so a failure leaves the old target as it was and
+// a source that is the target itself is never truncated.
 // False when the source is no regular file or anything fails.
 bool CopyAddOnFile(const std::string& source, const std::string& target);

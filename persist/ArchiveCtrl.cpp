@@ -123,14 +123,18 @@ TArchiveStatus ReadArchive(const std::string& path, std::vector<TArchiveRecord>&
 TArchiveStatus AppendToArchive(const std::string& path, const TArchiveRecord& record,
                                const TArchiveWriteFn& write) {
     // The old whole records (a partial record at the end is dropped) and the new one,
-    // written anew beside the old file and renamed over it.
-    std::vector<uint8_t> bytes;
-    if (const int err = ReadWholeFile(TargetPath(path), bytes)) return Failure(err);
-    bytes.resize(bytes.size() / kArchiveRecordSize * kArchiveRecordSize);
+    // read and written under the archive's lock, so saves at the same moment from other
+    // windows or programs each add their record to what the one before left.
     const TArchiveBytes rec = EncodeArchiveRecord(record);
-    bytes.insert(bytes.end(), rec.begin(), rec.end());
-    if (const int err = ReplaceFileContent(path, bytes, write)) return Failure(err);
-    return {};
+    std::size_t number = 0;
+    const auto append = [&](std::vector<uint8_t>& bytes) {
+        number = bytes.size() / kArchiveRecordSize + 1;
+        bytes.resize((number - 1) * kArchiveRecordSize);
+        bytes.insert(bytes.end(), rec.begin(), rec.end());
+        return TFileChange::Write;
+    };
+    if (const int err = UpdateFileContent(path, append, write)) return Failure(err);
+    return {true, {}, number};
 }
 
 TArchiveStatus SaveGameToArchive(const TGame& game, const TCp1250Text& category,

@@ -50,6 +50,7 @@ struct TArchiveRecord {
 struct TArchiveStatus {
     bool Ok = true;
     std::string Error;
+    std::size_t Number = 0;  // AppendToArchive: the new record's place in the file (from 1)
 };
 
 // The archive of the running program: AddOnFolder() + "quorvel.qdb".
@@ -79,7 +80,9 @@ using TArchiveWriteFn = std::function<bool(int fd, const uint8_t* data, std::siz
 
 // Appends `record` to the archive at `path`. The file is written anew beside the old one
 // (the old whole records followed by the new one), flushed to the disk and then renamed
-// over it, so a failure at any point leaves the old archive as it was.
+// over it, so a failure at any point leaves the old archive as it was. The archive's
+// lock is held from the read to the rename (AtomicFile.h), so saves from any number of
+// windows and programs at once each keep their record.
 TArchiveStatus AppendToArchive(const std::string& path, const TArchiveRecord& record,
                                const TArchiveWriteFn& write = {});
 

@@ -68,27 +68,29 @@ std::string TemporaryPath(const std::string& target) {
     return folder + "." + name + ".tmp";
 }
 
-int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? 0 : errno;
+int ReadToEnd(int fd, std::vector<uint8_t>& bytes) {
     struct stat st {};
     if (::fstat(fd, &st) == 0 && st.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
+        bytes.reserve(bytes.size() + static_cast<std::size_t>(st.st_size));
     uint8_t buf[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return err;
+            return errno;
         }
-        if (n == 0) break;
+        if (n == 0) return 0;
         bytes.insert(bytes.end(), buf, buf + n);
     }
+}
+
+int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? 0 : errno;
+    const int err = ReadToEnd(fd, bytes);
     ::close(fd);
-    return 0;
+    return err;
 }
 
 std::string TargetPath(const std::string& path) {
@@ -103,11 +105,14 @@ std::string TargetPath(const std::string& path) {
     return path;
 }
 
-int ReplaceFileContent(const std::string& path, const std::vector<uint8_t>& bytes,
-                       const TFileWriteFn& write) {
-    const std::string target = TargetPath(path);
+namespace {
 
-    // 1. The new file beside the old one, emptied, with the old file's permissions.
+// The locked write both public forms share: `target` is the name replaced (a link there
+// already followed, or to be replaced); `change` gets the old content when given, else
+// the content is `bytes`.
+int WriteLocked(const std::string& target, const TFileChangeFn* change,
+                const std::vector<uint8_t>* bytes, const TFileWriteFn& write) {
+    // The lock: the temporary file beside the old one, held until the rename.
     const std::string temp = TemporaryPath(target);
     const int fd = OpenTemporary(temp);
     if (fd < 0) return -fd;
@@ -117,9 +122,19 @@ int ReplaceFileContent(const std::string& path, const std::vector<uint8_t>& byte
         ::close(fd);
         return err;
     };
+
+    // The content as the last change left it, and this change.
+    std::vector<uint8_t> changed;
+    if (change) {
+        if (const int err = ReadWholeFile(target, changed)) return fail(err);
+        if ((*change)(changed) == TFileChange::Keep) return fail(0);
+        bytes = &changed;
+    }
+
+    // The new file, emptied, with the old file's permissions.
     struct stat st {};
     mode_t mode;
-    if (::stat(target.c_str(), &st) == 0) {
+    if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
@@ -129,14 +144,14 @@ int ReplaceFileContent(const std::string& path, const std::vector<uint8_t>& byte
     if (::ftruncate(fd, 0) != 0) return fail(errno);
     if (::fchmod(fd, mode) != 0) return fail(errno);
 
-    // 2. The content, flushed to the disk before the old file is replaced.
+    // The content, flushed to the disk before the old file is replaced.
     errno = 0;
-    const bool written =
-        write ? write(fd, bytes.data(), bytes.size()) : WriteAll(fd, bytes.data(), bytes.size());
+    const bool written = write ? write(fd, bytes->data(), bytes->size())
+                               : WriteAll(fd, bytes->data(), bytes->size());
     if (!written) return fail(errno ? errno : EIO);
     if (::fsync(fd) != 0) return fail(errno);
 
-    // 3. Replace the old file in one step, then make the rename itself durable.
+    // Replace the old file in one step, then make the rename itself durable.
     if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
     ::close(fd);
     const int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -145,4 +160,17 @@ int ReplaceFileContent(const std::string& path, const std::vector<uint8_t>& byte
         ::close(dir);
     }
     return 0;
+}
+
+}  // namespace
+
+int UpdateFileContent(const std::string& path, const TFileChangeFn& change,
+                      const TFileWriteFn& write) {
+    return WriteLocked(TargetPath(path), &change, nullptr, write);
+}
+
+int ReplaceFileContent(const std::string& path, const std::vector<uint8_t>& bytes,
+                       const TFileWriteFn& write, TLinkAtPath link) {
+    return WriteLocked(link == TLinkAtPath::Follow ? TargetPath(path) : path, nullptr, &bytes,
+                       write);
 }

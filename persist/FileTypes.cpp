@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
+#include "AtomicFile.h"
 #include "Cp1250.h"
 #include "Folders.h"
 #include "LangText.h"
@@ -40,26 +42,27 @@ bool ReadFile(const std::string& path, std::string& contents) {
     return !f.bad();
 }
 
-// Writes `contents` to `path` unless the file holds exactly that already: through a
-// temporary file beside it and a rename, so a failure leaves the old file as it was.
-bool WriteFileIfChanged(const std::string& path, const std::string& contents) {
-    std::string old;
-    if (ReadFile(path, old) && old == contents) return true;
+// Gives `path` the text `make` makes of its current text (empty when missing), unless that
+// is the text it holds already. The read and the write are one locked update through the
+// file's fixed temporary name (AtomicFile.h): two programs registering at once (two game
+// windows closing their language page) take turns and neither loses the other's line
+// of mimeapps.list, and one that is killed leaves no randomly named file behind. A
+// failure leaves the old file as it was.
+bool UpdateTextFile(const std::string& path,
+                    const std::function<std::string(const std::string& old)>& make) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos || !MakeFolders(path.substr(0, slash + 1))) return false;
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = fchmod(fd, 0644) == 0;
-    for (size_t done = 0; ok && done < contents.size();) {
-        const ssize_t n = write(fd, contents.data() + done, contents.size() - done);
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
-    }
-    ok = close(fd) == 0 && ok;
-    if (ok) ok = rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) unlink(temp.c_str());
-    return ok;
+    return UpdateFileContent(path, [&](std::vector<uint8_t>& bytes) {
+               const std::string old(bytes.begin(), bytes.end());
+               const std::string text = make(old);
+               if (text == old) return TFileChange::Keep;
+               bytes.assign(text.begin(), text.end());
+               return TFileChange::Write;
+           }) == 0;
+}
+
+bool WriteFileIfChanged(const std::string& path, const std::string& contents) {
+    return UpdateTextFile(path, [&](const std::string&) { return contents; });
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -208,9 +211,9 @@ bool DesktopEntryInstalled(const std::string& id) {
 // Sets `mimeType` to open with `desktopId` in the mimeapps.list file `path`.
 void WriteDefaultApplication(const std::string& path, const std::string& mimeType,
                              const std::string& desktopId) {
-    std::string list;
-    ReadFile(path, list);
-    WriteFileIfChanged(path, WithKeyFileValue(list, kDefaultsGroup, mimeType, desktopId));
+    UpdateTextFile(path, [&](const std::string& list) {
+        return WithKeyFileValue(list, kDefaultsGroup, mimeType, desktopId);
+    });
 }
 
 std::string SearchPath(const std::string& program) {
@@ -331,22 +334,22 @@ std::string CurrentDefaultApplication(const std::string& mimeType) {
 
 void RegisterFileType(const TFileType& type, const TCp1250Text& caption,
                       const std::string& programPath, const TRunTool& run) {
-    // 1. Nothing without an extension and a type.
+    // A type without an extension or a name is not registered.
     if (type.Extension == nullptr || type.Extension[0] == '\0' || type.TypeName == nullptr ||
         type.TypeName[0] == '\0')
         return;
     const std::string home = XdgDataHome();
     const std::string applications = home + "applications/";
     const std::string entryPath = applications + type.DesktopId;
-    // 2. The application that opens the type so far, when it is another program's; a
+    // The application that opens the type so far, when it is another program's; a
     // value kept earlier stays.
     std::string undo = DesktopEntryValue(entryPath, kUndoKey);
     const std::string previous = CurrentDefaultApplication(type.MimeType);
     if (!previous.empty() && previous != type.DesktopId) undo = previous;
-    // 3.-5. The MIME type with its glob, description and icon.
+    // The MIME type with its glob, description and icon.
     WriteFileIfChanged(home + "mime/packages/" + kMimePackageName, MimePackageXml());
     CopyIcons(type, home);
-    // 6.-7. The install action.
+    // The desktop entry of the install action, which opens files of the type.
     const std::string entry = InstallActionEntry(type, Cp1250ToUtf8(caption), programPath, undo);
     if (!entry.empty()) WriteFileIfChanged(entryPath, entry);
     // The type opens with the install action: in the user's own mimeapps.list, and in a
@@ -358,7 +361,7 @@ void RegisterFileType(const TFileType& type, const TCp1250Text& caption,
         if (!DefaultApplication(list, type.MimeType).empty())
             WriteDefaultApplication(list, type.MimeType, type.DesktopId);
     }
-    // 8. Tell the desktop.
+    // The desktop's caches are rebuilt, so that it knows the type at once.
     run({"update-mime-database", home + "mime"});
     run({"update-desktop-database", applications});
 }

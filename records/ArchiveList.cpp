@@ -46,6 +46,8 @@ TArchiveStatus TArchiveListing::Load(const std::string& path) {
     return {};
 }
 
+bool TArchiveListing::IsArchive() { return trailing_ == 0 || (Count() > 0 && !Check(0).Damaged()); }
+
 TArchiveBytes TArchiveListing::RecordCopy(std::size_t i) const {
     TArchiveBytes out;
     std::memcpy(out.data(), RecordBytes(i), kArchiveRecordSize);
@@ -63,19 +65,19 @@ const TArchiveEntry& TArchiveListing::Check(std::size_t i) {
     if (e.Checked) return e;
     e.Checked = true;
     const uint8_t* bytes = RecordBytes(i);
-    // 1. The texts fit their fields.
+    // The texts fit their fields.
     if (!ArchiveTextsFit(bytes)) {
         e.Fault = TRecordFault::TextTooLong;
         return e;
     }
-    // 2. The move order is one a game leaves.
+    // The move order is one a game leaves.
     const TMoveOrderRead read = ReadMoveOrder(DecodeArchiveRecord(bytes).MoveOrder);
     if (read.Fault != TMoveOrderFault::None) {
         e.Fault = read.Fault == TMoveOrderFault::StartMarks ? TRecordFault::StartMarks
                                                             : TRecordFault::MoveOrder;
         return e;
     }
-    // 3. Every move is legal when the game is played again; the score is the final one.
+    // Every move is legal when the game is played again; the score is the final one.
     const TReplay replay(read.List);
     e.Variant = read.List.Variant;
     e.Moves = replay.Steps();
@@ -89,7 +91,7 @@ const TArchiveEntry& TArchiveListing::Check(std::size_t i) {
         e.FaultSquare = read.List.Moves[size_t(replay.IllegalMove() - 1)];
         return e;
     }
-    // 4. A game has a start date.
+    // A game has a start date.
     if (!e.Dated) e.Fault = TRecordFault::NoDate;
     return e;
 }

@@ -61,6 +61,12 @@ public:
     std::size_t Count() const { return entries_.size(); }
     // Bytes after the last whole record (an incomplete record); left out of the list.
     std::size_t TrailingBytes() const { return trailing_; }
+    // False when the file is plainly no archive: its length is not a whole number of
+    // records and its first record is not a game (damaged, or not even whole). An
+    // archive damaged in places (a record overwritten, a write cut short at the end)
+    // still has either a whole number of records or a sound first one, and is listed
+    // with its remarks.
+    bool IsArchive();
 
     // Entry `i` (0-based, file order) with its list fields; Check fills in the rest.
     const TArchiveEntry& Entry(std::size_t i) const { return entries_.at(i); }

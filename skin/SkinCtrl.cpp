@@ -96,10 +96,10 @@ std::string SkinLoadPath(const std::string& name) {
 
 bool LoadSkin(const std::string& name, TDisplay& display,
               const std::function<void(const TSkinColors&)>& applyColors) {
-    // 1. The file: Data/ first, then the skin folders.
+    // The file: Data/ first, then the skin folders.
     const std::string path = SkinLoadPath(name);
     if (path.empty()) return false;
-    // 2. Read it into the scratch list.
+    // Read it into the scratch list.
     TPictureCollection& list = display.SkinList().Items;
     try {
         list.LoadFile(path);
@@ -107,7 +107,7 @@ bool LoadSkin(const std::string& name, TDisplay& display,
         list.Clear();
         return false;
     }
-    // 3. Both backgrounds and the eight colours.
+    // Both backgrounds and the eight colours.
     try {
         const TPictureCollectionItem& main = list.FindPicture("main");
         const TPictureCollectionItem& popup = list.FindPicture("popup");
@@ -121,7 +121,7 @@ bool LoadSkin(const std::string& name, TDisplay& display,
         if (applyColors) applyColors(colors);
         list.Clear();
     } catch (const std::exception&) {
-        // 4. The default backgrounds come back; the colours stay as they are.
+        // The default backgrounds come back; the colours stay as they are.
         list.Clear();
         display.LoadData();
     }
@@ -139,17 +139,17 @@ std::string SkinInfo(const std::string& path) {
 }
 
 void SkinPreview(const std::string& path, const TBitmap32& board, TBitmap32& target) {
-    // 1. The target, and the skin's "main" picture.
+    // The target, and the skin's "main" picture.
     target.SetSize(kSkinPreviewSize, kSkinPreviewSize);
     TPictureCollection list;
     list.LoadFile(path);
     const TPictureCollectionItem& main = list.FindPicture("main");
     target.Clear(kMagenta);
-    // 3. Nothing to scale from: plain magenta.
+    // With no picture to scale from, the preview stays plain magenta.
     if (main.Picture.Kind() != TPictureKind::PNG || main.PictureWidth() <= 0 ||
         main.PictureHeight() <= 0)
         return;
-    // 2. The picture with the board on it, scaled to fit (halves to even).
+    // The picture with the board on it, scaled to fit (halves to even).
     TBitmap32 scratch;
     main.CopyToBitmap(scratch);
     CopyOnto(board, scratch, kBoardLeft, kBoardTop);

@@ -43,7 +43,7 @@ void TModuleAnalysis::RequestValues(const TPosition& position, TValuesAnswer don
         done(reply);
         return;
     }
-    analyser_->RequestValues(position, kValuesLevel, std::move(done));
+    analyser_->RequestValues(position, kLevel, std::move(done));
 }
 
 void TModuleAnalysis::Start(const TMoveList& game, TProgress progress) {
@@ -53,7 +53,7 @@ void TModuleAnalysis::Start(const TMoveList& game, TProgress progress) {
         progress(none);
         return;
     }
-    analyser_->Start(game, kGameLevel, std::move(progress));
+    analyser_->Start(game, kLevel, std::move(progress));
 }
 
 void TModuleAnalysis::Cancel() { analyser_->Cancel(); }

@@ -3,8 +3,7 @@
 // an analyser of its own (which shares the game's module thread when it is the game's
 // module). The module is loaded when first asked and again after another one was chosen;
 // one that can't be loaded or can't analyse is reported in the answers, not in a message
-// box. Games are judged at the strongest level, the values on the board at the middle one,
-// which answers within about a second.
+// box.
 #include <memory>
 #include <string>
 
@@ -22,8 +21,11 @@ public:
     void Start(const TMoveList& game, TProgress progress) override;
     void Cancel() override;
 
-    static constexpr uint8_t kGameLevel = 2;
-    static constexpr uint8_t kValuesLevel = 1;
+    // Games are judged and the values on the board are asked at one level, the strongest
+    // (at most about a second and a half a position for master.qai), so that a position
+    // shows the same values in play, in a replay and in the analysis; the analyser keeps
+    // every answer, and a position judged once is shown at once afterwards.
+    static constexpr uint8_t kLevel = 2;
 
 private:
     // The chosen module loaded; false when it can't be.

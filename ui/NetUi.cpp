@@ -329,7 +329,11 @@ void TNetUi::ChatReceived(const TCp1250Text& message) {
 // The session's warnings come from its events: none of them waits for the user.
 void TNetUi::NetWarning(const TCp1250Text& text) { popup_.Warn(text); }
 
-void TNetUi::ConnectionLost(TNetState before) {
+void TNetUi::ConnectionLost(TNetState before, TLinkEnd how) {
+    // A peer that closed the connection left on purpose; a broken link is nobody's doing.
+    // A language file from before the difference says the connection was lost.
+    TCp1250Text lost = how == TLinkEnd::PeerClosed ? LanguageText("OPPONENTLEFT") : TCp1250Text();
+    if (lost.empty()) lost = LanguageText("CONNECTIONLOST");
     switch (before) {
         case TNetState::Playing:
         case TNetState::Starting:
@@ -338,7 +342,7 @@ void TNetUi::ConnectionLost(TNetState before) {
                 // the warning shows (a late move, the animation's last tick, a module's
                 // answer) finds no game to act on.
                 main_.btMenuClick();
-                popup_.Warn(LanguageText("CONNECTIONLOST"));
+                popup_.Warn(lost);
             } else if (popup_.IsModal()) {
                 // The game is over and its result (or save) page is open: back to the
                 // menu once it closes, so that the finished game can still be saved.
@@ -349,11 +353,11 @@ void TNetUi::ConnectionLost(TNetState before) {
             break;
         case TNetState::WaitingHello:
             joinPage_->SetJoinState(0);
-            joinPage_->SetStatus(LanguageText("CONNECTIONLOST"));
+            joinPage_->SetStatus(lost);
             break;
         case TNetState::Confirming:
         case TNetState::HelloSent:
-            popup_.Warn(LanguageText("CONNECTIONLOST"));
+            popup_.Warn(lost);
             break;
         default:
             break;

@@ -63,7 +63,7 @@ public:
     void SetJoinStatus(const TCp1250Text& text) override;
     void HelloReceived() override;
     void ChatReceived(const TCp1250Text& message) override;
-    void ConnectionLost(TNetState before) override;
+    void ConnectionLost(TNetState before, TLinkEnd how) override;
     void SessionClosed() override;
 
 private:

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <mutex>
 #include <random>
+#include <set>
 
 #include "GameAnalyser.h"
 #include "SlowSolver.h"
@@ -356,6 +357,69 @@ TEST(GameAnalysis, ValuesOfOnePosition) {
         if (expected[k]) { EXPECT_EQ(replies[0].Values.Value(k), *expected[k]) << k; }
     }
     EXPECT_EQ(analyser.Values(replay.At(at), 0).Values.Values, replies[0].Values.Values);
+}
+
+// A position shows the values it was first given, whether it is asked for its values or
+// judged in an analysis, waiting or through the event loop; another module starts afresh.
+TEST(GameAnalysis, APositionKeepsTheValuesItWasFirstGiven) {
+    const TSlowGame game = RandomGame(11);
+    const TReplay replay(game.List);
+    const int at = 7;
+    TTestView view(true);
+    TGameAnalyser analyser(view);
+    ASSERT_TRUE(analyser.LoadModule(DRIFT_QAI_PATH));
+    std::vector<TValuesReply> replies;
+    analyser.RequestValues(replay.At(at), 2, [&](const TValuesReply& r) { replies.push_back(r); });
+    ASSERT_EQ(view.RunPosted(), 1);
+    ASSERT_EQ(replies.size(), 1u);
+    ASSERT_EQ(replies[0].Outcome, TValuesOutcome::Answered);
+    const TMoveValues first = replies[0].Values;
+    const int played = game.List.Moves[size_t(at)].Row * 8 + game.List.Moves[size_t(at)].Col;
+
+    const TAnalysedGame waited = analyser.Run(game.List, 2);
+    ASSERT_EQ(waited.End, TAnalysisEnd::Complete);
+    EXPECT_EQ(waited.Moves[size_t(at)].Value, first.Value(played));
+    EXPECT_EQ(waited.Moves[size_t(at)].Best, first.Value(first.BestSquare()));
+
+    std::vector<TAnalysedGame> progress;
+    analyser.Start(game.List, 2, [&](const TAnalysedGame& a) { progress.push_back(a); });
+    while (progress.empty() || !progress.back().Ended()) ASSERT_GT(view.RunPosted(), 0);
+    const TAnalysedGame looped = progress.back();
+    ASSERT_EQ(looped.End, TAnalysisEnd::Complete);
+    for (size_t i = 0; i < looped.Moves.size(); ++i) {
+        EXPECT_EQ(looped.Moves[i].Value, waited.Moves[i].Value) << i;
+        EXPECT_EQ(looped.Moves[i].Best, waited.Moves[i].Best) << i;
+    }
+    EXPECT_EQ(analyser.Values(replay.At(at), 2).Values.Values, first.Values);
+    EXPECT_NE(analyser.Values(replay.At(at), 1).Values.Values, first.Values)
+        << "another level is asked of the module";
+
+    ASSERT_TRUE(analyser.LoadModule(SOLVER_QAI_PATH));
+    EXPECT_NE(analyser.Values(replay.At(at), 2).Values.Values, first.Values)
+        << "another module's values are its own";
+}
+
+// A move counts as exact only when the values of both the move played and the best move
+// are exact; the graph's point after a move is exact when the move's value is.
+TEST(GameAnalysis, AMoveIsExactOnlyWhenItsValueAndTheBestAreExact) {
+    const TSlowGame game = RandomGame(8);
+    TTestView view(false);
+    TGameAnalyser analyser(view);
+    ASSERT_TRUE(analyser.LoadModule(DRIFT_QAI_PATH));
+    const TAnalysedGame a = analyser.Run(game.List, 0);
+    ASSERT_EQ(a.End, TAnalysisEnd::Complete);
+    const TReplay replay(game.List);
+    std::set<std::pair<bool, bool>> seen;
+    for (size_t i = 0; i < a.Moves.size(); ++i) {
+        const TMoveValues v = analyser.Values(replay.At(int(i)), 0).Values;
+        const TAnalysedMove& m = a.Moves[i];
+        const bool playedExact = v.Kind(m.Played.Row * 8 + m.Played.Col) == TValueKind::Exact;
+        const bool bestExact = v.Kind(v.BestSquare()) == TValueKind::Exact;
+        EXPECT_EQ(m.Exact, playedExact && bestExact) << i;
+        EXPECT_EQ(a.Graph[i + 1].Exact, playedExact) << i;
+        seen.insert({playedExact, bestExact});
+    }
+    EXPECT_EQ(seen.size(), 4u) << "the game has every mix of exact and estimated values";
 }
 
 // ---- master.qai against the slow solver ---------------------------------------------

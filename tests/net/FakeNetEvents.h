@@ -9,6 +9,7 @@ struct FakeNetEvents : INetEvents {
     std::vector<std::string> warnings, statuses, chats;  // Windows-1250 bytes
     std::vector<int> joinStates;
     std::vector<TNetState> lost;
+    std::vector<TLinkEnd> ends;  // how each lost connection ended
     int accepted = 0, left = 0, replies = 0, hellos = 0;
 
     void NetWarning(const TCp1250Text& t) override { warnings.push_back(t.Bytes()); }
@@ -19,5 +20,8 @@ struct FakeNetEvents : INetEvents {
     void SetJoinStatus(const TCp1250Text& t) override { statuses.push_back(t.Bytes()); }
     void HelloReceived() override { ++hellos; }
     void ChatReceived(const TCp1250Text& m) override { chats.push_back(m.Bytes()); }
-    void ConnectionLost(TNetState before) override { lost.push_back(before); }
+    void ConnectionLost(TNetState before, TLinkEnd how) override {
+        lost.push_back(before);
+        ends.push_back(how);
+    }
 };

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "EventWait.h"
 #include "NetPacket.h"
 #include "TestBytes.h"
 
@@ -22,18 +23,6 @@
         if (!v || std::strcmp(v, "1") != 0)                                                      \
             GTEST_SKIP() << "opens sockets: run inside tools/netns-run (QUORVEL_PRIVATE_NET=1)"; \
     } while (0)
-
-// Runs the event loop until `done` holds; false when it still does not after `ms`
-// (a guard against a hanging test, not a measurement).
-inline bool WaitUntil(const std::function<bool()>& done, int ms = 10000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // Lets the event loop run for a while (for "nothing happens" checks).
 inline void Settle(int ms = 150) {

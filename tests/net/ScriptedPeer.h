@@ -44,8 +44,8 @@ public:
         return socket_ && socket_->state() == QAbstractSocket::ConnectedState;
     }
     bool WaitClosed() {
-        return WaitUntil(
-            [this] { return !socket_ || socket_->state() == QAbstractSocket::UnconnectedState; });
+        return static_cast<bool>(WaitUntil(
+            [this] { return !socket_ || socket_->state() == QAbstractSocket::UnconnectedState; }));
     }
 
     // The next whole packet that arrived, waiting for it; nothing when none comes.

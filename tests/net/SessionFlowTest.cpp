@@ -259,8 +259,22 @@ TEST_F(SessionFlow, PeerLeavingMidPacketEndsTheGameWithoutPlayingTheRest) {
     peer.Close();
     ASSERT_TRUE(WaitUntil([&] { return !events.lost.empty(); }));
     EXPECT_EQ(events.lost, (std::vector<TNetState>{TNetState::Playing}));
+    EXPECT_EQ(events.ends, (std::vector<TLinkEnd>{TLinkEnd::PeerClosed})) << "the opponent left";
     EXPECT_EQ(control.State(), TNetState::Idle);
     EXPECT_EQ(Discs(game), 4);
+}
+
+// A close or a reset by the peer is its leaving; a time-out (the keep-alive unanswered) or
+// a network error is a broken link.
+TEST(LinkEnd, ThePeersCloseAgainstABrokenLink) {
+    using E = QAbstractSocket::SocketError;
+    const std::pair<E, TLinkEnd> cases[] = {
+        {E::RemoteHostClosedError, TLinkEnd::PeerClosed},
+        {E::SocketTimeoutError, TLinkEnd::Broken},
+        {E::NetworkError, TLinkEnd::Broken},
+        {E::UnknownSocketError, TLinkEnd::Broken},
+    };
+    for (const auto& [error, end] : cases) EXPECT_EQ(LinkEndOf(error), end) << int(error);
 }
 
 TEST_F(SessionFlow, LastPacketsBeforeTheCloseAreStillHandled) {

@@ -55,12 +55,12 @@ protected:
         if (!host.control.StartHosting(false, Utf8ToCp1250Text("Host"), false, warning))
             return false;
         joiner.control.Join(Utf8ToCp1250Text(hostText));
-        return WaitUntil(
+        return static_cast<bool>(WaitUntil(
                    [&] {
                        return joiner.control.State() == TNetState::Confirming ||
                               joiner.control.State() == TNetState::Idle;
                    },
-                   20000) &&
+                   20000)) &&
                joiner.control.State() == TNetState::Confirming;
     }
 

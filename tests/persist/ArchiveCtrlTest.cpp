@@ -278,15 +278,17 @@ INSTANTIATE_TEST_SUITE_P(Kills, ArchiveKillTest,
                                            KillCase{"AtAnyMoment", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ArchiveTest, SavesAtTheSameTimeTakeTurns) {
+TEST_F(ArchiveTest, SavesAtTheSameTimeKeepEveryRecord) {
+    constexpr int kPrograms = 4, kSaves = 25;
     WriteBytes(path_, ArchiveOf({Record("a", 1)}));
     std::vector<pid_t> children;
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < kPrograms; ++c) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             bool ok = true;
-            for (int i = 0; i < 25; ++i) ok = AppendToArchive(path_, Record("b", i)).Ok && ok;
+            for (int i = 0; i < kSaves; ++i)
+                ok = AppendToArchive(path_, Record("b" + std::to_string(c), i)).Ok && ok;
             ::_exit(ok ? 0 : 1);
         }
         children.push_back(child);
@@ -296,15 +298,20 @@ TEST_F(ArchiveTest, SavesAtTheSameTimeTakeTurns) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    // Saves that overlap may each write what they read before the other's record; none
-    // mixes its bytes with another's or leaves a file behind.
-    const Bytes now = ReadBytes(path_);
-    ASSERT_EQ(now.size() % kArchiveRecordSize, 0u);
-    ASSERT_GE(now.size(), 2 * kArchiveRecordSize);
-    for (std::size_t at = 0; at < now.size(); at += kArchiveRecordSize) {
-        const TArchiveRecord r = DecodeArchiveRecord(now.data() + at);
-        EXPECT_TRUE(r.Category == "a" || r.Category == "b") << at;
+    // The first record, then every program's records, each once and in the order that
+    // program saved them, however the programs' saves fell between each other's.
+    std::vector<TArchiveRecord> read;
+    ASSERT_TRUE(ReadArchive(path_, read).Ok);
+    ASSERT_EQ(ReadBytes(path_).size(), (1 + kPrograms * kSaves) * kArchiveRecordSize);
+    EXPECT_EQ(read.front(), Record("a", 1));
+    std::vector<int> next(kPrograms, 0);
+    for (std::size_t at = 1; at < read.size(); ++at) {
+        const std::string category = Cp1250ToUtf8(read[at].Category);
+        const int c = category.size() == 2 && category[0] == 'b' ? category[1] - '0' : -1;
+        ASSERT_TRUE(c >= 0 && c < kPrograms) << at;
+        EXPECT_EQ(read[at], Record(category, next[size_t(c)]++)) << at;
     }
+    EXPECT_EQ(next, std::vector<int>(kPrograms, kSaves));
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"quorvel.qdb"});
 }
 

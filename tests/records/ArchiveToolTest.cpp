@@ -6,8 +6,14 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <csignal>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
 #include <regex>
 #include <sstream>
 
@@ -165,7 +171,13 @@ TEST_F(ArchiveTool, CommandsAndErrors) {
          {"import", folder.Path("good.txt"), "--variant", "5"},
          2,
          "",
-         "quorvel-archive: --variant needs a number from 1 to 4\n(.|\n)*"},
+         "quorvel-archive: --variant needs a start layout from 1 to 4\n(.|\n)*"},
+        {"import_variant_counted_from_0",
+         {"import", folder.Path("good.txt"), "--variant", "0"},
+         2,
+         "",
+         "quorvel-archive: --variant 0: start layouts are numbered from 1 to 4, as in the game; "
+         "0 is none of them\n(.|\n)*"},
         {"no_command", {}, 2, "", "quorvel-archive: no command\nusage:(.|\n)*"},
         {"unknown_command", {"show"}, 2, "", "quorvel-archive: unknown command show\n(.|\n)*"},
         {"unknown_option",
@@ -204,7 +216,7 @@ TEST_F(ArchiveTool, AnalyzeCommandsAndErrors) {
          AnalysisLines(games[0], 8),
          ""},
         {"analyze_at_a_level_with_the_default_module",
-         {"analyze", "3", "--level", "0"},
+         {"analyze", "3", "--level", "1"},
          0,
          AnalysisLines(games[2], 0),
          ""},
@@ -214,7 +226,7 @@ TEST_F(ArchiveTool, AnalyzeCommandsAndErrors) {
          "",
          "quorvel-archive: .*good.qai cannot analyse games \\(it has no EvaluateMoves\\)\n"},
         {"module_that_fails",
-         {"analyze", "2", "--module", modules + "segv.qai", "--level", "2"},
+         {"analyze", "2", "--module", modules + "segv.qai", "--level", "3"},
          1,
          "",
          "quorvel-archive: .*segv.qai failed at move 1 \\(it crashed, or gave no answer within "
@@ -241,16 +253,22 @@ TEST_F(ArchiveTool, AnalyzeCommandsAndErrors) {
          "quorvel-archive: game 5 is damaged: move 3 \\(a1\\) is not a legal move\n"},
         {"without_number", {"analyze"}, 2, "", "quorvel-archive: analyze takes .*\n(.|\n)*"},
         {"game_zero", {"analyze", "0"}, 2, "", "quorvel-archive: not a game number: 0\n(.|\n)*"},
-        {"level_beyond_2",
-         {"analyze", "1", "--level", "3"},
+        {"level_beyond_3",
+         {"analyze", "1", "--level", "4"},
          2,
          "",
-         "quorvel-archive: --level needs a number from 0 to 2\n(.|\n)*"},
+         "quorvel-archive: --level needs a level from 1 to 3\n(.|\n)*"},
+        {"level_counted_from_0",
+         {"analyze", "1", "--level", "0"},
+         2,
+         "",
+         "quorvel-archive: --level 0: levels are numbered from 1 to 3, as in the game; 0 is "
+         "none of them\n(.|\n)*"},
         {"level_missing",
          {"analyze", "1", "--level"},
          2,
          "",
-         "quorvel-archive: --level needs a number from 0 to 2\n(.|\n)*"},
+         "quorvel-archive: --level needs a level from 1 to 3\n(.|\n)*"},
         {"module_missing",
          {"analyze", "1", "--module"},
          2,
@@ -329,6 +347,177 @@ TEST_F(ArchiveTool, TheGamesOwnArchiveByDefault) {
     EXPECT_TRUE(std::regex_match(listed.Out, std::regex("1\t[-0-9 :]+\t\t\t[0-9]+-[0-9]+\t\n")))
         << listed.Out;
     EXPECT_EQ(RunProgram(folder, tool, {"export", "1"}).Out, "f5d6c3\n");
+}
+
+// Files that are not archives, or not there: a row writes the file (or leaves it out),
+// runs one command on it and gets its exit status, output and error; the file is then
+// as it was, unless the command made it.
+struct BadFileRow {
+    const char* name;
+    std::function<std::optional<std::vector<uint8_t>>(const std::vector<uint8_t>& archive)> file;
+    std::vector<std::string> args;  // after --file FILE
+    int exit;
+    std::string out, err;      // regular expressions the whole output must match
+    std::size_t recordsAfter;  // whole records in the file afterwards
+};
+
+std::vector<uint8_t> RandomBytes(std::size_t n, unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<uint8_t> bytes(n);
+    for (uint8_t& b : bytes) b = uint8_t(random());
+    return bytes;
+}
+
+TEST_F(ArchiveTool, FilesThatAreNoArchiveOrMissing) {
+    using Bytes = std::vector<uint8_t>;
+    const auto none = [](const Bytes&) { return std::optional<Bytes>(); };
+    const auto random300 = [](const Bytes&) { return std::optional<Bytes>(RandomBytes(300, 1)); };
+    const auto randomWithTail = [](const Bytes&) {
+        return std::optional<Bytes>(RandomBytes(2 * kArchiveRecordSize + 300, 2));
+    };
+    const auto randomWhole = [](const Bytes&) {
+        return std::optional<Bytes>(RandomBytes(2 * kArchiveRecordSize, 3));
+    };
+    const auto gamesWithTail = [](const Bytes& games) {
+        Bytes bytes = games;
+        const Bytes tail = RandomBytes(300, 4);
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        return std::optional<Bytes>(bytes);
+    };
+    const auto empty = [](const Bytes&) { return std::optional<Bytes>(Bytes()); };
+    const std::string good = folder.Path("good.txt");
+    const std::string missing = ".*bad.qdb: the file does not exist\n";
+    const std::string noArchive300 =
+        "quorvel-archive: .*bad.qdb is not a game archive of Quorvel: its 300 bytes are not a "
+        "whole number of 432-byte game records and do not fill one\n";
+    const std::string noArchive1164 =
+        "quorvel-archive: .*bad.qdb is not a game archive of Quorvel: its 1164 bytes are not a "
+        "whole number of 432-byte game records and the first record is not a game\n";
+    const BadFileRow rows[] = {
+        {"list_missing", none, {"list"}, 1, "", "quorvel-archive: " + missing, 0},
+        {"export_missing", none, {"export", "1"}, 1, "", "quorvel-archive: " + missing, 0},
+        {"analyze_missing", none, {"analyze", "1"}, 1, "", "quorvel-archive: " + missing, 0},
+        {"import_makes_a_new_archive",
+         none,
+         {"import", good},
+         0,
+         "imported as game 1 \\(3 moves\\)\n",
+         "",
+         1},
+        {"list_random_bytes", random300, {"list"}, 1, "", noArchive300, 0},
+        {"import_into_random_bytes", random300, {"import", good}, 1, "", noArchive300, 0},
+        {"export_random_records_with_a_tail",
+         randomWithTail,
+         {"export", "1"},
+         1,
+         "",
+         noArchive1164,
+         2},
+        // Whole records, all damaged: an archive, listed with the remarks.
+        {"list_random_whole_records",
+         randomWhole,
+         {"list"},
+         0,
+         "1\t.*\tdamaged: [^\n]*\n2\t.*\tdamaged: [^\n]*\n",
+         "",
+         2},
+        // Sound games and a cut-off write after them: listed, the tail remarked.
+        {"list_games_with_a_tail",
+         gamesWithTail,
+         {"list"},
+         0,
+         "1\t(.|\n)*\n5\t[^\n]*\n",
+         "quorvel-archive: .*bad.qdb ends with 300 bytes that do not fill a game record; they "
+         "are left out\n",
+         5},
+        {"list_empty_file", empty, {"list"}, 0, "", "", 0},
+    };
+    const std::string path = folder.Path("bad.qdb");
+    for (const BadFileRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove(path);
+        const std::optional<Bytes> before = row.file(archive);
+        if (before) folder.Write("bad.qdb", *before);
+        std::vector<std::string> args{"--file", path};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        const TRun run = RunProgram(folder, ARCHIVE_TOOL, args);
+        EXPECT_EQ(run.Exit, row.exit) << run.Err;
+        EXPECT_TRUE(std::regex_match(run.Out, std::regex(row.out))) << run.Out;
+        EXPECT_TRUE(std::regex_match(run.Err, std::regex(row.err))) << run.Err;
+        const bool exists = std::filesystem::exists(path);
+        EXPECT_EQ(exists, before.has_value() || row.recordsAfter > 0);
+        if (!exists) continue;
+        const Bytes after = folder.Read("bad.qdb");
+        if (row.exit != 0 || row.args[0] != "import") { EXPECT_TRUE(after == *before); }
+        EXPECT_EQ(after.size() / kArchiveRecordSize, row.recordsAfter);
+    }
+}
+
+// Forty imports into one archive at the same moment, as two game windows and scripts
+// may save at once; in the second round every fifth is killed (SIGKILL) while they run.
+// Every import that reported its game has it in the archive, under the number it
+// reported, and the archive stays a sequence of whole, sound records.
+TEST_F(ArchiveTool, FortyImportsAtOnceKeepEveryGame) {
+    constexpr int kImports = 40;
+    const std::string path = folder.Path("busy.qdb");
+    for (const bool kills : {false, true}) {
+        SCOPED_TRACE(kills ? "with kills" : "without kills");
+        std::filesystem::remove(path);
+        std::vector<pid_t> pids;
+        for (int i = 0; i < kImports; ++i) {
+            const std::string out = folder.Path("import" + std::to_string(i) + ".txt");
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                             0644);
+            const std::string tool = ARCHIVE_TOOL, good = folder.Path("good.txt");
+            const char* argv[] = {tool.c_str(), "--file",     path.c_str(),
+                                  "import",     good.c_str(), nullptr};
+            pid_t pid = 0;
+            ASSERT_EQ(posix_spawn(&pid, tool.c_str(), &actions, nullptr,
+                                  const_cast<char* const*>(argv), environ),
+                      0);
+            posix_spawn_file_actions_destroy(&actions);
+            pids.push_back(pid);
+        }
+        int killed = 0;
+        if (kills)
+            for (int i = 0; i < kImports; i += 5) killed += kill(pids[size_t(i)], SIGKILL) == 0;
+        std::vector<std::size_t> reported;
+        for (int i = 0; i < kImports; ++i) {
+            int status = 0;
+            ASSERT_EQ(waitpid(pids[size_t(i)], &status, 0), pids[size_t(i)]);
+            if (!WIFEXITED(status)) {
+                EXPECT_TRUE(kills && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+                continue;
+            }
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            const std::string out = ReadText(folder.Path("import" + std::to_string(i) + ".txt"));
+            std::smatch number;
+            ASSERT_TRUE(std::regex_match(out, number,
+                                         std::regex("imported as game ([0-9]+) "
+                                                    "\\(3 moves\\)\n")))
+                << out;
+            reported.push_back(std::stoul(number[1]));
+        }
+        if (!kills) { EXPECT_EQ(reported.size(), std::size_t(kImports)); }
+        const std::vector<uint8_t> bytes = folder.Read("busy.qdb");
+        ASSERT_EQ(bytes.size() % kArchiveRecordSize, 0u);
+        const std::size_t count = bytes.size() / kArchiveRecordSize;
+        // Killed imports may have saved before they died, never more than all.
+        EXPECT_GE(count, reported.size());
+        EXPECT_LE(count, std::size_t(kImports));
+        std::sort(reported.begin(), reported.end());
+        EXPECT_EQ(std::adjacent_find(reported.begin(), reported.end()), reported.end());
+        if (!reported.empty()) { EXPECT_LE(reported.back(), count); }
+        TArchiveListing listing;
+        ASSERT_TRUE(listing.Load(path).Ok);
+        for (std::size_t i = 0; i < listing.Count(); ++i) {
+            const TArchiveEntry& e = listing.Check(i);
+            EXPECT_FALSE(e.Damaged()) << i;
+            EXPECT_EQ(e.Moves, 3) << i;
+        }
+    }
 }
 
 TEST_F(ArchiveTool, UnreadableArchive) {

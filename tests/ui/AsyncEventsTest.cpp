@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "EventWait.h"
 #include "NetCtrl.h"
 #include "NetUi.h"
 #include "SessionPacket.h"
@@ -61,7 +62,7 @@ public:
     }
     void Drop() {
         connected_ = false;
-        if (events_) events_->TransportClosed();
+        if (events_) events_->TransportClosed(TLinkEnd::Broken);
     }
 
     std::vector<TSquare> Moves;  // the moves this copy sent
@@ -224,13 +225,6 @@ protected:
         ClearLanguageTexts();
     }
 
-    static bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-        return done();
-    }
     static void Settle(int ms) {
         QElapsedTimer t;
         t.start();
@@ -324,7 +318,7 @@ protected:
         if (c.event == E::AnimationEnd) { ASSERT_TRUE(w->AnimationTimerRunning()); }
         // The peer's turn comes after the flips (its move is not taken during them).
         if (WhiteFor(c) == kRemote) {
-            ASSERT_TRUE(WaitFor([&] { return !w->AnimationTimerRunning(); }));
+            ASSERT_TRUE(WaitUntil([&] { return !w->AnimationTimerRunning(); }));
         }
     }
 
@@ -333,7 +327,7 @@ protected:
         switch (c.event) {
             case E::ModuleAnswer:
                 if (c.dialog == D::Result) break;  // its answer ended the game already
-                ASSERT_TRUE(WaitFor([&] { return slow.Calls() > callsBefore_; }));
+                ASSERT_TRUE(WaitUntil([&] { return slow.Calls() > callsBefore_; }));
                 break;
             case E::PeerMove:
                 // After the game's last move, a stray packet for a square taken.
@@ -349,7 +343,7 @@ protected:
         }
         // The move's flips run to their end, and what they lead to happens.
         ASSERT_TRUE(
-            WaitFor([&] { return !w->AnimationTimerRunning() && !p.Game.ComputerThinking(); }));
+            WaitUntil([&] { return !w->AnimationTimerRunning() && !p.Game.ComputerThinking(); }));
         Settle(50);
     }
 
@@ -387,7 +381,7 @@ TEST_P(AsyncEventsTest, WhatTheUserSeesAndWhatBecomesOfTheGame) {
             if (c.dialog == D::Warning) popup.ShowWarning(TCp1250Text("Look out"));
             if (c.dialog == D::Settings) w->btConfigClick();
             if (c.dialog == D::Result) {
-                ASSERT_TRUE(WaitFor([&] { return watch->Closing && !popup.IsModal(); }));
+                ASSERT_TRUE(WaitUntil([&] { return watch->Closing && !popup.IsModal(); }));
             }
             break;
         case D::LostWarning:
@@ -396,11 +390,11 @@ TEST_P(AsyncEventsTest, WhatTheUserSeesAndWhatBecomesOfTheGame) {
                 watch->Closing = true;
             });
             peer.Drop();
-            ASSERT_TRUE(WaitFor([&] { return watch->Closing && !popup.IsModal(); }));
+            ASSERT_TRUE(WaitUntil([&] { return watch->Closing && !popup.IsModal(); }));
             break;
     }
     // Whatever the closing leads to (the menu after a finished network game) happens now.
-    ASSERT_TRUE(WaitFor([&] { return !popup.IsModal(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !popup.IsModal(); }));
     Settle(100);
 
     EXPECT_EQ(watch->Seen, c.pages);

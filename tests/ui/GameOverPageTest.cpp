@@ -252,14 +252,15 @@ TEST_F(SaveFlow, DontSaveClosesWithOk) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(ArchivePath())));
 }
 
-TEST_F(SaveFlow, FailedWriteShowsTheSystemErrorAndKeepsTheSavePage) {
+TEST_F(SaveFlow, FailedWriteWarnsWithTheSystemErrorAndKeepsTheSavePage) {
     // A folder where the archive should be: neither reading nor writing can work.
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(ArchivePath())));
-    std::vector<std::string> reported;
+    SetLanguageText("SAVEFAILED", "Not saved: %s");
+    std::vector<QString> reported;
     std::optional<TPageId> pageAfterFailure;
     QString commentAfterFailure;
     const int result = RunResult(sgmSaveThis, [&](TSavePage& save) {
-        save.SetErrorReporter([&](const std::string& error) { reported.push_back(error); });
+        save.SetErrorReporter([&](const QString& message) { reported.push_back(message); });
         save.edSaveComment->setPlainText(QStringLiteral("keep me"));
         popup->btOKClick();
         pageAfterFailure = popup->CurrentPage();
@@ -268,7 +269,8 @@ TEST_F(SaveFlow, FailedWriteShowsTheSystemErrorAndKeepsTheSavePage) {
     });
     EXPECT_EQ(result, mrCancel);
     ASSERT_EQ(reported.size(), 1u);
-    EXPECT_EQ(reported[0], std::strerror(EISDIR));  // the system's own text, nothing added
+    EXPECT_EQ(reported[0],
+              QStringLiteral("Not saved: ") + QString::fromUtf8(std::strerror(EISDIR)));
     EXPECT_EQ(pageAfterFailure, TPageId::SaveGame);
     EXPECT_EQ(commentAfterFailure, QStringLiteral("keep me"));
     EXPECT_TRUE(QFileInfo(QString::fromStdString(ArchivePath())).isDir());

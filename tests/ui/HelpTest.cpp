@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "EventWait.h"
 #include "FlatControls.h"
 #include "Folders.h"
 #include "HelpNavigation.h"
@@ -29,17 +30,6 @@
 #include "pages/HelpPage.h"
 
 namespace {
-
-// Runs the events until `done` holds or `ms` have passed; returns whether it holds.
-bool WaitFor(const std::function<bool()>& done, int ms = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // Whether this process has mapped a file whose path contains `part`.
 bool Mapped(const char* part) {
@@ -274,7 +264,7 @@ TEST_F(HelpWindowTest, FirstGameOfTheFirstRunOpensTheRulesLaterGamesDoNot) {
     QString shownTopic;
     onShown = [&](TfrmPopup& popup) {
         THelpPage* page = HelpPageOf(popup);
-        WaitFor([&] { return page->LastFrameDocument().fileName() == "en_rules.htm"; });
+        WaitUntil([&] { return page->LastFrameDocument().fileName() == "en_rules.htm"; });
         shownTopic = page->LastFrameDocument().fileName();
     };
     ASSERT_TRUE(StartLocalGame());
@@ -287,7 +277,7 @@ TEST_F(HelpWindowTest, FirstGameOfTheFirstRunOpensTheRulesLaterGamesDoNot) {
         shownTopic = HelpPageOf(popup)->LastFrameDocument().fileName();
     };
     Key(Qt::Key_F1);
-    WaitFor([&] { return shownPages.size() == 2; }, 5000);
+    WaitUntil([&] { return shownPages.size() == 2; }, 5000);
     ASSERT_EQ(shownPages.size(), 2u);
     EXPECT_EQ(shownPages[1], TPageId::Help);
     EXPECT_EQ(shownTopic, QStringLiteral("en_rules.htm"));
@@ -344,23 +334,23 @@ TEST_F(HelpViewerTest, ClickSoundOnlyForTheUsersNavigationWebAddressesOpenOutsid
     QString afterLink, afterWeb;
     WhenShown([&] {
         // The program's own loads: the frame document, its start topic, then "two".
-        EXPECT_TRUE(WaitFor([&] { return Shown() == "xx_two.htm"; }));
+        EXPECT_TRUE(WaitUntil([&] { return Shown() == "xx_two.htm"; }));
         QWidget* view = HelpPageOf(*popup)->Viewer()->Widget();
         EXPECT_EQ(view->geometry(), QRect(16, 15, 368, 221));
-        WaitFor([&] { return view->focusProxy() != nullptr; }, 10000);
+        WaitUntil([&] { return view->focusProxy() != nullptr; }, 10000);
         clicksAfterProgramLoads = host.Clicks;
         // The user follows a link into the frame.
-        WaitFor([&] {
+        WaitUntil([&] {
             ClickViewer(view, {20, 15});
-            return WaitFor([&] { return Shown() == "xx_one.htm"; }, 1000);
+            return static_cast<bool>(WaitUntil([&] { return Shown() == "xx_one.htm"; }, 1000));
         });
         afterLink = Shown();
         clicksAfterLink = host.Clicks;
         // A web address and a mail address: the desktop opens them, the viewer stays.
         ClickViewer(view, {20, 45});
-        WaitFor([&] { return desktop.Opened.size() == 1; }, 10000);
+        WaitUntil([&] { return desktop.Opened.size() == 1; }, 10000);
         ClickViewer(view, {20, 75});
-        WaitFor([&] { return desktop.Opened.size() == 2; }, 10000);
+        WaitUntil([&] { return desktop.Opened.size() == 2; }, 10000);
         afterWeb = Shown();
         popup->CloseModal(mrOk);
     });

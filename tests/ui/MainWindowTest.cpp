@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -10,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "EventWait.h"
 #include "FlatControls.h"
 #include "Folders.h"
 #include "LangText.h"
@@ -275,25 +275,19 @@ TEST_F(MainWindowTest, EscapeLeavesTheGameAndClosesTheProgram) {
 }
 
 // While the module thinks the window animates, counts and answers Menu and Escape; an
-// answer given up on is never played, and the next game's answer comes after it.
+// answer given up on is never played, and the next game's answer comes after it. The
+// module thinks until the test lets each answer go.
 TEST_F(MainWindowTest, WindowLivesWhileTheModuleThinks) {
     TSlowModule slow;
     ASSERT_TRUE(slow.Ok());
     slow.SetAnswer(20);  // E3: white's reply to D3 (a move that makes a full game is not needed)
-    slow.SetDelay(3000);
+    slow.CloseGate();
     p.AI.FLibName = TSlowModule::Path();
     ASSERT_TRUE(w->PrepareForm());
     w->show();
     TNewGameChoice choice;
     choice.KindIndex[1] = PlayerKindByte(kLocal);
     choice.KindIndex[0] = PlayerKindByte(kComputer);
-    auto waitFor = [](const std::function<bool()>& done, int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-        return done();
-    };
     auto playD3 = [&] {
         ASSERT_TRUE(w->Turn().StartFromNewGame(choice));
         Press(3 * 43 + 20, 2 * 43 + 20);  // D3
@@ -303,31 +297,40 @@ TEST_F(MainWindowTest, WindowLivesWhileTheModuleThinks) {
     playD3();
     const QString clockBefore = w->lbGameTime->text();
     // The flip animation runs to its end and the clock goes on while the module thinks.
-    EXPECT_TRUE(waitFor([&] { return !w->AnimationTimerRunning(); }, 1200));
-    EXPECT_TRUE(waitFor([&] { return w->lbGameTime->text() != clockBefore; }, 2500))
-        << clockBefore.toStdString() << " / " << w->lbGameTime->text().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return !w->AnimationTimerRunning(); }, kEventWaitMs,
+                          "the flip animation to end"));
+    EXPECT_TRUE(WaitUntil([&] { return w->lbGameTime->text() != clockBefore; }, kEventWaitMs,
+                          "the game clock to move on from " + clockBefore.toStdString()));
     EXPECT_TRUE(p.Game.ComputerThinking());
     // Menu gives the answer up; the next game asks again and gets its own answer.
     w->btMenuClick();
     EXPECT_EQ(w->FPage, 0);
     EXPECT_FALSE(p.Game.ComputerThinking());
     playD3();
-    EXPECT_TRUE(waitFor([&] { return slow.Calls() == 1; }, 5000));
+    slow.LetThrough();  // the answer given up on
+    EXPECT_TRUE(WaitUntil([&] { return slow.Calls() == 1; }, kEventWaitMs, "the given-up answer"));
     QApplication::processEvents();
     EXPECT_EQ(Discs(), 5) << "the given-up answer is not played";
-    EXPECT_TRUE(waitFor([&] { return !p.Game.ComputerThinking(); }, 5000));
+    EXPECT_TRUE(p.Game.ComputerThinking());
+    slow.LetThrough();  // the second game's answer
+    EXPECT_TRUE(WaitUntil([&] { return !p.Game.ComputerThinking(); }, kEventWaitMs,
+                          "the second game's answer"));
     EXPECT_EQ(Discs(), 6) << "D3, then the reply E3";
     EXPECT_EQ(p.Game.FPosition.FBoard[TSquare(4, 2)], kWhite);
     // Escape during the next search leaves and closes at once.
     TSquare black = FirstLegalSquare();
-    ASSERT_TRUE(waitFor([&] { return !w->AnimationTimerRunning(); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return !w->AnimationTimerRunning(); }, kEventWaitMs,
+                          "the reply's flips to end"));
     Press(black.Col * 43 + 20, black.Row * 43 + 20);
-    ASSERT_TRUE(waitFor([&] { return p.Game.ComputerThinking(); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return p.Game.ComputerThinking(); }, kEventWaitMs,
+                          "the module to think again"));
     Key(Qt::Key_Escape);
     EXPECT_EQ(w->FPage, 0);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(p.Game.CurrentPlayer(), nullptr);
-    EXPECT_TRUE(waitFor([&] { return slow.Calls() == 3; }, 5000));
+    slow.LetThrough();  // the answer nobody waits for any more
+    EXPECT_TRUE(
+        WaitUntil([&] { return slow.Calls() == 3; }, kEventWaitMs, "the answer after Escape"));
     QApplication::processEvents();
     EXPECT_EQ(Discs(), 0);
     p.AI.UnloadModule();

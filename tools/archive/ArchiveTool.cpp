@@ -3,11 +3,13 @@
 //   quorvel-archive [--file ARCHIVE] list
 //   quorvel-archive [--file ARCHIVE] export N [--ggf]
 //   quorvel-archive [--file ARCHIVE] import FILE [--variant 1..4]
-//   quorvel-archive [--file ARCHIVE] analyze N [--module MODULE] [--level 0..2]
+//   quorvel-archive [--file ARCHIVE] analyze N [--module MODULE] [--level 1..3]
 //
-// Without --file the archive of the game is used (the one saving writes to). Texts are
-// printed in UTF-8. Errors go to standard error; the exit status is 1 when the command
-// failed and 2 when the command line is wrong.
+// Without --file the archive of the game is used (the one saving writes to). A file that
+// --file names must exist (import makes a new one) and be an archive. Levels and start
+// layouts are numbered as in the game. Texts are printed in UTF-8. Errors go to standard
+// error; the exit status is 1 when the command failed and 2 when the command line is
+// wrong.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "ArchiveCtrl.h"
 #include "ArchiveList.h"
@@ -24,6 +28,7 @@
 #include "GameCtrl.h"
 #include "GameDate.h"
 #include "GameImport.h"
+#include "GameNumbers.h"
 #include "Transcript.h"
 
 namespace {
@@ -34,7 +39,7 @@ const char* const kUsageText =
     "usage: quorvel-archive [--file ARCHIVE] list\n"
     "       quorvel-archive [--file ARCHIVE] export N [--ggf]\n"
     "       quorvel-archive [--file ARCHIVE] import FILE [--variant 1..4]\n"
-    "       quorvel-archive [--file ARCHIVE] analyze N [--module MODULE] [--level 0..2]\n"
+    "       quorvel-archive [--file ARCHIVE] analyze N [--module MODULE] [--level 1..3]\n"
     "\n"
     "  list     one line per game, tab-separated: number, date, black, white, score\n"
     "           (black-white, or why the game is damaged), category\n"
@@ -42,14 +47,16 @@ const char* const kUsageText =
     "           one line, or with --ggf as a GGF record\n"
     "  import   appends the transcript or GGF game in FILE (- for standard input) to\n"
     "           the archive, as saving a game does; --variant gives a transcript's start\n"
-    "           position (otherwise the first in which every move is legal)\n"
+    "           layout, 1 to 4 as in the game (otherwise the first in which every move\n"
+    "           is legal)\n"
     "  analyze  judges every move of game N with an AI module that can analyse (default\n"
-    "           master.qai) at level 0..2 (default 2, shown as level 3); one line per\n"
+    "           master.qai) at level 1 to 3 as in the game (default 3); one line per\n"
     "           move, tab-separated: move number, colour (B or W), the move played, its\n"
     "           value, the best value, one best move, and exact or estimate; values in\n"
     "           discs from the mover's view (the final disc difference with best play)\n"
     "\n"
-    "Without --file the game's own archive is used.\n";
+    "Without --file the game's own archive is used. A file --file names must exist,\n"
+    "except for import, which makes a new archive, and must be an archive.\n";
 
 int Usage(const char* problem) {
     if (problem) std::fprintf(stderr, "quorvel-archive: %s\n", problem);
@@ -99,10 +106,37 @@ std::optional<std::size_t> GameNumber(const char* text) {
     return static_cast<std::size_t>(n);
 }
 
-bool LoadListing(const std::string& path, TArchiveListing& listing, int& status) {
+// Which archive the command works on: the game's own, which holds no games until the
+// first is saved, or a file named with --file, which must be there unless the command
+// makes it.
+enum class TArchiveChoice : uint8_t { GamesOwn, Named, NamedOrNew };
+
+bool FileMissing(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
+std::string NotAnArchiveText(const std::string& path, const TArchiveListing& listing) {
+    const std::size_t size = listing.Count() * kArchiveRecordSize + listing.TrailingBytes();
+    return path + " is not a game archive of Quorvel: its " + std::to_string(size) +
+           " bytes are not a whole number of " + std::to_string(kArchiveRecordSize) +
+           "-byte game records and " +
+           (listing.Count() == 0 ? "do not fill one" : "the first record is not a game");
+}
+
+bool LoadListing(const std::string& path, TArchiveChoice choice, TArchiveListing& listing,
+                 int& status) {
+    if (choice == TArchiveChoice::Named && FileMissing(path)) {
+        status = Fail(path + ": the file does not exist");
+        return false;
+    }
     const TArchiveStatus loaded = listing.Load(path);
     if (!loaded.Ok) {
         status = Fail(path + ": " + loaded.Error);
+        return false;
+    }
+    if (!listing.IsArchive()) {
+        status = Fail(NotAnArchiveText(path, listing));
         return false;
     }
     if (listing.TrailingBytes() > 0)
@@ -113,10 +147,10 @@ bool LoadListing(const std::string& path, TArchiveListing& listing, int& status)
     return true;
 }
 
-int List(const std::string& path) {
+int List(const std::string& path, TArchiveChoice choice) {
     TArchiveListing listing;
     int status = 0;
-    if (!LoadListing(path, listing, status)) return status;
+    if (!LoadListing(path, choice, listing, status)) return status;
     for (std::size_t i = 0; i < listing.Count(); ++i) {
         const TArchiveEntry& e = listing.Check(i);
         const std::string score = e.Damaged()
@@ -136,9 +170,10 @@ struct TStoredGame {
     TMoveList Moves;
 };
 
-std::optional<TStoredGame> LoadGame(const std::string& path, std::size_t number, int& status) {
+std::optional<TStoredGame> LoadGame(const std::string& path, TArchiveChoice choice,
+                                    std::size_t number, int& status) {
     TArchiveListing listing;
-    if (!LoadListing(path, listing, status)) return std::nullopt;
+    if (!LoadListing(path, choice, listing, status)) return std::nullopt;
     if (number > listing.Count()) {
         status =
             Fail("there is no game " + std::to_string(number) + ": " + path + " holds " +
@@ -153,9 +188,9 @@ std::optional<TStoredGame> LoadGame(const std::string& path, std::size_t number,
     return TStoredGame{e, *listing.Moves(number - 1)};
 }
 
-int Export(const std::string& path, std::size_t number, bool ggf) {
+int Export(const std::string& path, TArchiveChoice choice, std::size_t number, bool ggf) {
     int status = 0;
-    const std::optional<TStoredGame> game = LoadGame(path, number, status);
+    const std::optional<TStoredGame> game = LoadGame(path, choice, number, status);
     if (!game) return status;
     const TArchiveEntry& e = game->Entry;
     const TMoveList& moves = game->Moves;
@@ -202,9 +237,10 @@ std::string AnalysisProblem(const TAnalysedGame& a, const std::string& module) {
     return {};
 }
 
-int Analyze(const std::string& path, std::size_t number, const std::string& module, uint8_t level) {
+int Analyze(const std::string& path, TArchiveChoice choice, std::size_t number,
+            const std::string& module, uint8_t level) {
     int status = 0;
-    const std::optional<TStoredGame> game = LoadGame(path, number, status);
+    const std::optional<TStoredGame> game = LoadGame(path, choice, number, status);
     if (!game) return status;
     const TMoveList& moves = game->Moves;
 
@@ -249,7 +285,8 @@ std::string ImportProblem(const TImportedGame& game) {
     return {};
 }
 
-int Import(const std::string& path, const std::string& file, std::optional<uint8_t> variant) {
+int Import(const std::string& path, TArchiveChoice choice, const std::string& file,
+           std::optional<uint8_t> variant) {
     std::vector<uint8_t> bytes;
     if (file == "-") {
         char buf[4096];
@@ -267,11 +304,14 @@ int Import(const std::string& path, const std::string& file, std::optional<uint8
         FileTextToUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     const TImportedGame game = ImportGame(text, variant);
     if (game.Error != TImportError::None) return Fail(file + ": " + ImportProblem(game));
+    // A file that is no archive is never appended to: saving would cut it to whole
+    // records and so destroy it.
+    int status = 0;
+    TArchiveListing listing;
+    if (!LoadListing(path, choice, listing, status)) return status;
     const TArchiveStatus saved = AppendToArchive(path, ImportedRecord(game, DateTimeNow()));
     if (!saved.Ok) return Fail(path + ": " + saved.Error);
-    TArchiveListing listing;
-    if (listing.Load(path).Ok)
-        std::printf("imported as game %zu (%zu moves)\n", listing.Count(), game.List.Moves.size());
+    std::printf("imported as game %zu (%zu moves)\n", saved.Number, game.List.Moves.size());
     return 0;
 }
 
@@ -297,21 +337,17 @@ int main(int argc, char** argv) {
         } else if (a == "--ggf") {
             ggf = true;
         } else if (a == "--variant") {
-            if (i + 1 >= argc) return Usage("--variant needs a number from 1 to 4");
-            const std::string v = argv[++i];
-            if (v.size() != 1 || v[0] < '1' || v[0] > '4')
-                return Usage("--variant needs a number from 1 to 4");
-            variant = uint8_t(v[0] - '1');
+            const TGameNumber v = ReadStartLayout(i + 1 < argc ? argv[++i] : "", a);
+            if (!v.Index) return Usage(v.Problem.c_str());
+            variant = v.Index;
         } else if (a == "--module") {
             if (i + 1 >= argc || argv[i + 1][0] == '\0')
                 return Usage("--module needs a module file");
             module = argv[++i];
         } else if (a == "--level") {
-            if (i + 1 >= argc) return Usage("--level needs a number from 0 to 2");
-            const std::string v = argv[++i];
-            if (v.size() != 1 || v[0] < '0' || v[0] > '2')
-                return Usage("--level needs a number from 0 to 2");
-            level = uint8_t(v[0] - '0');
+            const TGameNumber v = ReadLevel(i + 1 < argc ? argv[++i] : "", a);
+            if (!v.Index) return Usage(v.Problem.c_str());
+            level = v.Index;
         } else if (a.size() > 1 && a[0] == '-' && a != "-") {
             return Usage(("unknown option " + a).c_str());
         } else {
@@ -319,6 +355,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!pathGiven) path = ArchiveFilePath();
+    const TArchiveChoice choice = !pathGiven ? TArchiveChoice::GamesOwn : TArchiveChoice::Named;
     if (path.empty()) return Usage("--file needs the archive's path");
     if (args.empty()) return Usage("no command");
     const std::string& command = args[0];
@@ -326,24 +363,25 @@ int main(int argc, char** argv) {
         return Usage("--module and --level belong to analyze");
     if (command == "list") {
         if (args.size() != 1 || ggf || variant) return Usage("list takes no arguments");
-        return List(path);
+        return List(path, choice);
     }
     if (command == "export") {
         if (args.size() != 2 || variant) return Usage("export takes a game number (and --ggf)");
         const auto n = GameNumber(args[1].c_str());
         if (!n) return Usage(("not a game number: " + args[1]).c_str());
-        return Export(path, *n, ggf);
+        return Export(path, choice, *n, ggf);
     }
     if (command == "import") {
         if (args.size() != 2 || ggf) return Usage("import takes one file (and --variant)");
-        return Import(path, args[1], variant);
+        return Import(path, pathGiven ? TArchiveChoice::NamedOrNew : choice, args[1], variant);
     }
     if (command == "analyze") {
         if (args.size() != 2 || ggf || variant)
             return Usage("analyze takes a game number (and --module, --level)");
         const auto n = GameNumber(args[1].c_str());
         if (!n) return Usage(("not a game number: " + args[1]).c_str());
-        return Analyze(path, *n, module.value_or(kDefaultAnalysisModule), level.value_or(2));
+        return Analyze(path, choice, *n, module.value_or(kDefaultAnalysisModule),
+                       level.value_or(kToolLevels - 1));
     }
     return Usage(("unknown command " + command).c_str());
 }

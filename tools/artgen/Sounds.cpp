@@ -24,7 +24,9 @@ void writeWav(const std::string& path, const std::vector<float>& s) {
         out.push_back(v & 255);
         out.push_back(v >> 8);
     };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(t[i]));
+    };
     uint32_t data = static_cast<uint32_t>(s.size() * 2);
     tag("RIFF");
     u32(36 + data);

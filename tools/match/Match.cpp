@@ -8,8 +8,8 @@
 //
 //   quorvel-match --a MODULE[:LEVEL] --b MODULE[:LEVEL] [--openings N] [--plies P]
 //
-// A module is a file name in the program folder or a path; LEVEL is 0..2 (shown as
-// levels 1..3), 2 when left out.
+// A module is a file name in the program folder or a path; LEVEL is 1 to 3 as in the
+// game, 3 when left out.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,13 +20,14 @@
 
 #include "AI.h"
 #include "GameCtrl.h"
+#include "GameNumbers.h"
 #include "TerminalAIView.h"
 
 namespace {
 
 struct TMatchSide {
     std::string Module;
-    uint8_t Level = 2;
+    uint8_t Level = kToolLevels - 1;  // 0-based inside, as the game keeps it
     // Per game of the match.
     int Moves = 0;
     double Seconds = 0, Longest = 0;
@@ -38,15 +39,18 @@ std::string Describe(const TMatchSide& s) {
     return s.Module + " level " + std::to_string(s.Level + 1);
 }
 
-bool ParseSide(const std::string& text, TMatchSide& side) {
+// MODULE[:LEVEL] of `option` into `side`; the problem in words, or nothing.
+std::string ParseSide(const std::string& option, const std::string& text, TMatchSide& side) {
     const auto colon = text.rfind(':');
     side.Module = text.substr(0, colon);
+    if (side.Module.empty()) return option + " needs a module file";
     if (colon != std::string::npos) {
-        const std::string level = text.substr(colon + 1);
-        if (level.size() != 1 || level[0] < '0' || level[0] > '2') return false;
-        side.Level = uint8_t(level[0] - '0');
+        const TGameNumber level = ReadGameNumber(text.substr(colon + 1), kToolLevels, "level",
+                                                 option, option + " " + text);
+        if (!level.Index) return level.Problem;
+        side.Level = *level.Index;
     }
-    return !side.Module.empty();
+    return {};
 }
 
 void StartBoard(TGame& game) {
@@ -124,7 +128,7 @@ void Usage(FILE* to) {
                  "usage: quorvel-match --a MODULE[:LEVEL] --b MODULE[:LEVEL] [--openings N] "
                  "[--plies P]\n"
                  "  MODULE      a module file in the program folder, or a path\n"
-                 "  LEVEL       0..2 (shown as levels 1..3); default 2\n"
+                 "  LEVEL       1 to 3, as in the game; default 3\n"
                  "  --openings  how many openings, each played with both colours; default 20\n"
                  "  --plies     moves in each opening; default 6\n");
 }
@@ -135,6 +139,11 @@ int main(int argc, char** argv) {
     TMatchSide a, b;
     int openings = 20, plies = 6;
     bool haveA = false, haveB = false;
+    const auto side = [&](const std::string& option, const char* text, TMatchSide& into) {
+        const std::string problem = ParseSide(option, text, into);
+        if (!problem.empty()) std::fprintf(stderr, "quorvel-match: %s\n", problem.c_str());
+        return problem.empty();
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -142,9 +151,9 @@ int main(int argc, char** argv) {
             Usage(stdout);
             return 0;
         } else if (arg == "--a" && hasValue) {
-            haveA = ParseSide(argv[++i], a);
+            if (!(haveA = side(arg, argv[++i], a))) return 2;
         } else if (arg == "--b" && hasValue) {
-            haveB = ParseSide(argv[++i], b);
+            if (!(haveB = side(arg, argv[++i], b))) return 2;
         } else if (arg == "--openings" && hasValue) {
             openings = std::atoi(argv[++i]);
         } else if (arg == "--plies" && hasValue) {

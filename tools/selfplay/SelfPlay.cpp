@@ -1,8 +1,10 @@
 // quorvel-selfplay: a whole game between two computer players, in text.
 //
-// The game runs through the real rules, turn control and AI host with the module of the
-// program folder; the window is a stand-in whose flip animation ends at once. The board
-// is printed after every move, then the score and the winner.
+// The game runs through the real rules, turn control and AI host with one module for
+// both sides (the standard quorvel.qai unless --module names another); the window is a
+// stand-in whose flip animation ends at once. The module, the levels and the start
+// layout are printed first, numbered as in the game, then the board after every move,
+// then the score and the winner.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,8 @@
 
 #include "AI.h"
 #include "GameCtrl.h"
+#include "GameNumbers.h"
+#include "GameTypes.h"
 #include "TerminalAIView.h"
 #include "TurnCtrl.h"
 
@@ -97,24 +101,27 @@ private:
 };
 
 void Usage(FILE* to) {
-    std::fprintf(
-        to,
-        "usage: quorvel-selfplay [--levels B,W] [--variant N]\n"
-        "  --levels B,W  strength of black and white, 0..2 (shown as levels 1..3); default 0,0\n"
-        "  --variant N   start position 0..3; default 0\n");
+    std::fprintf(to,
+                 "usage: quorvel-selfplay [--module MODULE] [--levels B,W] [--variant N]\n"
+                 "  --module MODULE  the AI module of both sides: a file in the program folder,\n"
+                 "                   or a path; default %s\n"
+                 "  --levels B,W     levels of black and white, 1 to 3 as in the game;\n"
+                 "                   default 1,1\n"
+                 "  --variant N      start layout, 1 to 4 as in the game; default 1\n",
+                 kDefaultModuleName);
 }
 
-bool ParseDigit(const char* s, int max, int& out) {
-    if (s == nullptr || s[0] < '0' || s[0] > '0' + max || s[1] != '\0') return false;
-    out = s[0] - '0';
-    return true;
+int Refuse(const std::string& problem) {
+    std::fprintf(stderr, "quorvel-selfplay: %s\n", problem.c_str());
+    return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int levels[2] = {0, 0};  // black, white
-    int variant = 0;
+    uint8_t levels[2] = {0, 0};  // black, white; 0-based inside, as the game keeps them
+    uint8_t variant = 0;
+    std::string module = kDefaultModuleName;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -124,18 +131,23 @@ int main(int argc, char** argv) {
         if (arg == "--levels" && i + 1 < argc) {
             const std::string v = argv[++i];
             const auto comma = v.find(',');
-            if (comma == std::string::npos ||
-                !ParseDigit(v.substr(0, comma).c_str(), 2, levels[0]) ||
-                !ParseDigit(v.substr(comma + 1).c_str(), 2, levels[1])) {
-                std::fprintf(stderr,
-                             "quorvel-selfplay: --levels wants two levels 0..2, such as 0,2\n");
-                return 2;
-            }
+            if (comma == std::string::npos)
+                return Refuse("--levels needs two levels from 1 to 3, such as 1,3");
+            const std::string shown = arg + " " + v;
+            const TGameNumber black =
+                ReadGameNumber(v.substr(0, comma), kToolLevels, "level", arg, shown);
+            const TGameNumber white =
+                ReadGameNumber(v.substr(comma + 1), kToolLevels, "level", arg, shown);
+            if (!black.Index) return Refuse(black.Problem);
+            if (!white.Index) return Refuse(white.Problem);
+            levels[0] = *black.Index;
+            levels[1] = *white.Index;
         } else if (arg == "--variant" && i + 1 < argc) {
-            if (!ParseDigit(argv[++i], 3, variant)) {
-                std::fprintf(stderr, "quorvel-selfplay: --variant wants 0..3\n");
-                return 2;
-            }
+            const TGameNumber v = ReadStartLayout(argv[++i], arg);
+            if (!v.Index) return Refuse(v.Problem);
+            variant = *v.Index;
+        } else if (arg == "--module" && i + 1 < argc && argv[i + 1][0] != '\0') {
+            module = argv[++i];
         } else {
             Usage(stderr);
             return 2;
@@ -147,7 +159,7 @@ int main(int argc, char** argv) {
     TPrintingDisplay display(game);
     TTextHost host(window);
     TTerminalAIView view;
-    TAIUnit ai(game, view);
+    TAIUnit ai(game, view, module);
     TTurnControl turns(game, &window, &display, &host, &ai, nullptr);
     game.SetWindow(&window);
     game.AddListener(&display);
@@ -157,8 +169,8 @@ int main(int argc, char** argv) {
     game.Settings().FStartupType = static_cast<uint8_t>(variant);
     game.ResetGame();
 
-    std::printf("Quorvel self-play: black level %d, white level %d, variant %d\n", levels[0] + 1,
-                levels[1] + 1, variant + 1);
+    std::printf("Quorvel self-play with %s: black level %d, white level %d, start layout %d\n",
+                module.c_str(), levels[0] + 1, levels[1] + 1, variant + 1);
     game.NewBoard();
     PrintBoard(game);
 

@@ -22,10 +22,10 @@ constexpr int kCategoryTyped = 40;  // the archive keeps the first 30
 constexpr uint32_t kBlackBack = kSlate;
 constexpr uint32_t kDarkText = kInkGrey;
 
-// The system's error text in a message box with the program's caption, over the popup.
-void ShowErrorBox(QWidget& page, const std::string& error) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvel"),
-                    QString::fromLocal8Bit(error.c_str()), QMessageBox::Ok, page.window());
+// A warning in a message box with the program's caption, over the popup.
+void ShowErrorBox(QWidget& page, const QString& message) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorvel"), message, QMessageBox::Ok,
+                    page.window());
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -144,8 +144,11 @@ void TSavePage::OkClicked() {
         Popup().CloseModal(mrOk);
         return;
     }
-    // Nothing was stored: the system's error text in a message box; the page stays open
-    // with its texts, so the player can try again or leave with Escape.
-    if (errorReporter_) errorReporter_(status.Error);
-    else ShowErrorBox(*this, status.Error);
+    // Nothing was stored and the archive is as it was: the warning, with the system's
+    // error text, in a message box; the page stays open with its texts, so the player
+    // can try again or leave with Escape.
+    const QString message =
+        QText(FormatText(LanguageText("SAVEFAILED"), {Utf8ToCp1250Text(status.Error)}));
+    if (errorReporter_) errorReporter_(message);
+    else ShowErrorBox(*this, message);
 }

@@ -22,8 +22,9 @@ public:
     void Prepare();
     void OkClicked() override;
     void ApplyTexts() override;
-    // Replaces the message box of a failed write (tests); an empty step restores it.
-    void SetErrorReporter(std::function<void(const std::string& error)> reporter) {
+    // Replaces the message box of a failed write (tests): it gets the box's text. An
+    // empty step restores the box.
+    void SetErrorReporter(std::function<void(const QString& message)> reporter) {
         errorReporter_ = std::move(reporter);
     }
 
@@ -38,5 +39,5 @@ private:
     void Changed();
     void LimitComment();
 
-    std::function<void(const std::string&)> errorReporter_;
+    std::function<void(const QString&)> errorReporter_;
 };

@@ -292,10 +292,15 @@ void TSavedGamesPage::ShowDetails() {
     TCp1250Text text = FormatText(LanguageText("GAMEMOVES"), {e.Moves}) + "    " +
                        GameTimeText(uint32_t(std::max(e.Duration, 0)));
     if (!e.Comment.empty()) {
-        std::string comment = e.Comment.Bytes();
-        for (std::size_t at = comment.find("\r\n"); at != std::string::npos;
-             at = comment.find("\r\n", at))
-            comment.replace(at, 2, " ");
+        // Each line break of the stored comment shows as one space.
+        const std::string& stored = e.Comment.Bytes();
+        std::string comment;
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            const bool lineBreak =
+                stored[i] == '\r' && i + 1 < stored.size() && stored[i + 1] == '\n';
+            comment += lineBreak ? ' ' : stored[i];
+            if (lineBreak) ++i;
+        }
         text += "\n" + TCp1250Text::FromBytes(comment);
     }
     if (!notice_.empty()) text = notice_ + "\n" + text;
