@@ -1,12 +1,28 @@
 #include "WindowDrag.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
 
+namespace {
+
+// A Wayland compositor starts a move only for a button it still sees held (the request
+// carries the press's serial), and moves the window from where the pointer is then: there
+// the move is asked at the press, so that the grip stays under the pointer.
+bool MoveAtPress() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+}  // namespace
+
 void TWindowDrag::Press(QWidget& window, QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
+    if (MoveAtPress() && window.windowHandle() && window.windowHandle()->startSystemMove()) {
+        state_ = TState::SystemMove;
+        return;
+    }
     state_ = TState::Pressed;
     pressAt_ = e->globalPosition().toPoint();
     offset_ = pressAt_ - window.frameGeometry().topLeft();

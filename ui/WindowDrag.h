@@ -2,10 +2,10 @@
 // Moves a frameless window with the mouse, as if its caption were dragged: through the
 // window system where it can, otherwise by following the pointer.
 //
-// The drag starts only once the pointer has moved the system's drag distance with the
-// left button held, never at the press itself: a window manager asked to move a window
-// after a quick click (a touchpad tap) has already seen the button go up, and would
-// move the window with the pointer until the next click.
+// On X11 the drag starts only once the pointer has moved the system's drag distance with
+// the left button held, never at the press itself: a window manager asked to move a
+// window after a quick click (a touchpad tap) has already seen the button go up, and
+// would move the window with the pointer until the next click.
 #include <QPoint>
 
 class QMouseEvent;
