@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "Cp1250.h"
+#include "DropDownKeys.h"
 #include "FileTypes.h"
 #include "FlatControls.h"
 #include "LangCtrl.h"
@@ -147,6 +148,8 @@ TfrmPopup::TfrmPopup(IPopupHost& host, QWidget* parent, TPopupPlacement placemen
 
     LoadPageIcons();
     qApp->installEventFilter(this);
+    // After the preview above, so that it sees the keys first.
+    new TDropDownKeys(this);
 
     // Select page 1, then page 0, so that both pages exist.
     current_ = TPageId::Host;

@@ -11,6 +11,7 @@ On each desktop, from screenshots:
 - the skin's key colour (magenta, #FF00FF) is nowhere on screen: on the menu, the
   new-game page, the settings, help and a game in progress;
 - the about box opens from the maker's logo with the keyboard focus (Enter closes it);
+- Enter in the new-game page's open level list closes the list, not the page;
 - every popup page lies inside the game window at its place (83, 62), checked against
   the popup's background picture, also after the game window was dragged by its frame
   (and, on Wayland, where the popup is drawn inside the game window, after the popup
@@ -41,6 +42,7 @@ BT_CONFIG = (395 + 68, 180 + 12)       # centres of the game window's menu butto
 FRAME_SPOT = (379, 330)                # the game window's background, between board and buttons
 POPUP_FRAME_SPOT = (200, 14)           # the popup's background above the new-game page's boxes
 POPUP_OK = (275 + 54, 247 + 12)
+WHITE_LEVEL_BOX = (170 + 60, 182 + 11)  # the new-game page's level box of white
 FRAME_BAND = 6                         # the popup's frame, as wide as its pages leave it
 POINTER = (40, 40)                     # the corner the parked pointer covers
 LOGO = (410 + 70, 360 + 18)            # the maker's logo in the game window
@@ -471,9 +473,15 @@ def pages_and_drags(s):
         s.d.key("Return", ABOUT_SIZE)
         s.d.wait_dialog(origin, False)
 
-        # Enter: the new-game page; Escape closes it.
+        # Enter: the new-game page. Enter in its open level list closes only the list;
+        # Escape then closes the page.
         s.d.key("Return")
         s.popup_in_place(origin, "new-game")
+        s.click((origin[0] + POPUP_AT[0], origin[1] + POPUP_AT[1]), WHITE_LEVEL_BOX)
+        time.sleep(1.0)
+        s.d.key("Return")
+        time.sleep(1.0)
+        s.popup_in_place(origin, "new-game after Enter in the level list", seconds=3)
         s.d.key("Escape")
         s.popup_closed(origin, "new-game closed")
 
