@@ -27,8 +27,9 @@ TDropDownKeys::~TDropDownKeys() { qApp->removeEventFilter(this); }
 bool TDropDownKeys::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     switch (event->type()) {
-        case QEvent::Hide:
-            // Closed by the user's own key or click in it: what comes next is the page's.
+        case QEvent::Close:
+            // Closed from outside (the compositor ended the popup); a list the program
+            // hides, or one the user's own key or click closed, gets no Close.
             if (IsComboList(w) && !closingInput_) sinceListClosed_.start();
             break;
         case QEvent::KeyPress:

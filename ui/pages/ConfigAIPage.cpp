@@ -141,7 +141,9 @@ void TConfigAIPage::Fill(bool inGame) {
     TAIUnit& ai = host->AI();
     const std::vector<std::string> items = ai.ListModules();
     cbAIModule->setCurrentIndex(TAIUnit::ModuleItemIndex(items, ai.FLibName));
+    // The module plays the game in progress: changed only between games, as the box says.
     cbAIModule->setEnabled(!inGame);
+    cbAIModule->SetNote(inGame ? QText(LanguageText("AILOCKEDINGAME")) : QString());
     ai.ShowModuleInfo(ModuleName(), false);
 }
 
@@ -198,19 +200,29 @@ void TConfigAIPage::SetModuleLabels(const TCp1250Text& name, const TCp1250Text& 
     lbAIAuthor->setText(ModuleText(author));
     lbAIVersion->setText(ModuleText(version));
     lbAICopyrights->setText(ModuleText(copyrights));
-    lbAIComment->setText(FitToLabel(*lbAIComment, ModuleText(comment)));
+    comment_ = ModuleText(comment);
+    LayOutComment();
+}
+
+void TConfigAIPage::LayOutComment() {
+    // Down to the buttons, or to the page's foot when the module has none.
+    const bool buttons = !btEmail->isHidden() || !btWWW->isHidden();
+    lbAIComment->setGeometry(10, 123, 257, buttons ? 40 : 66);
+    lbAIComment->setText(FitToLabel(*lbAIComment, comment_));
 }
 
 void TConfigAIPage::SetEmailButton(const TCp1250Text& hint, bool visible) {
     emailHint_ = hint;
     btEmail->setToolTip(ModuleText(hint));
     btEmail->setVisible(visible);
+    LayOutComment();
 }
 
 void TConfigAIPage::SetWWWButton(const TCp1250Text& hint, bool visible) {
     wwwHint_ = hint;
     btWWW->setToolTip(ModuleText(hint));
     btWWW->setVisible(visible);
+    LayOutComment();
 }
 
 TCp1250Text TConfigAIPage::EmailButtonHint() const { return emailHint_; }
