@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
@@ -20,16 +21,19 @@ bool IsListKey(int key) {
 
 }  // namespace
 
-TDropDownKeys::TDropDownKeys(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+TDropDownKeys::TDropDownKeys(QObject* parent) : QObject(parent) {
+    // Elsewhere a list keeps its keys by itself (the window system hands them to it).
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        qApp->installEventFilter(this);
+}
 
 TDropDownKeys::~TDropDownKeys() { qApp->removeEventFilter(this); }
 
 bool TDropDownKeys::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     switch (event->type()) {
-        case QEvent::Close:
-            // Closed from outside (the compositor ended the popup); a list the program
-            // hides, or one the user's own key or click closed, gets no Close.
+        case QEvent::Hide:
+            // Closed by the user's own key or click in it: what comes next is the page's.
             if (IsComboList(w) && !closingInput_) sinceListClosed_.start();
             break;
         case QEvent::KeyPress:

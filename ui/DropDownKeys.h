@@ -4,16 +4,16 @@
 //
 // On Wayland the compositor may end the list's popup as the key arrives (weston does so
 // at the first key after the list opened), so that the key reaches the window under it
-// instead, where Enter would press the page's OK and Escape close the page. A key that
-// comes within a moment of a list being closed from outside (not by the user's own key
-// or click in it, nor by the program) is therefore taken as the list's own and dropped.
+// instead, where Enter would press the page's OK and Escape close the page. There, a key
+// that comes within a moment of a list closing without the user's own key or click in it
+// is taken as the list's own and dropped. (Other window systems hand the list its keys.)
 #include <QElapsedTimer>
 #include <QObject>
 
 class TDropDownKeys : public QObject {
     Q_OBJECT
 public:
-    // Watches every window of the application from now on.
+    // Watches every window of the application from now on (on Wayland).
     explicit TDropDownKeys(QObject* parent);
     ~TDropDownKeys() override;
 
@@ -24,6 +24,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QElapsedTimer sinceListClosed_;  // since a list was closed from outside
+    QElapsedTimer sinceListClosed_;  // since a list closed without the user's doing
     bool closingInput_ = false;      // the user's key or click went to a list just now
 };

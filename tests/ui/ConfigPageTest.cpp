@@ -7,9 +7,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
-#include <QLabel>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
@@ -713,7 +713,8 @@ TEST_F(ConfigPageTest, EveryCaptionFitsItsControlInEveryLanguage) {
     for (const char* language : {"English", "Polski"}) {
         SCOPED_TRACE(language);
         const std::string file = std::string("Data/") + language + ".qlg";
-        fs::copy_file(fs::path(QUORVEL_DIR) / file, dir / file, fs::copy_options::overwrite_existing);
+        fs::copy_file(fs::path(QUORVEL_DIR) / file, dir / file,
+                      fs::copy_options::overwrite_existing);
         ASSERT_TRUE(LoadLanguage(TCp1250Text::FromBytes(language), false));
         popup->ApplyTexts();
         for (QWidget* sub : page->findChildren<QWidget*>()) {
@@ -724,11 +725,10 @@ TEST_F(ConfigPageTest, EveryCaptionFitsItsControlInEveryLanguage) {
             } else if (auto* label = qobject_cast<QLabel*>(sub);
                        label && !label->text().isEmpty() && label->pixmap().isNull()) {
                 const QFontMetrics fm(label->font());
-                const QRect need =
-                    fm.boundingRect(QRect(0, 0, label->width(), 1000),
-                                    int(label->alignment()) |
-                                        (label->wordWrap() ? Qt::TextWordWrap : 0),
-                                    label->text());
+                const QRect need = fm.boundingRect(
+                    QRect(0, 0, label->width(), 1000),
+                    int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0),
+                    label->text());
                 EXPECT_LE(need.width(), label->width()) << name.toStdString();
                 // (A line may stand a pixel taller than its 13-pixel label: not cut.)
                 if (label->wordWrap())

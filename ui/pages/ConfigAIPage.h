@@ -63,5 +63,5 @@ private:
     IAIView* outer_ = nullptr;  // the view the host showed on before the dialog opened
     bool routed_ = false;
     TCp1250Text emailHint_, wwwHint_;  // as the module gave them
-    QString comment_;                   // the module's description, whole
+    QString comment_;                  // the module's description, whole
 };
