@@ -763,6 +763,35 @@ TEST_F(ConfigPageTest, MastersDescriptionIsWholeAndTheLockedBoxSaysWhy) {
     EXPECT_EQ(noteBefore, QString()) << "between games the box is free and says nothing";
 }
 
+// The control that has the keys is framed in the skin's selection colour; the frame goes
+// when its page does.
+TEST_F(ConfigPageTest, TheControlWithTheKeysIsFramedInTheSelectionColour) {
+    popup->FSelectColor = 0x2040C0;  // Windows order: red 0xC0, green 0x40, blue 0x20
+    QRect frame, field;
+    QColor ink;
+    bool goneWithPage = false;
+    Run([&] {
+        auto* net = page->Net;
+        page->flbConfigClick(csNet, false);
+        net->edLookupTimeout->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        auto* mark = popup->findChild<QWidget*>("FocusMark");
+        ASSERT_NE(mark, nullptr);
+        ASSERT_TRUE(mark->isVisible());
+        frame = mark->geometry();
+        field =
+            QRect(net->edLookupTimeout->mapTo(popup.get(), QPoint()), net->edLookupTimeout->size());
+        ink = popup->grab(QRect(frame.topLeft(), QSize(2, 2))).toImage().pixelColor(0, 0);
+        page->flbConfigClick(csSkin, false);
+        QApplication::processEvents();
+        goneWithPage = !mark->isVisible() || !net->isVisible();
+    });
+    EXPECT_TRUE(frame.contains(field)) << "frame around the field";
+    EXPECT_LE(frame.width() - field.width(), 6);
+    EXPECT_EQ(ink, QColor(0xC0, 0x40, 0x20));
+    EXPECT_TRUE(goneWithPage);
+}
+
 // ---- skins -------------------------------------------------------------------------
 
 TEST_F(ConfigPageTest, SkinListLeavesOutBadFilesAndSelectsTheSkinInUse) {
