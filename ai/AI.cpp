@@ -163,19 +163,8 @@ void TAIUnit::UnloadModule() {
     evaluateMovesProc_ = nullptr;
 }
 
-TFieldsPos TAIUnit::CollectCandidates(TSide color) const {
-    TFieldsPos list;
-    for (const TSquare& sq : kAllSquares) {
-        if (game_.FPosition.IsLegal(sq, color)) {
-            list.Points.push_back(sq);
-            ++list.Count;
-        }
-    }
-    return list;
-}
-
 bool TAIUnit::Legal(TSide color, uint8_t square) const {
-    return square < 64 && game_.FPosition.IsLegal(TSquare::FromRowMajor(square), color);
+    return square < 64 && game_.Position().IsLegal(TSquare::FromRowMajor(square), color);
 }
 
 uint8_t TAIUnit::CurrentLevel() const {
@@ -186,7 +175,7 @@ uint8_t TAIUnit::CurrentLevel() const {
 TModuleBoard TAIUnit::BoardFor(TSide color) const {
     TModuleBoard board;
     for (const TSquare& sq : kAllSquares) {
-        const TSide c = game_.FPosition.FBoard[sq];
+        const TSide c = game_.Position().FBoard[sq];
         board[size_t(sq.RowMajor())] = c == kNone ? 0 : (c == color ? 1 : 2);
     }
     return board;
@@ -200,7 +189,7 @@ void TAIUnit::QueueCall(TSide color, uint8_t level, std::function<void(TReply)> 
     };
     auto call = std::make_shared<TMoveCall>();
     call->board = BoardFor(color);
-    module_->Call([proc = makeMoveProc_, call, turn = game_.FPosition.FTurn,
+    module_->Call([proc = makeMoveProc_, call, turn = game_.Position().FTurn,
                    level] { call->square = proc(call->board.data(), turn, level); },
                   answerLimit_,
                   [call, reply = std::move(reply)](TCallStatus status) {
@@ -233,9 +222,9 @@ std::optional<TSquare> TAIUnit::Conclude(TSide color, TReply reply) {
     // A fault, no answer in time, a module out of service, or a square that is no move:
     // the module failed. A module that faulted or hung is not called again in this run.
     if (!reply.ok || !Legal(color, reply.square)) {
-        // The game is over before the message opens: whatever runs while it is shown
-        // sees an ended game.
-        game_.FGameEnded = true;
+        // The host reports the failure and the game ends before the message opens:
+        // whatever runs while it is shown sees an ended game.
+        game_.Abort(TAbortReason::ModuleFailed);
         view_.ShowWarning(MessageM3());
         return std::nullopt;
     }
@@ -243,12 +232,9 @@ std::optional<TSquare> TAIUnit::Conclude(TSide color, TReply reply) {
 }
 
 std::optional<TSquare> TAIUnit::ComputerMove(TSide color) {
-    // 1. A side without a legal square ends the game; the module is not asked.
-    if (CollectCandidates(color).Count == 0) {
-        game_.FGameEnded = true;
-        return std::nullopt;
-    }
-    // 2-4. The module's answer for the player's level, with the busy cursor meanwhile.
+    // A side without a legal square has nothing to ask the module for.
+    if (!game_.Position().SideHasMove(color)) return std::nullopt;
+    // The module's answer for the player's level, with the busy cursor meanwhile.
     view_.SetBusyCursor();
     const TReply reply = CallAndWait(color, CurrentLevel());
     view_.SetNormalCursor();
@@ -257,8 +243,7 @@ std::optional<TSquare> TAIUnit::ComputerMove(TSide color) {
 
 void TAIUnit::RequestMove(TSide color, TMoveAnswer done) {
     CancelMove();
-    if (CollectCandidates(color).Count == 0) {
-        game_.FGameEnded = true;
+    if (!game_.Position().SideHasMove(color)) {
         done(std::nullopt);
         return;
     }
@@ -281,7 +266,7 @@ void TAIUnit::CancelMove() {
 }
 
 std::optional<TSquare> TAIUnit::SuggestMove(TSide color, uint8_t level) {
-    if (module_ == nullptr || CollectCandidates(color).Count == 0) return std::nullopt;
+    if (module_ == nullptr || !game_.Position().SideHasMove(color)) return std::nullopt;
     view_.SetBusyCursor();
     const TReply reply = CallAndWait(color, level);
     view_.SetNormalCursor();
@@ -291,7 +276,7 @@ std::optional<TSquare> TAIUnit::SuggestMove(TSide color, uint8_t level) {
 
 void TAIUnit::RequestSuggestion(TSide color, uint8_t level, TMoveAnswer done) {
     CancelSuggestion();
-    if (module_ == nullptr || CollectCandidates(color).Count == 0) {
+    if (module_ == nullptr || !game_.Position().SideHasMove(color)) {
         done(std::nullopt);
         return;
     }
@@ -325,7 +310,7 @@ void TAIUnit::Finish(uint64_t id, TReply reply) {
 std::optional<TValuesOutcome> TAIUnit::ValuesNotAsked(TSide color) const {
     if (module_ == nullptr) return TValuesOutcome::NoModule;
     if (evaluateMovesProc_ == nullptr) return TValuesOutcome::Unsupported;
-    if (CollectCandidates(color).Count == 0) return TValuesOutcome::NoMove;
+    if (!game_.Position().SideHasMove(color)) return TValuesOutcome::NoMove;
     return std::nullopt;
 }
 
@@ -340,7 +325,7 @@ void TAIUnit::QueueValuesCall(TSide color, uint8_t level, std::function<void(TVa
     call->board = BoardFor(color);
     for (int k = 0; k < 64; ++k) call->legal[size_t(k)] = Legal(color, uint8_t(k));
     module_->Call(
-        [proc = evaluateMovesProc_, call, turn = game_.FPosition.FTurn, level] {
+        [proc = evaluateMovesProc_, call, turn = game_.Position().FTurn, level] {
             call->result = proc(call->board.data(), turn, level, call->answer.Values.data(),
                                 call->answer.Flags.data());
         },

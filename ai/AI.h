@@ -61,12 +61,6 @@ public:
     virtual void OpenDocument(const std::string& utf8Address) = 0;
 };
 
-// The squares where a side may play, in row-major order of the board.
-struct TFieldsPos {
-    std::vector<TSquare> Points;
-    uint8_t Count = 0;
-};
-
 // Receives the move values asked for with RequestMoveValues.
 using TValuesAnswer = std::function<void(const TValuesReply& reply)>;
 
@@ -117,7 +111,6 @@ public:
     void RequestSuggestion(TSide color, uint8_t level, TMoveAnswer done);
     void CancelSuggestion();
     std::optional<TSquare> SuggestMove(TSide color, uint8_t level);
-    TFieldsPos CollectCandidates(TSide color) const;
 
     // True when the loaded module exports EvaluateMoves, so that it can analyse.
     bool CanEvaluateMoves() const { return evaluateMovesProc_ != nullptr; }

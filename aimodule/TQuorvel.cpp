@@ -203,15 +203,15 @@ void TQuorvel::SetLevel(uint8_t level) {
     switch (level) {
         case 0:
             Grade = 0;
-            MaxDepth = 2;
+            MaxDepth = kLevelDepth[0];
             break;
         case 1:
             Grade = 2;
-            MaxDepth = 6;
+            MaxDepth = kLevelDepth[1];
             break;
         case 2:
             Grade = 3;
-            MaxDepth = 6;
+            MaxDepth = kLevelDepth[2];
             break;
         default:
             // Another level repeats the previous call's Grade and MaxDepth. The very first
@@ -219,7 +219,7 @@ void TQuorvel::SetLevel(uint8_t level) {
             // search needs at least 2): it plays as level 0 does.
             if (MaxDepth < 2) {
                 Grade = 0;
-                MaxDepth = 2;
+                MaxDepth = kLevelDepth[0];
             }
             break;
     }

@@ -23,6 +23,9 @@ public:
     static constexpr int kOrderLength = 60;  // squares that can ever be empty
     static constexpr int kBorder = 3;
     static constexpr int32_t kWin = 32000;  // |value| <= kWin + 64
+    // Plies searched at each level (0..2): the figures the help states as "moves ahead"
+    // (filled in from here when the program is built).
+    static constexpr int kLevelDepth[3] = {2, 6, 6};
 
     using TEngineBoard = uint8_t[kCells];
 

@@ -26,65 +26,68 @@ void TGame::RemoveListener(IGameListener* l) { listeners_.Remove(l); }
 
 void TGame::NewBoard() {
     CancelComputerMove();
-    FPosition.NewBoard(settings_->FStartupType);
-    FGameEnded = false;
+    position_.NewBoard(settings_->FStartupType);
+    ended_ = false;
+    abortReason_.reset();
     listeners_.Notify([&](IGameListener& l) { l.BoardStarted(); });
 }
 
 void TGame::ResetGame() {
     CancelComputerMove();
-    FPosition.Clear(settings_->FStartupType);
-    FGameEnded = false;
+    position_.Clear(settings_->FStartupType);
+    ended_ = false;
+    abortReason_.reset();
     listeners_.Notify([&](IGameListener& l) { l.BoardCleared(); });
 }
 
-void TGame::CountDiscs() {
-    const TDiscCounts c = FPosition.Counts();
-    FBlack.DiskCount = c.Black;
-    FWhite.DiskCount = c.White;
-}
-
-bool TGame::ApplyMove(TSquare sq, TSide side) {
-    // 1. Only a square that turns something over is a move.
-    if (!FPosition.IsLegal(sq, side)) return false;
-    // 2-4. Record the move, turn the bracketed discs and place the new one.
-    const TFlips flips = FPosition.PlaceDisc(sq, side);
+TMoveResult TGame::ApplyMove(TSquare sq, TSide side) {
+    // Only a square that turns something over is a move, and none once the game is over.
+    if (ended_ || !position_.IsLegal(sq, side)) return TMoveResult::Illegal;
+    // The move is recorded, the bracketed discs turn and the new disc is placed.
+    const TFlips flips = position_.PlaceDisc(sq, side);
     listeners_.Notify([&](IGameListener& l) { l.MovePlayed(sq, side, flips); });
-    // 7, 8. Hand the turn on; a side without a move passes silently.
+    // The turn is handed on; a side without a move passes silently, and when the other
+    // side has none either the game is over before anyone hears that the move is done.
     NextPlayer();
-    bool over = false;
-    if (!FPosition.SideHasMove(FPosition.FSideToMove)) {
+    if (!position_.SideHasMove(position_.FSideToMove)) {
         NextPlayer();
-        if (!FPosition.SideHasMove(FPosition.FSideToMove)) over = true;
+        if (!position_.SideHasMove(position_.FSideToMove)) ended_ = true;
     }
     listeners_.Notify([&](IGameListener& l) { l.MoveDone(sq, side); });
-    return over;
+    return ended_ ? TMoveResult::GameOver : TMoveResult::Continues;
 }
 
 void TGame::NextPlayer() {
-    FPosition.NextSide();
-    listeners_.Notify([&](IGameListener& l) { l.TurnChanged(FPosition.FSideToMove); });
+    position_.NextSide();
+    listeners_.Notify([&](IGameListener& l) { l.TurnChanged(position_.FSideToMove); });
     // The computer answers at once during the first turn (nested in this call).
-    if (FPosition.FTurn == 1 && CurrentPlayer()->Kind == kComputer) PlayComputerMove();
+    if (position_.FTurn == 1 && CurrentPlayer()->Kind == kComputer) PlayComputerMove();
 }
 
 void TGame::SetTurn(TSide side) {
-    FPosition.FSideToMove = side == kBlack ? kWhite : kBlack;
+    position_.FSideToMove = side == kBlack ? kWhite : kBlack;
     NextPlayer();
 }
 
 void TGame::SetPosition(const TPosition& pos) {
-    FPosition = pos;
-    FGameEnded = pos.GameOver();
-    CountDiscs();
+    position_ = pos;
+    ended_ = pos.GameOver();
+    abortReason_.reset();
     listeners_.Notify([&](IGameListener& l) { l.PositionSet(); });
 }
 
+void TGame::Abort(TAbortReason reason) {
+    CancelComputerMove();
+    if (ended_) return;
+    ended_ = true;
+    abortReason_ = reason;
+}
+
 TSide TGame::GameResult() {
-    CountDiscs();
+    const TDiscCounts counts = Counts();
     TSide winner = kNone;
-    if (FBlack.DiskCount > FWhite.DiskCount) winner = kBlack;
-    else if (FWhite.DiskCount > FBlack.DiskCount) winner = kWhite;
+    if (counts.Black > counts.White) winner = kBlack;
+    else if (counts.White > counts.Black) winner = kWhite;
     if (window_) {
         window_->StopGameClock();
         FGameTime = static_cast<int32_t>(window_->TickCount() - window_->GameClockStartTick());
@@ -114,13 +117,14 @@ bool TGame::IsSentToPeer(TSide side) const {
 }
 
 void TGame::PlayComputerMove() {
-    // 1. Only a computer player moves here, and only while the game goes on: once the
-    //    module has failed (FGameEnded set), the game is closed at the end of the running
-    //    animation without asking the module again.
+    // Only a computer player moves here, and only while the game goes on: once the module
+    // has failed (the game aborted), the game is closed at the end of the running
+    // animation without asking the module again.
     const TPlayer* current = CurrentPlayer();
     if (current == nullptr || current->Kind != kComputer || computer_ == nullptr) return;
-    if (FGameEnded || computerThinking_) return;
-    // 2-4. The host sets FGameEnded itself when it has no square.
+    if (ended_ || computerThinking_) return;
+    // The side to move always has a square here: a move or a position that leaves neither
+    // side one has ended the game.
     computerThinking_ = true;
     const TSide side = current->Side;
     computer_->RequestMove(side,
@@ -129,7 +133,9 @@ void TGame::PlayComputerMove() {
 
 void TGame::ComputerAnswered(TSide side, std::optional<TSquare> square) {
     computerThinking_ = false;
-    if (square) ApplyMove(*square, side);
+    // A player without a square has failed; the host tells the person why.
+    if (!square || ApplyMove(*square, side) == TMoveResult::Illegal)
+        Abort(TAbortReason::ModuleFailed);
     if (computerListener_) computerListener_->ComputerAnswered();
 }
 

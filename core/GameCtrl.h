@@ -21,8 +21,20 @@ struct TPlayer {
     TSide Side = kNone;  // set when a game starts
     TPlayerKind Kind = kLocal;
     uint8_t Level = 0;      // 0..2, shown as levels 1..3
-    uint8_t DiskCount = 0;  // refreshed by CountDiscs
     TShortString<20> Name;  // Windows-1250
+};
+
+// What playing a square did: nothing (not a legal move of that side), or the move was
+// played and the game goes on, or it was played and neither side can move any more.
+enum class TMoveResult : uint8_t { Illegal, Continues, GameOver };
+
+// Why a game ended before the rules ended it. The game stops where it stands; the result
+// page opens only for a game the rules ended or the computer's failure ended.
+enum class TAbortReason : uint8_t {
+    ModuleFailed,    // the AI module faulted, gave no answer in time or an illegal square
+    PeerLeft,        // the remote player closed the connection
+    ConnectionLost,  // the connection broke without a goodbye
+    UserLeft,        // the person at this computer left the game (Menu, Esc)
 };
 
 // Days since 1899-12-30 with the time of day as the fraction, local time.
@@ -52,20 +64,34 @@ public:
     void AddListener(IGameListener* l);
     void RemoveListener(IGameListener* l);
 
-    // ---- fields, in declaration order -------------------------------------------
-    TPosition FPosition;    // board, move order, counters, side to move
+    // ---- the players and the game's record ----------------------------------------
+    // The players' kinds, names and levels are chosen outside (the new-game page, the
+    // command line, the peer's proposal); what they play is the game's.
     int32_t FGameTime = 0;  // ms
     TShortString<20> FAnnouncedName;
-    bool FGameEnded = false;
     TPlayer FBlack;
     TPlayer FWhite;
     bool FSoundAvailable = false;
     double FGameStart = 0.0;
 
+    // ---- the game's state, changed only by the operations below ---------------------
+    // Board, move order, counters and the side to move.
+    const TPosition& Position() const { return position_; }
+    // Neither side can move, or the game was aborted: no move is played any more.
+    bool GameEnded() const { return ended_; }
+    // Why the game was aborted; nothing while it goes on or when the rules ended it.
+    std::optional<TAbortReason> AbortReason() const { return abortReason_; }
+    // The discs of each colour on the board.
+    TDiscCounts Counts() const { return position_.Counts(); }
+    uint8_t DiscCount(TSide side) const {
+        const TDiscCounts c = Counts();
+        return side == kBlack ? c.Black : side == kWhite ? c.White : uint8_t{0};
+    }
+
     // ---- operations -------------------------------------------------------------
     // The player whose turn it is (the side to move of the position), or none.
-    TPlayer* CurrentPlayer() { return PlayerOf(FPosition.FSideToMove); }
-    const TPlayer* CurrentPlayer() const { return PlayerOf(FPosition.FSideToMove); }
+    TPlayer* CurrentPlayer() { return PlayerOf(position_.FSideToMove); }
+    const TPlayer* CurrentPlayer() const { return PlayerOf(position_.FSideToMove); }
     TPlayer* PlayerOf(TSide side) {
         return side == kBlack ? &FBlack : side == kWhite ? &FWhite : nullptr;
     }
@@ -73,18 +99,23 @@ public:
         return side == kBlack ? &FBlack : side == kWhite ? &FWhite : nullptr;
     }
 
+    // Sets up the board of a new game (the start variant of the settings, reported as
+    // BoardStarted); nobody is to move until SetTurn.
     void NewBoard();
+    // Empties the board for the menu (reported as BoardCleared).
     void ResetGame();
-    void CountDiscs();
-    // Plays the move when it is legal, reporting it (MovePlayed, TurnChanged, MoveDone);
-    // true when afterwards neither side can move. An illegal square changes and reports
-    // nothing.
-    bool ApplyMove(TSquare sq, TSide side);
+    // Plays the move of `side` when it is legal, reporting it (MovePlayed, TurnChanged,
+    // MoveDone), and ends the game when afterwards neither side can move. An illegal
+    // square, or any square once the game has ended, changes and reports nothing.
+    TMoveResult ApplyMove(TSquare sq, TSide side);
     void NextPlayer();
     void SetTurn(TSide side);
-    // Sets the game to `pos` at rest (reported as PositionSet): FGameEnded := neither side
-    // can move; the disc counts follow. Players and settings are left alone.
+    // Sets the game to `pos` at rest (reported as PositionSet): it has ended when neither
+    // side can move there. Players and settings are left alone.
     void SetPosition(const TPosition& pos);
+    // Ends the game where it stands for `reason`; an awaited computer answer is dropped.
+    // A game that has already ended keeps its first end.
+    void Abort(TAbortReason reason);
     // The winner, none for a draw; stops the game clock and sets FGameTime.
     TSide GameResult();
     bool IsNetworkGame() const;
@@ -95,8 +126,9 @@ public:
     bool IsSentToPeer(TSide side) const;
 
     // Asks the computer player for its square (turn control): the square is played when
-    // the answer comes, at once or later, and then the listener hears of it. Does nothing
-    // once FGameEnded is set, or while an answer is awaited.
+    // the answer comes, at once or later, and then the listener hears of it; a player
+    // that has no answer aborts the game (ModuleFailed). Does nothing once the game has
+    // ended, or while an answer is awaited.
     void PlayComputerMove();
     // True while the computer player's answer is awaited.
     bool ComputerThinking() const { return computerThinking_; }
@@ -106,6 +138,9 @@ public:
 private:
     void ComputerAnswered(TSide side, std::optional<TSquare> square);
 
+    TPosition position_;
+    bool ended_ = false;
+    std::optional<TAbortReason> abortReason_;
     TListenerList<IGameListener> listeners_;
     IGameWindow* window_ = nullptr;
     IComputerPlayer* computer_ = nullptr;

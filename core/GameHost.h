@@ -42,8 +42,8 @@ public:
     virtual void PlayDiskSound(int column) = 0;
 };
 
-// The computer player's answer: a legal square, or nothing (then the player has set
-// FGameEnded itself: the side had no square, or the player failed).
+// The computer player's answer: a legal square, or nothing when the player failed (the
+// game then aborts; the player tells the person why).
 using TMoveAnswer = std::function<void(std::optional<TSquare>)>;
 
 // The computer player: the AI host.

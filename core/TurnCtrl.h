@@ -3,26 +3,37 @@
 // flip animation, starting and leaving a game. Driven by events; there is no game loop,
 // and no step here runs the event loop itself (nothing is handled in the middle of one).
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "GameCtrl.h"
 #include "GameHost.h"
 
-// The main window's side of the turn flow (pages, cursor, gauge, modal result page).
-class ITurnHost {
+// How a game ended, as the result page shows it.
+struct TGameOutcome {
+    TSide Winner = kNone;  // none for a draw
+    TDiscCounts Counts;
+    std::optional<TAbortReason> Aborted;  // the computer's failure ended it early
+};
+
+// What the turn control tells about the course of a game; the window subscribes and
+// decides what each report shows (pages, gauge, cursor, sounds, the result page).
+class ITurnListener {
 public:
-    virtual ~ITurnHost() = default;
-    // 0 menu page, 1 game page (page 1 starts the game clock and stores its start tick).
-    virtual void ChangeMPage(int page) = 0;
-    virtual void SetGauge(int percent) = 0;
-    virtual void PlayClickSound() = 0;
-    virtual void SetNormalCursor() = 0;
-    // The result page, modal; the winner is none for a draw.
-    virtual void ShowGameOver(TSide winner) = 0;
-    virtual void ShowHelpDocument(const std::string& name) = 0;
-    virtual void FlashTaskbar() = 0;
-    // The board's mouse-move handling with position (-1, -1).
-    virtual void ClearHoverSquare() = 0;
+    virtual ~ITurnListener() = default;
+    // A game begins: the board is set up, black is about to get the turn. The game clock
+    // starts here (the window's clock, read back through IGameWindow).
+    virtual void GameStarted() = 0;
+    // The first game of the first run from the new-game page is on the board, black to
+    // move: the rules are worth reading now.
+    virtual void RulesWanted() = 0;
+    // The game ended and its last move has been drawn.
+    virtual void GameOver(const TGameOutcome& outcome) = 0;
+    // The person left the game (or its connection closed): the board is empty, nobody is
+    // to move, the module is released.
+    virtual void GameLeft() = 0;
+    // The peer's move was played.
+    virtual void PeerMoved() = 0;
 };
 
 // The network session's side of a game: leaving it closes the connection. (Moves reach
@@ -33,17 +44,21 @@ public:
     virtual void CloseConnection() = 0;
 };
 
-// What the new-game page hands over: per side (index 0 white, 1 black) the kind box's
-// item index, the name box's text (Windows-1250) and the level box's index.
+// What the new-game page hands over: per side (index 0 white, 1 black) the kind of player,
+// the name (Windows-1250; a remote side's name comes from the peer) and the level (0..2).
 struct TNewGameChoice {
-    int KindIndex[2] = {0, 0};
+    static constexpr int kWhite = 0, kBlack = 1;
+    TPlayerKind Kind[2] = {kLocal, kLocal};
     TCp1250Text Name[2];
-    int LevelIndex[2] = {0, 0};
+    uint8_t Level[2] = {0, 0};
+
+    // The players of `game` as the page shows them.
+    static TNewGameChoice Of(const TGame& game);
 };
 
 class TTurnControl : public IAnimationListener, public IComputerListener {
 public:
-    TTurnControl(TGame& game, IGameWindow* window, IGameDisplay* display, ITurnHost* host,
+    TTurnControl(TGame& game, IGameWindow* window, IGameDisplay* display, ITurnListener* host,
                  IComputerPlayer* computer, INetLink* net)
         : game_(game),
           window_(window),
@@ -59,13 +74,16 @@ public:
 
     void SetNetLink(INetLink* net) { net_ = net; }
 
-    // A mouse press on the board at pixel (x, y) of the 344 x 344 board.
-    void LocalMove(int x, int y, bool leftButton);
-    // A move packet from the peer.
-    void RemoteMove(int col, int row);
-    // Steps 1-4 of the end of a flip animation: stop the timer, hover disc, the result
-    // page when the game is over, else the computer's move when it is the computer's
-    // turn. The caller draws the board.
+    // The person at this computer plays `square` (a click or the keyboard). Ignored during
+    // an animation and unless a local person is to move; an illegal square changes nothing.
+    void LocalMove(TSquare square);
+    // A move packet from the peer: played when it is the remote side's turn and legal. A
+    // square that is no move changes nothing: a stray packet after the peer's last move
+    // must not reopen a finished game.
+    void RemoteMove(TSquare square);
+    // The end of a flip animation: the timer stops and the hover disc follows the turn;
+    // then the result when the game is over, else the computer's move when it is the
+    // computer's turn. The caller draws the board.
     void AnimationEnded() override;
     // The computer's answer has been dealt with: the result page when it ended the game
     // (a move that ends it opens the page at the end of its animation).
@@ -75,19 +93,23 @@ public:
     bool StartFromNewGame(const TNewGameChoice& choice);
     // Joining: the local side's name comes from its name box (Windows-1250).
     void StartJoined(const TCp1250Text& whiteName, const TCp1250Text& blackName);
-    // Hosting from the command line, once the peer has joined; kinds and names set.
+    // Hosting, once the peer has joined; kinds and names set.
     void StartHosted();
     // The Menu button, also used when the connection closes. A computer's answer still
     // awaited is dropped.
     void LeaveGame();
 
 private:
-    void BeginGame();
+    enum class TStartFrom : uint8_t { NewGamePage, Joined, Hosted };
+    // Every start: the sides, the board of the start variant, the clock, black to move,
+    // the board and the status drawn, then GameStarted.
+    void BeginGame(TStartFrom from);
+    void EndGame();
 
     TGame& game_;
     IGameWindow* window_;
     IGameDisplay* display_;
-    ITurnHost* host_;
+    ITurnListener* host_;
     IComputerPlayer* computer_;
     INetLink* net_;
     bool awaitingReply_ = false;  // the computer's reply after an animation is awaited

@@ -18,7 +18,7 @@ std::optional<TUndoStep> FindUndoStep(const TGame& game) {
     step.Position = replay.At(step.Keep);
     step.LastMove = replay.LastMoveAt(step.Keep);
     // The game's own move order, less the moves taken back (its start marks stay).
-    step.Position.FMoveOrder = game.FPosition.FMoveOrder;
+    step.Position.FMoveOrder = game.Position().FMoveOrder;
     for (uint8_t& v : step.Position.FMoveOrder)
         if (v > step.Keep && v <= 60) v = 0;
     return step;

@@ -51,7 +51,7 @@ int GaugePercent(int part, int total) {
     return static_cast<int>(q);
 }
 
-TDisplay::TDisplay(TGame& game) : game_(game) {}
+TDisplay::TDisplay(TGame& game) : game_(&game) {}
 
 TDisplay::~TDisplay() = default;
 
@@ -62,7 +62,7 @@ std::string TDisplay::DiskSetPictureName(TSide side, int set) {
 }
 
 std::string TDisplay::DiskPictureName(TSide side) const {
-    return DiskSetPictureName(side, game_.Settings().FDiskIndex);
+    return DiskSetPictureName(side, game_->Settings().FDiskIndex);
 }
 
 int TDisplay::BackgroundCount() const { return FBackgrounds.Width() / kTile; }
@@ -70,7 +70,7 @@ int TDisplay::BackgroundCount() const { return FBackgrounds.Width() / kTile; }
 int TDisplay::LastFrameIndex() const { return FWhiteDisks.Width() / kTile - 1; }
 
 int TDisplay::SquareTileIndex() const {
-    const int index = game_.Settings().FBackgroundIndex;
+    const int index = game_->Settings().FBackgroundIndex;
     return index < BackgroundCount() ? index : 0;
 }
 
@@ -125,7 +125,7 @@ void TDisplay::BuildCustomBackground() {
     const int last = BackgroundCount() - 1;
     if (last < 0) return;
     // 1. The custom colour, and the reference pixel inside tile 0.
-    const THSL custom = RGBToHSL(game_.Settings().FBackgroundColor);
+    const THSL custom = RGBToHSL(game_->Settings().FBackgroundColor);
     const double refL = RGBToHSL(FBackgrounds.Pixel(1, 1)).L;
     // 2. Tile 0 in the custom hue and saturation, its lightness shifted.
     for (int y = 0; y < kTile; ++y) {
@@ -217,7 +217,7 @@ void TDisplay::DrawBoard() {
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
             const TSquare here{c, r};
-            const TSide color = game_.FPosition.FBoard[here];
+            const TSide color = game_->Position().FBoard[here];
             const TDiscFlip& flip = flips_[here];
             const int x = c * kTile, y = r * kTile;
             bool ok;
@@ -231,7 +231,7 @@ void TDisplay::DrawBoard() {
                     ok = CopyTile(FEmptyTiles,
                                   here == FHoverPos || here == FHintPos ? SideByte(FHoverDisk) : 0,
                                   buffer, x, y);
-                if (ok && game_.Settings().FShowMarks && here == FLastMovePos && color != kNone)
+                if (ok && game_->Settings().FShowMarks && here == FLastMovePos && color != kNone)
                     ok = CopyTile(FMarkedTiles, color == kBlack ? 0 : 1, buffer, x, y);
             }
             if (!ok) return;
@@ -246,7 +246,7 @@ void TDisplay::AnimationTick() {
     // 1. Frames per tick.
     const int last = LastFrameIndex();
     int step;
-    switch (game_.Settings().FAnimationSpeed) {
+    switch (game_->Settings().FAnimationSpeed) {
         case 0:
             step = std::max(last + 1, 1);
             break;  // at least 1, so delays run out
@@ -322,16 +322,14 @@ void TDisplay::MoveDone(TSquare, TSide) {
 
 void TDisplay::UpdateHoverDisk() {
     FHoverDisk = kNone;
-    const TPlayer* p = game_.CurrentPlayer();
+    const TPlayer* p = game_->CurrentPlayer();
     if (p != nullptr && p->Kind == kLocal) FHoverDisk = p->Side;
 }
 
 void TDisplay::UpdateStatus() {
-    // Fresh disc counts.
-    game_.CountDiscs();
-    // 2-3. Names and kind icons.
-    for (const TPlayer* p : {&game_.FBlack, &game_.FWhite}) {
-        const TSide side = p == &game_.FBlack ? kBlack : kWhite;
+    // The players' names and kind icons.
+    for (const TPlayer* p : {&game_->FBlack, &game_->FWhite}) {
+        const TSide side = p == &game_->FBlack ? kBlack : kWhite;
         TCp1250Text name;
         if (p->Kind == kComputer) name = LanguageText("PLAYERCOMP");
         else if (p->Kind == kRemote) name = "@" + p->Name.Text();
@@ -342,19 +340,20 @@ void TDisplay::UpdateStatus() {
         }
     }
     // Points, gauge and active-player marker from the counts.
-    const int black = game_.FBlack.DiskCount, white = game_.FWhite.DiskCount;
+    const TDiscCounts counts = game_->Counts();
+    const int black = counts.Black, white = counts.White;
     if (black == 0 && white == 0) return;
     if (FBoardControl == nullptr) return;
-    // 5. Gauge, halves to even.
+    // The gauge shows black's share of the discs, halves to even.
     FBoardControl->SetGauge(GaugePercent(black, black + white));
-    // 6. Active-player marker.
-    if (const TPlayer* p = game_.CurrentPlayer()) {
+    // The marker stands under the player to move.
+    if (const TPlayer* p = game_->CurrentPlayer()) {
         if (p->Side == kBlack) FBoardControl->SetActivePlayerLeft(400);
         else if (p->Side == kWhite) FBoardControl->SetActivePlayerLeft(477);
     }
-    // 7-8. Points and move number.
+    // The points of each side and the number of the move to come.
     FBoardControl->SetPoints(kBlack, FormatText("%.2d", {black}));
     FBoardControl->SetPoints(kWhite, FormatText("%.2d", {white}));
     FBoardControl->SetGameTurn(
-        FormatText("%s: %d", {LanguageText("MOVE"), game_.FPosition.FMoveCount + 1}));
+        FormatText("%s: %d", {LanguageText("MOVE"), game_->Position().FMoveCount + 1}));
 }

@@ -41,6 +41,11 @@ public:
     TDisplay(const TDisplay&) = delete;
     TDisplay& operator=(const TDisplay&) = delete;
 
+    // The game whose board and status are drawn: the running game, or a replay's own game
+    // while it is shown. Its reports reach the renderer through its listener list.
+    void Show(TGame& game) { game_ = &game; }
+    const TGame& Shown() const { return *game_; }
+
     // Collaborators; each may be absent (then what it would do is skipped).
     void SetWindow(IGameWindow* window) { window_ = window; }  // timer, disc sound
     // Told when the animation ends (the turn control).
@@ -115,7 +120,7 @@ private:
     // The tile FBackgroundIndex shows; tile 0 when the index lies beyond the strip.
     int SquareTileIndex() const;
 
-    TGame& game_;
+    TGame* game_;
     IGameWindow* window_ = nullptr;
     IAnimationListener* animationListener_ = nullptr;
     TG32ImageList graphics_;

@@ -59,7 +59,7 @@ public:
     }
 };
 
-bool SameBoard(const TGame& a, const TBoard& b) { return a.FPosition.FBoard == b; }
+bool SameBoard(const TGame& a, const TBoard& b) { return a.Position().FBoard == b; }
 
 }  // namespace
 
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         reader.Append(data + at, std::min(readSize, size - at));
         while (auto p = reader.Next()) {
             (void)ReadSessionPacket(*p);
-            const TBoard board = game.FPosition.FBoard;
+            const TBoard board = game.Position().FBoard;
             const TPlayer* mover = game.CurrentPlayer();
             const bool remoteToMove = mover && mover->Kind == kRemote;
             const bool playing = control.State() == TNetState::Playing;
@@ -122,10 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (control.State() == TNetState::Playing && game.CurrentPlayer() &&
                 game.CurrentPlayer()->Kind == kLocal) {
                 const std::vector<TSquare> legal =
-                    game.FPosition.LegalMoves(game.CurrentPlayer()->Side);
-                if (!legal.empty())
-                    turn.LocalMove(legal.front().Col * kSquareSize, legal.front().Row * kSquareSize,
-                                   true);
+                    game.Position().LegalMoves(game.CurrentPlayer()->Side);
+                if (!legal.empty()) turn.LocalMove(legal.front());
             }
         }
     }

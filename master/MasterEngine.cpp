@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "MasterLevels.h"
+
 namespace master::inline MASTER_ISA {
 
 namespace {
@@ -16,10 +18,12 @@ struct TLevelSettings {
     int SlipPercent;        // level 0: in about this share of positions, any legal move
 };
 
-constexpr TLevelSettings kLevels[3] = {
-    {1, 20000, 6, 6, 1000000, 4 * kDisc, 40},
-    {60, 600000, 16, 18, 5000000, 0, 0},
-    {60, 3200000, 22, 22, 32000000, 0, 0},
+// The empty squares from which each level plays exactly are the figures the help states
+// (MasterLevels.h).
+constexpr TLevelSettings kLevels[kLevelCount] = {
+    {1, 20000, kExactEmpties[0], kTryExactEmpties[0], 1000000, 4 * kDisc, 40},
+    {60, 600000, kExactEmpties[1], kTryExactEmpties[1], 5000000, 0, 0},
+    {60, 3200000, kExactEmpties[2], kTryExactEmpties[2], 32000000, 0, 0},
 };
 
 constexpr auto kSafetyCap = std::chrono::milliseconds(1600);
@@ -31,11 +35,11 @@ struct TAnalysisSettings {
     int TryExactEmpties;    // exact values from this many empties, within:
     uint64_t EndgameNodes;  // the budget of the exact values
 };
-constexpr int kAnalysisExactEmpties = 14;  // exact at every level, with no budget
-constexpr TAnalysisSettings kAnalysis[3] = {
-    {10, 500000, 18, 4000000},
-    {14, 1500000, 20, 15000000},
-    {20, 4000000, 24, 40000000},
+// kAnalysisExactEmpties (MasterLevels.h): exact at every level, with no budget.
+constexpr TAnalysisSettings kAnalysis[kLevelCount] = {
+    {10, 500000, kAnalysisTryExactEmpties[0], 4000000},
+    {14, 1500000, kAnalysisTryExactEmpties[1], 15000000},
+    {20, 4000000, kAnalysisTryExactEmpties[2], 40000000},
 };
 constexpr auto kAnalysisCap = std::chrono::milliseconds(10000);
 

@@ -11,6 +11,8 @@
 //   2  about 1 s a move in the midgame (3.2 million positions); exact from 22 empty
 //      squares, within a budget of 32 million positions (the solver's FFO endgame test
 //      positions of 22 empties need well under that).
+// The empty squares from which a level plays exactly, here and below, are the figures
+// of MasterLevels.h, which the help states too.
 // Every search runs on a budget of positions, so the choice depends on the board and
 // the level only; the module's own clock (std::chrono::steady_clock) ends a search
 // after 1.6 s in any case, which a machine of the intended kind reaches only when other

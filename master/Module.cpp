@@ -1,7 +1,10 @@
 // The master AI module master.qai: the exports of the AI module interface (MakeMove,
 // GetModuleInfo and the optional EvaluateMoves) over one engine, made when the module
 // first plays or analyses, in the build that suits the processor.
+#include <string>
+
 #include "CountedText.h"
+#include "MasterLevels.h"
 #include "ModuleEngine.h"
 #include "QuorvelAI.h"
 
@@ -57,10 +60,14 @@ QUORVEL_AI_EXPORT uint8_t EvaluateMoves(const uint8_t* Board, uint8_t Turn, uint
 QUORVEL_AI_EXPORT void GetModuleInfo(TAIModuleInfo* Info) {
     // All texts are ASCII, hence the same bytes in Windows-1250.
     PutCountedText(Info->Name, "Quorvel Master");
-    PutCountedText(Info->Comment,
-                   "Quorvel Master AI Module: a bitboard search that looks deep into the "
-                   "midgame and plays the endgame perfectly (exact from 22 empty squares at "
-                   "level 3, from 16 at level 2).");
+    // The levels' exact endgames as MasterLevels.h gives them (levels as the player
+    // counts them).
+    const std::string comment =
+        "Quorvel Master AI Module: a bitboard search that looks deep into the midgame and "
+        "plays the endgame perfectly (exact from " +
+        std::to_string(master::kExactEmpties[2]) + " empty squares at level 3, from " +
+        std::to_string(master::kExactEmpties[1]) + " at level 2).";
+    PutCountedText(Info->Comment, comment);
     PutCountedText(Info->Copyrights, "Copyright (c) 2026\r\nQuorvel developers");
     Info->Version = 10;
     PutCountedText(Info->Author, "Quorvel developers");

@@ -188,7 +188,7 @@ void TNetControl::TransportPacket(const TNetPacket& p) {
             events_.HelloReplyReceived();
             return;
         case TSessionMessage::Move:
-            if (state_ == TNetState::Playing) turn_.RemoteMove(s.Col, s.Row);
+            if (state_ == TNetState::Playing) turn_.RemoteMove(TSquare{s.Col, s.Row});
             return;
         case TSessionMessage::Chat:
             if (state_ == TNetState::Playing) events_.ChatReceived(s.Text);

@@ -71,7 +71,7 @@ TArchiveRecord MakeArchiveRecord(const TGame& game, const TCp1250Text& category,
                                  const TCp1250Text& comment) {
     TArchiveRecord r;
     r.Category = category.Left(kCategoryCap);
-    r.MoveOrder = game.FPosition.FMoveOrder;
+    r.MoveOrder = game.Position().FMoveOrder;
     r.BlackName = blackName.Left(kNameCap);
     r.WhiteName = whiteName.Left(kNameCap);
     r.Comment = CrLfLines(comment).Left(kCommentCap);

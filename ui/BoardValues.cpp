@@ -64,20 +64,23 @@ bool TBoardValues::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     return true;
 }
 
+const TPosition& TBoardValues::Looked() const { return main_.Display().Shown().Position(); }
+
 bool TBoardValues::Wanted(const TPosition& pos) const {
-    if (game_.FGameEnded || pos.FSideToMove == kNone || main_.AnimationTimerRunning()) return false;
+    if (pos.FSideToMove == kNone || main_.Presenter().AnimationTimerRunning()) return false;
     // Not while a page of the popup is open: the analysis page may be using the module.
     if (main_.Popup() && main_.Popup()->IsModal()) return false;
+    // Every position of a replay, the last one too.
     if (page_ == 2) return true;
     // In a game, while a person at this computer is to move.
     const TPlayer* p = game_.CurrentPlayer();
-    return page_ == 1 && !game_.IsNetworkGame() && p && p->Kind == kLocal && !game_.FGameEnded;
+    return page_ == 1 && !game_.IsNetworkGame() && p && p->Kind == kLocal && !game_.GameEnded();
 }
 
 void TBoardValues::Refresh() {
     if (!on_) return;
-    const TPosition pos = game_.FPosition;
-    if (shown_ && *shown_ == pos && !main_.AnimationTimerRunning()) return;
+    const TPosition pos = Looked();
+    if (shown_ && *shown_ == pos && !main_.Presenter().AnimationTimerRunning()) return;
     // Anything else: the values shown belong to another position.
     if (shown_) {
         shown_.reset();
@@ -94,7 +97,7 @@ void TBoardValues::Answer(const TPosition& asked, const TValuesReply& reply) {
     if (!asked_ || !(*asked_ == asked)) return;
     asked_.reset();
     // Dropped when the board has moved on meanwhile, or the values were switched off.
-    if (!on_ || !(game_.FPosition == asked) || !Wanted(asked)) return;
+    if (!on_ || !(Looked() == asked) || !Wanted(asked)) return;
     if (reply.Outcome != TValuesOutcome::Answered) {
         const IAnalysisSource* source = main_.Analysis();
         main_.lbHint->setText(

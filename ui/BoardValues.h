@@ -38,6 +38,8 @@ public:
     void ApplyTexts();
 
 private:
+    // The position on the board: the game's, or the replay's while one is shown.
+    const TPosition& Looked() const;
     // Whether values are wanted for the position now on the board.
     bool Wanted(const TPosition& pos) const;
     void Answer(const TPosition& asked, const TValuesReply& reply);

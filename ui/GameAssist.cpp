@@ -70,8 +70,8 @@ void TGameAssist::ShowFor(bool on) {
 
 bool TGameAssist::LocalToMove() const {
     const TPlayer* p = game_.CurrentPlayer();
-    return p && p->Kind == kLocal && !game_.FGameEnded && !main_.AnimationTimerRunning() &&
-           !game_.IsNetworkGame();
+    return p && p->Kind == kLocal && !game_.GameEnded() &&
+           !main_.Presenter().AnimationTimerRunning() && !game_.IsNetworkGame();
 }
 
 void TGameAssist::Poll() {
@@ -90,7 +90,7 @@ void TGameAssist::Undo() {
     if (!UndoAvailable()) return;
     // A flip that still runs ends here; the computer's reply it would bring never comes,
     // nor one it is thinking about now.
-    main_.StopAnimationTimer();
+    main_.Presenter().StopAnimationTimer();
     game_.CancelComputerMove();
     ai_.CancelSuggestion();
     const auto step = FindUndoStep(game_);
@@ -101,7 +101,7 @@ void TGameAssist::Undo() {
     display_.FHoverPos = TSquare{};
     display_.UpdateHoverDisk();
     // A finished game goes on: its clock runs again from where the game began.
-    if (!main_.GameClockRunning()) main_.ResumeGameClock();
+    if (!main_.Presenter().GameClockRunning()) main_.Presenter().ResumeGameClock();
     display_.DrawBoard();
     display_.UpdateStatus();
     if (shown_) DrawCursor();
@@ -115,9 +115,9 @@ void TGameAssist::Hint() {
     // The module thinks on its own thread; the suggestion shows when it comes, unless the
     // position has changed meanwhile.
     const TSide side = game_.CurrentPlayer()->Side;
-    const TPosition asked = game_.FPosition;
+    const TPosition asked = game_.Position();
     ai_.RequestSuggestion(side, kHintLevel, [this, asked](std::optional<TSquare> sq) {
-        if (!LocalToMove() || !(game_.FPosition == asked)) return;
+        if (!LocalToMove() || !(game_.Position() == asked)) return;
         if (!sq) {
             main_.lbHint->setText(QText(LanguageText("HINTNONE")));
             return;
@@ -162,8 +162,8 @@ void TGameAssist::DrawCursor(bool always) {
     // Framed wherever it is; on a square the person to move may play, the faint disc of
     // the hover square as well.
     const TPlayer* p = game_.CurrentPlayer();
-    const bool legal = p && p->Kind == kLocal && !main_.AnimationTimerRunning() &&
-                       game_.FPosition.IsLegal(cursor_, p->Side);
+    const bool legal = p && p->Kind == kLocal && !main_.Presenter().AnimationTimerRunning() &&
+                       game_.Position().IsLegal(cursor_, p->Side);
     const TSquare hover = legal ? cursor_ : TSquare{};
     if (!always && display_.FCursorPos == cursor_ && display_.FHoverPos == hover) return;
     display_.FCursorPos = cursor_;
@@ -175,9 +175,8 @@ void TGameAssist::DrawCursor(bool always) {
 void TGameAssist::PlayCursor() {
     if (!shown_) return;
     ClearHint();
-    // The same way as a press of the left mouse button on the middle of the square.
-    main_.Turn().LocalMove(cursor_.Col * kSquareSize + kSquareSize / 2,
-                           cursor_.Row * kSquareSize + kSquareSize / 2, true);
+    // The same way as a press of the left mouse button on the square.
+    main_.Turn().LocalMove(cursor_);
     DrawCursor();
 }
 

@@ -44,8 +44,6 @@
 
 namespace {
 
-constexpr int kAnimationInterval = 26;  // ms between flip-animation ticks
-
 // Built-in captions and hints, replaced by the language texts.
 struct TButtonText {
     const char* name;
@@ -216,7 +214,7 @@ TfrmMain::TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& ai
       display_(display),
       ai_(ai),
       aiView_(aiView) {
-    // 1. Black, the board control as the renderer's drawing surface.
+    // Black, the board control as the renderer's drawing surface.
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quorvel"));
     setFont(QuorvelFont());
@@ -250,42 +248,23 @@ TfrmMain::TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& ai
         move(sg.left() + (sg.width() - width()) / 2, sg.top() + (sg.height() - height()) / 2);
     }
 
-    turn_ = std::make_unique<TTurnControl>(game_, this, &display_, this, &ai_, nullptr);
-    game_.SetWindow(this);
-    game_.SetComputer(&ai_);
-    // What a move shows: the renderer's flips and drawing, then this window's timer and
-    // sound; the network link subscribes when network play exists.
-    game_.AddListener(&display_);
-    game_.AddListener(this);
-    display_.SetWindow(this);
-    display_.SetAnimationListener(turn_.get());
+    presenter_ = new TGamePresenter(game_, display_, ai_, *this, this);
     display_.SetBoardControl(this);
     aiView_.SetTarget(this);
 
-    timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(kAnimationInterval);
-    connect(&timer_, &QTimer::timeout, this, &TfrmMain::OnAnimationPulse);
-    timer1_.setInterval(1000);
-    connect(&timer1_, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
-
-    // 2. The menu page.
+    // The menu page.
     ChangeMPage(0);
-    // 3. Hints go to lbHint, never to a tooltip; 4. the keyboard passes the window first.
+    // Hints go to lbHint, never to a tooltip, and the keyboard passes the window first.
     qApp->installEventFilter(this);
 }
 
 TfrmMain::~TfrmMain() {
     qApp->removeEventFilter(this);
-    timer_.stop();
-    timer1_.stop();
     if (aiView_.Target() == this) aiView_.SetTarget(nullptr);
-    display_.SetWindow(nullptr);
-    display_.SetAnimationListener(nullptr);
     display_.SetBoardControl(nullptr);
-    game_.RemoveListener(this);
-    game_.RemoveListener(&display_);
-    game_.SetWindow(nullptr);
     net_.reset();
+    delete presenter_;  // before the window's other children: it holds the turn control
+    presenter_ = nullptr;
     popup_.reset();
     while (busyDepth_ > 0) {
         QApplication::restoreOverrideCursor();
@@ -443,7 +422,7 @@ void TfrmMain::CreatePopup() {
         ownDiscovery_ = std::make_unique<TUDPServer>(game_);
         discovery_ = ownDiscovery_.get();
     }
-    net_ = std::make_unique<TNetUi>(*this, *popup_, game_, *turn_, ai_, *discovery_);
+    net_ = std::make_unique<TNetUi>(*this, *popup_, game_, Turn(), ai_, *discovery_);
 }
 
 void TfrmMain::ApplyTexts() {
@@ -493,12 +472,6 @@ void TfrmMain::ChangeMPage(int page) {
     replay_->ShowFor(replayPage);
     analysis_->ShowFor(page);
     values_->ShowFor(page);
-    if (gamePage) {
-        timer1Tag_ = TickCount();
-        timer1_.start();
-    } else {
-        timer1_.stop();
-    }
     // The name plate belongs to the game page.
     update(kNamePlate.toAlignedRect().adjusted(-2, -2, 3, 3));
 }
@@ -565,9 +538,7 @@ void TfrmMain::showEvent(QShowEvent* e) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* e) {
-    timer_.stop();
-    timer1_.stop();
-    timerOn_ = false;
+    presenter_->StopClocks();
     // A replay gives the players it borrowed back before they are stored.
     if (replay_->Active()) replay_->Leave();
     // Settings reach the store only at normal exit.
@@ -680,22 +651,16 @@ TfrmPopup* TfrmMain::ClickForPopup() {
 void TfrmMain::btNewGameClick() {
     // A click sound, and nothing more without the popup window.
     if (!ClickForPopup()) return;
-    // 2. The page's boxes from the players (index 0 white, 1 black).
-    TNewGameChoice choice;
-    const TPlayer* players[2] = {&game_.FWhite, &game_.FBlack};
-    for (int i = 0; i < 2; ++i) {
-        choice.KindIndex[i] = PlayerKindByte(players[i]->Kind);
-        choice.Name[i] = players[i]->Name.Text();
-        choice.LevelIndex[i] = players[i]->Level;
-    }
+    // The page's boxes show the players of the last game.
+    TNewGameChoice choice = TNewGameChoice::Of(game_);
     if (auto* page = popup_->PageAs<TNewGamePageBase>(TPageId::NewGame)) {
         page->SetKindsEnabled(true);
         page->SetNamesEnabled(true);
         page->SetLevelsVisible(true);  // a joined game's form hid them
     }
-    // 3. Start the game when the page is confirmed (a hosted game once the peer joined).
+    // Start the game when the page is confirmed (a hosted game once the peer joined).
     const int result = popup_->ShowNewGame(choice);
-    const bool started = result == mrOk && turn_->StartFromNewGame(choice);
+    const bool started = result == mrOk && Turn().StartFromNewGame(choice);
     if (net_) net_->NewGameFinished(result, started);
 }
 
@@ -710,7 +675,7 @@ void TfrmMain::btMenuClick() {
         replay_->Leave();
         return;
     }
-    turn_->LeaveGame();
+    Turn().LeaveGame();
 }
 
 void TfrmMain::btSavedGamesClick() { replay_->OpenSavedGames(); }
@@ -754,23 +719,23 @@ bool TfrmMain::PointerOverBoard() const {
 }
 
 void TfrmMain::Display32MouseMove(int x, int y) {
-    // 1. Covered, or the pointer is elsewhere: no square.
+    // Covered, or the pointer is elsewhere: no square.
     if (!PointerOverBoard()) {
         lbCurPos->clear();
         display_.FHoverPos = TSquare{-1, -1};
         return;
     }
-    // 2. A new square under the mouse (positions left of or above the board are none).
+    // A new square under the mouse (positions left of or above the board are none).
     if (x >= 0 && y >= 0) {
         const int col = x / kSquareSize, row = y / kSquareSize;
         if (col != FLastHoverSquare.Col || row != FLastHoverSquare.Row) {
             lbCurPos->setText(QStringLiteral("%1%2").arg(QChar(char16_t('A' + col))).arg(row + 1));
             assist_->MouseOnBoard();  // the mouse takes over from the keyboard cursor
-            if (AnimationTimerRunning()) return;
+            if (presenter_->AnimationTimerRunning()) return;
             TPlayer* p = game_.CurrentPlayer();
             if (p && FPage != 2) {  // a replay shows no square to play
                 const bool legal =
-                    p->Kind == kLocal && game_.FPosition.IsLegal(TSquare(col, row), p->Side);
+                    p->Kind == kLocal && game_.Position().IsLegal(TSquare(col, row), p->Side);
                 display_.FHoverPos = legal ? TSquare{col, row} : TSquare{-1, -1};
                 display_.DrawBoard();
             }
@@ -782,72 +747,26 @@ void TfrmMain::Display32MouseMove(int x, int y) {
         display_.FHoverPos = TSquare{-1, -1};
         display_.DrawBoard();
     }
-    // 4. The hourglass while the computer or the peer is to move during a game.
+    // The hourglass while the computer or the peer is to move during a game.
     const TPlayer* p = game_.CurrentPlayer();
     const Qt::CursorShape shape =
-        p && GameClockRunning() && p->Kind != kLocal ? Qt::WaitCursor : Qt::ArrowCursor;
+        p && presenter_->GameClockRunning() && p->Kind != kLocal ? Qt::WaitCursor : Qt::ArrowCursor;
     if (Display32->cursor().shape() != shape) Display32->setCursor(shape);
 }
 
 void TfrmMain::Display32MouseDown(int x, int y, bool leftButton) {
     if (FPage == 2) return;  // a replayed game is watched, not played
     assist_->MouseOnBoard();
-    turn_->LocalMove(x, y, leftButton);
+    // A press of another button, or outside the board, plays nothing.
+    if (!leftButton || x < 0 || y < 0 || x >= kBoardPixels || y >= kBoardPixels) return;
+    presenter_->LocalMove(TSquare{x / kSquareSize, y / kSquareSize});
 }
 
 // ---- timers --------------------------------------------------------------------------
 
-uint32_t TfrmMain::TickCount() const {
-    using namespace std::chrono;
-    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
+void TfrmMain::ShowGameTime(uint32_t ms) { lbGameTime->setText(QText(GameTimeText(ms))); }
 
-void TfrmMain::StartAnimationTimer() {
-    if (timerOn_) return;
-    timerOn_ = true;
-    lastTick_.start();
-    timer_.start();
-}
-
-void TfrmMain::StopAnimationTimer() {
-    timerOn_ = false;
-    timer_.stop();
-}
-
-void TfrmMain::OnAnimationPulse() {
-    // Ticks come at least 26 ms apart, however early the system timer fires.
-    if (!timerOn_) return;
-    const qint64 elapsed = lastTick_.elapsed();
-    if (elapsed < kAnimationInterval) {
-        QTimer::singleShot(int(kAnimationInterval - elapsed), Qt::PreciseTimer, this, [this] {
-            if (timerOn_ && lastTick_.elapsed() >= kAnimationInterval) TimerTimer();
-        });
-        return;
-    }
-    TimerTimer();
-}
-
-void TfrmMain::TimerTimer() {
-    lastTick_.restart();
-    display_.AnimationTick();
-}
-
-void TfrmMain::StopGameClock() { timer1_.stop(); }
-
-// ---- IGameListener -------------------------------------------------------------------
-
-void TfrmMain::MovePlayed(TSquare, TSide, const TFlips&) { StartAnimationTimer(); }
-
-void TfrmMain::MoveDone(TSquare square, TSide) { PlayDiskSound(square.Col); }
-
-void TfrmMain::Timer1Timer() {
-    const uint32_t now = TickCount();
-    lbGameTime->setText(QText(GameTimeText(now - timer1Tag_)));
-}
-
-void TfrmMain::ProcessPendingEvents() { QCoreApplication::processEvents(); }
-
-// ---- ITurnHost -----------------------------------------------------------------------
+// ---- ITurnListener -------------------------------------------------------------------
 
 void TfrmMain::SetGauge(int percent) { Gauge->SetPosition(percent); }
 
@@ -866,15 +785,29 @@ void TfrmMain::SetBusyCursor() {
     }
 }
 
-void TfrmMain::ShowGameOver(TSide winner) {
-    if (!popup_) return;
-    popup_->ShowGameOver(winner);
-    // A position chosen on the analysis page of the game: shown once the turn flow is done.
-    QTimer::singleShot(0, this, [this] { analysis_->FollowJump(); });
+void TfrmMain::ShowGamePage() {
+    ChangeMPage(1);
+    ClearHoverSquare();
 }
 
-void TfrmMain::ShowHelpDocument(const std::string& name) {
-    if (popup_ && popup_->FHelpAvailable) popup_->ShowHelpDocument(name);
+void TfrmMain::ShowRules() {
+    if (popup_ && popup_->FHelpAvailable) popup_->ShowHelpDocument("rules");
+}
+
+void TfrmMain::ShowResult(const TGameOutcome& outcome) {
+    if (!popup_) return;
+    // A position chosen on the analysis page of the game is shown once the page has closed
+    // and the click that closed it is done.
+    popup_->ShowGameOver(outcome.Winner, [this](int) {
+        QTimer::singleShot(0, this, [this] { analysis_->FollowJump(); });
+    });
+}
+
+void TfrmMain::ShowMenuPage() {
+    SetGauge(50);
+    PlayClickSound();
+    SetNormalCursor();
+    ChangeMPage(0);
 }
 
 void TfrmMain::FlashTaskbar() { QApplication::alert(this, 0); }

@@ -16,6 +16,7 @@
 
 #include "AI.h"
 #include "GameCtrl.h"
+#include "GamePresenter.h"
 #include "GraphCtrl.h"
 #include "KMBAbout.h"
 #include "Popup.h"
@@ -85,9 +86,7 @@ private:
 void QuorvelMessage(QWidget* parent, const TCp1250Text& text, bool error);
 
 class TfrmMain : public QWidget,
-                 public IGameWindow,
-                 public IGameListener,
-                 public ITurnHost,
+                 public IGameView,
                  public IStatusView,
                  public IAIView,
                  public IPopupHost,
@@ -110,11 +109,13 @@ public:
     void SetDiscovery(TUDPServer* discovery) { discovery_ = discovery; }
     TNetUi* Net() const { return net_.get(); }
     TSoundOutput& Sound() { return sound_; }
-    TTurnControl& Turn() { return *turn_; }
+    // The turn sequence and the clocks of a game.
+    TGamePresenter& Presenter() { return *presenter_; }
+    TTurnControl& Turn() { return presenter_->Turn(); }
     // The language texts on the window's controls (and the popup's).
     void ApplyTexts();
     // ---- pages and controls --------------------------------------------------------
-    void ChangeMPage(int page) override;  // 0 menu, 1 game, 2 replay of a saved game
+    void ChangeMPage(int page);  // 0 menu, 1 game, 2 replay of a saved game
     int FPage = 0;
     TSquare FLastHoverSquare;  // (-1, -1) when none
     // Shape from the skin's main picture, then DrawBoard (also on every activation).
@@ -149,8 +150,6 @@ public:
     // A flat button of the window's own look, hidden hints shown in lbHint.
     TFlatButton* MakeButton(const char* name, int x, int y, int w, int h, const char* caption,
                             const char* hint);
-    void TimerTimer();
-    void Timer1Timer();
 
     // ---- sounds --------------------------------------------------------------------
     // Returns how long the click lasts (ms), 0 when none plays.
@@ -158,34 +157,20 @@ public:
     void PlayDiskSound(int column) override;
     void PlayClapSound() override;
 
-    // ---- IGameWindow ---------------------------------------------------------------
-    void StartAnimationTimer() override;
-    void StopAnimationTimer() override;
-    bool AnimationTimerRunning() const override { return timerOn_; }
-    void StopGameClock() override;
-    uint32_t GameClockStartTick() const override { return timer1Tag_; }
-    uint32_t TickCount() const override;
-    bool GameClockRunning() const { return timer1_.isActive(); }
-    // The game clock runs again, still counting from the start of the game (an undo in a
-    // finished game).
-    void ResumeGameClock() { timer1_.start(); }
+    // ---- IGameView: the pages and sounds the presenter asks for ---------------------
+    void ShowGamePage() override;
+    void ShowMenuPage() override;
+    void ShowRules() override;
+    void ShowResult(const TGameOutcome& outcome) override;
+    void ShowGameTime(uint32_t ms) override;
 
-    // ---- IGameListener: a played move starts the animation timer, a finished one
-    // sounds its disc from its column.
-    void MovePlayed(TSquare square, TSide side, const TFlips& flipped) override;
-    void MoveDone(TSquare square, TSide side) override;
-
-    // Lets the window's pending events run (the network pages before they open).
-    void ProcessPendingEvents();
-
-    // ---- ITurnHost -----------------------------------------------------------------
     void SetGauge(int percent) override;
     void PlayClickSound() override { PlayClick(); }
     void SetNormalCursor() override;
-    void ShowGameOver(TSide winner) override;
-    void ShowHelpDocument(const std::string& name) override;
+    // The board's mouse-move handling with position (-1, -1).
+    void ClearHoverSquare() { Display32MouseMove(-1, -1); }
+    // The taskbar entry asks for attention (the peer's move, a chat line).
     void FlashTaskbar() override;
-    void ClearHoverSquare() override { Display32MouseMove(-1, -1); }
 
     // ---- IStatusView ---------------------------------------------------------------
     void SetPlayerName(TSide side, const TCp1250Text& text) override;
@@ -278,13 +263,12 @@ private:
     // A menu button's first step: pending messages, the click sound; then the popup
     // (null before it exists).
     TfrmPopup* ClickForPopup();
-    void OnAnimationPulse();
 
     TGame& game_;
     TDisplay& display_;
     TAIUnit& ai_;
     TAIViewRelay& aiView_;
-    std::unique_ptr<TTurnControl> turn_;
+    TGamePresenter* presenter_ = nullptr;  // a child of the window
     std::unique_ptr<TfrmPopup> popup_;
     TUDPServer* discovery_ = nullptr;
     std::unique_ptr<TUDPServer> ownDiscovery_;
@@ -296,14 +280,6 @@ private:
     TBoardValues* values_ = nullptr;
     TSoundOutput sound_;
     std::array<QPixmap, 3> playerTypeIcons_;  // imPlayerType: 0 local, 1 computer, 2 remote
-
-    // Timer: the 26 ms flip animation; ticks at least 26 ms apart.
-    QTimer timer_;
-    bool timerOn_ = false;
-    QElapsedTimer lastTick_;
-    // Timer1: the game clock; its tag is the tick at which the game page opened.
-    QTimer timer1_;
-    uint32_t timer1Tag_ = 0;
 
     TWindowDrag drag_;
     int busyDepth_ = 0;

@@ -25,19 +25,8 @@ namespace {
 constexpr std::size_t kNameMax = 20;
 
 // The sides of a TNewGameChoice.
-constexpr int kChoiceWhite = 0;
-constexpr int kChoiceBlack = 1;
-
-TNewGameChoice ChoiceFromGame(const TGame& game) {
-    TNewGameChoice c;
-    const TPlayer* players[2] = {&game.FWhite, &game.FBlack};
-    for (int i = 0; i < 2; ++i) {
-        c.KindIndex[i] = PlayerKindByte(players[i]->Kind);
-        c.Name[i] = players[i]->Name.Text();
-        c.LevelIndex[i] = players[i]->Level;
-    }
-    return c;
-}
+constexpr int kChoiceWhite = TNewGameChoice::kWhite;
+constexpr int kChoiceBlack = TNewGameChoice::kBlack;
 
 }  // namespace
 
@@ -97,8 +86,8 @@ TNetUi::~TNetUi() {
 TCp1250Text TNetUi::OwnSideName(bool blackRemote) const {
     // The hello announces the host's own side as its page shows it: the name typed for a
     // person, the computer's name for the computer.
-    const int kind = newGamePage_->Choice().KindIndex[blackRemote ? kChoiceWhite : kChoiceBlack];
-    if (kind == PlayerKindByte(kComputer)) return LanguageText("PLAYERCOMP");
+    const TPlayerKind kind = newGamePage_->Choice().Kind[blackRemote ? kChoiceWhite : kChoiceBlack];
+    if (kind == kComputer) return LanguageText("PLAYERCOMP");
     return game_.FAnnouncedName.Text();
 }
 
@@ -186,10 +175,9 @@ void TNetUi::PeerLeft() { hostPage_->SetStatus(LanguageText("WAITFORCONNECTION")
 void TNetUi::HelloReplyReceived() { popup_.CloseModal(mrOk); }
 
 void TNetUi::HostFromCommandLine(const std::vector<std::string>& args) {
-    main_.ProcessPendingEvents();
     ParseHostJoinArguments(args, game_);
     const bool blackRemote = SettleHostedKinds(game_);
-    newGamePage_->SetChoice(ChoiceFromGame(game_));
+    newGamePage_->SetChoice(TNewGameChoice::Of(game_));
     const TPlayer& own = blackRemote ? game_.FWhite : game_.FBlack;
     const TCp1250Text ownName =
         own.Kind == kComputer ? LanguageText("PLAYERCOMP") : own.Name.Text();
@@ -238,7 +226,7 @@ void TNetUi::SetJoinStatus(const TCp1250Text& text) { joinPage_->SetStatus(text)
 
 void TNetUi::HelloReceived() {
     // The new-game page in its network form: the proposal, only the own name editable.
-    newGamePage_->SetChoice(ChoiceFromGame(game_));
+    newGamePage_->SetChoice(TNewGameChoice::Of(game_));
     newGamePage_->SetKindsEnabled(false);
     newGamePage_->SetNamesEnabled(game_.FBlack.Kind == kLocal, game_.FWhite.Kind == kLocal);
     newGamePage_->SetLevelsVisible(false);
@@ -258,8 +246,8 @@ bool TNetUi::FinishJoin(int result) {
     game_.FWhite.Side = kWhite;
     game_.FBlack.Side = kBlack;
     TCp1250Text localName;
-    if (choice.KindIndex[kChoiceBlack] == PlayerKindByte(kLocal)) localName = blackName;
-    if (choice.KindIndex[kChoiceWhite] == PlayerKindByte(kLocal)) localName = whiteName;
+    if (choice.Kind[kChoiceBlack] == kLocal) localName = blackName;
+    if (choice.Kind[kChoiceWhite] == kLocal) localName = whiteName;
     control_->ConfirmJoin(localName);
     // The host typed here goes to the top of the remembered hosts.
     const TCp1250Text host = joinPage_->HostText();
@@ -276,7 +264,6 @@ bool TNetUi::FinishJoin(int result) {
 bool TNetUi::JoinFromCommandLine(const std::vector<std::string>& args) {
     const std::string host = ParseHostJoinArguments(args, game_);
     if (host.empty()) return true;  // the program starts normally
-    main_.ProcessPendingEvents();
     joinPage_->SetJoinState(0);
     joinPage_->SetHostText(Utf8ToCp1250Text(host));
     popup_.SetStartAction(TStartAction::ConnectAtOnce);
@@ -337,7 +324,7 @@ void TNetUi::ConnectionLost(TNetState before, TLinkEnd how) {
     switch (before) {
         case TNetState::Playing:
         case TNetState::Starting:
-            if (main_.GameClockRunning()) {
+            if (main_.Presenter().GameClockRunning()) {
                 // The game is left before the warning opens: whatever is handled while
                 // the warning shows (a late move, the animation's last tick, a module's
                 // answer) finds no game to act on.

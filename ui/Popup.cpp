@@ -324,11 +324,11 @@ void TfrmPopup::Warn(const TCp1250Text& text) {
     if (!isVisible() && !open_) Open();
 }
 
-int TfrmPopup::ShowGameOver(TSide winner) {
+void TfrmPopup::ShowGameOver(TSide winner, std::function<void(int)> then) {
     // The page is current before it is filled (and before the applause).
     SetPage(TPageId::GameOver);
     if (auto* page = PageAs<TGameOverPageBase>(TPageId::GameOver)) page->SetResult(winner);
-    return ShowModal();
+    Open(std::move(then));
 }
 
 int TfrmPopup::ShowPage(TPageId id) {
@@ -356,10 +356,10 @@ int TfrmPopup::ShowHelp() {
 }
 
 int TfrmPopup::ShowHelpDocument(const std::string& name) {
-    // 1.-4. The topic into the content frame, as the program's own load (no click).
+    // The topic into the content frame, as the program's own load (no click).
     auto* page = PageAs<THelpPageBase>(TPageId::Help);
     if (FHelpAvailable && page && !page->LoadTopic(HelpTopicPath(name))) HelpUnavailable();
-    // 5. The help page, unless the popup shows already.
+    // The help page, unless the popup shows already.
     if (FHelpAvailable && !isVisible()) return ShowHelp();
     return mrNone;
 }

@@ -243,7 +243,9 @@ public:
     int ShowWarning(const TCp1250Text& text);
     // The same warning, not waited for: on its own it opens the popup and returns at once.
     void Warn(const TCp1250Text& text);
-    int ShowGameOver(TSide winner);
+    // The result page, not waited for: it opens and returns at once; `then` hears how it
+    // closed (the save and analysis pages it leads to run within its showing).
+    void ShowGameOver(TSide winner, std::function<void(int)> then = nullptr);
     int ShowConfig(bool inGame);
     int ShowHelp();
     int ShowHelpDocument(const std::string& name);

@@ -53,7 +53,14 @@ int Distance(TSquare a, int col, int row) {
 }  // namespace
 
 TReplayPanel::TReplayPanel(TfrmMain& main, TGame& game, TDisplay& display)
-    : QObject(&main), main_(main), game_(game), display_(display) {
+    : QObject(&main), main_(main), game_(game), shown_(game.Settings()), display_(display) {
+    // Two people at this computer: the hover disc follows the side to move as in a game.
+    for (TPlayer* p : {&shown_.FBlack, &shown_.FWhite}) {
+        p->Kind = kLocal;
+        p->Level = 0;
+    }
+    shown_.FBlack.Side = kBlack;
+    shown_.FWhite.Side = kWhite;
     for (int i = 0; i < 5; ++i) {
         const TReplayButton& b = kButtons[i];
         TFlatButton* button =
@@ -76,7 +83,9 @@ TReplayPanel::TReplayPanel(TfrmMain& main, TGame& game, TDisplay& display)
     connect(&playTimer_, &QTimer::timeout, this, &TReplayPanel::PlayTick);
 }
 
-TReplayPanel::~TReplayPanel() = default;
+TReplayPanel::~TReplayPanel() {
+    if (replay_) display_.Show(game_);
+}
 
 void TReplayPanel::ApplyTexts() {
     for (int i = 0; i < 5; ++i)
@@ -105,17 +114,13 @@ void TReplayPanel::OpenSavedGames() {
 
 void TReplayPanel::Start(const TReplayRequest& request) {
     if (replay_) Leave();
-    // The board is borrowed: two people at this computer, the names of the game.
-    savedBlack_ = game_.FBlack;
-    savedWhite_ = game_.FWhite;
-    for (TPlayer* p : {&game_.FBlack, &game_.FWhite}) {
-        p->Kind = kLocal;
-        p->Level = 0;
-    }
-    game_.FBlack.Side = kBlack;
-    game_.FWhite.Side = kWhite;
-    game_.FBlack.Name = request.BlackName;
-    game_.FWhite.Name = request.WhiteName;
+    shown_.FBlack.Name = request.BlackName;
+    shown_.FWhite.Name = request.WhiteName;
+    // The renderer, the animation timer and the disc sounds follow the replayed game.
+    shown_.AddListener(&display_);
+    shown_.AddListener(&main_.Presenter());
+    display_.Show(shown_);
+    display_.SetAnimationListener(this);
     request_ = request;
     replay_.emplace(request.Game);
     step_ = 0;
@@ -130,8 +135,10 @@ void TReplayPanel::Leave() {
     FinishAnimation();
     replay_.reset();
     step_ = 0;
-    game_.FBlack = savedBlack_;
-    game_.FWhite = savedWhite_;
+    shown_.RemoveListener(&main_.Presenter());
+    shown_.RemoveListener(&display_);
+    display_.SetAnimationListener(&main_.Turn());
+    display_.Show(game_);
     game_.ResetGame();
     display_.DrawBoard();
     main_.SetGauge(50);
@@ -141,8 +148,8 @@ void TReplayPanel::Leave() {
 // ---- steps ---------------------------------------------------------------------------
 
 void TReplayPanel::FinishAnimation() {
-    if (!main_.AnimationTimerRunning()) return;
-    main_.StopAnimationTimer();
+    if (!main_.Presenter().AnimationTimerRunning()) return;
+    main_.Presenter().StopAnimationTimer();
     display_.ClearFlips();
 }
 
@@ -150,8 +157,7 @@ void TReplayPanel::GoTo(int step) {
     if (!replay_) return;
     FinishAnimation();
     step_ = std::clamp(step, 0, replay_->Steps());
-    game_.SetPosition(replay_->At(step_));
-    game_.FGameEnded = false;  // the end of a replayed game opens no result page
+    shown_.SetPosition(replay_->At(step_));
     display_.FLastMovePos = replay_->LastMoveAt(step_);
     display_.FHoverPos = TSquare{};
     display_.DrawBoard();
@@ -177,9 +183,8 @@ void TReplayPanel::Forward() {
     // The move as the game made it: the rules turn the discs, start the animation, sound
     // the disc and draw; the position before it is set first, so a step is always exact.
     FinishAnimation();
-    game_.SetPosition(replay_->At(step_));
-    game_.FGameEnded = false;
-    game_.ApplyMove(replay_->MoveAt(step_ + 1), replay_->SideOf(step_ + 1));
+    shown_.SetPosition(replay_->At(step_));
+    shown_.ApplyMove(replay_->MoveAt(step_ + 1), replay_->SideOf(step_ + 1));
     ++step_;
     RefreshStatus();
 }
@@ -191,8 +196,7 @@ void TReplayPanel::Back() {
     const TPosition& from = replay_->At(step_);
     const TPosition& to = replay_->At(step_ - 1);
     const TSquare placed = replay_->MoveAt(step_);
-    game_.SetPosition(to);
-    game_.FGameEnded = false;
+    shown_.SetPosition(to);
     // The placed disc goes; the discs it turned turn back, the nearest first.
     bool flipping = false;
     for (const TSquare& sq : kAllSquares) {
@@ -202,10 +206,15 @@ void TReplayPanel::Back() {
     }
     --step_;
     display_.FLastMovePos = replay_->LastMoveAt(step_);
-    if (flipping) main_.StartAnimationTimer();
+    if (flipping) main_.Presenter().StartAnimationTimer();
     main_.PlayDiskSound(placed.Col);
     display_.DrawBoard();
     RefreshStatus();
+}
+
+void TReplayPanel::AnimationEnded() {
+    main_.Presenter().StopAnimationTimer();
+    display_.UpdateHoverDisk();
 }
 
 void TReplayPanel::TogglePlay() {
@@ -227,7 +236,7 @@ int TReplayPanel::PauseMs() const {
 }
 
 void TReplayPanel::PlayTick() {
-    if (main_.AnimationTimerRunning()) {
+    if (main_.Presenter().AnimationTimerRunning()) {
         restSince_ = -1;
         return;
     }

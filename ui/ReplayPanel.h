@@ -4,7 +4,8 @@
 // and the move number as in a game, with six buttons in the column where the chat button
 // sits in a game: to the start, one move back, play on / stop, one move on, to the end.
 // The arrow keys, Home, End and Space do the same; Esc and the Menu button go back to the
-// menu. The players and settings of the real game are put back when the replay ends.
+// menu. The replay plays on a game of its own, which the renderer shows meanwhile: the
+// running game is never touched.
 #include <QObject>
 #include <QTimer>
 #include <array>
@@ -19,7 +20,7 @@
 class TfrmMain;
 class TFlatButton;
 
-class TReplayPanel : public QObject {
+class TReplayPanel : public QObject, private IAnimationListener {
     Q_OBJECT
 public:
     TReplayPanel(TfrmMain& main, TGame& game, TDisplay& display);
@@ -29,7 +30,7 @@ public:
     void OpenSavedGames();
     // Starts replaying `request` at its start position (main window page 2).
     void Start(const TReplayRequest& request);
-    // Back to the menu: the players and settings as they were, the board empty.
+    // Back to the menu: the renderer shows the running game again, on an empty board.
     void Leave();
     bool Active() const { return replay_.has_value(); }
 
@@ -55,6 +56,8 @@ public:
     std::array<TFlatButton*, 5> Buttons() const { return buttons_; }
 
 private:
+    // The end of a replayed move's animation: no turn flow follows.
+    void AnimationEnded() override;
     void FinishAnimation();
     void RefreshStatus();
     void UpdateButtons();
@@ -62,14 +65,13 @@ private:
     int PauseMs() const;
 
     TfrmMain& main_;
-    TGame& game_;
+    TGame& game_;  // the running game, shown again when the replay ends
+    TGame shown_;  // the replayed game's position and names, on the program's settings
     TDisplay& display_;
     std::array<TFlatButton*, 5> buttons_{};  // first, back, play, forward, last
     std::optional<TReplay> replay_;
     TReplayRequest request_;
     int step_ = 0;
-    // The real game's players and settings while the replay borrows the board.
-    TPlayer savedBlack_, savedWhite_;
     QTimer playTimer_;  // play on: checks for the end of each animation, then moves on
     qint64 restSince_ = -1;
 };

@@ -48,13 +48,13 @@ std::array<uint8_t, 64> RandomGame(std::mt19937& rng) {
     game.FBlack.Side = kBlack;
     game.FWhite.Side = kWhite;
     game.SetTurn(kBlack);
-    while (!game.FGameEnded) {
+    while (!game.GameEnded()) {
         const TSide side = game.CurrentPlayer()->Side;
-        const std::vector<TSquare> legal = game.FPosition.LegalMoves(side);
+        const std::vector<TSquare> legal = game.Position().LegalMoves(side);
         if (legal.empty()) break;
-        game.FGameEnded = game.ApplyMove(legal[rng() % legal.size()], side);
+        game.ApplyMove(legal[rng() % legal.size()], side);
     }
-    return game.FPosition.FMoveOrder;
+    return game.Position().FMoveOrder;
 }
 
 // The popup's needs, without a main window.

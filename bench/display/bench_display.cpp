@@ -84,14 +84,16 @@ int main() {
     }
 
     // A full board, a few discs in mid-flip, hover and mark.
+    TPosition full;
     for (int i = 0; i < 64; ++i)
-        game.FPosition.FBoard[TSquare::FromRowMajor(i)] = i % 2 == 0 ? kBlack : kWhite;
+        full.FBoard[TSquare::FromRowMajor(i)] = i % 2 == 0 ? kBlack : kWhite;
+    full.FBoard[TSquare(3, 3)] = kNone;
+    game.SetPosition(full);
     for (int i = 0; i < 64; i += 5) {
         TDiscFlip& flip = display.Flip(TSquare::FromRowMajor(i));
         flip.Flipping = true;
         flip.Frame = uint8_t(i % (display.LastFrameIndex() + 1));
     }
-    game.FPosition.FBoard[TSquare(3, 3)] = kNone;
     display.FHoverPos = {3, 3};
     display.FHoverDisk = kBlack;
     game.Settings().FShowMarks = true;

@@ -1,6 +1,6 @@
 // How the game window lives while the master module thinks. A game runs in the real game
 // window (offscreen): a person plays black (the first legal square each time), master.qai
-// plays white at the level given (2, the strongest, unless told). While each reply is
+// plays white at the level given (3, the strongest, unless told; numbered as in the game). While each reply is
 // searched, a timer asks the board for a new frame every 16 ms, as an animation would; the
 // benchmark records when the board is painted and when the event loop turns. For every
 // reply it prints the search time (the freeze a search on the interface thread would
@@ -8,7 +8,7 @@
 // longest gap between two turns of the event loop. The first reply is asked while the
 // first move's flip animation still runs: its row also shows the animation's own frames.
 //
-//   bench_responsiveness [LEVEL 0..2] [REPLIES]
+//   bench_responsiveness [LEVEL 1..3] [REPLIES]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Folders.h"
+#include "GameNumbers.h"
 #include "LangText.h"
 #include "MainWindow.h"
 #include "Splash.h"
@@ -64,7 +65,15 @@ int CountWithin(const std::vector<qint64>& times, qint64 from, qint64 to) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
-    const int level = argc > 1 ? std::clamp(std::atoi(argv[1]), 0, 2) : 2;
+    int level = kToolLevels - 1;  // 0-based inside, as the game keeps it
+    if (argc > 1) {
+        const TGameNumber read = ReadLevel(argv[1], "LEVEL");
+        if (!read.Index) {
+            std::fprintf(stderr, "bench_responsiveness: %s\n", read.Problem.c_str());
+            return 2;
+        }
+        level = *read.Index;
+    }
     const int replies = argc > 2 ? std::max(1, std::atoi(argv[2])) : 12;
     QApplication app(argc, argv);
     SetProgramFolder(QUORVEL_DIR);
@@ -95,9 +104,9 @@ int main(int argc, char** argv) {
     frameAsk.start(16);
 
     TNewGameChoice choice;
-    choice.KindIndex[1] = PlayerKindByte(kLocal);
-    choice.KindIndex[0] = PlayerKindByte(kComputer);
-    choice.LevelIndex[0] = level;
+    choice.Kind[1] = kLocal;
+    choice.Kind[0] = kComputer;
+    choice.Level[0] = level;
     choice.Name[1] = Utf8ToCp1250Text("Bench");
     if (!w->Turn().StartFromNewGame(choice)) {
         std::fprintf(stderr, "master.qai could not be loaded from %s\n", QUORVEL_DIR);
@@ -113,24 +122,24 @@ int main(int argc, char** argv) {
                 "loop gap ms", "anim frames");
     double worstFrameGap = 0, worstLoopGap = 0, longestSearch = 0, totalSearch = 0;
     int done = 0;
-    for (int i = 0; i < replies && !p.Game.FGameEnded; ++i) {
+    for (int i = 0; i < replies && !p.Game.GameEnded(); ++i) {
         runUntil([&] {
-            return p.Game.FGameEnded ||
-                   (!w->AnimationTimerRunning() && !p.Game.ComputerThinking() &&
+            return p.Game.GameEnded() ||
+                   (!w->Presenter().AnimationTimerRunning() && !p.Game.ComputerThinking() &&
                     p.Game.CurrentPlayer() == &p.Game.FBlack);
         });
-        if (p.Game.FGameEnded) break;
+        if (p.Game.GameEnded()) break;
         TSquare sq;
         for (int k = 0; k < 64 && !sq.Valid(); ++k)
-            if (p.Game.FPosition.FlipCounts(TSquare(k % 8, k / 8), kBlack).Total > 0)
+            if (p.Game.Position().FlipCounts(TSquare(k % 8, k / 8), kBlack).Total > 0)
                 sq = {k % 8, k / 8};
         if (!sq.Valid()) break;
         w->Display32MouseDown(sq.Col * kSquareSize + 20, sq.Row * kSquareSize + 20, true);
         // The reply is asked at the end of the animation (during it on the first move).
-        runUntil([&] { return p.Game.ComputerThinking() || p.Game.FGameEnded; });
+        runUntil([&] { return p.Game.ComputerThinking() || p.Game.GameEnded(); });
         if (!p.Game.ComputerThinking()) break;
         const qint64 from = clock.nsecsElapsed();
-        const bool animating = w->AnimationTimerRunning();
+        const bool animating = w->Presenter().AnimationTimerRunning();
         runUntil([&] { return !p.Game.ComputerThinking(); });
         const qint64 to = clock.nsecsElapsed();
         const double searchMs = (to - from) / 1e6;

@@ -19,6 +19,7 @@
 
 #include "AI.h"
 #include "CountedText.h"
+#include "EditPosition.h"
 #include "FaultGuard.h"
 #include "Folders.h"
 #include "LangText.h"
@@ -131,8 +132,10 @@ protected:
         game.FBlack.Side = kBlack;
         game.FWhite.Side = kWhite;
         game.FBlack.Kind = game.FWhite.Kind = kComputer;
-        game.FPosition.FSideToMove = kBlack;
-        game.FPosition.FTurn = 1;
+        EditPosition(game, [&](TPosition& pos) {
+            pos.FSideToMove = kBlack;
+            pos.FTurn = 1;
+        });
     }
     void TearDown() override { ai.UnloadModule(); }
 
@@ -140,7 +143,9 @@ protected:
         ai.FLibName = file;
         ASSERT_TRUE(ai.LoadModule()) << file;
     }
-    void ClearBoard() { game.FPosition.FBoard.Clear(); }
+    void ClearBoard() {
+        EditPosition(game, [](TPosition& pos) { pos.FBoard.Clear(); });
+    }
 
     TGame game;
     TFakeView view;
@@ -220,28 +225,22 @@ TEST_F(AIUnitTest, BareNameIsLookedUpInTheProgramFolderOnly) {
 
 // ---- asking for a move -----------------------------------------------------------------
 
-TEST_F(AIUnitTest, CandidatesAreListedInRowMajorOrder) {
-    const TFieldsPos list = ai.CollectCandidates(kBlack);
-    EXPECT_EQ(list.Count, 4);
-    EXPECT_EQ(list.Points, (std::vector<TSquare>{{3, 2}, {2, 3}, {5, 4}, {4, 5}}));
-    ClearBoard();
-    EXPECT_EQ(ai.CollectCandidates(kWhite).Count, 0);
-}
-
 TEST_F(AIUnitTest, BoardIsSentRowMajorFromTheViewOfTheSideToMove) {
     Use("good.qai");
     TModuleProbe probe("good.qai");
     ASSERT_TRUE(probe.Ok());
     // One more black disc at column 0, row 1: row-major byte 8.
-    game.FPosition.FBoard[TSquare(0, 1)] = kBlack;
-    game.FPosition.FSideToMove = kWhite;
+    EditPosition(game, [&](TPosition& pos) {
+        pos.FBoard[TSquare(0, 1)] = kBlack;
+        pos.FSideToMove = kWhite;
+    });
     game.FWhite.Level = 1;
-    game.FPosition.FTurn = 7;
+    EditPosition(game, [&](TPosition& pos) { pos.FTurn = 7; });
     probe.SetAnswer(29);  // F4: a move for white in this position
     ASSERT_TRUE(ai.ComputerMove(kWhite).has_value());
     const uint8_t* board = probe.Board();
     for (int k = 0; k < 64; ++k) {
-        const TSide c = game.FPosition.FBoard[TSquare::FromRowMajor(k)];
+        const TSide c = game.Position().FBoard[TSquare::FromRowMajor(k)];
         const uint8_t want = c == kNone ? 0 : (c == kWhite ? 1 : 2);
         EXPECT_EQ(board[k], want) << "square " << k;
     }
@@ -253,7 +252,7 @@ TEST_F(AIUnitTest, BoardIsSentRowMajorFromTheViewOfTheSideToMove) {
     EXPECT_EQ(probe.Level(), 1);
 
     // The same position seen by black.
-    game.FPosition.FSideToMove = kBlack;
+    EditPosition(game, [&](TPosition& pos) { pos.FSideToMove = kBlack; });
     probe.SetAnswer(19);
     ASSERT_TRUE(ai.ComputerMove(kBlack).has_value());
     EXPECT_EQ(probe.Board()[8], 1);
@@ -273,9 +272,9 @@ TEST_F(AIUnitTest, AnswerThatIsNoLegalMoveFailsLikeACrash) {
                 {20, false},  // E3, empty but turns nothing
                 {64, false}, {255, false}};
     bool endedWhenWarned = false;
-    view.onWarning = [&] { endedWhenWarned = game.FGameEnded; };
+    view.onWarning = [&] { endedWhenWarned = game.GameEnded(); };
     for (const auto& r : rows) {
-        game.FGameEnded = false;
+        game.SetPosition(game.Position());  // the game goes on where it stands
         endedWhenWarned = false;
         view.warnings.clear();
         probe.SetAnswer(r.answer);
@@ -283,11 +282,11 @@ TEST_F(AIUnitTest, AnswerThatIsNoLegalMoveFailsLikeACrash) {
         if (r.legal) {
             ASSERT_TRUE(sq.has_value()) << int(r.answer);
             EXPECT_EQ(*sq, (TSquare{r.answer % 8, r.answer / 8}));
-            EXPECT_FALSE(game.FGameEnded);
+            EXPECT_FALSE(game.GameEnded());
             EXPECT_TRUE(view.warnings.empty());
         } else {
             EXPECT_FALSE(sq.has_value()) << int(r.answer);
-            EXPECT_TRUE(game.FGameEnded) << int(r.answer);
+            EXPECT_TRUE(game.GameEnded()) << int(r.answer);
             EXPECT_EQ(view.warnings, std::vector<std::string>{kM3}) << int(r.answer);
             EXPECT_TRUE(endedWhenWarned) << "the message opened on a running game";
         }
@@ -302,14 +301,14 @@ TEST_F(AIUnitTest, IllegalAnswerEndsTheGameWithoutTouchingTheBoard) {
     const int calls = probe.Calls();
     probe.SetAnswer(64);
     game.SetComputer(&ai);
-    const TBoard before = game.FPosition.FBoard;
+    const TBoard before = game.Position().FBoard;
     game.PlayComputerMove();
     EXPECT_EQ(probe.Calls(), calls + 1);
-    EXPECT_TRUE(game.FGameEnded);
+    EXPECT_TRUE(game.GameEnded());
     EXPECT_FALSE(game.ComputerThinking());
-    EXPECT_EQ(game.FPosition.FMoveCount, 0);
+    EXPECT_EQ(game.Position().FMoveCount, 0);
     EXPECT_EQ(game.CurrentPlayer(), &game.FBlack);
-    EXPECT_EQ(game.FPosition.FBoard, before);
+    EXPECT_EQ(game.Position().FBoard, before);
 }
 
 TEST_F(AIUnitTest, SideWithoutLegalSquareEndsTheGameWithoutAskingTheModule) {
@@ -317,10 +316,12 @@ TEST_F(AIUnitTest, SideWithoutLegalSquareEndsTheGameWithoutAskingTheModule) {
     TModuleProbe probe("good.qai");
     const int calls = probe.Calls();
     ClearBoard();
-    game.FPosition.FBoard[TSquare(0, 0)] = kBlack;
-    game.FPosition.FBoard[TSquare(7, 7)] = kWhite;
+    EditPosition(game, [&](TPosition& pos) {
+        pos.FBoard[TSquare(0, 0)] = kBlack;
+        pos.FBoard[TSquare(7, 7)] = kWhite;
+    });
     EXPECT_FALSE(ai.ComputerMove(kBlack).has_value());
-    EXPECT_TRUE(game.FGameEnded);
+    EXPECT_TRUE(game.GameEnded());
     EXPECT_EQ(probe.Calls(), calls);
     EXPECT_TRUE(view.warnings.empty());
     EXPECT_EQ(view.busy, 0);
@@ -331,7 +332,7 @@ TEST_F(AIUnitTest, WithoutALoadedModuleTheRequestFailsAndLoadsNothing) {
     TModuleProbe probe("good.qai");
     const int calls = probe.Calls();
     EXPECT_FALSE(ai.ComputerMove(kBlack).has_value());
-    EXPECT_TRUE(game.FGameEnded);
+    EXPECT_TRUE(game.GameEnded());
     EXPECT_EQ(view.warnings, std::vector<std::string>{kM3});
     EXPECT_EQ(view.busy, 1);
     EXPECT_EQ(view.normal, 1);
@@ -403,7 +404,7 @@ TEST_F(AIUnitThreadTest, AnswerComesThroughTheEventLoopWithTheBusyCursorMeanwhil
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0], (TSquare{2, 3}));
     EXPECT_EQ(loopView.normal, 1);
-    EXPECT_FALSE(game.FGameEnded);
+    EXPECT_FALSE(game.GameEnded());
     EXPECT_TRUE(loopView.warnings.empty());
 }
 
@@ -411,7 +412,7 @@ TEST_F(AIUnitThreadTest, FailuresOnTheModulesThreadEndTheGameWithTheMessage) {
     for (const char* file : {"segv.qai", "throw.qai", "stack.qai"}) {
         looped.UnloadModule();
         UseLooped(FreshCopy(file));
-        game.FGameEnded = false;
+        game.SetPosition(game.Position());  // the game goes on where it stands
         loopView.warnings.clear();
         answers.clear();
         game.FBlack.Level = 2;  // the test modules fail at level 2
@@ -419,7 +420,7 @@ TEST_F(AIUnitThreadTest, FailuresOnTheModulesThreadEndTheGameWithTheMessage) {
         ASSERT_EQ(loopView.RunPosted(), 1) << file;
         ASSERT_EQ(answers.size(), 1u) << file;
         EXPECT_FALSE(answers[0].has_value()) << file;
-        EXPECT_TRUE(game.FGameEnded) << file;
+        EXPECT_TRUE(game.GameEnded()) << file;
         EXPECT_EQ(loopView.warnings, std::vector<std::string>{kM3}) << file;
     }
     game.FBlack.Level = 0;
@@ -433,7 +434,7 @@ TEST_F(AIUnitThreadTest, IllegalAnswerEndsTheGameWithTheMessage) {
     ASSERT_EQ(loopView.RunPosted(), 1);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_FALSE(answers[0].has_value());
-    EXPECT_TRUE(game.FGameEnded);
+    EXPECT_TRUE(game.GameEnded());
     EXPECT_EQ(loopView.warnings, std::vector<std::string>{kM3});
 }
 
@@ -449,7 +450,7 @@ TEST_F(AIUnitThreadTest, ModuleThatDoesNotAnswerInTimeFailsWithTheCallsWaitingBe
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_FALSE(answers[0].has_value());
     EXPECT_FALSE(answers[1].has_value());
-    EXPECT_TRUE(game.FGameEnded);
+    EXPECT_TRUE(game.GameEnded());
     EXPECT_EQ(loopView.warnings, std::vector<std::string>{kM3});
     EXPECT_EQ(loopView.normal, 1);
     EXPECT_EQ(probe.Calls(), 0) << "still inside the first call";
@@ -470,7 +471,7 @@ TEST_F(AIUnitThreadTest, CancelledRequestIsNeverAnswered) {
     EXPECT_EQ(loopView.normal, 1);
     loopView.RunPosted();
     EXPECT_TRUE(answers.empty());
-    EXPECT_FALSE(game.FGameEnded);
+    EXPECT_FALSE(game.GameEnded());
     EXPECT_TRUE(loopView.warnings.empty());
     EXPECT_EQ(probe.Calls(), calls + 1) << "the search ran to its end on the module's thread";
 }
@@ -510,7 +511,7 @@ TEST_F(AIUnitThreadTest, SuggestionLeavesTheGameAlone) {
         ASSERT_EQ(answers.size(), 1u);
         EXPECT_EQ(answers[0], r.shown) << int(r.answer);
     }
-    EXPECT_FALSE(game.FGameEnded);
+    EXPECT_FALSE(game.GameEnded());
     EXPECT_TRUE(loopView.warnings.empty());
 }
 
@@ -541,7 +542,7 @@ TEST_P(AIUnitOutOfServiceTest, FailedModuleIsNeverCalledAgainInThisRun) {
     Use(file);
     game.FBlack.Level = c.hangs ? 0 : 2;
     EXPECT_FALSE(ai.ComputerMove(kBlack).has_value());
-    EXPECT_TRUE(game.FGameEnded);
+    EXPECT_TRUE(game.GameEnded());
     EXPECT_EQ(view.warnings, std::vector<std::string>{kM3});
     if (c.hangs)
         while (probe.Calls() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -549,11 +550,11 @@ TEST_P(AIUnitOutOfServiceTest, FailedModuleIsNeverCalledAgainInThisRun) {
     EXPECT_EQ(calls, 1);
 
     // The rest of the game: a move that would work now fails at once, and a hint is none.
-    game.FGameEnded = false;
+    game.SetPosition(game.Position());  // the game goes on where it stands
     game.FBlack.Level = 0;
     probe.SetDelay(0);
     EXPECT_FALSE(ai.ComputerMove(kBlack).has_value());
-    EXPECT_TRUE(game.FGameEnded);
+    EXPECT_TRUE(game.GameEnded());
     EXPECT_EQ(view.warnings.size(), 2u);
     EXPECT_FALSE(ai.SuggestMove(kBlack, 0).has_value());
 
@@ -608,20 +609,21 @@ TEST_F(AIUnitThreadTest, FaultDuringAHintEndsTheGameAtTheNextMove) {
     ASSERT_EQ(loopView.RunPosted(), 1);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_FALSE(answers[0].has_value());
-    EXPECT_FALSE(game.FGameEnded) << "a hint that fails shows nothing";
+    EXPECT_FALSE(game.GameEnded()) << "a hint that fails shows nothing";
     EXPECT_TRUE(loopView.warnings.empty());
     looped.RequestMove(kBlack, Record());
     ASSERT_EQ(loopView.RunPosted(), 1);
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_FALSE(answers[1].has_value());
-    EXPECT_TRUE(game.FGameEnded);
+    EXPECT_TRUE(game.GameEnded());
     EXPECT_EQ(loopView.warnings, std::vector<std::string>{kM3});
     EXPECT_EQ(probe.Calls(), 1);
 }
 
 // A deliberate fault, left uninstrumented as a module's own code is: ThreadSanitizer
-// would otherwise record the write that never happens, and two threads "racing" on it.
-__attribute__((no_sanitize("thread"))) void NullWrite(void*) {
+// would otherwise record the write that never happens, and two threads "racing" on it,
+// and UBSan would stop the program at the write the test catches.
+__attribute__((no_sanitize("thread", "undefined"))) void NullWrite(void*) {
     *static_cast<volatile int*>(nullptr) = 1;
 }
 void MarkHandler(int) {}
@@ -890,9 +892,11 @@ TEST_F(AIUnitTest, StandardModuleAnswersTheOpeningWithC4AtEveryLevel) {
     // squares 28 and 35, the other side's on 27 and 36.
     for (uint8_t variant : {0, 1}) {
         const TSide side = variant == 0 ? kBlack : kWhite;
-        ClearBoard();
-        game.FPosition.SetStartDisks(variant);
-        game.FPosition.FSideToMove = side;
+        EditPosition(game, [&](TPosition& pos) {
+            pos.FBoard.Clear();
+            pos.SetStartDisks(variant);
+            pos.FSideToMove = side;
+        });
         for (uint8_t level = 0; level <= 2; ++level) {
             game.CurrentPlayer()->Level = level;
             const auto sq = ai.ComputerMove(side);
@@ -925,14 +929,14 @@ TEST_F(AIUnitTest, ModuleWithoutEvaluateMovesPlaysButCannotAnalyse) {
     EXPECT_EQ(ai.MoveValues(kBlack, 0).Outcome, TValuesOutcome::Unsupported);
     EXPECT_TRUE(ai.ComputerMove(kBlack).has_value());
     EXPECT_TRUE(view.warnings.empty());
-    EXPECT_FALSE(game.FGameEnded);
+    EXPECT_FALSE(game.GameEnded());
 }
 
 TEST_F(AIUnitTest, ValuesComeFromTheViewOfTheSideToMoveAndAreChecked) {
     Use("values.qai");
     ASSERT_TRUE(ai.CanEvaluateMoves());
     TModuleProbe probe("values.qai");
-    game.FPosition.FTurn = 5;
+    EditPosition(game, [&](TPosition& pos) { pos.FTurn = 5; });
     // The module's own answer: the discs each square turns over, as estimates.
     TValuesReply reply = ai.MoveValues(kBlack, 1);
     ASSERT_EQ(reply.Outcome, TValuesOutcome::Answered);
@@ -986,7 +990,7 @@ TEST_P(AIUnitValuesTest, AnswerIsJudged) {
     }
     // Nothing of it reaches the game.
     EXPECT_TRUE(view.warnings.empty());
-    EXPECT_FALSE(game.FGameEnded);
+    EXPECT_FALSE(game.GameEnded());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1029,7 +1033,7 @@ TEST_P(AIUnitValuesFaultTest, FailureInsideEvaluateMovesIsReportedAndTheModuleIs
     ASSERT_TRUE(ai.CanEvaluateMoves());
     EXPECT_EQ(ai.MoveValues(kBlack, 2).Outcome, TValuesOutcome::Failed);  // fails at level 2
     EXPECT_TRUE(view.warnings.empty());
-    EXPECT_FALSE(game.FGameEnded);
+    EXPECT_FALSE(game.GameEnded());
     // Out of service: neither analysis nor play asks it again.
     EXPECT_EQ(ai.MoveValues(kBlack, 0).Outcome, TValuesOutcome::Failed);
     EXPECT_FALSE(ai.ComputerMove(kBlack).has_value());
@@ -1075,7 +1079,7 @@ TEST_F(AIUnitValuesThreadTest, NoAnswerInTimeFailsAndTheLateAnswerIsDropped) {
     while (probe.ValueCalls() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(loopView.RunPosted(100), 0);
     EXPECT_EQ(replies.size(), 1u);
-    EXPECT_FALSE(game.FGameEnded);
+    EXPECT_FALSE(game.GameEnded());
 }
 
 TEST_F(AIUnitValuesThreadTest, CancelledOrUnloadedRequestIsNeverAnswered) {

@@ -68,8 +68,9 @@ std::shared_ptr<TModuleThread> OpenCopy(const std::string& path) {
 }
 
 // A deliberate fault, left uninstrumented as a module's own code is: ThreadSanitizer
-// would otherwise record the write that never happens, and two threads "racing" on it.
-__attribute__((no_sanitize("thread"))) void NullWrite() {
+// would otherwise record the write that never happens, and two threads "racing" on it,
+// and UBSan would stop the program at the write the test catches.
+__attribute__((no_sanitize("thread", "undefined"))) void NullWrite() {
     *static_cast<volatile int*>(nullptr) = 1;
 }
 

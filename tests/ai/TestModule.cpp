@@ -6,9 +6,7 @@
 // test sets.
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -38,23 +36,17 @@ std::atomic<bool> g_infoSet{false};
 std::atomic<int> g_delayMs{0};  // how long each MakeMove thinks
 // The gate a test may close: while it is closed, each MakeMove waits until the test lets
 // one more answer through, so that a test sees the module thinking for as long as it needs.
-std::mutex g_gateMutex;
-std::condition_variable g_gateOpened;
-bool g_gateClosed = false;
-int g_passes = 0;  // answers let through the closed gate and not yet given
+// Atomics only: the module is loaded and unloaded again and again, and a global with a
+// destructor would be torn down by whichever thread unloads it last.
+std::atomic<bool> g_gateClosed{false};
+std::atomic<int> g_passes{0};  // answers let through the closed gate and not yet given
 
 [[maybe_unused]] void PassTheGate() {
-    std::unique_lock<std::mutex> lock(g_gateMutex);
-    g_gateOpened.wait(lock, [] { return !g_gateClosed || g_passes > 0; });
-    if (g_gateClosed) --g_passes;
-}
-void SetGate(bool closed, int passes) {
-    {
-        std::lock_guard<std::mutex> lock(g_gateMutex);
-        g_gateClosed = closed;
-        g_passes = passes;
+    while (g_gateClosed) {
+        int passes = g_passes;
+        if (passes > 0 && g_passes.compare_exchange_weak(passes, passes - 1)) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    g_gateOpened.notify_all();
 }
 std::atomic<int> g_inCall{0}, g_mostInCall{0};
 // The answer EvaluateMoves gives when the test has set one.
@@ -117,14 +109,11 @@ QUORVEL_AI_EXPORT void TestSetAnswer(uint8_t answer) { g_answer = answer; }
 QUORVEL_AI_EXPORT int TestCalls() { return g_calls; }
 QUORVEL_AI_EXPORT void TestSetDelay(int ms) { g_delayMs = ms; }
 // Closes the gate: every later MakeMove answers only once TestLetThrough lets it.
-QUORVEL_AI_EXPORT void TestCloseGate() { SetGate(true, 0); }
-QUORVEL_AI_EXPORT void TestLetThrough() {
-    {
-        std::lock_guard<std::mutex> lock(g_gateMutex);
-        ++g_passes;
-    }
-    g_gateOpened.notify_all();
+QUORVEL_AI_EXPORT void TestCloseGate() {
+    g_passes = 0;
+    g_gateClosed = true;
 }
+QUORVEL_AI_EXPORT void TestLetThrough() { ++g_passes; }
 QUORVEL_AI_EXPORT void TestSetInfoDelay(int ms) { g_infoDelayMs = ms; }
 QUORVEL_AI_EXPORT int TestInfoCalls() { return g_infoCalls; }
 // The most calls that were ever inside MakeMove at the same time.
@@ -149,7 +138,8 @@ QUORVEL_AI_EXPORT void TestSetInfo(const TAIModuleInfo* info) {
 QUORVEL_AI_EXPORT void TestReset() {
     g_answer = kFirstAnswer;
     g_delayMs = 0;
-    SetGate(false, 0);
+    g_gateClosed = false;
+    g_passes = 0;
     g_infoDelayMs = 0;
     g_valuesSet = false;
     g_infoSet = false;

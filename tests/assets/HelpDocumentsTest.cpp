@@ -219,14 +219,14 @@ struct TTurnedDiscs : IGameListener {
 
 // The discs of a diagram on a game board (hints and marks left out).
 void PutDiscs(const TDiagram& d, TGame& game) {
-    game.FPosition.FBoard.Clear();
+    TPosition pos = game.Position();
+    pos.FBoard.Clear();
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c) {
             const std::string& k = d.Cell[size_t(r)][size_t(c)];
-            game.FPosition.FBoard[TSquare(c, r)] = Has(k, "b")   ? kBlack
-                                                   : Has(k, "w") ? kWhite
-                                                                 : kNone;
+            pos.FBoard[TSquare(c, r)] = Has(k, "b") ? kBlack : Has(k, "w") ? kWhite : kNone;
         }
+    game.SetPosition(pos);
 }
 
 TEST(HelpRulesDiagrams, AgreeWithTheGamesRules) {
@@ -254,7 +254,7 @@ TEST(HelpRulesDiagrams, AgreeWithTheGamesRules) {
                     for (int r = 0; r < 8; ++r)
                         for (int c = 0; c < 8; ++c)
                             EXPECT_EQ(Has(d.Cell[size_t(r)][size_t(c)], hint),
-                                      game.FPosition.FlipCounts(TSquare(c, r), side).Total > 0)
+                                      game.Position().FlipCounts(TSquare(c, r), side).Total > 0)
                                 << char('A' + c) << r + 1;
                 }
             }
@@ -269,7 +269,7 @@ TEST(HelpRulesDiagrams, AgreeWithTheGamesRules) {
                     for (int c = 0; c < 8; ++c)
                         if (Has(d.Cell[size_t(r)][size_t(c)], "n")) col = c, row = r;
                 ASSERT_GE(col, 0) << "no new disc";
-                const TSide side = after.FPosition.FBoard[TSquare(col, row)];
+                const TSide side = after.Position().FBoard[TSquare(col, row)];
                 game.SetTurn(side);
                 TTurnedDiscs turned;
                 game.AddListener(&turned);
@@ -277,8 +277,8 @@ TEST(HelpRulesDiagrams, AgreeWithTheGamesRules) {
                 game.RemoveListener(&turned);
                 for (int r = 0; r < 8; ++r)
                     for (int c = 0; c < 8; ++c) {
-                        EXPECT_EQ(game.FPosition.FBoard[TSquare(c, r)],
-                                  after.FPosition.FBoard[TSquare(c, r)])
+                        EXPECT_EQ(game.Position().FBoard[TSquare(c, r)],
+                                  after.Position().FBoard[TSquare(c, r)])
                             << char('A' + c) << r + 1;
                         EXPECT_EQ(Has(d.Cell[size_t(r)][size_t(c)], "f"), turned.Has(TSquare(c, r)))
                             << char('A' + c) << r + 1;
@@ -294,7 +294,7 @@ TEST(HelpRulesDiagrams, AgreeWithTheGamesRules) {
                         EXPECT_EQ(Has(k, "b")   ? kBlack
                                   : Has(k, "w") ? kWhite
                                                 : kNone,
-                                  game.FPosition.FBoard[TSquare(c, r)])
+                                  game.Position().FBoard[TSquare(c, r)])
                             << char('A' + c) << r + 1;
                     }
             }

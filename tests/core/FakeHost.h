@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "EditPosition.h"
 #include "GameCtrl.h"
 #include "GameHost.h"
 #include "GameListener.h"
@@ -16,18 +17,15 @@
 // The first legal square of a side in row-major order, or none.
 inline std::optional<TSquare> FirstLegal(const TGame& game, TSide side) {
     for (const TSquare& sq : kAllSquares)
-        if (game.FPosition.IsLegal(sq, side)) return sq;
+        if (game.Position().IsLegal(sq, side)) return sq;
     return std::nullopt;
 }
-
-// Pixel in the middle of a square of the board.
-inline int Px(int cell) { return cell * kSquareSize + 21; }
 
 // What the new-game page hands over for these kinds of black and white player.
 inline TNewGameChoice Choice(TPlayerKind blackKind, TPlayerKind whiteKind) {
     TNewGameChoice c;
-    c.KindIndex[1] = PlayerKindByte(blackKind);
-    c.KindIndex[0] = PlayerKindByte(whiteKind);
+    c.Kind[1] = blackKind;
+    c.Kind[0] = whiteKind;
     c.Name[1] = Utf8ToCp1250Text("Black");
     c.Name[0] = Utf8ToCp1250Text("White");
     return c;
@@ -35,7 +33,7 @@ inline TNewGameChoice Choice(TPlayerKind blackKind, TPlayerKind whiteKind) {
 
 inline int Discs(const TGame& g) {
     int n = 0;
-    for (TSide c : g.FPosition.FBoard) n += c != kNone;
+    for (TSide c : g.Position().FBoard) n += c != kNone;
     return n;
 }
 
@@ -143,35 +141,43 @@ struct FakeComputer : IComputerPlayer {
             sq = choose(request.color);
         } else {
             sq = FirstLegal(*game, request.color);
-            if (!sq) game->FGameEnded = true;
         }
         request.done(sq);
     }
 };
 
-struct FakeTurnHost : ITurnHost {
+// Does what the main window does with the turn control's reports: the game page and the
+// game clock at the start, the menu page, gauge and click when the game is left.
+struct FakeTurnHost : ITurnListener {
     FakeWindow* window = nullptr;
     int page = 0, gauge = -1, clicks = 0, flashes = 0, hoverClears = 0;
     std::vector<int> gameOvers;
     std::vector<std::string> helpDocs;
+    std::vector<std::optional<TAbortReason>> endReasons;
     std::vector<std::string>* log = nullptr;
-    void ChangeMPage(int p) override {
+    void Page(int p) {
         page = p;
         if (window) {
             window->clockRunning = p == 1;
             if (p == 1) window->clockStart = window->tick;
         }
     }
-    void SetGauge(int percent) override { gauge = percent; }
-    void PlayClickSound() override { ++clicks; }
-    void SetNormalCursor() override {}
-    void ShowGameOver(TSide winner) override {
-        gameOvers.push_back(SideByte(winner));
-        if (log) log->push_back("gameover " + std::to_string(SideByte(winner)));
+    void GameStarted() override {
+        Page(1);
+        ++hoverClears;
     }
-    void ShowHelpDocument(const std::string& name) override { helpDocs.push_back(name); }
-    void FlashTaskbar() override { ++flashes; }
-    void ClearHoverSquare() override { ++hoverClears; }
+    void RulesWanted() override { helpDocs.push_back("rules"); }
+    void GameOver(const TGameOutcome& outcome) override {
+        gameOvers.push_back(SideByte(outcome.Winner));
+        endReasons.push_back(outcome.Aborted);
+        if (log) log->push_back("gameover " + std::to_string(SideByte(outcome.Winner)));
+    }
+    void GameLeft() override {
+        gauge = 50;
+        ++clicks;
+        Page(0);
+    }
+    void PeerMoved() override { ++flashes; }
 };
 
 // Sends what the session sends: the moves of this copy's side in a network game.
@@ -223,7 +229,9 @@ struct GameRig {
     }
 };
 
-inline void ClearBoard(TGame& g) { g.FPosition.FBoard.Clear(); }
+inline void ClearBoard(TGame& g) {
+    EditPosition(g, [](TPosition& pos) { pos.FBoard.Clear(); });
+}
 
 // Black to play G8 (turning G7): afterwards white's only disc, B1, has no move, while
 // black still has C1.
@@ -236,6 +244,8 @@ inline void SetBoard(TGame& g, const char* const rows[8]) {
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c) {
             const char ch = rows[r][c];
-            g.FPosition.FBoard[TSquare(c, r)] = ch == 'B' ? kBlack : ch == 'W' ? kWhite : kNone;
+            EditPosition(g, [&](TPosition& pos) {
+                pos.FBoard[TSquare(c, r)] = ch == 'B' ? kBlack : ch == 'W' ? kWhite : kNone;
+            });
         }
 }

@@ -41,7 +41,7 @@ struct Reports {
     void Add(const std::string& name) { game.AddListener(&Get(name)); }
     void Remove(const std::string& name) { game.RemoveListener(&Get(name)); }
     // One report (the position set again), nested ones marked in the log.
-    void Report() { game.SetPosition(game.FPosition); }
+    void Report() { game.SetPosition(game.Position()); }
     void Nested() {
         log.push_back("(");
         Report();
@@ -197,7 +197,7 @@ TEST(GameListeners, OneFreedDuringAMoveIsNotCalledAgain) {
     game.AddListener(leaving.get());
     game.AddListener(&after);
     const TSquare d3(3, 2);
-    ASSERT_TRUE(game.FPosition.IsLegal(d3, kBlack));
+    ASSERT_TRUE(game.Position().IsLegal(d3, kBlack));
     game.ApplyMove(d3, kBlack);
     EXPECT_EQ(leaving, nullptr);
     for (const Counting* c : {&before, &after}) {

@@ -29,19 +29,19 @@ inline TPlayedGame PlayRandomGame(uint8_t variant, unsigned seed, int maxMoves =
     std::mt19937 rng(seed);
     TPlayedGame out;
     out.Variant = variant;
-    out.Positions.push_back(rig.game.FPosition);
-    while (int(out.Moves.size()) < maxMoves && !rig.game.FGameEnded) {
+    out.Positions.push_back(rig.game.Position());
+    while (int(out.Moves.size()) < maxMoves && !rig.game.GameEnded()) {
         const TSide side = rig.game.CurrentPlayer()->Side;
-        const std::vector<TSquare> legal = rig.game.FPosition.LegalMoves(side);
+        const std::vector<TSquare> legal = rig.game.Position().LegalMoves(side);
         if (legal.empty()) break;
         const TSquare sq = legal[rng() % legal.size()];
-        rig.turn.LocalMove(sq.Col * kSquareSize + 21, sq.Row * kSquareSize + 21, true);
+        rig.turn.LocalMove(sq);
         rig.FinishAnimation();
         out.Moves.push_back(sq);
         out.Sides.push_back(side);
-        out.Positions.push_back(rig.game.FPosition);
+        out.Positions.push_back(rig.game.Position());
     }
-    out.FinalMoveOrder = rig.game.FPosition.FMoveOrder;
+    out.FinalMoveOrder = rig.game.Position().FMoveOrder;
     return out;
 }
 

@@ -30,7 +30,7 @@ TEST(Position, StartIsTheGamesStart) {
         rig.game.Settings().FStartupType = variant;
         rig.game.ResetGame();
         ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kLocal, kLocal)));
-        EXPECT_EQ(TPosition::Start(variant), rig.game.FPosition);
+        EXPECT_EQ(TPosition::Start(variant), rig.game.Position());
         EXPECT_EQ(TPosition::Start(variant).FSideToMove, kBlack);
         EXPECT_EQ(TPosition::Start(variant).FTurn, 1);
     }

@@ -103,14 +103,14 @@ TEST(Replay, RestoredPositionsPlayOnAsTheGameDid) {
         for (int k = replay.Steps(); k >= 1; --k) {
             SCOPED_TRACE(k);
             game.SetPosition(replay.At(k - 1));
-            ExpectSamePosition(game.FPosition, played.Positions[size_t(k - 1)]);
+            ExpectSamePosition(game.Position(), played.Positions[size_t(k - 1)]);
             const TSquare sq = replay.MoveAt(k);
-            game.FGameEnded = game.ApplyMove(sq, game.CurrentPlayer()->Side);
-            ExpectSamePosition(game.FPosition, played.Positions[size_t(k)]);
+            game.ApplyMove(sq, game.CurrentPlayer()->Side);
+            ExpectSamePosition(game.Position(), played.Positions[size_t(k)]);
         }
         game.SetPosition(replay.At(0));
-        EXPECT_EQ(game.FPosition.FBoard, played.Positions[0].FBoard);
-        EXPECT_EQ(game.FBlack.DiskCount + game.FWhite.DiskCount, 4);
+        EXPECT_EQ(game.Position().FBoard, played.Positions[0].FBoard);
+        EXPECT_EQ(game.DiscCount(kBlack) + game.DiscCount(kWhite), 4);
     }
 }
 

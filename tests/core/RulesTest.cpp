@@ -28,19 +28,19 @@ TEST_P(StartVariant, CentreDiscsAndMarks) {
     g.Settings().FStartupType = v.variant;
     g.ResetGame();
     g.NewBoard();
-    EXPECT_EQ(g.FPosition.FBoard[TSquare(3, 3)], v.d4);
-    EXPECT_EQ(g.FPosition.FBoard[TSquare(4, 3)], v.e4);
-    EXPECT_EQ(g.FPosition.FBoard[TSquare(3, 4)], v.d5);
-    EXPECT_EQ(g.FPosition.FBoard[TSquare(4, 4)], v.e5);
+    EXPECT_EQ(g.Position().FBoard[TSquare(3, 3)], v.d4);
+    EXPECT_EQ(g.Position().FBoard[TSquare(4, 3)], v.e4);
+    EXPECT_EQ(g.Position().FBoard[TSquare(3, 4)], v.d5);
+    EXPECT_EQ(g.Position().FBoard[TSquare(4, 4)], v.e5);
     int occupied = 0;
-    for (TSide c : g.FPosition.FBoard) occupied += c != kNone;
+    for (TSide c : g.Position().FBoard) occupied += c != kNone;
     EXPECT_EQ(occupied, 4);
     const auto mark = [](TSide color) { return color == kBlack ? 100 : 101; };
     for (int k = 0; k < 64; ++k) {
         const int col = k % 8, row = k / 8;
         const bool centre = (col == 3 || col == 4) && (row == 3 || row == 4);
-        const int expected = (v.marks && centre) ? mark(g.FPosition.FBoard[TSquare(col, row)]) : 0;
-        EXPECT_EQ(g.FPosition.FMoveOrder[k], expected) << "square " << k;
+        const int expected = (v.marks && centre) ? mark(g.Position().FBoard[TSquare(col, row)]) : 0;
+        EXPECT_EQ(g.Position().FMoveOrder[k], expected) << "square " << k;
     }
 }
 
@@ -60,14 +60,14 @@ TEST(Rules, Variant0MarksAndOpeningMoves) {
     g.Settings().FStartupType = 0;
     g.ResetGame();
     g.NewBoard();
-    EXPECT_EQ(g.FPosition.FMoveOrder[27], 101);
-    EXPECT_EQ(g.FPosition.FMoveOrder[36], 101);
-    EXPECT_EQ(g.FPosition.FMoveOrder[28], 100);
-    EXPECT_EQ(g.FPosition.FMoveOrder[35], 100);
+    EXPECT_EQ(g.Position().FMoveOrder[27], 101);
+    EXPECT_EQ(g.Position().FMoveOrder[36], 101);
+    EXPECT_EQ(g.Position().FMoveOrder[28], 100);
+    EXPECT_EQ(g.Position().FMoveOrder[35], 100);
     std::vector<std::string> legal;
     for (int row = 0; row < 8; ++row)
         for (int col = 0; col < 8; ++col) {
-            const auto fc = g.FPosition.FlipCounts(TSquare(col, row), kBlack);
+            const auto fc = g.Position().FlipCounts(TSquare(col, row), kBlack);
             if (fc.Total > 0) {
                 legal.push_back(SquareName(TSquare(col, row)));
                 EXPECT_EQ(fc.Total, 1) << SquareName(TSquare(col, row));
@@ -83,8 +83,8 @@ TEST(Rules, NewBoardKeepsMarksOfTheLastReset) {
     g.ResetGame();
     g.Settings().FStartupType = 0;
     g.NewBoard();
-    EXPECT_EQ(g.FPosition.FBoard[TSquare(3, 3)], kWhite);  // discs follow the variant now in force
-    EXPECT_EQ(g.FPosition.FMoveOrder[Index(3, 3)], 100);   // marks follow the one at the reset
+    EXPECT_EQ(g.Position().FBoard[TSquare(3, 3)], kWhite);  // discs follow the variant now in force
+    EXPECT_EQ(g.Position().FMoveOrder[Index(3, 3)], 100);   // marks follow the one at the reset
 }
 
 TEST(Rules, DirectionWalkEdges) {
@@ -101,33 +101,33 @@ TEST(Rules, DirectionWalkEdges) {
     };
     SetBoard(g, rows);
     // Black at B3 beside its own disc at C3: nothing in that direction, nothing at all.
-    EXPECT_EQ(g.FPosition.FlipCounts(TSquare(1, 2), kBlack).Total, 0);
+    EXPECT_EQ(g.Position().FlipCounts(TSquare(1, 2), kBlack).Total, 0);
     // White at C1 brackets B1 against A1.
-    EXPECT_EQ(g.FPosition.FlipCounts(TSquare(2, 0), kWhite).Total, 1);
-    EXPECT_EQ(g.FPosition.FlipCounts(TSquare(2, 0), kWhite).Dir[6], 1);  // direction 6 is left
+    EXPECT_EQ(g.Position().FlipCounts(TSquare(2, 0), kWhite).Total, 1);
+    EXPECT_EQ(g.Position().FlipCounts(TSquare(2, 0), kWhite).Dir[6], 1);  // direction 6 is left
     // Black at E5: F5 white then G5 black -> one flip to the right.
-    EXPECT_EQ(g.FPosition.FlipCounts(TSquare(4, 4), kBlack).Dir[2], 1);
+    EXPECT_EQ(g.Position().FlipCounts(TSquare(4, 4), kBlack).Dir[2], 1);
     // White at H5? G5 black then F5 white -> one flip to the left.
-    EXPECT_EQ(g.FPosition.FlipCounts(TSquare(7, 4), kWhite).Dir[6], 1);
+    EXPECT_EQ(g.Position().FlipCounts(TSquare(7, 4), kWhite).Dir[6], 1);
     // A line of opponent discs running off the board turns nothing.
-    EXPECT_EQ(g.FPosition.FlipCounts(TSquare(7, 6), kBlack).Total, 0);
+    EXPECT_EQ(g.Position().FlipCounts(TSquare(7, 6), kBlack).Total, 0);
     // Occupied squares are never legal.
-    EXPECT_EQ(g.FPosition.FlipCounts(TSquare(0, 0), kBlack).Total, 0);
+    EXPECT_EQ(g.Position().FlipCounts(TSquare(0, 0), kBlack).Total, 0);
 }
 
 TEST(Rules, OutsideTheBoardIsNeverAMove) {
     GameRig rig;
     TGame& g = rig.WithSides();
     g.NewBoard();
-    const TPosition before = g.FPosition;
+    const TPosition before = g.Position();
     const int squares[][2] = {{-1, 0},    {0, -1},          {8, 3},    {3, 8},
                               {100, 100}, {-2147483647, 5}, {255, 255}};
     for (const auto& sq : squares) {
-        EXPECT_EQ(g.FPosition.FlipCounts(TSquare(sq[0], sq[1]), kBlack).Total, 0);
-        EXPECT_FALSE(g.ApplyMove(TSquare(sq[0], sq[1]), kBlack));
+        EXPECT_EQ(g.Position().FlipCounts(TSquare(sq[0], sq[1]), kBlack).Total, 0);
+        EXPECT_EQ(g.ApplyMove(TSquare(sq[0], sq[1]), kBlack), TMoveResult::Illegal);
     }
-    EXPECT_EQ(g.FPosition, before);
-    EXPECT_EQ(g.FPosition.FMoveCount, 0);
+    EXPECT_EQ(g.Position(), before);
+    EXPECT_EQ(g.Position().FMoveCount, 0);
     EXPECT_FALSE(rig.window.animating);
 }
 
@@ -137,11 +137,11 @@ TEST(Rules, IllegalMoveChangesNothing) {
     g.NewBoard();
     g.SetTurn(kBlack);
     TPlayer* before = g.CurrentPlayer();
-    EXPECT_FALSE(g.ApplyMove(TSquare(3, 3), kBlack));  // occupied
-    EXPECT_FALSE(g.ApplyMove(TSquare(0, 0), kBlack));  // turns nothing
+    EXPECT_EQ(g.ApplyMove(TSquare(3, 3), kBlack), TMoveResult::Illegal);  // occupied
+    EXPECT_EQ(g.ApplyMove(TSquare(0, 0), kBlack), TMoveResult::Illegal);  // turns nothing
     EXPECT_EQ(g.CurrentPlayer(), before);
     EXPECT_TRUE(rig.window.diskSounds.empty());
-    EXPECT_EQ(g.FPosition.FMoveCount, 0);
+    EXPECT_EQ(g.Position().FMoveCount, 0);
 }
 
 TEST(Rules, ThreeDirectionsFlipWithStaggeredDelays) {
@@ -155,7 +155,7 @@ TEST(Rules, ThreeDirectionsFlipWithStaggeredDelays) {
         "......WB",  // keeps a move for black afterwards, so the game goes on
     };
     SetBoard(g, rows);
-    EXPECT_FALSE(g.ApplyMove(TSquare(0, 0), kBlack));
+    EXPECT_EQ(g.ApplyMove(TSquare(0, 0), kBlack), TMoveResult::Continues);
     const struct {
         int col, row;
         float delay;
@@ -166,7 +166,7 @@ TEST(Rules, ThreeDirectionsFlipWithStaggeredDelays) {
     };
     for (const auto& f : flips) {
         const ReportedFlip& c = rig.display.Flip(TSquare(f.col, f.row));
-        EXPECT_EQ(g.FPosition.FBoard[TSquare(f.col, f.row)], kBlack)
+        EXPECT_EQ(g.Position().FBoard[TSquare(f.col, f.row)], kBlack)
             << SquareName(TSquare(f.col, f.row));
         EXPECT_TRUE(c.flipping);
         EXPECT_FLOAT_EQ(c.delay, f.delay) << SquareName(TSquare(f.col, f.row));
@@ -174,35 +174,36 @@ TEST(Rules, ThreeDirectionsFlipWithStaggeredDelays) {
     int flipping = 0;
     for (const ReportedFlip& c : rig.display.flips) flipping += c.flipping;
     EXPECT_EQ(flipping, 6);
-    EXPECT_EQ(g.FPosition.FBoard[TSquare(0, 0)], kBlack);
+    EXPECT_EQ(g.Position().FBoard[TSquare(0, 0)], kBlack);
     EXPECT_FALSE(rig.display.Flip(TSquare(0, 0)).flipping);
     EXPECT_EQ(rig.display.lastMove, (TSquare{0, 0}));
     EXPECT_TRUE(rig.window.animating);
     EXPECT_EQ(rig.window.diskSounds, std::vector<int>{0});
-    EXPECT_EQ(g.FPosition.FMoveOrder[0], 1);
+    EXPECT_EQ(g.Position().FMoveOrder[0], 1);
 }
 
 TEST(Rules, OpponentWithoutMovePassesSilently) {
     GameRig rig;
     TGame& g = rig.WithSides();
     g.SetTurn(kBlack);
-    const uint8_t turnBefore = g.FPosition.FTurn;
+    const uint8_t turnBefore = g.Position().FTurn;
     SetBoard(g, kWhiteCannotAnswer);
-    EXPECT_FALSE(g.ApplyMove(TSquare(6, 7), kBlack));
+    EXPECT_EQ(g.ApplyMove(TSquare(6, 7), kBlack), TMoveResult::Continues);
     EXPECT_EQ(g.CurrentPlayer(), &g.FBlack);
-    EXPECT_EQ(g.FPosition.FTurn, turnBefore + 1);
+    EXPECT_EQ(g.Position().FTurn, turnBefore + 1);
 }
 
 TEST(Rules, FillingTheLastSquareEndsTheGame) {
     GameRig rig;
     TGame& g = rig.WithSides();
     g.SetTurn(kBlack);
-    for (const TSquare& sq : kAllSquares) g.FPosition.FBoard[sq] = kBlack;
-    g.FPosition.FBoard[TSquare(6, 7)] = kWhite;
-    g.FPosition.FBoard[TSquare(7, 7)] = kNone;
-    EXPECT_TRUE(g.ApplyMove(TSquare(7, 7), kBlack));
-    g.CountDiscs();
-    EXPECT_EQ(g.FBlack.DiskCount, 64);
+    EditPosition(g, [&](TPosition& pos) {
+        for (const TSquare& sq : kAllSquares) pos.FBoard[sq] = kBlack;
+        pos.FBoard[TSquare(6, 7)] = kWhite;
+        pos.FBoard[TSquare(7, 7)] = kNone;
+    });
+    EXPECT_EQ(g.ApplyMove(TSquare(7, 7), kBlack), TMoveResult::GameOver);
+    EXPECT_EQ(g.DiscCount(kBlack), 64);
 }
 
 TEST(Rules, SixtiethMoveIsRecordedButCounterStopsAt59) {
@@ -210,54 +211,61 @@ TEST(Rules, SixtiethMoveIsRecordedButCounterStopsAt59) {
     TGame& g = rig.WithSides();
     g.SetTurn(kBlack);
     ClearBoard(g);
-    g.FPosition.FBoard[TSquare(0, 1)] = kWhite;
-    g.FPosition.FBoard[TSquare(0, 2)] = kBlack;
-    g.FPosition.FBoard[TSquare(5, 5)] = kWhite;
-    g.FPosition.FBoard[TSquare(5, 6)] = kBlack;
-    g.FPosition.FMoveCount = 58;
-    EXPECT_FALSE(g.ApplyMove(TSquare(0, 0), kBlack));
-    EXPECT_EQ(g.FPosition.FMoveCount, 59);
-    EXPECT_EQ(g.FPosition.FMoveOrder[Index(0, 0)], 59);
-    g.FPosition.FSideToMove = kBlack;
+    EditPosition(g, [&](TPosition& pos) {
+        pos.FBoard[TSquare(0, 1)] = kWhite;
+        pos.FBoard[TSquare(0, 2)] = kBlack;
+        pos.FBoard[TSquare(5, 5)] = kWhite;
+        pos.FBoard[TSquare(5, 6)] = kBlack;
+        pos.FMoveCount = 58;
+    });
+    EXPECT_EQ(g.ApplyMove(TSquare(0, 0), kBlack), TMoveResult::Continues);
+    EXPECT_EQ(g.Position().FMoveCount, 59);
+    EXPECT_EQ(g.Position().FMoveOrder[Index(0, 0)], 59);
+    EditPosition(g, [&](TPosition& pos) { pos.FSideToMove = kBlack; });
     g.ApplyMove(TSquare(5, 4), kBlack);
-    EXPECT_EQ(g.FPosition.FMoveCount, 59);
-    EXPECT_EQ(g.FPosition.FMoveOrder[Index(5, 4)], 60);
+    EXPECT_EQ(g.Position().FMoveCount, 59);
+    EXPECT_EQ(g.Position().FMoveOrder[Index(5, 4)], 60);
 }
 
 TEST(Rules, ResultAndGameTime) {
     GameRig rig;
     TGame& g = rig.game;
-    rig.host.ChangeMPage(1);
+    rig.host.Page(1);
     rig.window.tick = 5000;
-    rig.host.ChangeMPage(1);  // clock starts at tick 5000
+    rig.host.Page(1);  // clock starts at tick 5000
     ClearBoard(g);
     for (int i = 0; i < 64; ++i)
-        g.FPosition.FBoard[TSquare::FromRowMajor(i)] = i < 32 ? kBlack : kWhite;
+        EditPosition(g, [&](TPosition& pos) {
+            pos.FBoard[TSquare::FromRowMajor(i)] = i < 32 ? kBlack : kWhite;
+        });
     rig.window.tick = 65000;
     EXPECT_EQ(g.GameResult(), kNone);
     EXPECT_EQ(g.FGameTime, 60000);
     EXPECT_FALSE(rig.window.clockRunning);
-    g.FPosition.FBoard[TSquare::FromRowMajor(32)] = kBlack;  // 33 black against 31 white
+    EditPosition(g, [&](TPosition& pos) {
+        pos.FBoard[TSquare::FromRowMajor(32)] = kBlack;
+    });  // 33 black against 31 white
     EXPECT_EQ(g.GameResult(), kBlack);
-    for (int i = 0; i < 3; ++i) g.FPosition.FBoard[TSquare::FromRowMajor(i)] = kWhite;
+    for (int i = 0; i < 3; ++i)
+        EditPosition(g, [&](TPosition& pos) { pos.FBoard[TSquare::FromRowMajor(i)] = kWhite; });
     EXPECT_EQ(g.GameResult(), kWhite);
 }
 
 TEST(Rules, SetTurnAndNextPlayerCountTurns) {
     GameRig rig;
     TGame& g = rig.WithSides();
-    g.FPosition.ClearCounters();
+    EditPosition(g, [](TPosition& pos) { pos.ClearCounters(); });
     g.SetTurn(kBlack);
     EXPECT_EQ(g.CurrentPlayer(), &g.FBlack);
-    EXPECT_EQ(g.FPosition.FTurn, 1);
+    EXPECT_EQ(g.Position().FTurn, 1);
     g.NextPlayer();
     EXPECT_EQ(g.CurrentPlayer(), &g.FWhite);
-    EXPECT_EQ(g.FPosition.FTurn, 1);
+    EXPECT_EQ(g.Position().FTurn, 1);
     g.NextPlayer();
-    EXPECT_EQ(g.FPosition.FTurn, 2);
+    EXPECT_EQ(g.Position().FTurn, 2);
     g.SetTurn(kWhite);
     EXPECT_EQ(g.CurrentPlayer(), &g.FWhite);
-    EXPECT_EQ(g.FPosition.FTurn, 2);
+    EXPECT_EQ(g.Position().FTurn, 2);
 }
 
 TEST(Rules, PlayerLookups) {
@@ -307,17 +315,16 @@ TEST(Rules, RandomGamesStayConsistent) {
         int moves = 0;
         while (!over) {
             const TSide side = g.CurrentPlayer()->Side;
-            const std::vector<TSquare> legal = g.FPosition.LegalMoves(side);
+            const std::vector<TSquare> legal = g.Position().LegalMoves(side);
             ASSERT_FALSE(legal.empty());
-            over = g.ApplyMove(legal[rng() % legal.size()], side);
+            over = g.ApplyMove(legal[rng() % legal.size()], side) == TMoveResult::GameOver;
             ++moves;
             ASSERT_LE(moves, 60);
-            g.CountDiscs();
-            ASSERT_LE(g.FBlack.DiskCount + g.FWhite.DiskCount, 64);
-            ASSERT_EQ(g.FBlack.DiskCount + g.FWhite.DiskCount, 4 + moves);
+            ASSERT_LE(g.DiscCount(kBlack) + g.DiscCount(kWhite), 64);
+            ASSERT_EQ(g.DiscCount(kBlack) + g.DiscCount(kWhite), 4 + moves);
         }
-        EXPECT_FALSE(g.FPosition.SideHasMove(kBlack));
-        EXPECT_FALSE(g.FPosition.SideHasMove(kWhite));
+        EXPECT_FALSE(g.Position().SideHasMove(kBlack));
+        EXPECT_FALSE(g.Position().SideHasMove(kWhite));
     }
 }
 

@@ -15,10 +15,10 @@ TEST(TurnFlow, ComputerOpeningAsBlackMovesAtOnce) {
     EXPECT_EQ(rig.host.page, 1);
     // The local player's click during the computer's animation is ignored.
     const TSquare sq = FirstLegal(rig.game, kWhite).value();
-    rig.turn.LocalMove(Px(sq.Col), Px(sq.Row), true);
+    rig.turn.LocalMove(TSquare(sq.Col, sq.Row));
     EXPECT_EQ(Discs(rig.game), 5);
     rig.FinishAnimation();
-    rig.turn.LocalMove(Px(sq.Col), Px(sq.Row), true);
+    rig.turn.LocalMove(TSquare(sq.Col, sq.Row));
     EXPECT_EQ(Discs(rig.game), 6);
 }
 
@@ -30,17 +30,17 @@ TEST(TurnFlow, ComputerAsWhiteAnswersTheFirstMoveInsideIt) {
     ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kLocal, kComputer)));
     EXPECT_EQ(rig.computer.requests, 0);
     log.clear();
-    rig.turn.LocalMove(Px(3), Px(2), true);  // D3
+    rig.turn.LocalMove(TSquare(3, 2));  // D3
     // The reply came before the first move's own drawing: both moves animate together.
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front(), "computer 2");
-    EXPECT_EQ(rig.game.FPosition.FMoveCount, 2);
+    EXPECT_EQ(rig.game.Position().FMoveCount, 2);
     EXPECT_EQ(rig.game.CurrentPlayer(), &rig.game.FBlack);
     // From the second black move on, the computer waits for the end of the animation.
     rig.FinishAnimation();
     EXPECT_EQ(rig.computer.requests, 1);
     const TSquare sq = FirstLegal(rig.game, kBlack).value();
-    rig.turn.LocalMove(Px(sq.Col), Px(sq.Row), true);
+    rig.turn.LocalMove(TSquare(sq.Col, sq.Row));
     EXPECT_EQ(rig.computer.requests, 1);
     EXPECT_EQ(rig.game.CurrentPlayer(), &rig.game.FWhite);
     rig.FinishAnimation();
@@ -51,34 +51,30 @@ TEST(TurnFlow, ComputerAsWhiteAnswersTheFirstMoveInsideIt) {
 TEST(TurnFlow, TwoComputersPlayToTheResultPage) {
     GameRig rig;
     ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kComputer, kComputer)));
-    EXPECT_EQ(rig.game.FPosition.FMoveCount, 2);  // the first pair is made at once
+    EXPECT_EQ(rig.game.Position().FMoveCount, 2);  // the first pair is made at once
     int ticks = 0;
     while (rig.window.animating && ticks < 100) {
         rig.FinishAnimation();
         ++ticks;
     }
     ASSERT_EQ(rig.host.gameOvers.size(), 1u);
-    rig.game.CountDiscs();
-    const int b = rig.game.FBlack.DiskCount, w = rig.game.FWhite.DiskCount;
+    const int b = rig.game.DiscCount(kBlack), w = rig.game.DiscCount(kWhite);
     EXPECT_EQ(rig.host.gameOvers[0], b == w ? 0 : (b > w ? 1 : 2));
-    EXPECT_FALSE(rig.game.FPosition.SideHasMove(kBlack));
-    EXPECT_FALSE(rig.game.FPosition.SideHasMove(kWhite));
+    EXPECT_FALSE(rig.game.Position().SideHasMove(kBlack));
+    EXPECT_FALSE(rig.game.Position().SideHasMove(kWhite));
     EXPECT_FALSE(rig.window.clockRunning);
 }
 
 TEST(TurnFlow, FailingComputerAsBlackLeavesTheStartPosition) {
     GameRig rig;
-    rig.computer.choose = [&](TSide) -> std::optional<TSquare> {
-        rig.game.FGameEnded = true;  // the host reports its failure this way
-        return std::nullopt;
-    };
+    rig.computer.choose = [&](TSide) -> std::optional<TSquare> { return std::nullopt; };
     ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kComputer, kLocal)));
-    EXPECT_TRUE(rig.game.FGameEnded);
+    EXPECT_TRUE(rig.game.GameEnded());
     EXPECT_EQ(Discs(rig.game), 4);
     EXPECT_FALSE(rig.window.animating);
     EXPECT_TRUE(rig.host.gameOvers.empty());
     // Local clicks change nothing now: white is not to move.
-    rig.turn.LocalMove(Px(3), Px(2), true);
+    rig.turn.LocalMove(TSquare(3, 2));
     EXPECT_EQ(Discs(rig.game), 4);
 }
 
@@ -87,13 +83,10 @@ TEST(TurnFlow, FailedReplyIsNotAskedAgainBeforeTheResult) {
     std::vector<std::string> log;
     rig.computer.log = &log;
     rig.host.log = &log;
-    rig.computer.choose = [&](TSide) -> std::optional<TSquare> {
-        rig.game.FGameEnded = true;  // the host reports its failure this way
-        return std::nullopt;
-    };
+    rig.computer.choose = [&](TSide) -> std::optional<TSquare> { return std::nullopt; };
     ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kLocal, kComputer)));
-    rig.turn.LocalMove(Px(3), Px(2), true);  // D3; white's reply fails inside it
-    EXPECT_TRUE(rig.game.FGameEnded);
+    rig.turn.LocalMove(TSquare(3, 2));  // D3; white's reply fails inside it
+    EXPECT_TRUE(rig.game.GameEnded());
     EXPECT_EQ(rig.game.CurrentPlayer(), &rig.game.FWhite);
     rig.FinishAnimation();
     // The game closes at the end of the black move's animation; the failed module is
@@ -106,22 +99,22 @@ TEST(TurnFlow, ReplyThatTakesItsTimeKeepsTheOrderAndLeavingDropsIt) {
     GameRig rig;
     rig.computer.later = true;
     ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kLocal, kComputer)));
-    rig.turn.LocalMove(Px(3), Px(2), true);  // D3: white's first reply is asked at once
-    EXPECT_EQ(rig.game.FPosition.FMoveCount, 1);
+    rig.turn.LocalMove(TSquare(3, 2));  // D3: white's first reply is asked at once
+    EXPECT_EQ(rig.game.Position().FMoveCount, 1);
     EXPECT_TRUE(rig.game.ComputerThinking());
     rig.FinishAnimation();  // not asked twice while it thinks
     EXPECT_EQ(rig.computer.requests, 1);
     const TSquare sq = FirstLegal(rig.game, kWhite).value();
-    rig.turn.LocalMove(Px(sq.Col), Px(sq.Row), true);  // not black's turn: ignored
-    EXPECT_EQ(rig.game.FPosition.FMoveCount, 1);
+    rig.turn.LocalMove(TSquare(sq.Col, sq.Row));  // not black's turn: ignored
+    EXPECT_EQ(rig.game.Position().FMoveCount, 1);
     rig.computer.Answer();
-    EXPECT_EQ(rig.game.FPosition.FMoveCount, 2);
+    EXPECT_EQ(rig.game.Position().FMoveCount, 2);
     EXPECT_TRUE(rig.window.animating);
     EXPECT_EQ(rig.game.CurrentPlayer(), &rig.game.FBlack);
     rig.FinishAnimation();
     // From the second black move on, the question waits for the end of the animation.
     const TSquare black = FirstLegal(rig.game, kBlack).value();
-    rig.turn.LocalMove(Px(black.Col), Px(black.Row), true);
+    rig.turn.LocalMove(TSquare(black.Col, black.Row));
     EXPECT_EQ(rig.computer.requests, 1);
     rig.FinishAnimation();
     EXPECT_EQ(rig.computer.requests, 2);
@@ -138,16 +131,14 @@ TEST(TurnFlow, ReplyThatTakesItsTimeKeepsTheOrderAndLeavingDropsIt) {
 TEST(TurnFlow, ReplyThatFailsLaterOpensTheResult) {
     GameRig rig;
     rig.computer.later = true;
-    rig.computer.choose = [&](TSide) -> std::optional<TSquare> {
-        rig.game.FGameEnded = true;  // the host reports its failure this way
-        return std::nullopt;
-    };
+    rig.computer.choose = [&](TSide) -> std::optional<TSquare> { return std::nullopt; };
     ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kLocal, kComputer)));
-    rig.turn.LocalMove(Px(3), Px(2), true);
+    rig.turn.LocalMove(TSquare(3, 2));
     rig.FinishAnimation();
     EXPECT_TRUE(rig.host.gameOvers.empty());
     rig.computer.Answer();
     EXPECT_EQ(rig.host.gameOvers, std::vector<int>{1});
+    EXPECT_EQ(rig.host.endReasons.back(), TAbortReason::ModuleFailed);
 }
 
 TEST(TurnFlow, NewGameNeedsTheModuleEvenWithoutAComputer) {
@@ -162,9 +153,8 @@ TEST(TurnFlow, NewGameTakesKindsNamesLevelsAndShowsRulesOnce) {
     GameRig rig;
     rig.game.Settings().FFirstRun = true;
     TNewGameChoice c = Choice(kLocal, kLocal);
-    c.KindIndex[0] = 7;  // an unknown kind index is a local person
     c.Name[1] = Utf8ToCp1250Text("A very long player name indeed");
-    c.LevelIndex[0] = 2;
+    c.Level[0] = 2;
     ASSERT_TRUE(rig.turn.StartFromNewGame(c));
     EXPECT_EQ(rig.game.FWhite.Kind, kLocal);
     EXPECT_EQ(rig.game.FWhite.Level, 2);
@@ -182,7 +172,6 @@ TEST(TurnFlow, NewGameTakesKindsNamesLevelsAndShowsRulesOnce) {
 struct ClickRow {
     const char* name;
     bool animating;
-    bool left;
     TPlayerKind moverKind;
     bool applied;
 };
@@ -199,30 +188,29 @@ TEST_P(LocalClick, OnlyALeftClickOfALocalPlayerOutsideAnimationsMoves) {
     rig.game.FBlack.Side = kBlack;
     rig.game.FWhite.Side = kWhite;
     rig.game.NewBoard();
-    rig.game.FPosition.FSideToMove = kBlack;
+    EditPosition(rig.game, [](TPosition& pos) { pos.FSideToMove = kBlack; });
     rig.window.animating = r.animating;
-    rig.turn.LocalMove(Px(3), Px(2), r.left);
+    rig.turn.LocalMove(TSquare(3, 2));
     EXPECT_EQ(Discs(rig.game), r.applied ? 5 : 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(TurnFlow, LocalClick,
-                         ::testing::Values(ClickRow{"legalClick", false, true, kLocal, true},
-                                           ClickRow{"duringAnimation", true, true, kLocal, false},
-                                           ClickRow{"rightButton", false, false, kLocal, false},
-                                           ClickRow{"remoteToMove", false, true, kRemote, false},
-                                           ClickRow{"computerToMove", false, true, kComputer,
-                                                    false}),
+                         ::testing::Values(ClickRow{"legalClick", false, kLocal, true},
+                                           ClickRow{"duringAnimation", true, kLocal, false},
+                                           ClickRow{"remoteToMove", false, kRemote, false},
+                                           ClickRow{"computerToMove", false, kComputer, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TurnFlow, ClickWithoutPlayerOrOutsideTheBoardDoesNothing) {
     GameRig rig;
     rig.game.ResetGame();
-    rig.turn.LocalMove(Px(3), Px(2), true);  // menu state: nobody to move
+    rig.turn.LocalMove(TSquare(3, 2));  // menu state: nobody to move
     EXPECT_EQ(Discs(rig.game), 0);
     ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kLocal, kLocal)));
-    rig.turn.LocalMove(-5, Px(2), true);
-    rig.turn.LocalMove(344, 344, true);
-    rig.turn.LocalMove(100000, 20, true);
+    rig.turn.LocalMove(TSquare(-1, 2));
+    rig.turn.LocalMove(TSquare(8, 8));
+    rig.turn.LocalMove(TSquare(2325, 0));
+    rig.turn.LocalMove(TSquare());
     EXPECT_EQ(Discs(rig.game), 4);
 }
 
@@ -231,15 +219,15 @@ TEST(TurnFlow, NetworkGameSendsOnlyLegalLocalMoves) {
     rig.game.FBlack.Kind = kLocal;
     rig.game.FWhite.Kind = kRemote;
     rig.turn.StartJoined(Utf8ToCp1250Text(""), Utf8ToCp1250Text("Me"));
-    rig.turn.LocalMove(Px(0), Px(0), true);  // illegal: nothing sent, nothing changes
+    rig.turn.LocalMove(TSquare(0, 0));  // illegal: nothing sent, nothing changes
     EXPECT_TRUE(rig.net.sent.empty());
     EXPECT_EQ(Discs(rig.game), 4);
-    rig.turn.LocalMove(Px(3), Px(2), true);
+    rig.turn.LocalMove(TSquare(3, 2));
     EXPECT_EQ(rig.net.sent, (std::vector<TSquare>{{3, 2}}));
     EXPECT_EQ(rig.game.CurrentPlayer(), &rig.game.FWhite);
     rig.FinishAnimation();
     // A click while the remote player holds the turn is ignored.
-    rig.turn.LocalMove(Px(2), Px(4), true);
+    rig.turn.LocalMove(TSquare(2, 4));
     EXPECT_EQ(rig.net.sent.size(), 1u);
 }
 
@@ -248,14 +236,14 @@ TEST(TurnFlow, TheComputersMovesGoToThePeerAndThePeersNeverComeBack) {
     rig.game.FBlack.Kind = kComputer;
     rig.game.FWhite.Kind = kRemote;
     rig.turn.StartHosted();  // the computer opens at once
-    ASSERT_EQ(rig.game.FPosition.FMoveCount, 1);
+    ASSERT_EQ(rig.game.Position().FMoveCount, 1);
     EXPECT_EQ(rig.net.sent, std::vector<TSquare>{rig.display.lastMove});
     const TSquare reply = FirstLegal(rig.game, kWhite).value();
-    rig.turn.RemoteMove(reply.Col, reply.Row);
-    EXPECT_EQ(rig.game.FPosition.FMoveCount, 2);
+    rig.turn.RemoteMove(TSquare(reply.Col, reply.Row));
+    EXPECT_EQ(rig.game.Position().FMoveCount, 2);
     EXPECT_EQ(rig.net.sent.size(), 1u);
     rig.FinishAnimation();  // the computer's next move
-    ASSERT_EQ(rig.game.FPosition.FMoveCount, 3);
+    ASSERT_EQ(rig.game.Position().FMoveCount, 3);
     ASSERT_EQ(rig.net.sent.size(), 2u);
     EXPECT_EQ(rig.net.sent[1], rig.display.lastMove);
 }
@@ -266,15 +254,15 @@ TEST(TurnFlow, RemoteMovesApplyOnlyInTurn) {
     rig.game.FWhite.Kind = kLocal;
     rig.turn.StartJoined(Utf8ToCp1250Text("Me"), Utf8ToCp1250Text(""));
     EXPECT_FALSE(rig.game.Settings().FFirstRun);
-    rig.turn.RemoteMove(0, 0);  // illegal: changes nothing
+    rig.turn.RemoteMove(TSquare(0, 0));  // illegal: changes nothing
     EXPECT_EQ(Discs(rig.game), 4);
     EXPECT_EQ(rig.game.CurrentPlayer(), &rig.game.FBlack);
-    rig.turn.RemoteMove(200, -3);  // off the board
+    rig.turn.RemoteMove(TSquare(200, -3));  // off the board
     EXPECT_EQ(Discs(rig.game), 4);
-    rig.turn.RemoteMove(3, 2);
+    rig.turn.RemoteMove(TSquare(3, 2));
     EXPECT_EQ(Discs(rig.game), 5);
     EXPECT_EQ(rig.host.flashes, 3);
-    rig.turn.RemoteMove(2, 4);  // out of turn: white (local) is to move
+    rig.turn.RemoteMove(TSquare(2, 4));  // out of turn: white (local) is to move
     EXPECT_EQ(Discs(rig.game), 5);
     EXPECT_EQ(rig.host.flashes, 3);
 }
@@ -284,13 +272,15 @@ TEST(TurnFlow, StrayPacketAfterThePeersLastMoveKeepsTheGameEnded) {
     rig.game.FBlack.Kind = kRemote;
     rig.game.FWhite.Kind = kLocal;
     rig.turn.StartJoined(Utf8ToCp1250Text("Me"), Utf8ToCp1250Text(""));
-    for (const TSquare& sq : kAllSquares) rig.game.FPosition.FBoard[sq] = kBlack;
-    rig.game.FPosition.FBoard[TSquare(6, 7)] = kWhite;
-    rig.game.FPosition.FBoard[TSquare(7, 7)] = kNone;
-    rig.turn.RemoteMove(7, 7);  // the peer fills the last square
-    ASSERT_TRUE(rig.game.FGameEnded);
-    rig.turn.RemoteMove(0, 0);  // an occupied square while the animation runs
-    EXPECT_TRUE(rig.game.FGameEnded);
+    EditPosition(rig.game, [&](TPosition& pos) {
+        for (const TSquare& sq : kAllSquares) pos.FBoard[sq] = kBlack;
+        pos.FBoard[TSquare(6, 7)] = kWhite;
+        pos.FBoard[TSquare(7, 7)] = kNone;
+    });
+    rig.turn.RemoteMove(TSquare(7, 7));  // the peer fills the last square
+    ASSERT_TRUE(rig.game.GameEnded());
+    rig.turn.RemoteMove(TSquare(0, 0));  // an occupied square while the animation runs
+    EXPECT_TRUE(rig.game.GameEnded());
     rig.FinishAnimation();
     EXPECT_EQ(rig.host.gameOvers, std::vector<int>{1});
 }
@@ -302,10 +292,10 @@ TEST(TurnFlow, LocalMoveThatLeavesThePeerWithoutMove) {
     rig.turn.StartJoined(Utf8ToCp1250Text(""), Utf8ToCp1250Text("Me"));
     ClearBoard(rig.game);
     SetBoard(rig.game, kWhiteCannotAnswer);
-    rig.turn.LocalMove(Px(6), Px(7), true);
+    rig.turn.LocalMove(TSquare(6, 7));
     EXPECT_EQ(rig.net.sent, (std::vector<TSquare>{{6, 7}}));
     EXPECT_EQ(rig.game.CurrentPlayer(), &rig.game.FBlack);
-    EXPECT_FALSE(rig.game.FGameEnded);
+    EXPECT_FALSE(rig.game.GameEnded());
 }
 
 TEST(TurnFlow, ComputerMoveThatEndsTheGameOpensTheResultAfterItsAnimation) {
@@ -313,13 +303,15 @@ TEST(TurnFlow, ComputerMoveThatEndsTheGameOpensTheResultAfterItsAnimation) {
     ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kLocal, kLocal)));
     rig.game.FBlack.Kind = kComputer;
     rig.window.animating = false;
-    for (const TSquare& sq : kAllSquares) rig.game.FPosition.FBoard[sq] = kBlack;
-    rig.game.FPosition.FBoard[TSquare(6, 7)] = kWhite;
-    rig.game.FPosition.FBoard[TSquare(7, 7)] = kNone;
-    rig.game.FPosition.FSideToMove = kBlack;
+    EditPosition(rig.game, [&](TPosition& pos) {
+        for (const TSquare& sq : kAllSquares) pos.FBoard[sq] = kBlack;
+        pos.FBoard[TSquare(6, 7)] = kWhite;
+        pos.FBoard[TSquare(7, 7)] = kNone;
+        pos.FSideToMove = kBlack;
+    });
     rig.window.animating = true;
     rig.FinishAnimation();  // the computer fills the last square
-    EXPECT_EQ(rig.game.FPosition.FBoard[TSquare(7, 7)], kBlack);
+    EXPECT_EQ(rig.game.Position().FBoard[TSquare(7, 7)], kBlack);
     EXPECT_EQ(rig.computer.requests, 1);
     // Not yet: its own animation runs, and the game clock with it. The turn is back with
     // the computer (both sides pass).
@@ -327,24 +319,26 @@ TEST(TurnFlow, ComputerMoveThatEndsTheGameOpensTheResultAfterItsAnimation) {
     EXPECT_TRUE(rig.window.animating);
     EXPECT_TRUE(rig.window.clockRunning);
     EXPECT_EQ(rig.game.CurrentPlayer(), &rig.game.FBlack);
-    // At the end of the animation the computer is asked once more; the host finds no
-    // square and ends the game, and the result page opens at once, the clock stopped.
+    // The move ended the game by the rules: at the end of its animation the result page
+    // opens at once, the clock stopped, and the computer is not asked again.
+    EXPECT_TRUE(rig.game.GameEnded());
+    EXPECT_EQ(rig.game.AbortReason(), std::nullopt);
     rig.window.tick = 5000;
     rig.FinishAnimation();
-    EXPECT_EQ(rig.computer.requests, 2);
+    EXPECT_EQ(rig.computer.requests, 1);
     EXPECT_EQ(rig.host.gameOvers, std::vector<int>{1});
     EXPECT_FALSE(rig.window.animating);
     EXPECT_FALSE(rig.window.clockRunning);
     EXPECT_EQ(rig.game.FGameTime, 5000);
     rig.FinishAnimation();  // nothing more: no animation runs
-    EXPECT_EQ(rig.computer.requests, 2);
+    EXPECT_EQ(rig.computer.requests, 1);
     EXPECT_EQ(rig.host.gameOvers.size(), 1u);
 }
 
 TEST(TurnFlow, LeavingResetsEverything) {
     GameRig rig;
     ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kLocal, kComputer)));
-    rig.turn.LocalMove(Px(3), Px(2), true);
+    rig.turn.LocalMove(TSquare(3, 2));
     rig.turn.LeaveGame();
     EXPECT_EQ(Discs(rig.game), 0);
     EXPECT_EQ(rig.game.CurrentPlayer(), nullptr);
@@ -373,7 +367,7 @@ TEST(TurnFlow, HostedGameStartsWithoutTouchingTheFirstRunFlag) {
     EXPECT_TRUE(rig.game.Settings().FFirstRun);
     EXPECT_TRUE(rig.host.helpDocs.empty());
     EXPECT_EQ(rig.game.CurrentPlayer(), &rig.game.FBlack);
-    EXPECT_EQ(rig.game.FPosition.FTurn, 1);
+    EXPECT_EQ(rig.game.Position().FTurn, 1);
     EXPECT_EQ(Discs(rig.game), 4);
 }
 
@@ -385,7 +379,8 @@ TEST(TurnFlow, EveryHandOverOfTheTurnIsReportedAndAPassTwice) {
     EXPECT_EQ(rig.display.turnChanges, 1);
     SetBoard(g, kWhiteCannotAnswer);
     rig.display.turnChanges = 0;
-    EXPECT_FALSE(g.ApplyMove(TSquare(6, 7), kBlack));  // white has no move and passes
+    EXPECT_EQ(g.ApplyMove(TSquare(6, 7), kBlack),
+              TMoveResult::Continues);  // white has no move and passes
     EXPECT_EQ(rig.display.turnChanges, 2);
     EXPECT_EQ(rig.display.draws, 1);
 }

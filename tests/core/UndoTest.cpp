@@ -5,12 +5,13 @@
 
 #include <random>
 
+#include "EditPosition.h"
 #include "PlayedGames.h"
 #include "Undo.h"
 
 namespace {
 
-std::vector<TSquare> Legal(const TGame& g, TSide side) { return g.FPosition.LegalMoves(side); }
+std::vector<TSquare> Legal(const TGame& g, TSide side) { return g.Position().LegalMoves(side); }
 
 // A game between a person and the computer. The person plays the squares of `person` in
 // turn (or random ones, remembered there); the computer plays the squares of `computer`
@@ -29,10 +30,7 @@ struct PersonAgainstComputer {
         rig.game.ResetGame();
         rig.computer.choose = [this](TSide side) -> std::optional<TSquare> {
             const auto legal = Legal(rig.game, side);
-            if (legal.empty()) {
-                rig.game.FGameEnded = true;
-                return std::nullopt;
-            }
+            if (legal.empty()) return std::nullopt;
             if (computerNext < computerMoves.size()) return computerMoves[computerNext++];
             const TSquare sq = legal[rng() % legal.size()];
             computerMoves.push_back(sq);
@@ -44,7 +42,7 @@ struct PersonAgainstComputer {
     }
 
     bool PersonToMove() const {
-        return !rig.game.FGameEnded && rig.game.CurrentPlayer() &&
+        return !rig.game.GameEnded() && rig.game.CurrentPlayer() &&
                rig.game.CurrentPlayer()->Kind == kLocal;
     }
 
@@ -61,16 +59,16 @@ struct PersonAgainstComputer {
             personMoves.push_back(sq);
         }
         ++personNext;
-        rig.turn.LocalMove(Px(sq.Col), Px(sq.Row), true);
+        rig.turn.LocalMove(TSquare(sq.Col, sq.Row));
         while (rig.window.animating) rig.FinishAnimation();
     }
 };
 
 void ExpectSameGame(const TGame& a, const TGame& b) {
-    ExpectSamePosition(a.FPosition, b.FPosition);
+    ExpectSamePosition(a.Position(), b.Position());
     // The counts the status shows are those of the board (the reference never drew one).
-    EXPECT_EQ(a.FBlack.DiskCount, b.FPosition.Counts().Black);
-    EXPECT_EQ(a.FWhite.DiskCount, b.FPosition.Counts().White);
+    EXPECT_EQ(a.DiscCount(kBlack), b.Position().Counts().Black);
+    EXPECT_EQ(a.DiscCount(kWhite), b.Position().Counts().White);
     ASSERT_NE(a.CurrentPlayer(), nullptr);
     EXPECT_EQ(a.CurrentPlayer()->Kind, kLocal);
 }
@@ -104,7 +102,7 @@ TEST_P(UndoAgainstComputer, EachStepEqualsAGameWithoutTheUndoneMoves) {
                                             game.personMoves, game.computerMoves);
             for (int t = 0; t < keep; ++t) reference.PersonMoves();
             ExpectSameGame(game.rig.game, reference.rig.game);
-            EXPECT_FALSE(game.rig.game.FGameEnded);
+            EXPECT_FALSE(game.rig.game.GameEnded());
         }
         // At the start (after the computer's opening, when it has one) nothing is left.
         EXPECT_FALSE(FindUndoStep(game.rig.game).has_value());
@@ -113,7 +111,7 @@ TEST_P(UndoAgainstComputer, EachStepEqualsAGameWithoutTheUndoneMoves) {
         game.personMoves.clear();
         game.personNext = 0;
         game.PersonMoves();
-        EXPECT_GT(game.rig.game.FPosition.FMoveCount, 0);
+        EXPECT_GT(game.rig.game.Position().FMoveCount, 0);
     }
 }
 
@@ -127,13 +125,13 @@ INSTANTIATE_TEST_SUITE_P(Table, UndoAgainstComputer,
 TEST(Undo, AFinishedGameOpensAgain) {
     PersonAgainstComputer game(0, kLocal, kComputer, 5);
     while (game.PersonToMove()) game.PersonMoves();
-    ASSERT_TRUE(game.rig.game.FGameEnded);
+    ASSERT_TRUE(game.rig.game.GameEnded());
     ASSERT_EQ(game.rig.host.gameOvers.size(), 1u);
-    const int moves = int(ReadMoveOrder(game.rig.game.FPosition.FMoveOrder).List.Moves.size());
+    const int moves = int(ReadMoveOrder(game.rig.game.Position().FMoveOrder).List.Moves.size());
     ASSERT_TRUE(UndoLastLocalMove(game.rig.game));
-    EXPECT_FALSE(game.rig.game.FGameEnded);
+    EXPECT_FALSE(game.rig.game.GameEnded());
     EXPECT_EQ(game.rig.game.CurrentPlayer(), &game.rig.game.FBlack);
-    EXPECT_LT(int(ReadMoveOrder(game.rig.game.FPosition.FMoveOrder).List.Moves.size()), moves);
+    EXPECT_LT(int(ReadMoveOrder(game.rig.game.Position().FMoveOrder).List.Moves.size()), moves);
     // The person can play again from there.
     EXPECT_FALSE(Legal(game.rig.game, kBlack).empty());
 }
@@ -143,12 +141,12 @@ TEST(Undo, TwoPeopleTakeBackOneMoveEach) {
     GameRig rig;
     rig.turn.StartFromNewGame(Choice(kLocal, kLocal));
     for (const TSquare& sq : played.Moves) {
-        rig.turn.LocalMove(Px(sq.Col), Px(sq.Row), true);
+        rig.turn.LocalMove(TSquare(sq.Col, sq.Row));
         rig.FinishAnimation();
     }
     for (int keep = int(played.Moves.size()) - 1; keep >= 0; --keep) {
         ASSERT_TRUE(UndoLastLocalMove(rig.game));
-        ExpectSamePosition(rig.game.FPosition, played.Positions[size_t(keep)]);
+        ExpectSamePosition(rig.game.Position(), played.Positions[size_t(keep)]);
     }
     EXPECT_FALSE(UndoLastLocalMove(rig.game));
 }
@@ -161,17 +159,17 @@ TEST(Undo, NotOfferedWithoutAPersonOrWithARemoteSide) {
         SCOPED_TRACE(testing::Message() << int(r.black) << "-" << int(r.white));
         GameRig rig;
         rig.turn.StartFromNewGame(Choice(r.black, r.white));
-        for (int i = 0; i < 6 && !rig.game.FGameEnded; ++i) {
+        for (int i = 0; i < 6 && !rig.game.GameEnded(); ++i) {
             const TSide side = rig.game.CurrentPlayer()->Side;
             const TSquare sq = FirstLegal(rig.game, side).value();
             rig.game.ApplyMove(TSquare(sq.Col, sq.Row), side);
             rig.FinishAnimation();
         }
-        ASSERT_GT(rig.game.FPosition.FMoveCount, 0);
-        const auto before = rig.game.FPosition;
+        ASSERT_GT(rig.game.Position().FMoveCount, 0);
+        const auto before = rig.game.Position();
         EXPECT_FALSE(FindUndoStep(rig.game).has_value());
         EXPECT_FALSE(UndoLastLocalMove(rig.game));
-        EXPECT_EQ(rig.game.FPosition, before);
+        EXPECT_EQ(rig.game.Position(), before);
     }
 }
 
@@ -181,7 +179,7 @@ TEST(Undo, BoardThatTheMovesDoNotExplainIsLeftAlone) {
     PersonAgainstComputer game(0, kLocal, kComputer, 9);
     game.PersonMoves();
     game.PersonMoves();
-    game.rig.game.FPosition.FBoard[TSquare(0, 0)] = kWhite;
+    EditPosition(game.rig.game, [&](TPosition& pos) { pos.FBoard[TSquare(0, 0)] = kWhite; });
     EXPECT_FALSE(FindUndoStep(game.rig.game).has_value());
 }
 
@@ -197,18 +195,18 @@ TEST(Undo, GameWhoseMarksAreOfAnotherVariant) {
     rig.game.ResetGame();
     rig.game.Settings().FStartupType = 2;
     rig.turn.StartFromNewGame(Choice(kLocal, kLocal));
-    std::vector<TPosition> positions{rig.game.FPosition};
+    std::vector<TPosition> positions{rig.game.Position()};
     for (int i = 0; i < 5; ++i) {
         const TSquare sq = FirstLegal(rig.game, rig.game.CurrentPlayer()->Side).value();
-        rig.turn.LocalMove(Px(sq.Col), Px(sq.Row), true);
+        rig.turn.LocalMove(TSquare(sq.Col, sq.Row));
         rig.FinishAnimation();
-        positions.push_back(rig.game.FPosition);
+        positions.push_back(rig.game.Position());
     }
     const auto moves = MovesOfGame(rig.game);
     ASSERT_TRUE(moves.has_value());
     EXPECT_EQ(moves->Variant, 2);
     ASSERT_TRUE(UndoLastLocalMove(rig.game));
-    ExpectSamePosition(rig.game.FPosition, positions[4]);
+    ExpectSamePosition(rig.game.Position(), positions[4]);
 }
 
 }  // namespace

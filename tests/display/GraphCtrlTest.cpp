@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "EditPosition.h"
 #include "Folders.h"
 #include "GraphCtrl.h"
 #include "LangText.h"
@@ -175,16 +176,15 @@ public:
     std::vector<int> sounds;
 };
 
-class FakeHost : public ITurnHost {
+class FakeHost : public ITurnListener {
 public:
-    void ChangeMPage(int) override {}
-    void SetGauge(int) override {}
-    void PlayClickSound() override {}
-    void SetNormalCursor() override {}
-    void ShowGameOver(TSide winner) override { results.push_back(SideByte(winner)); }
-    void ShowHelpDocument(const std::string&) override {}
-    void FlashTaskbar() override {}
-    void ClearHoverSquare() override {}
+    void GameStarted() override {}
+    void RulesWanted() override {}
+    void GameOver(const TGameOutcome& outcome) override {
+        results.push_back(SideByte(outcome.Winner));
+    }
+    void GameLeft() override {}
+    void PeerMoved() override {}
     std::vector<int> results;
 };
 
@@ -211,8 +211,13 @@ protected:
                     return false;
         return true;
     }
+    // The disc of (c, r) set on the board and flipping; setting the board keeps the flips
+    // already running (the game's PositionSet clears them).
     void Flip(int c, int r, TSide color, float delay) {
-        game.FPosition.FBoard[TSquare(c, r)] = color;
+        std::array<TDiscFlip, 64> running;
+        for (const TSquare& sq : kAllSquares) running[size_t(sq.RowMajor())] = display.Flip(sq);
+        EditPosition(game, [&](TPosition& pos) { pos.FBoard[TSquare(c, r)] = color; });
+        for (const TSquare& sq : kAllSquares) display.Flip(sq) = running[size_t(sq.RowMajor())];
         display.Flip(TSquare(c, r)) = TDiscFlip{true, 0, delay};
     }
 
@@ -382,14 +387,16 @@ TEST_F(DisplayTest, BackgroundIndexPicksTheSquareAndFallsBackToTileZero) {
 
 TEST_F(DisplayTest, DrawBoardPicksTilesByCellHoverAndMark) {
     Build();
-    game.FPosition.FBoard[TSquare(0, 0)] = kBlack;
-    game.FPosition.FBoard[TSquare(1, 0)] = kWhite;
+    EditPosition(game, [&](TPosition& pos) {
+        pos.FBoard[TSquare(0, 0)] = kBlack;
+        pos.FBoard[TSquare(1, 0)] = kWhite;
+        pos.FBoard[TSquare(4, 0)] = kWhite;  // last move
+        pos.FBoard[TSquare(5, 5)] = kBlack;  // hover on an occupied square shows the disc
+    });
     Flip(2, 0, kWhite, 0);
     display.Flip(TSquare(2, 0)).Frame = 5;
     Flip(3, 0, kBlack, 0);
     display.Flip(TSquare(3, 0)).Frame = 7;
-    game.FPosition.FBoard[TSquare(4, 0)] = kWhite;  // last move
-    game.FPosition.FBoard[TSquare(5, 5)] = kBlack;  // hover on an occupied square shows the disc
     display.FLastMovePos = {4, 0};
     display.FHoverDisk = kWhite;
 
@@ -441,19 +448,19 @@ TEST_F(DisplayTest, HoverDiscOnlyForALocalPlayerToMove) {
         game.FWhite.Side = kWhite;
         TPlayer& p = row.white ? game.FWhite : game.FBlack;
         p.Kind = row.kind;
-        game.FPosition.FSideToMove = p.Side;
+        EditPosition(game, [&](TPosition& pos) { pos.FSideToMove = p.Side; });
         display.UpdateHoverDisk();
         display.DrawBoard();
         EXPECT_TRUE(SquareShows(2, 3, display.FEmptyTiles, row.tile));
     }
-    game.FPosition.FSideToMove = kNone;
+    EditPosition(game, [&](TPosition& pos) { pos.FSideToMove = kNone; });
     display.UpdateHoverDisk();
     EXPECT_EQ(display.FHoverDisk, kNone);
 }
 
 TEST_F(DisplayTest, DrawBoardStopsAtAMissingTileWithoutRepaint) {
     Build(Frames(13));
-    game.FPosition.FBoard[TSquare(0, 0)] = kBlack;
+    EditPosition(game, [&](TPosition& pos) { pos.FBoard[TSquare(0, 0)] = kBlack; });
     Flip(0, 1, kWhite, 0);
     display.Flip(TSquare(0, 1)).Frame = 40;  // beyond the strip: square (0, 1) comes after row 0
     display.DrawBoard();
@@ -472,7 +479,7 @@ TEST_F(DisplayTest, DrawBoardStopsAtAMissingTileWithoutRepaint) {
     EXPECT_EQ(small.repaints, 0);
     // Without tiles a delayed disc still lands at speed 0 (one frame per tick).
     other.Settings().FAnimationSpeed = 0;
-    other.FPosition.FBoard[TSquare(3, 3)] = kWhite;
+    EditPosition(other, [&](TPosition& pos) { pos.FBoard[TSquare(3, 3)] = kWhite; });
     bare.Flip(TSquare(3, 3)) = TDiscFlip{true, 0, 1.0f};
     for (int t = 0; t < 5; ++t) bare.AnimationTick();
     EXPECT_FALSE(bare.Flip(TSquare(3, 3)).Flipping);
@@ -489,7 +496,8 @@ TEST_F(DisplayTest, SpeedZeroEndsInTheFirstTickAndStopsInTheNext) {
     game.Settings().FAnimationSpeed = 0;
     window.running = true;
     Flip(5, 2, kWhite, 0);
-    game.FGameEnded = true;  // the result page must wait for the end of the animation
+    game.Abort(
+        TAbortReason::ModuleFailed);  // the result page must wait for the end of the animation
 
     display.AnimationTick();
     EXPECT_FALSE(display.Flip(TSquare(5, 2)).Flipping);
@@ -534,7 +542,7 @@ TEST_F(DisplayTest, StepPerTickAndStartDelayInQuarterSteps) {
         }
         const bool landed = !display.Flip(TSquare(1, 1)).Flipping;
         EXPECT_EQ(window.sounds.size(), landed ? 1u : 0u);
-        game.FPosition.FBoard[TSquare(1, 1)] = kNone;
+        EditPosition(game, [&](TPosition& pos) { pos.FBoard[TSquare(1, 1)] = kNone; });
         display.Flip(TSquare(1, 1)) = TDiscFlip{};
     }
 }
@@ -568,15 +576,17 @@ TEST_F(DisplayTest, APlayedMoveFlipsItsDiscsMarksItAndDrawsOnceTheTurnHasSettled
     // Black plays A1: three whites along row 1, two down column A, one on the diagonal.
     const char* rows[8] = {".WWWB...", "WW......", "W.B.....", "B.......",
                            "........", "........", "........", "......WB"};
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c)
-            game.FPosition.FBoard[TSquare(c, r)] = rows[r][c] == 'B'   ? kBlack
-                                                   : rows[r][c] == 'W' ? kWhite
-                                                                       : kNone;
+    EditPosition(game, [&](TPosition& pos) {
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c)
+                pos.FBoard[TSquare(c, r)] = rows[r][c] == 'B'   ? kBlack
+                                            : rows[r][c] == 'W' ? kWhite
+                                                                : kNone;
+    });
     display.Flip(TSquare(0, 0)) = TDiscFlip{true, 6, 0.0f};  // left over: the new disc rests
     window.running = true;  // the window's timer starts with the move
     const int before = view.repaints;
-    EXPECT_FALSE(game.ApplyMove(TSquare(0, 0), kBlack));
+    EXPECT_EQ(game.ApplyMove(TSquare(0, 0), kBlack), TMoveResult::Continues);
     const struct {
         int col, row;
         float delay;
@@ -675,19 +685,22 @@ TEST_F(DisplayTest, UpdateStatusFillsNamesIconsScoresAndMove) {
     EXPECT_EQ(view.gauge, -1);
     EXPECT_EQ(view.turn, "");
 
-    game.FPosition.FBoard[TSquare(0, 0)] = kBlack;
-    for (int i = 1; i < 8; ++i) game.FPosition.FBoard[TSquare(i, 0)] = kWhite;
+    EditPosition(game, [&](TPosition& pos) { pos.FBoard[TSquare(0, 0)] = kBlack; });
+    for (int i = 1; i < 8; ++i)
+        EditPosition(game, [&](TPosition& pos) { pos.FBoard[TSquare(i, 0)] = kWhite; });
     game.FBlack.Side = kBlack;
     game.FWhite.Side = kWhite;
-    game.FPosition.FSideToMove = kWhite;
-    game.FPosition.FMoveCount = 11;
+    EditPosition(game, [&](TPosition& pos) {
+        pos.FSideToMove = kWhite;
+        pos.FMoveCount = 11;
+    });
     display.UpdateStatus();
     EXPECT_EQ(view.gauge, 12);
     EXPECT_EQ(view.marker, 477);
     EXPECT_EQ(view.points[kBlack], "01");
     EXPECT_EQ(view.points[kWhite], "07");
     EXPECT_EQ(view.turn, "Ruch: 12");
-    game.FPosition.FSideToMove = kBlack;
+    EditPosition(game, [&](TPosition& pos) { pos.FSideToMove = kBlack; });
     display.UpdateStatus();
     EXPECT_EQ(view.marker, 400);
     ClearLanguageTexts();

@@ -73,18 +73,13 @@ def random_game(seed, most):
     return "".join(moves), len(moves)
 
 
-def moving(display, popup, seconds):
-    """Whether the page's progress bar changes within `seconds` (the window answers)."""
+def wait_moving(display, popup, seconds):
+    """Waits until the page's progress bar changes (the window answers)."""
     def bar():
         shot = display.screenshot()
         return [shot.mean(popup[1] + x, popup[2] + 229, 1) for x in range(20, 280, 20)]
     first = bar()
-    end = time.time() + seconds
-    while time.time() < end:
-        time.sleep(0.5)
-        if bar() != first:
-            return True
-    return False
+    e2e.wait_until(lambda: bar() != first, "the progress bar to move", seconds, step=0.2)
 
 
 def analyse_once(display, program_dir, config_dir, skin, moves):
@@ -93,64 +88,52 @@ def analyse_once(display, program_dir, config_dir, skin, moves):
     name = (skin or "builtin").split(".")[0].lower()
     try:
         main = display.wait_window(566, 410, 30)
-        display.xdotool("windowfocus", "--sync", main[0])
         display.park_mouse()
-        display.xdotool("key", "F3")
-        popup = display.wait_window(400, 287, 10)
-        time.sleep(0.5)
+        display.key(main[0], "F3")
+        popup = display.wait_titled((400, 287), "Saved games")
+        display.wait_still("the saved games to be drawn")
         display.click(popup[1] + ANALYSIS_BUTTON[0], popup[2] + ANALYSIS_BUTTON[1])
-        time.sleep(0.3)
-        check(display.title(popup[0]) == "Game analysis", "analysis page: " + display.title(popup[0]))
+        display.wait_titled((400, 287), "Game analysis")
         display.park_mouse()
-        check(moving(display, popup, 20), "the progress bar never moved")
+        wait_moving(display, popup, 20)
         e2e.keep_shot(display, "analysis_running_" + name)
         # Done when the Cancel button has gone: its place looks different.
         cancel = (popup[1] + 345, popup[2] + 220)
         running = display.screenshot().mean(cancel[0], cancel[1], 3)
-        end = time.time() + 240
-        while time.time() < end:
-            if sum(abs(a - b) for a, b in zip(display.screenshot().mean(cancel[0], cancel[1], 3),
-                                              running)) > 30:
-                break
-            time.sleep(1)
-        else:
-            raise Failure("the analysis did not end within 240 s")
-        time.sleep(0.5)
+        e2e.wait_until(lambda: sum(abs(a - b) for a, b in zip(display.screenshot().mean(cancel[0], cancel[1], 3),
+                                                             running)) > 30,
+                       "the analysis to end (the Cancel button to go)", 240, step=0.5)
+        display.wait_still("the analysis page's graph to be drawn")
         e2e.keep_shot(display, "analysis_page_" + name)
         # The graph: move 30; the replay shows it.
         x = popup[1] + GRAPH_X + PLOT_LEFT + round(PLOT_WIDTH * 30 / moves)
         display.click(x, popup[2] + GRAPH_Y + 60)
         display.wait_window(400, 287, 10, present=False)
-        time.sleep(0.8)
-        e2e.keep_shot(display, "replay_" + name)
         display.park_mouse()
-        display.xdotool("windowfocus", "--sync", main[0])
-        time.sleep(0.3)
-        before = display.screenshot()
-        display.xdotool("key", "v")
+        before = display.wait_still("the replay at move 30 to be drawn")
+        e2e.keep_shot(display, "replay_" + name)
+        display.key(main[0], "v")
+
         # The values come from the module's thread: some board squares change.
-        end = time.time() + 15
-        changed = False
-        while time.time() < end and not changed:
-            time.sleep(0.5)
+        def values_shown():
             after = display.screenshot()
-            changed = any(
+            return any(
                 sum(abs(p - q) for p, q in zip(
                     before.mean(main[1] + BOARD_X + c * SQUARE + 8, main[2] + BOARD_Y + r * SQUARE + 21, 1),
                     after.mean(main[1] + BOARD_X + c * SQUARE + 8, main[2] + BOARD_Y + r * SQUARE + 21, 1))) > 60
                 for c in range(8) for r in range(8))
-        check(changed, "V showed no values on the board")
+        e2e.wait_until(values_shown, "V to show values on the board", 15, step=0.2)
+        shown = display.wait_still("the values to be drawn")
         e2e.keep_shot(display, "values_board_" + name)
         display.xdotool("key", "v")
-        time.sleep(0.5)
+        display.wait_screen_change(shown, "V to hide the values")
         e2e.keep_shot(display, "values_hidden_" + name)
+        hidden = display.wait_still("the board without values")
         display.xdotool("key", "Escape")
-        time.sleep(0.5)
+        display.wait_screen_change(hidden, "Escape to leave the replay")
+        display.wait_still("the menu page to be drawn")
         display.xdotool("key", "Escape")
-        end = time.time() + 10
-        while program.poll() is None and time.time() < end:
-            time.sleep(0.2)
-        check(program.poll() is not None, "the program did not close")
+        e2e.wait_until(lambda: program.poll() is not None, "the program to close", 10)
     finally:
         e2e.stop_program(program)
 

@@ -18,8 +18,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_common import (check, keep_shot, run_main, settings_file, settings_text,  # noqa: E402
-                        start_program, stop_program)
+from e2e_common import (Failure, check, keep_shot, run_main, settings_file, settings_text,  # noqa: E402
+                        start_program, stop_program, wait_until)
 from full_game import (BLACK, BOARD_X, BOARD_Y, BT_MENU_CLOSE, BT_NEW_GAME, EMPTY,  # noqa: E402
                        PLAYER_NAME, POPUP_OK, SQUARE, WHITE, flips, legal, read_board)
 
@@ -52,13 +52,10 @@ def region_signature(picture, x0, y0, w, h, step=6):
 
 def drag(display, x0, y0, x1, y1):
     """Presses the left button at one point, moves with it held, lets go at another."""
-    display.xdotool("mousemove", x0, y0)
-    time.sleep(0.1)
+    display.xdotool("mousemove", "--sync", x0, y0)
     display.xdotool("mousedown", 1)
-    time.sleep(0.2)
     for i in range(1, 5):
-        display.xdotool("mousemove", x0 + (x1 - x0) * i // 4, y0 + (y1 - y0) * i // 4)
-        time.sleep(0.1)
+        display.xdotool("mousemove", "--sync", x0 + (x1 - x0) * i // 4, y0 + (y1 - y0) * i // 4)
     display.xdotool("mouseup", 1)
 
 
@@ -68,40 +65,40 @@ def configure(display, origin):
     popup = display.wait_window(400, 287, 10)
     check(display.title(popup[0]) == "Quorvel settings", "configuration: " + display.title(popup[0]))
     px, py = popup[1], popup[2]
-    time.sleep(0.5)
+    display.wait_still("the configuration to be drawn")
+
+    def marked(y):
+        """The screenshot once the section at y is marked in the selection colour of the
+        built-in skin."""
+        shot = display.wait_still("the configuration at rest")
+        return shot if near(shot.mean(px + PANEL[0] + 6, y, 1), (0x65, 0x68, 0xD1), 40) else None
 
     signatures = []
     for section in range(5):
         display.click(px + PANEL[0] + 43, py + PANEL[1] + section * SECTION_ITEM + 11)
-        time.sleep(0.6)
-        shot = display.screenshot()
+        shot = wait_until(lambda: marked(py + PANEL[1] + section * SECTION_ITEM + 11),
+                          "section %d to be marked" % section)
         keep_shot(display, "config_%d" % section)
-        # The chosen section is marked in the selection colour of the built-in skin.
-        mark = shot.mean(px + PANEL[0] + 6, py + PANEL[1] + section * SECTION_ITEM + 11, 1)
-        check(near(mark, (0x65, 0x68, 0xD1), 40), "section %d not marked: %s" % (section, mark))
         signatures.append(region_signature(shot, px + SUBPAGE[0], py + SUBPAGE[1], 277, 191))
         if section == 0:
             # One step up of the volume: it takes effect at once.
             display.click(px + SUBPAGE[0] + VOLUME_UP[0], py + SUBPAGE[1] + VOLUME_UP[1])
-            time.sleep(0.3)
+            display.wait_screen_change(shot, "the volume to show one step up")
         if section == 2:
             display.click(px + SUBPAGE[0] + MARK_BOX[0], py + SUBPAGE[1] + MARK_BOX[1])
-            time.sleep(0.3)
+            display.wait_screen_change(shot, "the marks box to be ticked")
     check(len(set(signatures)) == 5, "the five sub-pages do not all differ")
 
     # A press on one section dragged to another shows the section it ends on.
     def section_y(section):
         return py + PANEL[1] + section * SECTION_ITEM + 11
     drag(display, px + PANEL[0] + 43, section_y(1), px + PANEL[0] + 43, section_y(3))
-    time.sleep(0.6)
-    shot = display.screenshot()
+    shot = wait_until(lambda: marked(section_y(3)), "section 3, dragged to, to be marked")
     keep_shot(display, "config_dragged")
-    mark = shot.mean(px + PANEL[0] + 6, section_y(3), 1)
-    check(near(mark, (0x65, 0x68, 0xD1), 40), "dragged to section 3, not marked: %s" % (mark,))
     check(region_signature(shot, px + SUBPAGE[0], py + SUBPAGE[1], 277, 191) == signatures[3],
           "dragged to section 3, another sub-page shows")
     display.click(px + PANEL[0] + 43, section_y(4))
-    time.sleep(0.6)
+    wait_until(lambda: marked(section_y(4)), "section 4 to be marked")
 
     # Every shipped skin from the list, each put on at once; the built-in one first. The
     # last one is chosen by a press on the entry above, dragged down to it.
@@ -116,13 +113,13 @@ def configure(display, origin):
             drag(display, list_x, list_y(entry - 1), list_x, list_y(entry))
         else:
             display.click(list_x, list_y(entry))
-        time.sleep(1.0)
         display.park_mouse()
-        time.sleep(0.3)
-        shot = display.screenshot()
+
+        def recoloured():
+            shot = display.wait_still("the skin to be put on")
+            return shot if near(shot.mean(px + PANEL[0] + 40, py + PANEL[1] + 160, 2), panel) else None
+        shot = wait_until(recoloured, "%s: the panel in %s" % (name, panel))
         keep_shot(display, "skin_%s" % name.split(".")[0].lower())
-        seen = shot.mean(px + PANEL[0] + 40, py + PANEL[1] + 160, 2)
-        check(near(seen, panel), "%s: panel %s, wanted %s" % (name, seen, panel))
         # The main window's hint plate, beside the popup.
         plate = shot.mean(origin[0] + 540, origin[1] + 330, 2)
         light = sum(plate) / 3 > 128
@@ -130,7 +127,6 @@ def configure(display, origin):
     display.click(px + POPUP_OK[0], py + POPUP_OK[1])
     display.wait_window(400, 287, 10, present=False)
     display.park_mouse()
-    time.sleep(0.3)
 
 
 def play_some(display, origin, wanted_moves=4):
@@ -141,8 +137,7 @@ def play_some(display, origin, wanted_moves=4):
     display.click(popup[1] + POPUP_OK[0], popup[2] + POPUP_OK[1])
     display.wait_window(400, 287, 10, present=False)
     display.park_mouse()
-    time.sleep(0.6)
-    shot = display.screenshot()
+    shot = display.wait_still("the new game's board to be drawn")
     keep_shot(display, "game_start")
 
     def at(col, row):
@@ -155,20 +150,26 @@ def play_some(display, origin, wanted_moves=4):
     deadline = time.time() + 60
     while moves < wanted_moves and time.time() < deadline:
         check(display.window_of_size(400, 287) is None, "a page opened during the game")
-        board = read_board(display.screenshot(), origin, palette)
+        now = display.wait_still("the board at rest")
+        board = read_board(now, origin, palette)
         squares = legal(board, BLACK)
         if not squares:
-            time.sleep(0.3)
+            display.wait_screen_change(now, "the computer's move")
             continue
         before = sum(v != EMPTY for line in board for v in line)
         col, row = max(squares, key=lambda s: flips(board, s[0], s[1], BLACK))
         display.click(origin[0] + BOARD_X + col * SQUARE + SQUARE // 2,
                       origin[1] + BOARD_Y + row * SQUARE + SQUARE // 2)
         display.park_mouse()
-        time.sleep(0.5)
-        after = read_board(display.screenshot(), origin, palette)
-        check(sum(v != EMPTY for line in after for v in line) > before, "the move did not land")
-        check(after[row][col] == BLACK or after[row][col] == WHITE, "no disc on the square")
+        try:
+            wait_until(lambda: (lambda after: sum(v != EMPTY for line in after for v in line) > before and
+                                after[row][col] != EMPTY)(read_board(display.screenshot(), origin, palette)),
+                       "the move to land: a disc on the square")
+        except Failure as e:
+            raise Failure("the move did not land (%s)" % e)
+        # The computer answers with a disc of its own before black moves again.
+        wait_until(lambda: sum(v != EMPTY for line in read_board(display.screenshot(), origin, palette)
+                               for v in line) >= before + 2, "the computer's reply")
         moves += 1
     check(moves == wanted_moves, "black played %d moves" % moves)
     keep_shot(display, "game_played")
@@ -179,12 +180,14 @@ def run(display, program_dir, config_dir):
     try:
         main = display.wait_window(566, 410, 30)
         origin = (main[1], main[2])
-        time.sleep(0.5)
+        display.wait_still("the game window to be drawn")
         configure(display, origin)
         play_some(display, origin)
         # Menu, then Exit: the settings are written at exit.
+        before = display.screenshot()
         display.click(origin[0] + BT_MENU_CLOSE[0], origin[1] + BT_MENU_CLOSE[1])
-        time.sleep(0.5)
+        display.wait_screen_change(before, "the menu page")
+        display.wait_still("the menu page to be drawn")
         display.click(origin[0] + BT_MENU_CLOSE[0], origin[1] + BT_MENU_CLOSE[1])
         program.wait(timeout=20)
         check(program.returncode == 0, "program ended with %s" % program.returncode)

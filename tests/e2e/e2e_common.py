@@ -28,6 +28,21 @@ def check(cond, what):
         raise Failure(what)
 
 
+def wait_until(condition, what, seconds=30, step=0.05):
+    """Asks condition() again and again until it returns something true, and returns that.
+    The time limit guards against a program that hangs and is far above what anything
+    takes, even on a loaded machine: it is never a measurement. On a time-out the Failure
+    says what was awaited."""
+    end = time.monotonic() + seconds
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > end:
+            raise Failure("timed out after %g s waiting for %s" % (seconds, what))
+        time.sleep(step)
+
+
 # ---- the settings --------------------------------------------------------------------
 
 def settings_text(black_name="Player 1", white_name="Player 2", black_kind=LOCAL,
@@ -95,22 +110,17 @@ class Display:
                 continue
             proc = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            for _ in range(50):
-                if os.path.exists("/tmp/.X11-unix/X%d" % n) or proc.poll() is not None:
-                    break
-                time.sleep(0.1)
+            wait_until(lambda: os.path.exists("/tmp/.X11-unix/X%d" % n) or proc.poll() is not None,
+                       "Xvfb's socket on :%d" % n, seconds=10)
             if proc.poll() is None:
                 self.proc, self.name = proc, ":%d" % n
                 # The socket file appears before the server answers; on a busy machine
                 # a program started at once would find no display. (-noreset keeps the
                 # server from restarting when this probe, its last client, leaves.)
-                for _ in range(100):
-                    probe = subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env(),
-                                           capture_output=True)
-                    if probe.returncode == 0:
-                        return
-                    time.sleep(0.1)
-                raise Failure("Xvfb on :%d does not answer" % n)
+                wait_until(lambda: subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env(),
+                                                  capture_output=True).returncode == 0,
+                           "Xvfb on %s to answer" % self.name, seconds=10)
+                return
         raise Failure("no free X display")
 
     def env(self):
@@ -127,9 +137,15 @@ class Display:
         return out.stdout
 
     def click(self, x, y):
-        self.xdotool("mousemove", x, y)
-        time.sleep(0.05)
+        self.xdotool("mousemove", "--sync", x, y)
         self.xdotool("click", 1)
+
+    def key(self, window, name):
+        """A real key press in window: the keyboard focus moves there first."""
+        self.xdotool("windowfocus", "--sync", window)
+        wait_until(lambda: self.xdotool("getwindowfocus").strip() == str(window),
+                   "the keyboard focus in window %s" % window, seconds=10)
+        self.xdotool("key", name)
 
     def park_mouse(self):
         self.xdotool("mousemove", 1270, 1010)
@@ -153,13 +169,45 @@ class Display:
                 return win
         return None
 
-    def wait_window(self, w, h, seconds, present=True):
-        end = time.time() + seconds
-        while time.time() < end:
-            if (self.window_of_size(w, h) is not None) == present:
-                return self.window_of_size(w, h)
-            time.sleep(0.1)
-        raise Failure("window %dx%d %s" % (w, h, "never showed" if present else "stayed"))
+    def wait_window(self, w, h, seconds=30, present=True):
+        """The visible window of w x h once it shows (or True once none is left)."""
+        if present:
+            return wait_until(lambda: self.window_of_size(w, h), "a %dx%d window to show" % (w, h),
+                              seconds)
+        return wait_until(lambda: self.window_of_size(w, h) is None,
+                          "the %dx%d window to close" % (w, h), seconds)
+
+    def wait_titled(self, size, title, seconds=30):
+        """The visible window of size (w, h) once it shows with that title."""
+        def titled():
+            win = self.window_of_size(*size)
+            return win if win is not None and self.title(win[0]) == title else None
+        return wait_until(titled, "a %dx%d window titled %r" % (size[0], size[1], title), seconds)
+
+    def wait_screen_change(self, before, what, seconds=30):
+        """The screenshot once anything differs from the screenshot before."""
+        return wait_until(lambda: (lambda shot: shot if shot.pixels != before.pixels else None)(
+            self.screenshot()), what, seconds)
+
+    def wait_change(self, before, region, what, seconds=30):
+        """The screenshot once the mean colour at region (x, y) differs from that of the
+        screenshot before: what a click or key leads to has been drawn."""
+        x, y = region
+        old = before.mean(x, y)
+        return wait_until(lambda: (lambda shot: shot if shot.mean(x, y) != old else None)(self.screenshot()),
+                          what, seconds)
+
+    def wait_still(self, what, seconds=30):
+        """The screenshot once two in a row are alike: whatever was drawing has drawn."""
+        last = [self.screenshot().pixels]
+
+        def same():
+            shot = self.screenshot()
+            if shot.pixels == last[0]:
+                return shot
+            last[0] = shot.pixels
+            return None
+        return wait_until(same, what, seconds, step=0.1)
 
     def title(self, wid):
         return self.xdotool("getwindowname", wid).strip()
@@ -281,6 +329,7 @@ def run_main(doc, session, settings, prefix="quorvel-e2e-", needs=None):
             session(display, program_dir, config_dir)
         except Failure as e:
             print("FAILED: %s" % e)
+            keep_shot(display, "failed")
             print("windows then: %s" % display.windows())
             with open(program_log(config_dir), errors="replace") as f:
                 print("program output:\n" + f.read()[-3000:])

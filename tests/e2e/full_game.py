@@ -19,7 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # helpers (import full_game as fg) find them here as well.
 from e2e_common import (SAVE_ALWAYS, SKIP, Display, Failure, Picture, check,  # noqa: E402,F401
                         keep_shot, run_main, settings_file, settings_text, start_program,
-                        stop_program)
+                        stop_program, wait_until)
 
 SQUARE = 43
 BOARD_X, BOARD_Y = 19, 19            # the board inside the game window
@@ -55,6 +55,19 @@ def legal(board, side):
     return [(c, r) for r in range(8) for c in range(8) if flips(board, c, r, side)]
 
 
+# The frame of the turn marker beside the disc counts: orange on the side to move.
+TURN_MARK = {BLACK: (403, 47), WHITE: (480, 47)}
+
+
+def to_move(picture, origin):
+    """The side whose turn the marker shows (BLACK or WHITE), or None."""
+    for side, (x, y) in TURN_MARK.items():
+        r, g, b = picture.mean(origin[0] + x, origin[1] + y, 0)
+        if r > 200 and b < 130 and r - b > 100:
+            return side
+    return None
+
+
 def read_board(picture, origin, palette):
     board = []
     for row in range(8):
@@ -74,17 +87,16 @@ def play(display, program_dir, config_dir):
     try:
         main = display.wait_window(566, 410, 30)
         origin = (main[1], main[2])
-        time.sleep(0.5)
+        display.wait_still("the main window to be drawn")
         display.click(origin[0] + BT_NEW_GAME[0], origin[1] + BT_NEW_GAME[1])
         popup = display.wait_window(400, 287, 10)
         check(display.title(popup[0]) == "New game of Quorvel", "new-game page: " + display.title(popup[0]))
         display.click(popup[1] + POPUP_OK[0], popup[2] + POPUP_OK[1])
         display.wait_window(400, 287, 10, present=False)
         display.park_mouse()
-        time.sleep(0.5)
 
         # The start position (variant 1) teaches the three colours of the board.
-        shot = display.screenshot()
+        shot = display.wait_still("the new game's board to be drawn")
         def at(col, row):
             return shot.mean(origin[0] + BOARD_X + col * SQUARE + SQUARE // 2,
                              origin[1] + BOARD_Y + row * SQUARE + SQUARE // 2)
@@ -102,7 +114,10 @@ def play(display, program_dir, config_dir):
             board = read_board(shot, origin, palette)
             squares = legal(board, BLACK)
             if not squares:
-                time.sleep(0.3)     # the computer moves, or the result page comes
+                # The computer moves, or the result page comes.
+                wait_until(lambda: display.window_of_size(400, 287) or
+                           display.screenshot().pixels != shot.pixels,
+                           "the computer's move or the result page")
                 continue
             # The square that turns over most discs, to keep the game going.
             col, row = max(squares, key=lambda s: flips(board, s[0], s[1], BLACK))
@@ -110,7 +125,9 @@ def play(display, program_dir, config_dir):
                           origin[1] + BOARD_Y + row * SQUARE + SQUARE // 2)
             display.park_mouse()
             moves += 1
-            time.sleep(0.4)
+            display.wait_change(shot, (origin[0] + BOARD_X + col * SQUARE + SQUARE // 2,
+                                       origin[1] + BOARD_Y + row * SQUARE + SQUARE // 2),
+                                "black's disc on the clicked square")
         else:
             raise Failure("the game did not end")
         check(moves >= 2, "black moved only %d times" % moves)
@@ -119,19 +136,20 @@ def play(display, program_dir, config_dir):
 
         # "Always save game" is preselected: OK leads to the save page, whose OK stores.
         display.click(result[1] + POPUP_OK[0], result[2] + POPUP_OK[1])
-        time.sleep(0.8)
-        save = display.wait_window(400, 287, 10)
+        # The save page takes the result page's place, at the same size.
+        save = display.wait_titled((400, 287), "Save game")
         check(display.title(save[0]) == "Save game", "save page: " + display.title(save[0]))
         keep_shot(display, "save")
         display.click(save[1] + POPUP_OK[0], save[2] + POPUP_OK[1])
         display.wait_window(400, 287, 10, present=False)
         display.park_mouse()
-        time.sleep(0.3)
-        final = read_board(display.screenshot(), origin, palette)
+        final = read_board(display.wait_still("the board after the save page"), origin, palette)
 
         # Menu, then Exit: the settings are written at exit.
+        before = display.screenshot()
         display.click(origin[0] + BT_MENU_CLOSE[0], origin[1] + BT_MENU_CLOSE[1])
-        time.sleep(0.5)
+        display.wait_screen_change(before, "the menu page")
+        display.wait_still("the menu page to be drawn")
         display.click(origin[0] + BT_MENU_CLOSE[0], origin[1] + BT_MENU_CLOSE[1])
         program.wait(timeout=20)
         check(program.returncode == 0, "program ended with %s" % program.returncode)

@@ -14,7 +14,6 @@ Usage: help_about.py PROGRAM_FOLDER      (exit code 77: Xvfb or xdotool missing)
 """
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_common as e2e  # noqa: E402  the display, the settings, the frame of main()
@@ -44,35 +43,16 @@ def count_colour(picture, left, top, width, height, wanted):
     return n
 
 
-def key(display, window, name):
-    display.xdotool("windowfocus", "--sync", window)
-    time.sleep(0.1)
-    display.xdotool("key", name)
-
-
-def wait_titled(display, size, title, seconds):
-    end = time.time() + seconds
-    while time.time() < end:
-        win = display.window_of_size(*size)
-        if win is not None and display.title(win[0]) == title:
-            return win
-        time.sleep(0.1)
-    win = display.window_of_size(*size)
-    raise fg.Failure("no window %r (%s)" % (title, win and display.title(win[0])))
-
-
 def wait_rules(display, popup, seconds):
     """Waits until the viewer shows the rules: its board diagram right of the navigation."""
     x, y, w, h = popup[1] + VIEWER[0], popup[2] + VIEWER[1], VIEWER[2], VIEWER[3]
-    end = time.time() + seconds
-    while time.time() < end:
+
+    def rules():
         shot = display.screenshot()
-        nav = count_colour(shot, x, y, 80, h, NAV_GREEN)
-        board = count_colour(shot, x + 90, y, w - 90, h, BOARD_GREEN)
-        if nav > 2000 and board > 300:
-            return
-        time.sleep(0.3)
-    raise fg.Failure("the help page shows no rules (navigation %d, board %d pixels)" % (nav, board))
+        return count_colour(shot, x, y, 80, h, NAV_GREEN) > 2000 and \
+            count_colour(shot, x + 90, y, w - 90, h, BOARD_GREEN) > 300
+    e2e.wait_until(rules, "the rules in the help page (its navigation and board diagram)",
+                   seconds, step=0.3)
 
 
 def wait_scrolled(display, popup, key_name, seconds):
@@ -84,7 +64,7 @@ def wait_scrolled(display, popup, key_name, seconds):
         return [shot.mean(x + dx, y + dy, 1) for dy in range(4, h - 4, 6)
                 for dx in range(4, w - 4, 12)]
     before = topic()
-    key(display, popup[0], key_name)
+    display.key(popup[0], key_name)
     end = time.time() + seconds
     while time.time() < end:
         if topic() != before:
@@ -99,43 +79,41 @@ def run(display, program_dir, config_dir):
     try:
         main = display.wait_window(566, 410, 30)
         origin = (main[1], main[2])
-        time.sleep(0.5)
+        display.wait_still("the game window to be drawn")
 
         # The about box from the maker's logo: its white header with the coloured bar.
         # (A busy machine may still be finishing the start when the first click comes.)
         for attempt in range(4):
             display.click(origin[0] + LOGO[0], origin[1] + LOGO[1])
             try:
-                about = wait_titled(display, ABOUT_SIZE, "About KMB Software application", 8)
+                about = display.wait_titled(ABOUT_SIZE, "About KMB Software application", 8)
                 break
             except fg.Failure:
                 if attempt == 3:
                     raise
         display.park_mouse()
-        time.sleep(0.5)
-        shot = display.screenshot()
+        shot = display.wait_still("the about box to be drawn")
         fg.check(near(shot.mean(about[1] + 150, about[2] + 42, 2), (255, 255, 255)),
                  "about box: no white header")
         fg.check(not near(shot.mean(about[1] + 20, about[2] + 52, 1), (255, 255, 255), 40),
                  "about box: no header bar")
         fg.keep_shot(display, "about")
-        key(display, about[0], "Escape")
+        display.key(about[0], "Escape")
         display.wait_window(*ABOUT_SIZE, 10, present=False)
 
         # The first game of the first run: help opens on the rules.
         display.click(origin[0] + fg.BT_NEW_GAME[0], origin[1] + fg.BT_NEW_GAME[1])
-        popup = wait_titled(display, (400, 287), "New game of Quorvel", 10)
+        popup = display.wait_titled((400, 287), "New game of Quorvel")
         display.click(popup[1] + fg.POPUP_OK[0], popup[2] + fg.POPUP_OK[1])
         display.park_mouse()
-        helppage = wait_titled(display, (400, 287), "Quorvel help", 30)
+        helppage = display.wait_titled((400, 287), "Quorvel help")
         wait_rules(display, helppage, 60)
         fg.keep_shot(display, "help_rules")
-        key(display, helppage[0], "Return")
+        display.key(helppage[0], "Return")
         display.wait_window(400, 287, 10, present=False)
 
         # The game goes on: black places a disc.
-        time.sleep(0.5)
-        shot = display.screenshot()
+        shot = display.wait_still("the board after the help page")
         def at(col, row):
             return shot.mean(origin[0] + fg.BOARD_X + col * fg.SQUARE + fg.SQUARE // 2,
                              origin[1] + fg.BOARD_Y + row * fg.SQUARE + fg.SQUARE // 2)
@@ -146,21 +124,23 @@ def run(display, program_dir, config_dir):
         display.click(origin[0] + fg.BOARD_X + col * fg.SQUARE + fg.SQUARE // 2,
                       origin[1] + fg.BOARD_Y + row * fg.SQUARE + fg.SQUARE // 2)
         display.park_mouse()
-        time.sleep(1.5)
-        board = fg.read_board(display.screenshot(), origin, palette)
+        moved = display.wait_change(shot, (origin[0] + fg.BOARD_X + col * fg.SQUARE + fg.SQUARE // 2,
+                                           origin[1] + fg.BOARD_Y + row * fg.SQUARE + fg.SQUARE // 2),
+                                    "black's disc on the clicked square")
+        board = fg.read_board(moved, origin, palette)
         fg.check(sum(v != fg.EMPTY for line in board for v in line) >= 5, "black's move is not on the board")
 
         # F1 during the game: help again, on the last topic; Escape closes it.
-        key(display, main[0], "F1")
-        helppage = wait_titled(display, (400, 287), "Quorvel help", 10)
+        display.key(main[0], "F1")
+        helppage = display.wait_titled((400, 287), "Quorvel help")
         wait_rules(display, helppage, 20)
         # The keys scroll the topic at once, without a click into it first.
         wait_scrolled(display, helppage, "Page_Down", 10)
-        key(display, helppage[0], "Escape")
+        display.key(helppage[0], "Escape")
         display.wait_window(400, 287, 10, present=False)
 
         # Escape during the game leaves it and ends the program.
-        key(display, main[0], "Escape")
+        display.key(main[0], "Escape")
         program.wait(timeout=20)
         fg.check(program.returncode == 0, "program ended with %s" % program.returncode)
     finally:

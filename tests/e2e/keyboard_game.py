@@ -35,13 +35,13 @@ class Keyboard:
 
     def key(self, *names):
         # Focused only when it is not (focusing a focused window again makes a bare X
-        # server drop the next key now and then); then it gets a moment to take it.
+        # server drop the next key now and then), and typed once the focus is there. Keys
+        # come at a typist's pace: the same key again at once would read as a repeat.
         if self.display.xdotool("getwindowfocus").strip() != self.window:
             self.display.xdotool("windowfocus", "--sync", self.window)
-            time.sleep(0.3)
-        for name in names:
-            self.display.xdotool("key", name)
-            time.sleep(0.15)   # the same key again at once would read as a repeat
+            e2e.wait_until(lambda: self.display.xdotool("getwindowfocus").strip() == self.window,
+                           "the keyboard focus in the game window", seconds=10)
+        self.display.xdotool("key", "--delay", 150, *names)
 
 
 def square_pixel(origin, col, row, dx, dy):
@@ -65,18 +65,15 @@ def play(display, program_dir, config_dir):
         origin = (main[1], main[2])
         keys = Keyboard(display, main[0])
         display.park_mouse()
-        time.sleep(0.5)
+        display.wait_still("the game window to be drawn")
 
         # Enter: the new-game page; Enter again: its OK.
         keys.key("Return")
         popup = display.wait_window(400, 287, 10)
         check(display.title(popup[0]) == "New game of Quorvel", "new-game page: " + display.title(popup[0]))
-        display.xdotool("windowfocus", "--sync", popup[0])
-        display.xdotool("key", "Return")
+        display.key(popup[0], "Return")
         display.wait_window(400, 287, 10, present=False)
-        time.sleep(0.5)
-
-        shot = display.screenshot()
+        shot = display.wait_still("the new game's board to be drawn")
 
         def at(col, row):
             x, y = square_pixel(origin, col, row, fg.SQUARE // 2, fg.SQUARE // 2)
@@ -88,16 +85,15 @@ def play(display, program_dir, config_dir):
         cursor = [3, 3]
         keys.key("Right", "Left")
         cursor = [2, 3]
-        time.sleep(0.3)
-        shot = display.screenshot()
-        check(differs(frame_colour(shot, origin, 2, 3), plain_frame), "no cursor frame on C4")
+        shot = e2e.wait_until(lambda: (lambda now: now if differs(frame_colour(now, origin, 2, 3), plain_frame)
+                                       else None)(display.screenshot()), "the cursor frame on C4")
         # The cursor on a legal square shows the faint disc of the hover square: it reads as
         # an empty square.
         palette["faint"] = at(2, 3)
         fg.keep_shot(display, "keyboard_cursor")
 
-        def read():
-            board = fg.read_board(display.screenshot(), origin, palette)
+        def read(shot=None):
+            board = fg.read_board(shot or display.screenshot(), origin, palette)
             return [[EMPTY if v == "faint" else v for v in line] for line in board]
 
         def go_to(col, row):
@@ -114,55 +110,51 @@ def play(display, program_dir, config_dir):
             result = display.window_of_size(400, 287)
             if result is not None:
                 break
-            # A board at rest: the computer's reply (or the end of the game) has come.
-            board = read()
-            time.sleep(0.3)
-            if read() != board:
-                continue
+            # Black's turn on a board at rest: the computer's reply has come.
+            shot = display.wait_still("the board to come to rest")
+            board = read(shot)
             squares = fg.legal(board, BLACK)
-            if not squares:
-                time.sleep(0.3)   # the computer moves, or the result page comes
+            if fg.to_move(shot, origin) != BLACK or not squares:
+                e2e.wait_until(lambda: display.window_of_size(400, 287) or
+                               display.screenshot().pixels != shot.pixels,
+                               "the computer's move or the result page")
                 continue
             if moves == 3 and not hinted:
                 # H: a suggestion framed on the board for a moment, on a legal square.
-                before = display.screenshot()
+                before = shot
                 keys.key("h")
-                framed = []
-                for _ in range(10):        # the module thinks for a moment
-                    time.sleep(0.1)
+
+                def framed():
                     after = display.screenshot()
-                    framed = [(c, r) for (c, r) in squares
-                              if differs(frame_colour(after, origin, c, r), frame_colour(before, origin, c, r))]
-                    if framed:
-                        break
+                    return [(c, r) for (c, r) in squares
+                            if differs(frame_colour(after, origin, c, r), frame_colour(before, origin, c, r))]
+                hint = e2e.wait_until(framed, "the suggestion's frame")   # the module thinks first
                 fg.keep_shot(display, "keyboard_hint")
-                check(len(framed) == 1, "the suggestion is not framed on one legal square: %s" % framed)
+                check(len(hint) == 1, "the suggestion is not framed on one legal square: %s" % hint)
                 hinted = True
-                time.sleep(2.0)
+                e2e.wait_until(lambda: not framed(), "the suggestion's frame to go")
                 continue
             col, row = max(squares, key=lambda s: fg.flips(board, s[0], s[1], BLACK))
             go_to(col, row)
             keys.key("Return" if moves % 2 == 0 else "space")
-            for _ in range(20):
-                time.sleep(0.1)
-                if read()[row][col] != EMPTY:   # the computer's reply may turn it at once
-                    break
-            else:
+            try:
+                # The computer's reply may turn the disc at once: any disc there will do.
+                e2e.wait_until(lambda: read()[row][col] != EMPTY, "%s to play %s" % (
+                    "Enter" if moves % 2 == 0 else "Space", "abcdefgh"[col] + str(row + 1)))
+            except Failure:
                 fg.keep_shot(display, "keyboard_not_played")
-                raise Failure("%s did not play %s" % ("Enter" if moves % 2 == 0 else "Space",
-                                                      "abcdefgh"[col] + str(row + 1)))
+                raise
             moves += 1
-            time.sleep(0.6)
             if moves == 4 and not undone:
                 # Ctrl+Z: black's move and the computer's reply go; the board is as before.
-                time.sleep(0.6)
+                e2e.wait_until(lambda: fg.to_move(display.wait_still("the reply to come to rest"), origin) == BLACK,
+                               "the computer's reply")
                 fg.keep_shot(display, "keyboard_before_undo")
                 keys.key("ctrl+z")
-                time.sleep(0.4)
-                fg.keep_shot(display, "keyboard_undone")
-                now = read()
-                check(now == board, "Ctrl+Z did not give the board before the last move back:\n%s\n%s"
-                      % (board, now))
+                try:
+                    e2e.wait_until(lambda: read() == board, "Ctrl+Z to give the board before the last move back")
+                finally:
+                    fg.keep_shot(display, "keyboard_undone")
                 undone = True
         else:
             raise Failure("the game did not end")
@@ -170,38 +162,33 @@ def play(display, program_dir, config_dir):
         check(display.title(result[0]) == "Game summary", "result page: " + display.title(result[0]))
 
         # The result page and the save page take Enter as OK.
-        display.xdotool("windowfocus", "--sync", result[0])
-        display.xdotool("key", "Return")
-        time.sleep(0.8)
-        save = display.wait_window(400, 287, 10)
-        check(display.title(save[0]) == "Save game", "save page: " + display.title(save[0]))
-        display.xdotool("windowfocus", "--sync", save[0])
-        display.xdotool("key", "Return")
+        display.key(result[0], "Return")
+        save = display.wait_titled((400, 287), "Save game")   # in the result page's place
+        display.key(save[0], "Return")
         display.wait_window(400, 287, 10, present=False)
-        time.sleep(0.3)
-        final = read()
+        final = read(display.wait_still("the board after the save page"))
 
         # Menu (Esc would also close the program), then F3: the saved games.
+        before = display.screenshot()
         display.click(origin[0] + fg.BT_MENU_CLOSE[0], origin[1] + fg.BT_MENU_CLOSE[1])
         display.park_mouse()
-        time.sleep(0.5)
+        display.wait_screen_change(before, "the menu page")
+        display.wait_still("the menu page to be drawn")
         keys.key("F3")
         listing = display.wait_window(400, 287, 10)
         check(display.title(listing[0]) == "Saved games", "saved games page: " + display.title(listing[0]))
         fg.keep_shot(display, "saved_games")
-        display.xdotool("windowfocus", "--sync", listing[0])
-        display.xdotool("key", "Return")
+        display.key(listing[0], "Return")
         display.wait_window(400, 287, 10, present=False)
-        time.sleep(0.4)
-        check(sum(v != EMPTY for line in read() for v in line) == 4, "the replay does not start at the start")
+        e2e.wait_until(lambda: sum(v != EMPTY for line in read() for v in line) == 4,
+                       "the replay to start at the start")
         keys.key("End")
-        time.sleep(0.5)
-        check(read() == final, "the replay's last move is not the final board")
+        e2e.wait_until(lambda: read() == final, "the replay's last move to be the final board")
         fg.keep_shot(display, "replay_end")
         keys.key("Escape")
-        time.sleep(0.5)
+        e2e.wait_until(lambda: program.poll() is not None or all(v == EMPTY for line in read() for v in line),
+                       "the menu's empty board")
         check(program.poll() is None, "Esc in the replay ended the program")
-        check(all(v == EMPTY for line in read() for v in line), "the menu's board is not empty")
         keys.key("Escape")
         program.wait(timeout=20)
         check(program.returncode == 0, "program ended with %s" % program.returncode)

@@ -17,14 +17,14 @@
 namespace {
 
 std::optional<TSquare> FirstLegal(const TGame& game, TSide side) {
-    const std::vector<TSquare> legal = game.FPosition.LegalMoves(side);
+    const std::vector<TSquare> legal = game.Position().LegalMoves(side);
     if (legal.empty()) return std::nullopt;
     return legal.front();
 }
 
 int Discs(const TGame& game) {
     int n = 0;
-    for (TSide c : game.FPosition.FBoard) n += c != kNone;
+    for (TSide c : game.Position().FBoard) n += c != kNone;
     return n;
 }
 
@@ -147,13 +147,13 @@ TEST_F(SessionFlow, MovesBothWaysOnlyInTurnAndOnlyLegal) {
     // A local click on a legal square goes to the peer as a move packet.
     const auto blackSquare = FirstLegal(game, kBlack);
     ASSERT_TRUE(blackSquare);
-    turn.LocalMove(blackSquare->Col * kSquareSize + 5, blackSquare->Row * kSquareSize + 5, true);
+    turn.LocalMove(*blackSquare);
     const auto sent = peer.NextPacket();
     ASSERT_TRUE(sent);
     const TNetPacketBytes b = EncodePacket(*sent);
     EXPECT_EQ(Bytes(b.begin(), b.end()), PacketBytes(1, "", blackSquare->Col, blackSquare->Row));
     // A click on an illegal square sends nothing.
-    turn.LocalMove(0, 0, true);
+    turn.LocalMove(TSquare(0, 0));
     EXPECT_FALSE(peer.NextPacket(200));
     ASSERT_EQ(game.CurrentPlayer(), &game.FWhite);
 
@@ -170,7 +170,7 @@ TEST_F(SessionFlow, MovesBothWaysOnlyInTurnAndOnlyLegal) {
     ASSERT_TRUE(reply);
     peer.Send(PacketBytes(1, "", reply->Col, reply->Row));
     ASSERT_TRUE(WaitUntil([&] { return Discs(game) == before + 1; }));
-    EXPECT_EQ(game.FPosition.FBoard[TSquare(reply->Col, reply->Row)], kWhite);
+    EXPECT_EQ(game.Position().FBoard[TSquare(reply->Col, reply->Row)], kWhite);
     EXPECT_EQ(game.CurrentPlayer(), &game.FBlack);
     // The peer's own move is not sent back.
     EXPECT_FALSE(peer.NextPacket(200));
@@ -179,7 +179,7 @@ TEST_F(SessionFlow, MovesBothWaysOnlyInTurnAndOnlyLegal) {
 // The square of the game's move `n`.
 TSquare MoveNumbered(const TGame& game, int n) {
     for (const TSquare& sq : kAllSquares)
-        if (game.FPosition.FMoveOrder[size_t(sq.RowMajor())] == n) return sq;
+        if (game.Position().FMoveOrder[size_t(sq.RowMajor())] == n) return sq;
     return TSquare{};
 }
 
@@ -208,7 +208,7 @@ TEST_F(SessionFlow, TheComputersMovesGoToThePeerAsAPersonsDo) {
     game.FWhite.Kind = kRemote;
     turn.StartHosted();  // the computer opens while the game is being started
     control.GameStarted(true);
-    ASSERT_EQ(game.FPosition.FMoveCount, 1);
+    ASSERT_EQ(game.Position().FMoveCount, 1);
     auto sent = peer.NextPacket();
     ASSERT_TRUE(sent);
     TNetPacketBytes b = EncodePacket(*sent);
@@ -218,9 +218,9 @@ TEST_F(SessionFlow, TheComputersMovesGoToThePeerAsAPersonsDo) {
     const auto reply = FirstLegal(game, kWhite);
     ASSERT_TRUE(reply);
     peer.Send(PacketBytes(1, "", reply->Col, reply->Row));
-    ASSERT_TRUE(WaitUntil([&] { return game.FPosition.FMoveCount == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return game.Position().FMoveCount == 2; }));
     turn.AnimationEnded();
-    ASSERT_EQ(game.FPosition.FMoveCount, 3);
+    ASSERT_EQ(game.Position().FMoveCount, 3);
     sent = peer.NextPacket();
     ASSERT_TRUE(sent);
     b = EncodePacket(*sent);
@@ -306,7 +306,7 @@ TEST_F(SessionFlow, AMegabyteOfGarbageNeverPlaysOutOfTurn) {
     // The session still works: a local move goes out (after whatever bytes are left of
     // a last partial packet, the peer reads whole packets).
     const auto square = FirstLegal(game, kBlack);
-    turn.LocalMove(square->Col * kSquareSize, square->Row * kSquareSize, true);
+    turn.LocalMove(*square);
     const auto sent = peer.NextPacket();
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->Kind, nkMove);

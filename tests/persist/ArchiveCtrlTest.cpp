@@ -22,6 +22,7 @@
 #include "ArchiveCtrl.h"
 #include "Cp1250.h"
 #include "Cp1250Bytes.h"
+#include "EditPosition.h"
 #include "Folders.h"
 #include "GameCtrl.h"
 #include "TempFolder.h"
@@ -79,7 +80,9 @@ protected:
 
 TEST_F(ArchiveTest, RecordBytesFollowTheLayout) {
     TGame game;
-    for (int i = 0; i < 64; ++i) game.FPosition.FMoveOrder[i] = static_cast<uint8_t>(i + 1);
+    for (int i = 0; i < 64; ++i)
+        EditPosition(game,
+                     [&](TPosition& pos) { pos.FMoveOrder[i] = static_cast<uint8_t>(i + 1); });
     game.FGameStart = 2.5;  // 0x4004000000000000
     game.FGameTime = 0x01020304;
     const TCp1250Text black = Utf8ToCp1250Text("Łukasz");

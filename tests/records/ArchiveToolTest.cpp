@@ -7,8 +7,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
-
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -176,8 +177,8 @@ TEST_F(ArchiveTool, CommandsAndErrors) {
          {"import", folder.Path("good.txt"), "--variant", "0"},
          2,
          "",
-         "quorvel-archive: --variant 0: start layouts are numbered from 1 to 4, as in the game; "
-         "0 is none of them\n(.|\n)*"},
+         "quorvel-archive: --variant 0: start layouts are numbered from 1 to 4, as in the game "
+         "\\(there is no start layout 0\\)\n(.|\n)*"},
         {"no_command", {}, 2, "", "quorvel-archive: no command\nusage:(.|\n)*"},
         {"unknown_command", {"show"}, 2, "", "quorvel-archive: unknown command show\n(.|\n)*"},
         {"unknown_option",
@@ -262,8 +263,8 @@ TEST_F(ArchiveTool, AnalyzeCommandsAndErrors) {
          {"analyze", "1", "--level", "0"},
          2,
          "",
-         "quorvel-archive: --level 0: levels are numbered from 1 to 3, as in the game; 0 is "
-         "none of them\n(.|\n)*"},
+         "quorvel-archive: --level 0: levels are numbered from 1 to 3, as in the game "
+         "\\(there is no level 0\\)\n(.|\n)*"},
         {"level_missing",
          {"analyze", "1", "--level"},
          2,
@@ -451,6 +452,13 @@ TEST_F(ArchiveTool, FilesThatAreNoArchiveOrMissing) {
         if (row.exit != 0 || row.args[0] != "import") { EXPECT_TRUE(after == *before); }
         EXPECT_EQ(after.size() / kArchiveRecordSize, row.recordsAfter);
     }
+    // A save that cannot be made says so.
+    const TRun nowhere =
+        RunProgram(folder, ARCHIVE_TOOL, {"--file", folder.Path("none/bad.qdb"), "import", good});
+    EXPECT_EQ(nowhere.Exit, 1);
+    EXPECT_EQ(nowhere.Err, "quorvel-archive: " + folder.Path("none/bad.qdb") +
+                               ": the game could not be saved, the archive is as it was: " +
+                               std::strerror(ENOENT) + "\n");
 }
 
 // Forty imports into one archive at the same moment, as two game windows and scripts

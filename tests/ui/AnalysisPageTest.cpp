@@ -8,6 +8,7 @@
 #include "AnalysisGraph.h"
 #include "FakeAnalysisSource.h"
 #include "FlatControls.h"
+#include "PageClose.h"
 #include "PagesFixture.h"
 #include "RandomGame.h"
 #include "pages/AnalysisPage.h"
@@ -275,7 +276,7 @@ TEST_F(AnalysisPageTest, FromTheResultPageAndBackOrOnToTheReplay) {
         EXPECT_EQ(source.GameRequests, 1) << "the same game's analysis is kept";
         page->ChooseStep(12);
     });
-    EXPECT_EQ(popup->ShowGameOver(kBlack), mrOk);
+    EXPECT_EQ(ResultWhenClosed([&](auto then) { popup->ShowGameOver(kBlack, then); }), mrOk);
     const auto jump = page->TakeJump();
     ASSERT_TRUE(jump.has_value());
     EXPECT_EQ(jump->Step, 12);

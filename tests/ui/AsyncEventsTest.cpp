@@ -234,7 +234,7 @@ protected:
     int Discs() const {
         int n = 0;
         for (int i = 0; i < 64; ++i)
-            n += p.Game.FPosition.FBoard[TSquare::FromRowMajor(i)] != kNone;
+            n += p.Game.Position().FBoard[TSquare::FromRowMajor(i)] != kNone;
         return n;
     }
 
@@ -256,8 +256,8 @@ protected:
             ASSERT_EQ(w->Net()->Control().State(), TNetState::Starting);
         }
         TNewGameChoice choice;
-        choice.KindIndex[1] = PlayerKindByte(kLocal);
-        choice.KindIndex[0] = PlayerKindByte(white);
+        choice.Kind[1] = kLocal;
+        choice.Kind[0] = white;
         const bool started = w->Turn().StartFromNewGame(choice);
         ASSERT_TRUE(started);
         if (white == kRemote) {
@@ -269,7 +269,7 @@ protected:
 
     // Two discs, `toMove`'s on E4 and the other side's on D4: C4 ends the game.
     void LastMoveAhead(TSide toMove) {
-        TPosition pos = p.Game.FPosition;
+        TPosition pos = p.Game.Position();
         pos.FBoard.Clear();
         pos.FBoard[TSquare(4, 3)] = toMove;
         pos.FBoard[TSquare(3, 3)] = toMove == kBlack ? kWhite : kBlack;
@@ -315,10 +315,10 @@ protected:
         Click(kD3);
         ASSERT_EQ(Discs(), 5);
         if (c.event == E::ModuleAnswer) { ASSERT_TRUE(p.Game.ComputerThinking()); }
-        if (c.event == E::AnimationEnd) { ASSERT_TRUE(w->AnimationTimerRunning()); }
+        if (c.event == E::AnimationEnd) { ASSERT_TRUE(w->Presenter().AnimationTimerRunning()); }
         // The peer's turn comes after the flips (its move is not taken during them).
         if (WhiteFor(c) == kRemote) {
-            ASSERT_TRUE(WaitUntil([&] { return !w->AnimationTimerRunning(); }));
+            ASSERT_TRUE(WaitUntil([&] { return !w->Presenter().AnimationTimerRunning(); }));
         }
     }
 
@@ -338,12 +338,13 @@ protected:
                 break;
             case E::AnimationEnd:
                 // A tick that was due when the game was left.
-                if (c.dialog == D::LeftGame || c.dialog == D::LostWarning) w->TimerTimer();
+                if (c.dialog == D::LeftGame || c.dialog == D::LostWarning)
+                    w->Presenter().AnimationTick();
                 break;
         }
         // The move's flips run to their end, and what they lead to happens.
-        ASSERT_TRUE(
-            WaitUntil([&] { return !w->AnimationTimerRunning() && !p.Game.ComputerThinking(); }));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return !w->Presenter().AnimationTimerRunning() && !p.Game.ComputerThinking(); }));
         Settle(50);
     }
 

@@ -41,14 +41,14 @@ protected:
     TSquare FirstLegal() const {
         const TSide side = p.Game.CurrentPlayer()->Side;
         for (int k = 0; k < 64; ++k)
-            if (p.Game.FPosition.IsLegal(TSquare::FromRowMajor(k), side))
+            if (p.Game.Position().IsLegal(TSquare::FromRowMajor(k), side))
                 return TSquare::FromRowMajor(k);
         return {};
     }
     TSquare LastLegal() const {
         const TSide side = p.Game.CurrentPlayer()->Side;
         for (int k = 63; k >= 0; --k)
-            if (p.Game.FPosition.IsLegal(TSquare::FromRowMajor(k), side))
+            if (p.Game.Position().IsLegal(TSquare::FromRowMajor(k), side))
                 return TSquare::FromRowMajor(k);
         return {};
     }
@@ -106,7 +106,7 @@ TEST_F(BoardValuesTest, TheToggleShowsEveryLegalMovesValueWithTheBestMarked) {
     ASSERT_TRUE(values.On());
     EXPECT_TRUE(values.Button()->isChecked());
     ASSERT_EQ(source->ValueRequests, 1);
-    EXPECT_EQ(*source->Asked, p.Game.FPosition);
+    EXPECT_EQ(*source->Asked, p.Game.Position());
     EXPECT_FALSE(values.Overlay().HasValues()) << "nothing shows before the answer";
 
     const TSquare best = LastLegal(), other = FirstLegal();
@@ -157,7 +157,7 @@ TEST_F(BoardValuesTest, AnAnswerForAPositionThatLeftTheBoardIsDropped) {
     // The next look at the board asks for the new position, whose answer shows.
     values.Refresh();
     ASSERT_EQ(source->ValueRequests, 2);
-    EXPECT_EQ(*source->Asked, p.Game.FPosition);
+    EXPECT_EQ(*source->Asked, p.Game.Position());
     source->AnswerValues(MadeUpValues(*source->Asked, {}));
     EXPECT_TRUE(values.Overlay().HasValues());
     // Shown values leave the board as soon as it moves on.
@@ -174,7 +174,8 @@ TEST_F(BoardValuesTest, NothingIsAskedWhileTheComputerIsToMove) {
     source->AnswerValues(MadeUpValues(*source->Asked, {}));
     // Black plays; while white (the computer) is to move nothing is asked.
     w->Display32MouseDown(FirstLegal().Col * 43 + 20, FirstLegal().Row * 43 + 20, true);
-    for (int i = 0; i < 1000 && w->AnimationTimerRunning(); ++i) w->TimerTimer();
+    for (int i = 0; i < 1000 && w->Presenter().AnimationTimerRunning(); ++i)
+        w->Presenter().AnimationTick();
     if (p.Game.CurrentPlayer()->Kind == kComputer) {
         w->Values().Refresh();
         EXPECT_EQ(source->ValueRequests, 1);
@@ -233,7 +234,7 @@ TEST_F(BoardValuesTest, APositionChosenOnTheAnalysisPageShowsInTheReplay) {
     Key(Qt::Key_A);
     EXPECT_EQ(w->FPage, 2);
     EXPECT_EQ(w->Replay().Step(), 23);
-    EXPECT_EQ(p.Game.FPosition.FBoard, game.Positions[23].FBoard);
+    EXPECT_EQ(w->Display().Shown().Position().FBoard, game.Positions[23].FBoard);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "EditPosition.h"
 #include "FlatControls.h"
 #include "GraphCtrl.h"
 #include "LangCtrl.h"
@@ -655,7 +656,7 @@ TEST_F(ConfigPageTest, ModuleThatFailedInThisRunIsNotAskedAndThePageSaysWhy) {
     host.game.NewBoard();
     host.game.FBlack.Side = kBlack;
     host.game.FBlack.Level = 2;
-    host.game.FPosition.FSideToMove = kBlack;
+    EditPosition(host.game, [&](TPosition& pos) { pos.FSideToMove = kBlack; });
     EXPECT_FALSE(host.ai.ComputerMove(kBlack).has_value());
     host.ai.UnloadModule();
     host.outer.Warnings.clear();

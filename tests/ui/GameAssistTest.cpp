@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "EditPosition.h"
 #include "FlatControls.h"
 #include "Folders.h"
 #include "GameAssist.h"
@@ -38,7 +39,7 @@ protected:
     }
     int Discs() const {
         int n = 0;
-        for (TSide c : p.Game.FPosition.FBoard) n += c != kNone;
+        for (TSide c : p.Game.Position().FBoard) n += c != kNone;
         return n;
     }
     // The board picture's pixel in the middle of a square's frame (its left edge).
@@ -69,11 +70,11 @@ TEST_F(GameAssistTest, ArrowKeysMoveAVisibleCursorAndEnterPlaysIt) {
     for (int i = 0; i < 3; ++i) Key(Qt::Key_Down);
     // Enter and Space play the square as a click would.
     Key(Qt::Key_Return);
-    EXPECT_EQ(p.Game.FPosition.FBoard[TSquare(2, 3)], kBlack);
+    EXPECT_EQ(p.Game.Position().FBoard[TSquare(2, 3)], kBlack);
     EXPECT_EQ(Discs(), 5);
     FinishAnimations();
     Key(Qt::Key_Up);  // C3: white's reply square in this opening
-    const bool legal = p.Game.FPosition.FlipCounts(TSquare(2, 2), kWhite).Total > 0;
+    const bool legal = p.Game.Position().FlipCounts(TSquare(2, 2), kWhite).Total > 0;
     Key(Qt::Key_Space);
     EXPECT_EQ(Discs(), legal ? 6 : 5);
     // An illegal square changes nothing.
@@ -100,8 +101,8 @@ TEST_F(GameAssistTest, UndoAgainstTheComputerGoesBackToTheStart) {
     StartGame(kComputer);
     std::vector<TPosition> before;
     for (int i = 0; i < 4; ++i) {
-        before.push_back(p.Game.FPosition);
-        const std::vector<TSquare> legal = p.Game.FPosition.LegalMoves(kBlack);
+        before.push_back(p.Game.Position());
+        const std::vector<TSquare> legal = p.Game.Position().LegalMoves(kBlack);
         ASSERT_FALSE(legal.empty());
         const TSquare sq = legal.front();
         w->Display32MouseDown(sq.Col * 43 + 20, sq.Row * 43 + 20, true);
@@ -112,7 +113,7 @@ TEST_F(GameAssistTest, UndoAgainstTheComputerGoesBackToTheStart) {
     for (int i = 3; i >= 0; --i) {
         ASSERT_TRUE(w->Assist().UndoAvailable()) << i;
         Key(Qt::Key_Z, Qt::ControlModifier);
-        const TPosition now = p.Game.FPosition;
+        const TPosition now = p.Game.Position();
         EXPECT_EQ(now.FBoard, before[size_t(i)].FBoard) << i;
         EXPECT_EQ(now.FMoveOrder, before[size_t(i)].FMoveOrder) << i;
         EXPECT_EQ(now.FMoveCount, before[size_t(i)].FMoveCount) << i;
@@ -135,22 +136,22 @@ TEST_F(GameAssistTest, UndoInAFinishedGameRunsTheClockAgain) {
         if (w->Popup()->IsModal()) w->Popup()->CloseModal(mrCancel);
     });
     closer.start();
-    for (int guard = 0; guard < 64 && !p.Game.FGameEnded; ++guard) {
+    for (int guard = 0; guard < 64 && !p.Game.GameEnded(); ++guard) {
         TSquare sq;
         for (int k = 0; k < 64 && !sq.Valid(); ++k)
-            if (p.Game.FPosition.FlipCounts(TSquare(k % 8, k / 8), kBlack).Total > 0)
+            if (p.Game.Position().FlipCounts(TSquare(k % 8, k / 8), kBlack).Total > 0)
                 sq = {k % 8, k / 8};
         if (!sq.Valid()) break;
         w->Display32MouseDown(sq.Col * 43 + 20, sq.Row * 43 + 20, true);
         FinishAnimations();
     }
     closer.stop();
-    ASSERT_TRUE(p.Game.FGameEnded);
-    EXPECT_FALSE(w->GameClockRunning());
+    ASSERT_TRUE(p.Game.GameEnded());
+    EXPECT_FALSE(w->Presenter().GameClockRunning());
     ASSERT_TRUE(w->Assist().UndoAvailable());
     w->Assist().Undo();
-    EXPECT_FALSE(p.Game.FGameEnded);
-    EXPECT_TRUE(w->GameClockRunning());
+    EXPECT_FALSE(p.Game.GameEnded());
+    EXPECT_TRUE(w->Presenter().GameClockRunning());
     EXPECT_EQ(p.Game.CurrentPlayer(), &p.Game.FBlack);
 }
 
@@ -180,13 +181,13 @@ TEST_F(GameAssistTest, UndoWhileTheComputerThinksDropsItsAnswer) {
 
 TEST_F(GameAssistTest, HintShowsALegalSquareForAMomentWithoutPlayingIt) {
     StartGame(kComputer);
-    const TPosition before = p.Game.FPosition;
+    const TPosition before = p.Game.Position();
     Key(Qt::Key_H);
     const TSquare hint = AwaitSuggestion();
     ASSERT_TRUE(hint.Valid());
-    EXPECT_GT(p.Game.FPosition.FlipCounts(TSquare(hint.Col, hint.Row), kBlack).Total, 0);
-    EXPECT_EQ(p.Game.FPosition, before) << "shown, not played";
-    EXPECT_FALSE(p.Game.FGameEnded);
+    EXPECT_GT(p.Game.Position().FlipCounts(TSquare(hint.Col, hint.Row), kBlack).Total, 0);
+    EXPECT_EQ(p.Game.Position(), before) << "shown, not played";
+    EXPECT_FALSE(p.Game.GameEnded());
     EXPECT_EQ(p.Display.FHintPos, hint);
     // It goes after a moment.
     QElapsedTimer t;
@@ -194,11 +195,11 @@ TEST_F(GameAssistTest, HintShowsALegalSquareForAMomentWithoutPlayingIt) {
     while (w->Assist().Suggestion().Valid() && t.elapsed() < 5000) QApplication::processEvents();
     EXPECT_FALSE(w->Assist().Suggestion().Valid());
     // No suggestion while the computer is to move, nor without a module.
-    p.Game.FPosition.FSideToMove = kWhite;
+    EditPosition(p.Game, [&](TPosition& pos) { pos.FSideToMove = kWhite; });
     Key(Qt::Key_H);
     QApplication::processEvents();
     EXPECT_FALSE(w->Assist().Suggestion().Valid());
-    p.Game.FPosition.FSideToMove = kBlack;
+    EditPosition(p.Game, [&](TPosition& pos) { pos.FSideToMove = kBlack; });
     p.AI.UnloadModule();
     SetLanguageText("HINTNONE", "No move to suggest");
     Key(Qt::Key_H);
@@ -221,9 +222,9 @@ TEST_F(GameAssistTest, ButtonsWhereTheChatButtonSitsInLocalGamesOnly) {
     EXPECT_TRUE(buttons[0]->isHidden());
     EXPECT_TRUE(buttons[1]->isHidden());
     EXPECT_FALSE(w->btChat->isHidden());
-    const TPosition before = p.Game.FPosition;
+    const TPosition before = p.Game.Position();
     Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(p.Game.FPosition, before);
+    EXPECT_EQ(p.Game.Position(), before);
     // The menu page shows none of them.
     p.Game.FWhite.Kind = kComputer;
     w->ChangeMPage(0);

@@ -9,8 +9,10 @@
 #include <optional>
 
 #include "ArchiveCtrl.h"
+#include "EditPosition.h"
 #include "FlatControls.h"
 #include "GameTypes.h"
+#include "PageClose.h"
 #include "PagesFixture.h"
 #include "pages/GameOverPage.h"
 #include "pages/OwnerDrawnCombo.h"
@@ -27,11 +29,14 @@ void SetResultTexts() {
 }
 
 void SetBoard(TGame& game, int black, int white) {
-    game.FPosition.FBoard.Clear();
+    EditPosition(game, [](TPosition& pos) { pos.FBoard.Clear(); });
     int i = 0;
-    for (int n = 0; n < black; ++n) game.FPosition.FBoard[TSquare::FromRowMajor(i++)] = kBlack;
-    for (int n = 0; n < white; ++n) game.FPosition.FBoard[TSquare::FromRowMajor(i++)] = kWhite;
-    game.CountDiscs();
+    for (int n = 0; n < black; ++n)
+        EditPosition(game,
+                     [&](TPosition& pos) { pos.FBoard[TSquare::FromRowMajor(i++)] = kBlack; });
+    for (int n = 0; n < white; ++n)
+        EditPosition(game,
+                     [&](TPosition& pos) { pos.FBoard[TSquare::FromRowMajor(i++)] = kWhite; });
 }
 
 struct TResultRow {
@@ -123,7 +128,7 @@ protected:
             if (popup->IsModal() && popup->CurrentPage() == TPageId::SaveGame)
                 onSavePage(*popup->PageAs<TSavePage>(TPageId::SaveGame));
         });
-        return popup->ShowGameOver(kBlack);
+        return ResultWhenClosed([&](auto then) { popup->ShowGameOver(kBlack, then); });
     }
 };
 
@@ -148,7 +153,7 @@ TEST_F(SaveFlow, ResultPageShowsTheGameAndApplauds) {
         EXPECT_EQ(page->cbSave->currentIndex(), 0);
         Press(Qt::Key_Escape);
     });
-    EXPECT_EQ(popup->ShowGameOver(kBlack), mrCancel);
+    EXPECT_EQ(ResultWhenClosed([&](auto then) { popup->ShowGameOver(kBlack, then); }), mrCancel);
     EXPECT_EQ(host.Claps, 1);
     EXPECT_EQ(pageAtApplause, TPageId::GameOver);  // the result page is current before it is filled
     EXPECT_FALSE(QFile::exists(QString::fromStdString(ArchivePath())));
@@ -226,7 +231,7 @@ TEST_F(SaveFlow, SaveGameStoresOnceAndOffersDontSaveNext) {
     EXPECT_EQ(r.WhiteName.Bytes(), "Computer");
     EXPECT_EQ(r.Comment.Bytes(), "first line\r\nsecond line");
     EXPECT_EQ(r.Category.Bytes(), Utf8ToCp1250("Towarzyska partia z bardzo dłu"));
-    EXPECT_EQ(r.MoveOrder, host.game.FPosition.FMoveOrder);
+    EXPECT_EQ(r.MoveOrder, host.game.Position().FMoveOrder);
     EXPECT_EQ(r.Duration, 61000);
     EXPECT_DOUBLE_EQ(r.Start, 45000.5);
 }
@@ -242,7 +247,7 @@ TEST_F(SaveFlow, AlwaysSaveStaysAndEscapeOnTheSavePageStoresNothing) {
                   sgmAlways);
         Press(Qt::Key_Escape);
     });
-    popup->ShowGameOver(kBlack);
+    ResultWhenClosed([&](auto then) { popup->ShowGameOver(kBlack, then); });
 }
 
 TEST_F(SaveFlow, DontSaveClosesWithOk) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "EditPosition.h"
 #include "EventWait.h"
 #include "FlatControls.h"
 #include "Folders.h"
@@ -34,7 +35,7 @@ protected:
         p.Game.FWhite.Side = kWhite;
         p.Game.NewBoard();
         p.Game.SetTurn(kBlack);
-        w->StopAnimationTimer();
+        w->Presenter().StopAnimationTimer();
     }
 
     void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
@@ -46,14 +47,14 @@ protected:
 
     int Discs() const {
         int n = 0;
-        for (TSide c : p.Game.FPosition.FBoard) n += c != kNone;
+        for (TSide c : p.Game.Position().FBoard) n += c != kNone;
         return n;
     }
 
     TSquare FirstLegalSquare() const {
         for (int row = 0; row < 8; ++row)
             for (int col = 0; col < 8; ++col)
-                if (p.Game.FPosition.FlipCounts(TSquare(col, row), kBlack).Total > 0)
+                if (p.Game.Position().FlipCounts(TSquare(col, row), kBlack).Total > 0)
                     return {col, row};
         return {};
     }
@@ -120,8 +121,15 @@ TEST_F(MainWindowTest, ChangeMPageShowsOneSetOfControls) {
             EXPECT_EQ(!Control(n)->isHidden(), page == 1) << n << " on page " << page;
         for (const char* n : always) EXPECT_FALSE(Control(n)->isHidden()) << n;
         EXPECT_TRUE(Control("btChat")->isHidden()) << "no network game";
-        EXPECT_EQ(w->GameClockRunning(), page == 1);
     }
+    // The game clock runs with a game, not with its page.
+    EXPECT_FALSE(w->Presenter().GameClockRunning());
+    ASSERT_TRUE(w->Turn().StartFromNewGame(TNewGameChoice{}));
+    EXPECT_EQ(w->FPage, 1);
+    EXPECT_TRUE(w->Presenter().GameClockRunning());
+    w->btMenuClick();
+    EXPECT_EQ(w->FPage, 0);
+    EXPECT_FALSE(w->Presenter().GameClockRunning());
 }
 
 TEST_F(MainWindowTest, HelpButtonOnlyWhenHelpIsAvailable) {
@@ -148,9 +156,9 @@ TEST_F(MainWindowTest, BoardClickPlaysTheSquareUnderThePixel) {
     for (const auto& r : rows) {
         StartLocalGame();
         Press(sq.Col * 43 + r.dx, sq.Row * 43 + r.dy);
-        EXPECT_EQ(p.Game.FPosition.FBoard[TSquare(sq.Col, sq.Row)], kBlack) << r.where;
+        EXPECT_EQ(p.Game.Position().FBoard[TSquare(sq.Col, sq.Row)], kBlack) << r.where;
         EXPECT_EQ(Discs(), 5) << r.where;
-        EXPECT_TRUE(w->AnimationTimerRunning()) << "the move starts the flip animation";
+        EXPECT_TRUE(w->Presenter().AnimationTimerRunning()) << "the move starts the flip animation";
     }
 }
 
@@ -171,7 +179,7 @@ TEST_F(MainWindowTest, BoardClicksThatAreIgnored) {
                 button = Qt::RightButton;
                 break;
             case 1:
-                w->StartAnimationTimer();
+                w->Presenter().StartAnimationTimer();
                 break;
             case 2:
                 p.Game.FBlack.Kind = kComputer;
@@ -180,7 +188,7 @@ TEST_F(MainWindowTest, BoardClicksThatAreIgnored) {
                 p.Game.FBlack.Kind = kRemote;
                 break;
             case 4:
-                p.Game.FPosition.FSideToMove = kNone;
+                EditPosition(p.Game, [&](TPosition& pos) { pos.FSideToMove = kNone; });
                 break;
             case 5:
                 target = {0, 0};
@@ -188,7 +196,7 @@ TEST_F(MainWindowTest, BoardClicksThatAreIgnored) {
         }
         Press(target.Col * 43 + 5, target.Row * 43 + 5, button);
         EXPECT_EQ(Discs(), 4) << r.why;
-        w->StopAnimationTimer();
+        w->Presenter().StopAnimationTimer();
     }
     (void)sq;
 }
@@ -286,8 +294,8 @@ TEST_F(MainWindowTest, WindowLivesWhileTheModuleThinks) {
     ASSERT_TRUE(w->PrepareForm());
     w->show();
     TNewGameChoice choice;
-    choice.KindIndex[1] = PlayerKindByte(kLocal);
-    choice.KindIndex[0] = PlayerKindByte(kComputer);
+    choice.Kind[1] = kLocal;
+    choice.Kind[0] = kComputer;
     auto playD3 = [&] {
         ASSERT_TRUE(w->Turn().StartFromNewGame(choice));
         Press(3 * 43 + 20, 2 * 43 + 20);  // D3
@@ -297,7 +305,7 @@ TEST_F(MainWindowTest, WindowLivesWhileTheModuleThinks) {
     playD3();
     const QString clockBefore = w->lbGameTime->text();
     // The flip animation runs to its end and the clock goes on while the module thinks.
-    EXPECT_TRUE(WaitUntil([&] { return !w->AnimationTimerRunning(); }, kEventWaitMs,
+    EXPECT_TRUE(WaitUntil([&] { return !w->Presenter().AnimationTimerRunning(); }, kEventWaitMs,
                           "the flip animation to end"));
     EXPECT_TRUE(WaitUntil([&] { return w->lbGameTime->text() != clockBefore; }, kEventWaitMs,
                           "the game clock to move on from " + clockBefore.toStdString()));
@@ -316,10 +324,10 @@ TEST_F(MainWindowTest, WindowLivesWhileTheModuleThinks) {
     EXPECT_TRUE(WaitUntil([&] { return !p.Game.ComputerThinking(); }, kEventWaitMs,
                           "the second game's answer"));
     EXPECT_EQ(Discs(), 6) << "D3, then the reply E3";
-    EXPECT_EQ(p.Game.FPosition.FBoard[TSquare(4, 2)], kWhite);
+    EXPECT_EQ(p.Game.Position().FBoard[TSquare(4, 2)], kWhite);
     // Escape during the next search leaves and closes at once.
     TSquare black = FirstLegalSquare();
-    ASSERT_TRUE(WaitUntil([&] { return !w->AnimationTimerRunning(); }, kEventWaitMs,
+    ASSERT_TRUE(WaitUntil([&] { return !w->Presenter().AnimationTimerRunning(); }, kEventWaitMs,
                           "the reply's flips to end"));
     Press(black.Col * 43 + 20, black.Row * 43 + 20);
     ASSERT_TRUE(WaitUntil([&] { return p.Game.ComputerThinking(); }, kEventWaitMs,

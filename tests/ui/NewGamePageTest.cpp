@@ -12,8 +12,8 @@ namespace {
 
 TNewGameChoice Kinds(int black, int white) {
     TNewGameChoice c;
-    c.KindIndex[1] = black;
-    c.KindIndex[0] = white;
+    c.Kind[1] = PlayerKindFromByte(uint8_t(black)).value();
+    c.Kind[0] = PlayerKindFromByte(uint8_t(white)).value();
     c.Name[1] = Utf8ToCp1250Text("Ala");
     c.Name[0] = Utf8ToCp1250Text("Ola");
     return c;
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PopupPagesTest, NewGameHandsTheBoxesBackOnOk) {
     TNewGameChoice choice = Kinds(0, 1);
     choice.Name[1] = Utf8ToCp1250Text("Żółw");
-    choice.LevelIndex[0] = 2;
+    choice.Level[0] = 2;
     auto* page = popup->PageAs<TNewGamePage>(TPageId::NewGame);
     WhenShown([&] {
         // A user's click on the kind box: computer for black shows its level box.
@@ -95,11 +95,11 @@ TEST_F(PopupPagesTest, NewGameHandsTheBoxesBackOnOk) {
         popup->btOKClick();
     });
     ASSERT_EQ(popup->ShowNewGame(choice), mrOk);
-    EXPECT_EQ(choice.KindIndex[1], 0);
-    EXPECT_EQ(choice.KindIndex[0], 1);
+    EXPECT_EQ(choice.Kind[1], kLocal);
+    EXPECT_EQ(choice.Kind[0], kComputer);
     EXPECT_EQ(choice.Name[1], Utf8ToCp1250Text("Żółw"));
-    EXPECT_EQ(choice.LevelIndex[0], 2);
-    EXPECT_EQ(choice.LevelIndex[1], 1);
+    EXPECT_EQ(choice.Level[0], 2);
+    EXPECT_EQ(choice.Level[1], 1);
     EXPECT_GT(host.Clicks, 0);
 }
 

@@ -174,14 +174,14 @@ TEST_F(PopupTest, WarningOnItsOwnIsModal) {
 
 TEST_F(PopupTest, NewGameHandsTheChoiceBack) {
     TNewGameChoice choice;
-    choice.KindIndex[1] = 1;
+    choice.Kind[1] = kComputer;
     choice.Name[0] = Utf8ToCp1250Text("Ola");
-    choice.LevelIndex[1] = 2;
+    choice.Level[1] = 2;
     Soon([&] { popup->btOKClick(); });
     ASSERT_EQ(popup->ShowNewGame(choice), mrOk);
-    EXPECT_EQ(choice.KindIndex[1], 1);
+    EXPECT_EQ(choice.Kind[1], kComputer);
     EXPECT_EQ(choice.Name[0].Bytes(), "Ola");
-    EXPECT_EQ(choice.LevelIndex[1], 2);
+    EXPECT_EQ(choice.Level[1], 2);
 }
 
 TEST_F(PopupTest, ShapeCutsOutMagenta) {

@@ -26,17 +26,17 @@ inline TRandomGame PlayRandomMoves(uint8_t variant, unsigned seed, int maxMoves 
     std::mt19937 rng(seed);
     TRandomGame out;
     out.List.Variant = variant;
-    out.Positions.push_back(game.FPosition);
-    while (int(out.List.Moves.size()) < maxMoves && !game.FGameEnded) {
+    out.Positions.push_back(game.Position());
+    while (int(out.List.Moves.size()) < maxMoves && !game.GameEnded()) {
         const TSide side = game.CurrentPlayer()->Side;
-        const std::vector<TSquare> legal = game.FPosition.LegalMoves(side);
+        const std::vector<TSquare> legal = game.Position().LegalMoves(side);
         if (legal.empty()) break;
         const TSquare sq = legal[rng() % legal.size()];
-        game.FGameEnded = game.ApplyMove(sq, side);
+        game.ApplyMove(sq, side);
         out.List.Moves.push_back(sq);
-        out.Positions.push_back(game.FPosition);
+        out.Positions.push_back(game.Position());
     }
-    out.MoveOrder = game.FPosition.FMoveOrder;
+    out.MoveOrder = game.Position().FMoveOrder;
     return out;
 }
 

@@ -39,7 +39,8 @@ protected:
         SetProgramFolder("");
     }
     void FinishAnimations() {
-        for (int i = 0; i < 1000 && w->AnimationTimerRunning(); ++i) w->TimerTimer();
+        for (int i = 0; i < 1000 && w->Presenter().AnimationTimerRunning(); ++i)
+            w->Presenter().AnimationTick();
     }
     void Key(int key) {
         QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
@@ -49,8 +50,9 @@ protected:
     void ExpectStep(const TRandomGame& game, int k) {
         FinishAnimations();
         ASSERT_EQ(w->Replay().Step(), k);
-        EXPECT_EQ(p.Game.FPosition.FBoard, game.Positions[size_t(k)].FBoard) << "step " << k;
-        EXPECT_EQ(p.Game.FPosition.FMoveOrder, game.Positions[size_t(k)].FMoveOrder)
+        EXPECT_EQ(w->Display().Shown().Position().FBoard, game.Positions[size_t(k)].FBoard)
+            << "step " << k;
+        EXPECT_EQ(w->Display().Shown().Position().FMoveOrder, game.Positions[size_t(k)].FMoveOrder)
             << "step " << k;
         EXPECT_EQ(w->lbPointsBlack->text(),
                   QString::asprintf("%.2d", game.Positions[size_t(k)].Counts().Black));
@@ -82,7 +84,8 @@ TEST_F(ReplayPanelTest, StepsForwardAndBackShowTheGamesPositions) {
         ExpectStep(game, 0);
         for (int k = 1; k <= n; ++k) {
             Key(Qt::Key_Right);
-            EXPECT_TRUE(w->AnimationTimerRunning() || p.Game.Settings().FAnimationSpeed == 0)
+            EXPECT_TRUE(w->Presenter().AnimationTimerRunning() ||
+                        p.Game.Settings().FAnimationSpeed == 0)
                 << "animated";
             ExpectStep(game, k);
         }
@@ -115,13 +118,13 @@ TEST_F(ReplayPanelTest, ThePageShowsTheGamesStatusAndTakesNoMoves) {
     for (const char* hidden :
          {"btNewGame", "btSavedGames", "btClose", "btUndo", "btHint", "btChat"})
         EXPECT_TRUE(w->findChild<QWidget*>(QString::fromLatin1(hidden))->isHidden()) << hidden;
-    EXPECT_FALSE(w->GameClockRunning());
+    EXPECT_FALSE(w->Presenter().GameClockRunning());
     EXPECT_EQ(w->lbGameTime->text(), QStringLiteral("2024-05-01 12:00"));
     EXPECT_EQ(w->lbPlayerBlackName->text(), QStringLiteral("A black name of thirty letters"));
     // A press on a legal square plays nothing.
     const TSquare first = game.List.Moves[0];
     w->Display32MouseDown(first.Col * 43 + 20, first.Row * 43 + 20, true);
-    EXPECT_EQ(p.Game.FPosition.FBoard, game.Positions[0].FBoard);
+    EXPECT_EQ(w->Display().Shown().Position().FBoard, game.Positions[0].FBoard);
     EXPECT_EQ(w->Replay().Buttons()[0]->isEnabled(), false) << "at the start";
     EXPECT_EQ(w->Replay().Buttons()[4]->isEnabled(), true);
 }
@@ -145,7 +148,7 @@ TEST_F(ReplayPanelTest, PlayOnRunsToTheEndAndStops) {
 }
 
 TEST_F(ReplayPanelTest, LeavingGivesTheRealGameBack) {
-    const TPosition menu = p.Game.FPosition;
+    const TPosition menu = p.Game.Position();
     const TRandomGame game = PlayRandomMoves(3, 11);
     w->Replay().Start(Request(game));
     Key(Qt::Key_End);
@@ -157,7 +160,7 @@ TEST_F(ReplayPanelTest, LeavingGivesTheRealGameBack) {
     EXPECT_EQ(p.Game.FWhite.Name.Bytes(), "Settings white");
     EXPECT_EQ(p.Game.FWhite.Level, 2);
     EXPECT_EQ(p.Game.Settings().FStartupType, 1);
-    EXPECT_EQ(p.Game.FPosition, menu);
+    EXPECT_EQ(p.Game.Position(), menu);
     // The Menu button leaves as Esc does.
     w->Replay().Start(Request(game));
     w->btMenuClick();

@@ -7,10 +7,13 @@
 #include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "ArchiveCtrl.h"
+#include "AtomicFile.h"
 #include "FlatControls.h"
 #include "PagesFixture.h"
 #include "RandomGame.h"
@@ -204,6 +207,22 @@ TEST_F(SavedGamesPageTest, AGameWithoutNamesIsAskedAboutAndListedSensibly) {
     EXPECT_EQ(asked, "Delete (no name) against (no name) of 2023-03-15 00:00?");
     const QString row = page->lvGames->model()->index(0, 0).data().toString();
     EXPECT_TRUE(row.endsWith(QStringLiteral("(no name) - (no name)"))) << row.toStdString();
+}
+
+TEST_F(SavedGamesPageTest, ADeleteThatCannotBeWrittenSaysSoAndKeepsTheArchive) {
+    page->Prepare(ArchivePath());
+    const std::vector<uint8_t> before = ReadAll(ArchivePath());
+    // A folder where the archive's temporary file goes: the new archive cannot be made.
+    const std::string temporary = TemporaryPath(ArchivePath());
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(temporary)));
+    SetLanguageText("DELETEFAILED", "Not deleted: %s");
+    page->SelectRow(1);
+    page->SetDeleteQuestion([](const TCp1250Text&) { return true; });
+    page->DeleteChosen();
+    EXPECT_EQ(page->Info().Bytes(), std::string("Not deleted: ") + std::strerror(EISDIR));
+    EXPECT_EQ(ReadAll(ArchivePath()), before);
+    EXPECT_EQ(page->Shown().size(), 5u);
+    QDir().rmdir(QString::fromStdString(temporary));
 }
 
 TEST_F(SavedGamesPageTest, ExportAsMoveListAndGgfThenBackToTheList) {

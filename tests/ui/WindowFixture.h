@@ -32,8 +32,8 @@ protected:
     // A game from the new-game page: black a person, white `white` (the standard module).
     void StartGame(TPlayerKind white) {
         TNewGameChoice choice;
-        choice.KindIndex[1] = PlayerKindByte(kLocal);
-        choice.KindIndex[0] = PlayerKindByte(white);
+        choice.Kind[1] = kLocal;
+        choice.Kind[0] = white;
         choice.Name[1] = Utf8ToCp1250Text("Tester");
         choice.Name[0] = Utf8ToCp1250Text("Other");
         ASSERT_TRUE(w->Turn().StartFromNewGame(choice));
@@ -45,7 +45,8 @@ protected:
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 20000) {
-            for (int i = 0; i < 1000 && w->AnimationTimerRunning(); ++i) w->TimerTimer();
+            for (int i = 0; i < 1000 && w->Presenter().AnimationTimerRunning(); ++i)
+                w->Presenter().AnimationTick();
             if (!p.Game.ComputerThinking()) break;
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         }

@@ -188,16 +188,16 @@ TEST_F(ProgramFlow, WholeGameAgainstTheComputerEndsOnTheResultPageAndIsSaved) {
     QElapsedTimer guard;
     guard.start();
     while (!saved && guard.elapsed() < 120000) {
-        if (!game.FGameEnded && game.CurrentPlayer() == &game.FBlack &&
-            !main.AnimationTimerRunning() && !ShowingPopup()) {
+        if (!game.GameEnded() && game.CurrentPlayer() == &game.FBlack &&
+            !main.Presenter().AnimationTimerRunning() && !ShowingPopup()) {
             bool moved = false;
             for (int row = 0; row < 8 && !moved; ++row)
                 for (int col = 0; col < 8 && !moved; ++col)
-                    if (game.FPosition.FBoard[TSquare(col, row)] == kNone &&
-                        game.FPosition.FlipCounts(TSquare(col, row), kBlack).Total > 0) {
-                        const int before = game.FPosition.FMoveCount;
+                    if (game.Position().FBoard[TSquare(col, row)] == kNone &&
+                        game.Position().FlipCounts(TSquare(col, row), kBlack).Total > 0) {
+                        const int before = game.Position().FMoveCount;
                         PressSquare(col, row);
-                        moved = game.FPosition.FMoveCount != before;
+                        moved = game.Position().FMoveCount != before;
                         EXPECT_TRUE(moved) << "a legal square was refused";
                         ++blackMoves;
                     }
@@ -206,7 +206,7 @@ TEST_F(ProgramFlow, WholeGameAgainstTheComputerEndsOnTheResultPageAndIsSaved) {
     }
     ASSERT_TRUE(saved) << "the game did not reach the save page";
     EXPECT_GE(blackMoves, 2);
-    EXPECT_TRUE(game.FGameEnded);
+    EXPECT_TRUE(game.GameEnded());
     EXPECT_FALSE(headline.isEmpty());
 
     // The archive holds exactly this game.
@@ -217,7 +217,7 @@ TEST_F(ProgramFlow, WholeGameAgainstTheComputerEndsOnTheResultPageAndIsSaved) {
     EXPECT_EQ(records[0].BlackName.Bytes(), "Tester");
     EXPECT_EQ(records[0].WhiteName.Bytes(), "Computer");
     EXPECT_EQ(records[0].Comment.Bytes(), "played by the test");
-    EXPECT_EQ(records[0].MoveOrder, game.FPosition.FMoveOrder);
+    EXPECT_EQ(records[0].MoveOrder, game.Position().FMoveOrder);
     EXPECT_EQ(records[0].Duration, game.FGameTime);
     EXPECT_EQ(game.Settings().FSaveGameMode, sgmAlways);
 

@@ -20,6 +20,7 @@
 #include "MainWindow.h"
 #include "NetCtrl.h"
 #include "NetUi.h"
+#include "PageClose.h"
 #include "RegCtrl.h"
 #include "ScriptedPeer.h"
 #include "Splash.h"
@@ -119,11 +120,11 @@ protected:
     }
     int Discs() const {
         int n = 0;
-        for (TSide c : program->Game.FPosition.FBoard) n += c != kNone;
+        for (TSide c : program->Game.Position().FBoard) n += c != kNone;
         return n;
     }
     std::optional<TSquare> FirstLegal(TSide side) const {
-        const std::vector<TSquare> legal = program->Game.FPosition.LegalMoves(side);
+        const std::vector<TSquare> legal = program->Game.Position().LegalMoves(side);
         if (legal.empty()) return std::nullopt;
         return legal.front();
     }
@@ -170,7 +171,7 @@ TEST_F(NetGameFlow, HostedGameMovesChatsAndEndsWithAWarningWhenThePeerLeaves) {
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->Kind, nkMove);
     EXPECT_EQ(sent->Arg1, black->Col);
-    ASSERT_TRUE(WaitUntil([&] { return !main->AnimationTimerRunning(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !main->Presenter().AnimationTimerRunning(); }));
     const auto white = FirstLegal(kWhite);
     peer.Send(PacketBytes(1, "", white->Col, white->Row));
     ASSERT_TRUE(WaitUntil([&] { return Discs() == 6; }));
@@ -211,7 +212,7 @@ TEST_F(NetGameFlow, HostedGameMovesChatsAndEndsWithAWarningWhenThePeerLeaves) {
                 });
     peer.Close();
     ASSERT_TRUE(WaitUntil([&] { return main->FPage == 0 && script.Done(); }));
-    EXPECT_EQ(warning, LanguageText("CONNECTIONLOST").Bytes());
+    EXPECT_EQ(warning, LanguageText("OPPONENTLEFT").Bytes()) << "the peer closed: it left";
     EXPECT_EQ(main->Net()->Control().State(), TNetState::Idle);
 }
 
@@ -220,7 +221,7 @@ TEST_F(NetGameFlow, PeerLeavingAfterTheGameWaitsForTheOpenPageThenReturnsToTheMe
     TScriptedPeer peer;
     HostUntilPlaying(peer);
     // The game is over (its clock stopped) and its result page is open.
-    main->StopGameClock();
+    main->Presenter().StopGameClock();
     bool warned = false, stillOnGamePage = false;
     TScript script;
     script.Then([&] { return Showing(TPageId::GameOver); }, [&] { peer.Close(); });
@@ -230,7 +231,7 @@ TEST_F(NetGameFlow, PeerLeavingAfterTheGameWaitsForTheOpenPageThenReturnsToTheMe
                     stillOnGamePage = main->FPage == 1;
                     popup->CloseModal(mrCancel);
                 });
-    popup->ShowGameOver(kBlack);
+    ResultWhenClosed([&](auto then) { popup->ShowGameOver(kBlack, then); });
     EXPECT_FALSE(warned);
     EXPECT_TRUE(stillOnGamePage);
     ASSERT_TRUE(WaitUntil([&] { return main->FPage == 0; }));
@@ -368,7 +369,7 @@ TEST_F(NetGameFlow, AComputerHostingAgainstAPeerSendsItsMoves) {
     const auto first = peer.NextPacket();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->Kind, nkMove);
-    EXPECT_EQ(game.FPosition.FBoard[TSquare(first->Arg1, first->Arg2)], kBlack);
+    EXPECT_EQ(game.Position().FBoard[TSquare(first->Arg1, first->Arg2)], kBlack);
     // The peer answers; the computer's next move follows at the end of the animation.
     ASSERT_TRUE(WaitUntil([&] { return game.CurrentPlayer() == &game.FWhite; }));
     const auto white = FirstLegal(kWhite);
@@ -376,5 +377,5 @@ TEST_F(NetGameFlow, AComputerHostingAgainstAPeerSendsItsMoves) {
     const auto second = peer.NextPacket();
     ASSERT_TRUE(second);
     EXPECT_EQ(second->Kind, nkMove);
-    EXPECT_EQ(game.FPosition.FBoard[TSquare(second->Arg1, second->Arg2)], kBlack);
+    EXPECT_EQ(game.Position().FBoard[TSquare(second->Arg1, second->Arg2)], kBlack);
 }

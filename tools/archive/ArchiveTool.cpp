@@ -310,7 +310,9 @@ int Import(const std::string& path, TArchiveChoice choice, const std::string& fi
     TArchiveListing listing;
     if (!LoadListing(path, choice, listing, status)) return status;
     const TArchiveStatus saved = AppendToArchive(path, ImportedRecord(game, DateTimeNow()));
-    if (!saved.Ok) return Fail(path + ": " + saved.Error);
+    if (!saved.Ok)
+        return Fail(path +
+                    ": the game could not be saved, the archive is as it was: " + saved.Error);
     std::printf("imported as game %zu (%zu moves)\n", saved.Number, game.List.Moves.size());
     return 0;
 }

@@ -26,7 +26,8 @@ inline TGameNumber ReadGameNumber(std::string_view text, int count, std::string_
     const std::string range = "from 1 to " + std::to_string(count);
     if (text == "0")
         return {std::nullopt, std::string(shown) + ": " + std::string(what) + "s are numbered " +
-                                  range + ", as in the game; 0 is none of them"};
+                                  range + ", as in the game (there is no " + std::string(what) +
+                                  " 0)"};
     if (text.size() != 1 || text[0] < '1' || text[0] > '0' + count)
         return {std::nullopt, std::string(option) + " needs a " + std::string(what) + " " + range};
     return {uint8_t(text[0] - '1'), {}};

@@ -111,16 +111,15 @@ int PlayGame(TGame& game, const TOpening& opening, TMatchSide& black, TMatchSide
         s.Seconds += secs;
         s.Longest = std::max(s.Longest, secs);
         if (!sq || !sq->Valid() ||
-            game.FPosition.FlipCounts(TSquare(sq->Col, sq->Row), side).Total == 0) {
+            game.Position().FlipCounts(TSquare(sq->Col, sq->Row), side).Total == 0) {
             std::fprintf(stderr, "quorvel-match: %s failed or chose a square that is not legal\n",
                          Describe(s).c_str());
             failed = true;
             return side == kBlack ? -64 : 64;
         }
-        if (game.ApplyMove(TSquare(sq->Col, sq->Row), side)) break;
+        if (game.ApplyMove(TSquare(sq->Col, sq->Row), side) == TMoveResult::GameOver) break;
     }
-    game.CountDiscs();
-    return int(game.FBlack.DiskCount) - int(game.FWhite.DiskCount);
+    return int(game.DiscCount(kBlack)) - int(game.DiscCount(kWhite));
 }
 
 void Usage(FILE* to) {
@@ -173,7 +172,7 @@ int main(int argc, char** argv) {
     TOpening line;
     std::map<std::string, TOpening> seen;
     std::vector<TOpening> all;
-    CollectOpenings(start.FPosition, plies, line, seen, all);
+    CollectOpenings(start.Position(), plies, line, seen, all);
     std::vector<TOpening> chosen;
     const size_t count = std::min(all.size(), size_t(openings));
     for (size_t i = 0; i < count; ++i) chosen.push_back(all[i * all.size() / count]);

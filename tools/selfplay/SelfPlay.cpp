@@ -27,7 +27,7 @@ void PrintBoard(const TGame& game) {
     for (int row = 0; row < 8; ++row) {
         std::printf(" %d ", row + 1);
         for (int col = 0; col < 8; ++col) {
-            const TSide c = game.FPosition.FBoard[TSquare(col, row)];
+            const TSide c = game.Position().FBoard[TSquare(col, row)];
             std::printf(" %s", c == kBlack ? "\u25CF" : c == kWhite ? "\u25CB" : "\u00B7");
         }
         std::printf("\n");
@@ -62,7 +62,7 @@ public:
         if (side == lastSide_)
             std::printf("(%s has no move and passes)\n", SideName(Opponent(side)));
         lastSide_ = side;
-        std::printf("\nMove %d: %s %s\n", game_.FPosition.FMoveOrder[size_t(sq.RowMajor())],
+        std::printf("\nMove %d: %s %s\n", game_.Position().FMoveOrder[size_t(sq.RowMajor())],
                     SideName(side), SquareName(sq).c_str());
         PrintBoard(game_);
         std::fflush(stdout);
@@ -76,22 +76,17 @@ private:
     TSide lastSide_ = kNone;
 };
 
-class TTextHost : public ITurnHost {
+class TTextHost : public ITurnListener {
 public:
     explicit TTextHost(TInstantWindow& window) : window_(window) {}
-    void ChangeMPage(int page) override {
-        if (page == 1) window_.startTick = window_.TickCount();
-    }
-    void SetGauge(int) override {}
-    void PlayClickSound() override {}
-    void SetNormalCursor() override {}
-    void ShowGameOver(TSide w) override {
+    void GameStarted() override { window_.startTick = window_.TickCount(); }
+    void RulesWanted() override {}
+    void GameOver(const TGameOutcome& outcome) override {
         over = true;
-        winner = w;
+        winner = outcome.Winner;
     }
-    void ShowHelpDocument(const std::string&) override {}
-    void FlashTaskbar() override {}
-    void ClearHoverSquare() override {}
+    void GameLeft() override {}
+    void PeerMoved() override {}
 
     bool over = false;
     TSide winner = kNone;
@@ -175,11 +170,11 @@ int main(int argc, char** argv) {
     PrintBoard(game);
 
     TNewGameChoice choice;  // index 0 white, 1 black
-    choice.KindIndex[0] = choice.KindIndex[1] = PlayerKindByte(kComputer);
+    choice.Kind[0] = choice.Kind[1] = kComputer;
     choice.Name[0] = Utf8ToCp1250Text("Komputer (białe)");
     choice.Name[1] = Utf8ToCp1250Text("Komputer (czarne)");
-    choice.LevelIndex[0] = levels[1];
-    choice.LevelIndex[1] = levels[0];
+    choice.Level[0] = uint8_t(levels[1]);
+    choice.Level[1] = uint8_t(levels[0]);
     if (!turns.StartFromNewGame(choice)) {
         std::fprintf(stderr, "quorvel-selfplay: the AI module could not be loaded; game failed\n");
         return 1;
@@ -189,13 +184,13 @@ int main(int argc, char** argv) {
     while (window.running && !host.over) turns.AnimationEnded();
 
     if (!host.over) {
-        std::printf("\nGame stopped after %d moves without a result.\n", game.FPosition.FMoveCount);
+        std::printf("\nGame stopped after %d moves without a result.\n",
+                    game.Position().FMoveCount);
         turns.LeaveGame();
         return 1;
     }
-    game.CountDiscs();
-    std::printf("\nFinal score: black %d, white %d\n", game.FBlack.DiskCount,
-                game.FWhite.DiskCount);
+    std::printf("\nFinal score: black %d, white %d\n", game.DiscCount(kBlack),
+                game.DiscCount(kWhite));
     std::printf("%s\n", host.winner == kNone    ? "Draw"
                         : host.winner == kBlack ? "Winner: black"
                                                 : "Winner: white");

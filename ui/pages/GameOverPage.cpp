@@ -76,8 +76,8 @@ TCp1250Text ShownPlayerName(const TPlayer& player) {
 
 TGameOverText BuildGameOverText(const TGame& game, TSide winner) {
     TGameOverText out;
-    const int b = game.FBlack.DiskCount;
-    const int w = game.FWhite.DiskCount;
+    const int b = game.DiscCount(kBlack);
+    const int w = game.DiscCount(kWhite);
     const TCp1250Text format = LanguageText("SUMMARY") + ":\r\n  " + LanguageText("BLACKPOINTS") +
                                "\r\n  " + LanguageText("WHITEPOINTS") + "\r\n  %s\r\n\r\n  %s";
     TCp1250Text margin;
@@ -170,7 +170,6 @@ QImage TGameOverPage::CupPicture(const std::string& name) const {
 void TGameOverPage::SetResult(TSide winner) {
     TGame* game = Popup().Host().Game();
     if (!game) return;
-    game->CountDiscs();
     const TGameOverText text = BuildGameOverText(*game, winner);
     lbResult->setText(QText(text.Headline));
     QString summary = QText(text.Summary);

@@ -38,9 +38,7 @@ void THostPage::SetAddresses(const TCp1250Text& text) {
 }
 
 void THostPage::btCancelClick() {
-    QCoreApplication::processEvents();
     Popup().Host().PlayClickSound();
-    QCoreApplication::processEvents();
     emit cancelled();
     Popup().CloseModal(mrCancel);
 }

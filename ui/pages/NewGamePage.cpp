@@ -182,12 +182,13 @@ void TNewGamePage::ClickStep(TOwnerDrawnCombo* box) {
 }
 
 void TNewGamePage::SetChoice(const TNewGameChoice& choice) {
-    // Index 0 is white, 1 black.
+    // Index 0 is white, 1 black. The kind box lists the kinds in the order of their stored
+    // bytes; a stored byte beyond them (and a level beyond the box) selects the first item.
     auto clampIndex = [](int v) { return v >= 0 && v <= 2 ? v : 0; };
-    cbPlayerWhiteType->setCurrentIndex(clampIndex(choice.KindIndex[0]));
-    cbPlayerBlackType->setCurrentIndex(clampIndex(choice.KindIndex[1]));
-    cbPlayerWhiteLevel->setCurrentIndex(clampIndex(choice.LevelIndex[0]));
-    cbPlayerBlackLevel->setCurrentIndex(clampIndex(choice.LevelIndex[1]));
+    cbPlayerWhiteType->setCurrentIndex(clampIndex(PlayerKindByte(choice.Kind[0])));
+    cbPlayerBlackType->setCurrentIndex(clampIndex(PlayerKindByte(choice.Kind[1])));
+    cbPlayerWhiteLevel->setCurrentIndex(clampIndex(choice.Level[0]));
+    cbPlayerBlackLevel->setCurrentIndex(clampIndex(choice.Level[1]));
     edPlayerWhiteName->setText(QText(choice.Name[0]).left(kNameMax));
     edPlayerBlackName->setText(QText(choice.Name[1]).left(kNameMax));
     ClickStep(cbPlayerBlackType);
@@ -196,12 +197,20 @@ void TNewGamePage::SetChoice(const TNewGameChoice& choice) {
 
 TNewGameChoice TNewGamePage::Choice() const {
     TNewGameChoice c;
-    c.KindIndex[0] = cbPlayerWhiteType->currentIndex();
-    c.KindIndex[1] = cbPlayerBlackType->currentIndex();
+    auto kindOf = [](const QComboBox* box) {
+        const int i = box->currentIndex();
+        return i >= 0 && i <= 2 ? PlayerKindFromByte(uint8_t(i)).value_or(kLocal) : kLocal;
+    };
+    auto levelOf = [](const QComboBox* box) {
+        const int i = box->currentIndex();
+        return uint8_t(i >= 0 && i <= 2 ? i : 0);
+    };
+    c.Kind[0] = kindOf(cbPlayerWhiteType);
+    c.Kind[1] = kindOf(cbPlayerBlackType);
     c.Name[0] = ToCp1250Text(edPlayerWhiteName->text());
     c.Name[1] = ToCp1250Text(edPlayerBlackName->text());
-    c.LevelIndex[0] = cbPlayerWhiteLevel->currentIndex();
-    c.LevelIndex[1] = cbPlayerBlackLevel->currentIndex();
+    c.Level[0] = levelOf(cbPlayerWhiteLevel);
+    c.Level[1] = levelOf(cbPlayerBlackLevel);
     return c;
 }
 

@@ -135,9 +135,14 @@ TSavedGamesPage::TSavedGamesPage(TfrmPopup& popup)
     lvGames->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lvGames->setStyleSheet(QStringLiteral(
         "QListView { background: #F8F7EE; border: 1px solid #808080; outline: 0; }"));
+    // The view owns neither its model nor its delegate: the page does, so that they go
+    // with it.
     model_ = new TSavedGamesModel(*this);
+    model_->setParent(this);
     lvGames->setModel(model_);
-    lvGames->setItemDelegate(new TSavedGamesDelegate(*this));
+    auto* delegate = new TSavedGamesDelegate(*this);
+    delegate->setParent(this);
+    lvGames->setItemDelegate(delegate);
     lvGames->installEventFilter(this);
     connect(lvGames->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { ShowDetails(); });
@@ -368,10 +373,9 @@ void TSavedGamesPage::DeleteChosen() {
     if (!yes) return;
     const TDeleteResult result = DeleteArchiveRecord(listing_.Path(), i, listing_.RecordCopy(i));
     if (result.Outcome == TDeleteOutcome::Failed) {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvel"),
-                        QString::fromLocal8Bit(result.Error.c_str()), QMessageBox::Ok, window());
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        // Nothing was changed: the warning, with the system's reason, under the list.
+        ShowMessage(FormatText(LanguageText("DELETEFAILED"), {Utf8ToCp1250Text(result.Error)}),
+                    true);
         return;
     }
     // Read anew, the filter kept; the row below the deleted one (or the last) chosen.
