@@ -59,18 +59,14 @@ def wait_scrolled(display, popup, key_name, seconds):
     """Types the key into the help page and waits until the topic beside the navigation
     shows something else."""
     x, y, w, h = popup[1] + VIEWER[0] + 90, popup[2] + VIEWER[1], VIEWER[2] - 100, VIEWER[3]
-    def topic():
-        shot = display.screenshot()
+
+    def topic(shot):
         return [shot.mean(x + dx, y + dy, 1) for dy in range(4, h - 4, 6)
                 for dx in range(4, w - 4, 12)]
-    before = topic()
+    before = topic(display.screenshot())
     display.key(popup[0], key_name)
-    end = time.time() + seconds
-    while time.time() < end:
-        if topic() != before:
-            return
-        time.sleep(0.2)
-    raise fg.Failure("the help topic does not scroll with %s" % key_name)
+    e2e.wait_until(lambda: topic(display.screenshot()) != before,
+                   "the help topic scrolled by %s" % key_name, seconds)
 
 
 def run(display, program_dir, config_dir):
