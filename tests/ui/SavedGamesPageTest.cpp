@@ -6,7 +6,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QListView>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -223,6 +225,34 @@ TEST_F(SavedGamesPageTest, ADeleteThatCannotBeWrittenSaysSoAndKeepsTheArchive) {
     EXPECT_EQ(ReadAll(ArchivePath()), before);
     EXPECT_EQ(page->Shown().size(), 5u);
     QDir().rmdir(QString::fromStdString(temporary));
+}
+
+// The question before deleting is a box in the popup's look: the skin's page colour and
+// text colour, buttons coloured as the popup's OK; Cancel is its default.
+TEST_F(SavedGamesPageTest, TheDeleteQuestionIsShownInThePopupsLook) {
+    SetLanguageText("DELETEASK", "Delete %s against %s of %s?");
+    SetLanguageText("BTDELETE", "Delete");
+    SetLanguageText("BTCANCEL", "Cancel");
+    page->Prepare(ArchivePath());
+    page->SelectRow(0);
+    QString sheet, defaultButton;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        poll.stop();
+        sheet = box->styleSheet();
+        if (box->defaultButton()) defaultButton = box->defaultButton()->text();
+        box->reject();
+    });
+    poll.start(5);
+    page->DeleteChosen();
+    EXPECT_TRUE(sheet.contains(popup->OkButton()->Color().name())) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(WinColor(popup->FFontColor).name())) << sheet.toStdString();
+    const uint32_t page = host.PopupBackground().Pixel(200, 95) & 0xFFFFFFu;
+    EXPECT_TRUE(sheet.contains(QColor(QRgb(page)).name())) << sheet.toStdString();
+    EXPECT_EQ(defaultButton, QStringLiteral("Cancel"));
+    EXPECT_EQ(ReadAll(ArchivePath()).size(), 5 * kArchiveRecordSize);
 }
 
 TEST_F(SavedGamesPageTest, ExportAsMoveListAndGgfThenBackToTheList) {

@@ -10,6 +10,7 @@
 #include "PageText.h"
 #include "Palette.h"
 #include "PictureNames.h"
+#include "SkinnedMessageBox.h"
 #include "UiData.h"
 
 namespace {
@@ -174,6 +175,7 @@ void TConfigAIPage::ShowWarning(const TCp1250Text& text) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorvel"), QText(text), QMessageBox::Ok,
                     &Popup());
     box.setTextFormat(Qt::PlainText);
+    SkinMessageBox(box, Popup());
     box.exec();
 }
 

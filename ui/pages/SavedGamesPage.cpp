@@ -19,6 +19,7 @@
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
 #include "Palette.h"
+#include "SkinnedMessageBox.h"
 #include "Transcript.h"
 #include "TranscriptPage.h"
 
@@ -363,6 +364,7 @@ void TSavedGamesPage::DeleteChosen() {
         QMessageBox box(QMessageBox::Question, QStringLiteral("Quorvel"), QText(question),
                         QMessageBox::NoButton, window());
         box.setTextFormat(Qt::PlainText);
+        SkinMessageBox(box, Popup());
         QPushButton* del = box.addButton(QText(LanguageText("BTDELETE")), QMessageBox::AcceptRole);
         QPushButton* cancel =
             box.addButton(QText(LanguageText("BTCANCEL")), QMessageBox::RejectRole);
