@@ -42,11 +42,17 @@ def settle(display, wid):
     return last
 
 
-def quick_click_keeps_the_window(display, wid, spot, what):
+def press_at(display, wid, spot):
+    """The window's place, once the pointer is at `spot` in it and the button is down."""
     x, y = place(display, wid)
     display.xdotool("mousemove", x + spot[0], y + spot[1])
     time.sleep(0.2)
     display.xdotool("mousedown", 1)
+    return x, y
+
+
+def quick_click_keeps_the_window(display, wid, spot, what):
+    x, y = press_at(display, wid, spot)
     time.sleep(0.02)
     display.xdotool("mouseup", 1)
     time.sleep(0.3)
@@ -59,10 +65,7 @@ def quick_click_keeps_the_window(display, wid, spot, what):
 
 
 def drag_moves_the_window(display, wid, spot, what):
-    x, y = place(display, wid)
-    display.xdotool("mousemove", x + spot[0], y + spot[1])
-    time.sleep(0.2)
-    display.xdotool("mousedown", 1)
+    x, y = press_at(display, wid, spot)
     time.sleep(0.1)
     for step in range(1, 11):
         display.xdotool("mousemove", x + spot[0] + 6 * step, y + spot[1] + 4 * step)

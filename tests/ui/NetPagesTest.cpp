@@ -189,6 +189,19 @@ protected:
             }
         });
     }
+    // Runs `step` once the modal loop shows the page and the search is over.
+    void WhenSearchDone(std::function<void()> step) {
+        WhenShown([this, step] {
+            QTimer* poll = new QTimer(popup.get());
+            QObject::connect(poll, &QTimer::timeout, [this, poll, step] {
+                if (page->Searching()) return;
+                poll->stop();
+                poll->deleteLater();
+                step();
+            });
+            poll->start(10);
+        });
+    }
     void TearDown() override {
         if (page) page->SetDiscovery(nullptr);
         discovery.reset();
@@ -220,20 +233,13 @@ TEST_F(LookupPageTest, AnswersAreListedAndTheChosenOneIsJoinedAtOnce) {
     bool okAfterSearch = false, skipAfter = true;
     std::string status;
     int rows = 0;
-    WhenShown([&] {
-        QTimer* poll = new QTimer(popup.get());
-        QObject::connect(poll, &QTimer::timeout, [&, poll] {
-            if (page->Searching()) return;
-            poll->stop();
-            poll->deleteLater();
-            rows = page->lbLookupResult->count();
-            status = ToCp1250Text(page->lbLookupStatus->text()).Bytes();
-            okAfterSearch = popup->OkButton()->isVisible();
-            skipAfter = page->btSkip->isVisible();
-            page->lbLookupResult->setCurrentRow(1);
-            popup->btOKClick();
-        });
-        poll->start(10);
+    WhenSearchDone([&] {
+        rows = page->lbLookupResult->count();
+        status = ToCp1250Text(page->lbLookupStatus->text()).Bytes();
+        okAfterSearch = popup->OkButton()->isVisible();
+        skipAfter = page->btSkip->isVisible();
+        page->lbLookupResult->setCurrentRow(1);
+        popup->btOKClick();
     });
     EXPECT_EQ(popup->ShowModal(), mrOk);
     page->Finish();
@@ -254,18 +260,11 @@ TEST_F(LookupPageTest, TheFirstAnswerIsChosenSoThatEnterJoinsIt) {
     popup->SetStartAction(TStartAction::LookupAtOnce);
     int row = -1;
     bool ok = false;
-    WhenShown([&] {
-        QTimer* poll = new QTimer(popup.get());
-        QObject::connect(poll, &QTimer::timeout, [&, poll] {
-            if (page->Searching()) return;
-            poll->stop();
-            poll->deleteLater();
-            row = page->lbLookupResult->currentRow();
-            ok = popup->OkButton()->isVisible();
-            Press(Qt::Key_Return);
-            if (popup->IsModal()) popup->CloseModal(mrCancel);
-        });
-        poll->start(10);
+    WhenSearchDone([&] {
+        row = page->lbLookupResult->currentRow();
+        ok = popup->OkButton()->isVisible();
+        Press(Qt::Key_Return);
+        if (popup->IsModal()) popup->CloseModal(mrCancel);
     });
     EXPECT_EQ(popup->ShowModal(), mrOk);
     page->Finish();
