@@ -22,6 +22,7 @@
 #include "GraphCtrl.h"
 #include "LangCtrl.h"
 #include "MainWindow.h"
+#include "PageClose.h"
 #include "PagesFixture.h"
 #include "SkinCtrl.h"
 #include "SkinFile.h"
@@ -135,7 +136,7 @@ protected:
             step();
             Press(key);
         });
-        return popup->ShowConfig(inGame);
+        return ResultWhenClosed([&](auto then) { popup->ShowConfig(inGame, then); });
     }
 
     // Lets the event loop run until the AI page shows a module's name (a description

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "FlatControls.h"
+#include "PageClose.h"
 #include "PagesFixture.h"
 #include "UDPServer.h"
 #include "pages/ChatPage.h"
@@ -338,7 +339,7 @@ TEST_F(PopupPagesTest, ChatFieldTakesTheKeyboardWhenOpenedToTalkOnly) {
         focused = popup->focusWidget() == page->edMsgText;
         popup->CloseModal(mrOk);
     });
-    popup->ShowChat();
+    ResultWhenClosed([&](auto then) { popup->ShowChat(then); });
     EXPECT_TRUE(focused);
     // Opened for another reason (a caller that does not ask for typing), the field is left
     // alone: its invitation stays.
