@@ -73,7 +73,7 @@ protected:
 // Every way the values can fail is said in the hint box beside the board, about the
 // values, in each shipped language, and fits the box: no line cut at its top or bottom.
 TEST_F(BoardValuesTest, WhyThereAreNoValuesFitsTheHintBoxInEveryLanguage) {
-    const QLabel& hint = *w->lbHint;
+    const QLabel& hint = *w->findChild<QLabel*>("lbHint");
     const QFontMetrics fm(hint.font());
     for (const char* language : {"English", "Polski"}) {
         SCOPED_TRACE(language);
