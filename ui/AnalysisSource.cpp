@@ -40,6 +40,27 @@ TUiText AnalysisEndText(TAnalysisEnd end, const std::string& moduleFile, int fai
 }
 
 TUiText ValuesOutcomeText(TValuesOutcome outcome, const std::string& module) {
-    if (outcome == TValuesOutcome::NoMove) return {};
-    return AnalysisEndText(AnalysisEndOf(outcome), module, 0);
+    // Short enough for the hint box beside the board, and about the values asked for.
+    const char* key = nullptr;
+    switch (outcome) {
+        case TValuesOutcome::Answered:
+        case TValuesOutcome::NoMove:
+            return {};
+        case TValuesOutcome::NoModule:
+            key = "VALUESNOMODULE";
+            break;
+        case TValuesOutcome::Unsupported:
+            key = "VALUESUNSUPPORTED";
+            break;
+        case TValuesOutcome::Declined:
+            key = "VALUESDECLINED";
+            break;
+        case TValuesOutcome::Failed:
+            key = "VALUESFAILED";
+            break;
+        case TValuesOutcome::Garbage:
+            key = "VALUESGARBAGE";
+            break;
+    }
+    return FormatText(LanguageText(key), {TUiText::FromUtf8(module)});
 }

@@ -482,8 +482,9 @@ void TfrmMain::ChangeMPage(int page) {
 }
 
 void TfrmMain::UpdateShape() {
-    ShapeWindow(*this, display_.MainBackground());
+    // The picture first: shaping may draw the window anew (see ShapeWindow).
     background_ = KeyedImage(display_.MainBackground());
+    ShapeWindow(*this, display_.MainBackground());
     update();
 }
 

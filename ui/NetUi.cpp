@@ -285,7 +285,10 @@ void TNetUi::EndProgram() {
 // ---- the game ----------------------------------------------------------------------------
 
 void TNetUi::AddChatLine(const TCp1250Text* speaker, const TCp1250Text& message, bool remote) {
-    // A page change hides and shows the window: only when another page is up.
+    // A page change hides and shows the window: only when another page is up. Whenever
+    // the page comes on screen, it comes to be answered: the field takes the keyboard.
+    const bool showsAgain = popup_.CurrentPage() != TPageId::Chat || !popup_.isVisible();
+    if (showsAgain) popup_.SetStartAction(TStartAction::TypeMessage);
     if (popup_.CurrentPage() != TPageId::Chat) popup_.SetPage(TPageId::Chat);
     if (speaker) {
         const bool blackRemote = game_.RemotePlayer() == &game_.FBlack;

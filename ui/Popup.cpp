@@ -13,8 +13,10 @@
 #include <utility>
 
 #include "Cp1250.h"
+#include "DropDownKeys.h"
 #include "FileTypes.h"
 #include "FlatControls.h"
+#include "FocusMark.h"
 #include "LangCtrl.h"
 #include "LangText.h"
 #include "PictureNames.h"
@@ -147,6 +149,9 @@ TfrmPopup::TfrmPopup(IPopupHost& host, QWidget* parent, TPopupPlacement placemen
 
     LoadPageIcons();
     qApp->installEventFilter(this);
+    // After the preview above, so that it sees the keys first.
+    new TDropDownKeys(this);
+    new TFocusMark(this, [this] { return WinColor(FSelectColor); });
 
     // Select page 1, then page 0, so that both pages exist.
     current_ = TPageId::Host;

@@ -191,6 +191,19 @@ protected:
             }
         });
     }
+    // Runs `step` once the modal loop shows the page and the search is over.
+    void WhenSearchDone(std::function<void()> step) {
+        WhenShown([this, step] {
+            QTimer* poll = new QTimer(popup.get());
+            QObject::connect(poll, &QTimer::timeout, [this, poll, step] {
+                if (page->Searching()) return;
+                poll->stop();
+                poll->deleteLater();
+                step();
+            });
+            poll->start(10);
+        });
+    }
     void TearDown() override {
         if (page) page->SetDiscovery(nullptr);
         discovery.reset();
@@ -219,23 +232,16 @@ TEST_F(LookupPageTest, AnswersAreListedAndTheChosenOneIsJoinedAtOnce) {
     ASSERT_TRUE(page->Prepare());
     EXPECT_FALSE(popup->OkButton()->isVisible());
     popup->SetStartAction(TStartAction::LookupAtOnce);
-    bool okBeforeChoice = true, skipAfter = true;
+    bool okAfterSearch = false, skipAfter = true;
     std::string status;
     int rows = 0;
-    WhenShown([&] {
-        QTimer* poll = new QTimer(popup.get());
-        QObject::connect(poll, &QTimer::timeout, [&, poll] {
-            if (page->Searching()) return;
-            poll->stop();
-            poll->deleteLater();
-            rows = page->lbLookupResult->count();
-            status = ToCp1250Text(page->lbLookupStatus->text()).Bytes();
-            okBeforeChoice = popup->OkButton()->isVisible();
-            skipAfter = page->btSkip->isVisible();
-            page->lbLookupResult->setCurrentRow(1);
-            popup->btOKClick();
-        });
-        poll->start(10);
+    WhenSearchDone([&] {
+        rows = page->lbLookupResult->count();
+        status = ToCp1250Text(page->lbLookupStatus->text()).Bytes();
+        okAfterSearch = popup->OkButton()->isVisible();
+        skipAfter = page->btSkip->isVisible();
+        page->lbLookupResult->setCurrentRow(1);
+        popup->btOKClick();
     });
     EXPECT_EQ(popup->ShowModal(), mrOk);
     page->Finish();
@@ -243,12 +249,31 @@ TEST_F(LookupPageTest, AnswersAreListedAndTheChosenOneIsJoinedAtOnce) {
     EXPECT_EQ(rows, 2);  // the same answer twice is listed once
     EXPECT_EQ(discovery->GetName(1).Bytes(), "Ola");
     EXPECT_EQ(status, "found:");
-    EXPECT_FALSE(okBeforeChoice);
+    EXPECT_TRUE(okAfterSearch);  // the first answer is chosen already
     EXPECT_FALSE(skipAfter);
     EXPECT_EQ(popup->PendingStartAction(), TStartAction::ConnectAtOnce);
     EXPECT_EQ(popup->PageAs<TJoinPage>(TPageId::Join)->HostText().Bytes(), "127.0.0.1");
     EXPECT_FALSE(discovery->Listening());
     EXPECT_FALSE(popup->OkButton()->isHidden());
+}
+
+TEST_F(LookupPageTest, TheFirstAnswerIsChosenSoThatEnterJoinsIt) {
+    ASSERT_TRUE(page->Prepare());
+    popup->SetStartAction(TStartAction::LookupAtOnce);
+    int row = -1;
+    bool ok = false;
+    WhenSearchDone([&] {
+        row = page->lbLookupResult->currentRow();
+        ok = popup->OkButton()->isVisible();
+        Press(Qt::Key_Return);
+        if (popup->IsModal()) popup->CloseModal(mrCancel);
+    });
+    EXPECT_EQ(popup->ShowModal(), mrOk);
+    page->Finish();
+    EXPECT_EQ(row, 0);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(popup->PendingStartAction(), TStartAction::ConnectAtOnce);
+    EXPECT_EQ(popup->PageAs<TJoinPage>(TPageId::Join)->HostText().Bytes(), "127.0.0.1");
 }
 
 TEST_F(LookupPageTest, ARequestThatCanBeSentNowhereIsShownUntilSkip) {
@@ -317,8 +342,8 @@ TEST_F(PopupPagesTest, ChatFieldTakesTheKeyboardWhenOpenedToTalkOnly) {
     });
     ResultWhenClosed([&](auto then) { popup->ShowChat(then); });
     EXPECT_TRUE(focused);
-    // A line from the peer opens it too, but leaves the field alone: its invitation stays
-    // and typing meant for the game does not land in it.
+    // Opened for another reason (a caller that does not ask for typing), the field is left
+    // alone: its invitation stays.
     page->edMsgText->setText(QStringLiteral("say something"));
     popup->SetPage(TPageId::Chat);
     bool fieldFocused = true;

@@ -176,13 +176,17 @@ TEST_F(NetGameFlow, HostedGameMovesChatsAndEndsWithAWarningWhenThePeerLeaves) {
     peer.Send(PacketBytes(1, "", white->Col, white->Row));
     ASSERT_TRUE(WaitUntil([&] { return Discs() == 6; }));
 
-    // A chat line opens the chat page with the speaker's name; the answer goes back.
+    // A chat line opens the chat page with the speaker's name and the field ready for the
+    // answer, which goes back.
     std::string line;
+    bool fieldFocused = false;
     {
         TScript script;
         script.Then([&] { return Showing(TPageId::Chat); },
                     [&] {
                         auto* chat = popup->PageAs<TChatPage>(TPageId::Chat);
+                        QApplication::processEvents();
+                        fieldFocused = popup->focusWidget() == chat->edMsgText;
                         line = chat->Line(chat->LineCount() - 1).LossyCp1250().Bytes();
                         chat->edMsgText->setText(QStringLiteral("fine"));
                         chat->btSendClick();
@@ -192,6 +196,7 @@ TEST_F(NetGameFlow, HostedGameMovesChatsAndEndsWithAWarningWhenThePeerLeaves) {
         ASSERT_TRUE(WaitUntil([&] { return script.Done() && !popup->IsModal(); }));
     }
     EXPECT_EQ(line, "Peer> <b>hi</b>  ");
+    EXPECT_TRUE(fieldFocused);
     const auto answer = peer.NextPacket();
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->Kind, nkChat);

@@ -10,6 +10,7 @@
 #include "PageText.h"
 #include "Palette.h"
 #include "PictureNames.h"
+#include "SkinnedMessageBox.h"
 #include "UiData.h"
 
 namespace {
@@ -146,7 +147,9 @@ void TConfigAIPage::Fill(bool inGame) {
     TAIUnit& ai = host->AI();
     const std::vector<std::string> items = ai.ListModules();
     cbAIModule->setCurrentIndex(TAIUnit::ModuleItemIndex(items, ai.FLibName));
+    // The module plays the game in progress: changed only between games, as the box says.
     cbAIModule->setEnabled(!inGame);
+    cbAIModule->SetNote(inGame ? QText(LanguageText("AILOCKEDINGAME")) : QString());
     ai.ShowModuleInfo(ModuleName(), false);
 }
 
@@ -177,6 +180,7 @@ void TConfigAIPage::ShowWarning(const TUiText& text) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorvel"), QText(text), QMessageBox::Ok,
                     &Popup());
     box.setTextFormat(Qt::PlainText);
+    SkinMessageBox(box, Popup());
     box.exec();
 }
 
@@ -203,7 +207,15 @@ void TConfigAIPage::SetModuleLabels(const TUiText& name, const TUiText& author,
     lbAIAuthor->setText(ModuleText(author));
     lbAIVersion->setText(ModuleText(version));
     lbAICopyrights->setText(ModuleText(copyrights));
-    lbAIComment->setText(FitToLabel(*lbAIComment, ModuleText(comment)));
+    comment_ = ModuleText(comment);
+    LayOutComment();
+}
+
+void TConfigAIPage::LayOutComment() {
+    // Down to the buttons, or to the page's foot when the module has none.
+    const bool buttons = !btEmail->isHidden() || !btWWW->isHidden();
+    lbAIComment->setGeometry(10, 123, 257, buttons ? 40 : 66);
+    lbAIComment->setText(FitToLabel(*lbAIComment, comment_));
 }
 
 void TConfigAIPage::SetProtectionNote(const TUiText& note) {
@@ -219,12 +231,14 @@ void TConfigAIPage::SetEmailButton(const TCp1250Text& hint, bool visible) {
     emailHint_ = hint;
     btEmail->setToolTip(ModuleText(hint));
     btEmail->setVisible(visible);
+    LayOutComment();
 }
 
 void TConfigAIPage::SetWWWButton(const TCp1250Text& hint, bool visible) {
     wwwHint_ = hint;
     btWWW->setToolTip(ModuleText(hint));
     btWWW->setVisible(visible);
+    LayOutComment();
 }
 
 TCp1250Text TConfigAIPage::EmailButtonHint() const { return emailHint_; }

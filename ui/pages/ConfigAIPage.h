@@ -59,10 +59,13 @@ public:
 
 private:
     void PlaceButtons();
+    // The description over the room the buttons leave.
+    void LayOutComment();
     // The module name of the list's current item (file system spelling).
     std::string ModuleName() const;
 
     IAIView* outer_ = nullptr;  // the view the host showed on before the dialog opened
     bool routed_ = false;
     TCp1250Text emailHint_, wwwHint_;  // as the module gave them
+    QString comment_;                  // the module's description, whole
 };

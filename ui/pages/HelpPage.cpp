@@ -17,6 +17,16 @@ QUrl DocumentUrl(const std::string& path) {
     return QUrl::fromLocalFile(QString::fromStdString(path));
 }
 
+// Gives the content frame the document's focus, so that the keys scroll the topic rather
+// than the frame document around it.
+constexpr const char* kFocusFrameScript = R"JS(
+(function (name) {
+    var e = document.getElementsByName(name);
+    if (e.length && e[0].contentWindow) e[0].contentWindow.focus();
+    else window.focus();
+})(%1)
+)JS";
+
 }  // namespace
 
 THelpPage::THelpPage(TfrmPopup& popup)
@@ -79,6 +89,13 @@ bool THelpPage::LoadTopic(const std::string& path) {
     if (!path.empty())
         viewer_->LoadIntoFrame(DocumentUrl(path), QString::fromLatin1(kHelpTargetFrame));
     return true;
+}
+
+void THelpPage::Shown(TStartAction) {
+    if (!viewer_) return;
+    viewer_->Widget()->setFocus(Qt::OtherFocusReason);
+    const QString name = QStringLiteral("\"%1\"").arg(QLatin1String(kHelpTargetFrame));
+    viewer_->Evaluate(QString::fromLatin1(kFocusFrameScript).arg(name), nullptr);
 }
 
 bool THelpPage::BeforeNavigate(const QUrl& url, THelpNavigationKind kind, bool mainFrame) {

@@ -26,6 +26,8 @@ public:
     bool PrepareViewer() override;
     bool LoadTopic(const std::string& path) override;
     void ApplyTexts() override;
+    // On screen: the keyboard goes to the topic, so that it scrolls at once.
+    void Shown(TStartAction action) override;
 
     // The viewer's navigation check (wbBeforeNavigate): the click sound for what the user
     // starts, web and mail addresses through the desktop, help documents inside.

@@ -46,6 +46,11 @@ public:
     virtual void PaintItem(QPainter& p, const QRect& rect, int index, bool selected, bool focused,
                            bool inList) const;
 
+    // A short note drawn at the right of the closed box (such as why it is locked);
+    // empty: none.
+    void SetNote(const QString& note);
+    QString Note() const { return note_; }
+
     // Playing the click sound on a user's choice is the page's business: activated().
 
 protected:
@@ -59,4 +64,5 @@ private:
     std::function<QPixmap(int)> picture_;
     int pictureX_ = 2, pictureY_ = 1;
     int textX_ = 2, textY_ = 1;
+    QString note_;
 };

@@ -19,12 +19,20 @@
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
 #include "Palette.h"
+#include "SkinnedMessageBox.h"
 #include "Transcript.h"
 #include "TranscriptPage.h"
 
 namespace {
 
 constexpr int kRowHeight = 16;
+
+// A player's name as the page shows it: an imported game may have none.
+TUiText ShownName(const TCp1250Text& name) {
+    const std::string& b = name.Bytes();
+    if (b.find_first_not_of(" \t") != std::string::npos) return name;
+    return LanguageLines().empty() ? TUiText(TCp1250Text("(bez nazwy)")) : LanguageText("NONAME");
+}
 
 // Columns of a row: date, names, score, category (x from the row's left, width).
 constexpr int kDateX = 3, kDateW = 92;
@@ -48,7 +56,7 @@ QVariant TSavedGamesModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || role != Qt::DisplayRole) return {};
     const TArchiveEntry& e = page_.Listing().Entry(page_.Shown().at(size_t(index.row())));
     return QString::fromStdString(FormatGameDate(e.Start)) + QStringLiteral("  ") +
-           QText(e.BlackName) + QStringLiteral(" - ") + QText(e.WhiteName);
+           QText(ShownName(e.BlackName)) + QStringLiteral(" - ") + QText(ShownName(e.WhiteName));
 }
 
 QSize TSavedGamesDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
@@ -73,7 +81,9 @@ void TSavedGamesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->setFont(font);
     const QFontMetrics bold(font);
     p->drawText(r.left() + kNamesX, baseline,
-                Elided(bold, QText(e.BlackName) + QStringLiteral(" \u2013 ") + QText(e.WhiteName),
+                Elided(bold,
+                       QText(ShownName(e.BlackName)) + QStringLiteral(" \u2013 ") +
+                           QText(ShownName(e.WhiteName)),
                        kNamesW));
     QString score;
     if (e.Damaged()) {
@@ -345,8 +355,8 @@ void TSavedGamesPage::DeleteChosen() {
     const std::size_t i = shown_[size_t(row)];
     const TArchiveEntry& e = listing_.Entry(i);
     const TUiText question =
-        FormatText(LanguageText("DELETEASK"),
-                   {e.BlackName, e.WhiteName, TUiText::FromUtf8(FormatGameDate(e.Start))});
+        FormatText(LanguageText("DELETEASK"), {ShownName(e.BlackName), ShownName(e.WhiteName),
+                                               TUiText::FromUtf8(FormatGameDate(e.Start))});
     bool yes;
     if (ask_) {
         yes = ask_(question);
@@ -354,6 +364,7 @@ void TSavedGamesPage::DeleteChosen() {
         QMessageBox box(QMessageBox::Question, QStringLiteral("Quorvel"), QText(question),
                         QMessageBox::NoButton, window());
         box.setTextFormat(Qt::PlainText);
+        SkinMessageBox(box, Popup());
         QPushButton* del = box.addButton(QText(LanguageText("BTDELETE")), QMessageBox::AcceptRole);
         QPushButton* cancel =
             box.addButton(QText(LanguageText("BTCANCEL")), QMessageBox::RejectRole);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -15,6 +14,7 @@
 #include "ListPageParts.h"
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
+#include "RecordFileDialog.h"
 #include "SavedGamesPage.h"
 
 namespace {
@@ -46,13 +46,13 @@ TTranscriptPage::TTranscriptPage(TfrmPopup& popup)
 
     btCopy = MakeRowButton(*this, "btCopy", 15, "Kopiuj", [this] { CopyText(); });
     btSaveFile = MakeRowButton(*this, "btSaveFile", 100, "Zapisz...", [this] {
-        const bool ggf = cbFormat->currentIndex() == 1;
-        const QString path = QFileDialog::getSaveFileName(
-            this, QText(Caption()), ggf ? QStringLiteral("game.ggf") : QStringLiteral("game.txt"));
+        const QString path =
+            AskRecordFile(*this, TRecordFileUse::Save, cbFormat->currentIndex() == 1);
         if (!path.isEmpty()) SaveTo(path.toStdString());
     });
     btOpenFile = MakeRowButton(*this, "btOpenFile", 185, "Otwórz...", [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QText(Caption()));
+        const QString path =
+            AskRecordFile(*this, TRecordFileUse::Open, cbFormat->currentIndex() == 1);
         if (!path.isEmpty()) OpenFrom(path.toStdString());
     });
     FillBoxes();
