@@ -35,6 +35,7 @@ class TGameAssist;
 class TReplayPanel;
 class TGameAnalysis;
 class TBoardValues;
+class TOpeningLabel;
 
 // The board control: paints the renderer's 344 x 344 buffer and passes the mouse on.
 class TDisplay32 : public QWidget {
@@ -143,6 +144,7 @@ public:
     // Undo, hint and keyboard play on the game page; the replay of a saved game.
     TGameAssist& Assist() { return *assist_; }
     TReplayPanel& Replay() { return *replay_; }
+    TOpeningLabel& Opening() { return *opening_; }
     // Game analysis (from the result page, the saved games and the replay) and the values
     // of the moves on the board.
     TGameAnalysis& GameAnalysis() { return *analysis_; }
@@ -219,6 +221,7 @@ public:
     QLabel* lbGameTurn = nullptr;
     QLabel* lbHint = nullptr;
     QLabel* lbCurPos = nullptr;
+    QLabel* lbOpening = nullptr;  // the named opening reached (TOpeningLabel)
     QLabel* imQuorvelLogo = nullptr;
     QLabel* imKMBSoftwareLogo = nullptr;
     // The about box's data (the logo click sets its language and licence).
@@ -273,6 +276,7 @@ private:
     TUDPServer* discovery_ = nullptr;
     std::unique_ptr<TUDPServer> ownDiscovery_;
     std::unique_ptr<TNetUi> net_;
+    std::unique_ptr<TOpeningLabel> opening_;
     bool shownOnce_ = false;         // "/host" and "/join" act on the first showing only
     TGameAssist* assist_ = nullptr;  // children of the window
     TReplayPanel* replay_ = nullptr;
