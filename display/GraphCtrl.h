@@ -11,6 +11,7 @@
 #include "GameCtrl.h"
 #include "GameHost.h"
 #include "GameListener.h"
+#include "ScaledArt.h"
 
 // The main window's status controls and board control, as the renderer fills them.
 class IStatusView {
@@ -29,6 +30,17 @@ public:
     // The board control's 344 x 344 off-screen buffer, and its immediate repaint.
     virtual TBitmap32& BoardBuffer() = 0;
     virtual void RepaintBoard() = 0;
+    // The board at the screen's pixels, (344 x scale) square, which the control shows
+    // instead of BoardBuffer() while the renderer's pixel scale is above 1; nullptr where
+    // the control has none.
+    virtual TBitmap32* ScreenBoardBuffer() { return nullptr; }
+};
+
+// The board's tiles at a pixel scale above 1 (43 x scale device pixels a square), built
+// for a screen whose device pixel ratio is above 1.
+struct TScreenTiles {
+    int Scale = 1;
+    TBitmap32 Backgrounds, WhiteDisks, BlackDisks, EmptyTiles, MarkedTiles;
 };
 
 // Subscribed to the game, it shows each move: the flips start and the placed disc is
@@ -65,6 +77,15 @@ public:
     void BuildCustomBackground();
     void BuildDiskImages();
 
+    // The board at the screen's pixels: `scale` (1, 2 or 3) device pixels for each pixel of
+    // the 344 x 344 board. Above 1 every tile is built a second time from the pictures drawn
+    // at that scale ("name@2x", or the scale-1 picture enlarged smoothly), and DrawBoard
+    // also fills the board control's ScreenBoardBuffer(). The 43 x 43 tiles stay as they
+    // are. Builds at once when the graphics are loaded; a missing picture leaves scale 1.
+    void SetPixelScale(int scale);
+    int PixelScale() const { return screen_.Scale; }
+    const TScreenTiles& ScreenTiles() const { return screen_; }
+
     // IGameDisplay
     void DrawBoard() override;
     void UpdateStatus() override;
@@ -93,6 +114,12 @@ public:
     void GetDiskSetPreview(int index, TBitmap32& target) const;
     TBitmap32& MainBackground() { return FMainBackground; }
     TBitmap32& PopupBackground() { return FPopupBackground; }
+    // The two backgrounds drawn at scales 2 and 3, where the skin has them.
+    TScaledBackground& ScaledMainBackground() { return mainScaled_; }
+    TScaledBackground& ScaledPopupBackground() { return popupScaled_; }
+    // Takes both backgrounds and their scaled forms out of a skin's pictures ("main",
+    // "popup"); throws EPictureCollectionError when one of the two is missing.
+    void LoadBackgrounds(const TPictureCollection& skin);
 
     // "game_disk_black_%d" or "game_disk_white_%d" of FDiskIndex.
     std::string DiskPictureName(TSide side) const;
@@ -119,6 +146,11 @@ public:
 private:
     // The tile FBackgroundIndex shows; tile 0 when the index lies beyond the strip.
     int SquareTileIndex() const;
+    void BuildScreenTiles();
+    // The 64 squares and the frames into `buffer` from strips of `tile`-pixel tiles; false
+    // when a tile is missing.
+    bool DrawSquares(TBitmap32& buffer, int scale, const TBitmap32& white, const TBitmap32& black,
+                     const TBitmap32& empty, const TBitmap32& marked) const;
 
     TGame* game_;
     IGameWindow* window_ = nullptr;
@@ -126,11 +158,16 @@ private:
     TG32ImageList graphics_;
     TG32ImageList skinList_;
     TDiscFlips flips_;
+    TScaledBackground mainScaled_;
+    TScaledBackground popupScaled_;
+    TScreenTiles screen_;
 };
 
 // Copies tile `tile` (43 x 43 at x = 43 * tile) of strip into dst at (x, y), replacing
 // pixels. False, with nothing copied, when the tile or the target square is not inside.
 bool CopyTile(const TBitmap32& strip, int tile, TBitmap32& dst, int x, int y);
+// The same with tiles of `size` x `size` pixels.
+bool CopyTile(const TBitmap32& strip, int tile, int size, TBitmap32& dst, int x, int y);
 
 // round(part / total * 100) with halves to even; total > 0.
 int GaugePercent(int part, int total);

@@ -163,9 +163,9 @@ void plate(Image& img, const Sdf& shape, const Paint& paint, float tint) {
     litEdge(img, shape, 0.9f, 0.45f, 0.45f);
 }
 
-Image mainWindow(const Look& k) {
+Image mainWindow(const Look& k, float scale) {
     const int W = 566, H = 410;
-    Image img(W, H);
+    Image img(W, H, scale);
     Sdf shape = windowShape(k.shape, W, H);
     // The body, raised with a soft wide bevel along the outline.
     panel(img, offset(shape, 1.0f), k.body, 9.0f, 0.45f);
@@ -207,9 +207,9 @@ Image mainWindow(const Look& k) {
     return img;
 }
 
-Image popupWindow(const Look& k) {
+Image popupWindow(const Look& k, float scale) {
     const int W = 400, H = 287;
-    Image img(W, H);
+    Image img(W, H, scale);
     Sdf shape = windowShape(k.shape, W, H);
     panel(img, offset(shape, 1.0f), k.body, 8.0f, 0.45f);
     // The page area, cut in with a lit lower edge.
@@ -228,10 +228,14 @@ Image popupWindow(const Look& k) {
 
 void makeSkins(const std::string& dir) {
     for (int s = 0; s < 3; ++s) {
-        Look k = lookOf(s, 410);
-        mainWindow(k).savePng(dir + "/main_" + k.name + ".png", false);
-        Look p = lookOf(s, 287);
-        popupWindow(p).savePng(dir + "/popup_" + p.name + ".png", false);
+        for (int scale : kRenderScales) {
+            Look k = lookOf(s, 410);
+            mainWindow(k, scale).savePng(dir + "/main_" + k.name + ScaleSuffix(scale) + ".png",
+                                         false);
+            Look p = lookOf(s, 287);
+            popupWindow(p, scale).savePng(dir + "/popup_" + p.name + ScaleSuffix(scale) + ".png",
+                                          false);
+        }
     }
 }
 
