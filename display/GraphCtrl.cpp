@@ -104,6 +104,7 @@ void TDisplay::GetDiskSetPreview(int index, TBitmap32& target) const {
 }
 
 bool TDisplay::LoadData() {
+    skinBoard_.Items.Clear();
     try {
         const std::string folder = DataFolder();
         // 1. The default skin: the two window backgrounds.
@@ -134,7 +135,7 @@ void TDisplay::LoadBackgrounds(const TPictureCollection& skin) {
 }
 
 void TDisplay::BuildBackgrounds() {
-    const TPictureCollectionItem& back = graphics_.Items.FindPicture("game_back");
+    const TPictureCollectionItem& back = BoardPictures(1).Find("game_back");
     // 1-2. n tiles of the picture and one custom tile.
     const int n = back.PictureWidth() / kTile;
     FBackgrounds.SetSize(kTile * (n + 1), kTile);
@@ -164,7 +165,14 @@ struct TDiscPictures {
     const TPictureCollectionItem& Black;
     const TPictureCollectionItem& Shadow;
     const TPictureCollectionItem& Mark;
+    const TPictureCollectionItem* LegalMove;  // optional
 };
+
+TDiscPictures DiscPictures(const TScaledPictures& src, const std::string& white,
+                           const std::string& black) {
+    return {src.Find(white), src.Find(black), src.Find("game_disk_shadow"),
+            src.Find("game_disk_marked"), src.Lookup("game_legal_move")};
+}
 
 // The strips the disc tiles go into.
 struct TDiscStrips {
@@ -172,6 +180,7 @@ struct TDiscStrips {
     TBitmap32& BlackDisks;
     TBitmap32& EmptyTiles;
     TBitmap32& MarkedTiles;
+    TBitmap32& LegalTile;
 };
 
 // Every disc, empty and mark tile on `square`, at the scale of `src`: every place and size
@@ -226,28 +235,68 @@ void ComposeDiscTiles(const TScaledPictures& src, const TDiscPictures& pic, cons
     Blend(disc, out.MarkedTiles, tile + s, s);
     src.CopyToBitmap32(pic.Mark, disc);
     Blend(disc, out.MarkedTiles, tile + s, s);
+
+    // Where the board pictures have one, the mark of a legal move on the square, drawn at
+    // (0, 0) over it.
+    out.LegalTile.SetSize(0, 0);
+    if (pic.LegalMove) {
+        TBitmap32 mark;
+        src.CopyToBitmap32(*pic.LegalMove, mark);
+        if (!mark.Empty()) {
+            out.LegalTile.SetSize(tile, tile);
+            square.DrawTo(out.LegalTile, 0, 0);
+            Blend(mark, out.LegalTile, 0, 0);
+        }
+    }
 }
 
 }  // namespace
 
+TScaledPictures TDisplay::BoardPictures(int scale) const {
+    return TScaledPictures(graphics_.Items, scale,
+                           skinBoard_.Items.Count() > 0 ? &skinBoard_.Items : nullptr);
+}
+
+void TDisplay::LoadSkinBoard(const std::string& path) {
+    TPictureCollection& list = skinBoard_.Items;
+    const bool had = list.Count() > 0;
+    try {
+        list.LoadFile(path);
+    } catch (const std::exception&) { list.Clear(); }
+    // Only a skin with board pictures of its own is kept.
+    bool board = false;
+    for (const char* name : {"game_back", "game_disk_shadow", "game_disk_marked", "game_legal_move",
+                             "game_disk_black_0", "game_disk_white_0"})
+        board = board || list.PictureIndex(name) >= 0;
+    if (!board) list.Clear();
+    if ((!had && !board) || FWhiteDisks.Empty()) return;
+    try {
+        BuildBackgrounds();
+    } catch (const std::exception&) {
+        // A skin whose board pictures cannot make the tiles keeps the usual board.
+        list.Clear();
+        try {
+            BuildBackgrounds();
+        } catch (const std::exception&) {}
+    }
+}
+
 void TDisplay::BuildDiskImages() {
-    const TPictureCollection& pics = graphics_.Items;
-    const TDiscPictures pic{
-        pics.FindPicture(DiskPictureName(kWhite)), pics.FindPicture(DiskPictureName(kBlack)),
-        pics.FindPicture("game_disk_shadow"), pics.FindPicture("game_disk_marked")};
+    const TScaledPictures src = BoardPictures(1);
+    const TDiscPictures pic = DiscPictures(src, DiskPictureName(kWhite), DiskPictureName(kBlack));
     const TPictureCollectionItem* setWhite[3];
     const TPictureCollectionItem* setBlack[3];
     for (int k = 0; k < 3; ++k) {
-        setWhite[k] = &pics.FindPicture(DiskSetPictureName(kWhite, k));
-        setBlack[k] = &pics.FindPicture(DiskSetPictureName(kBlack, k));
+        setWhite[k] = &src.Find(DiskSetPictureName(kWhite, k));
+        setBlack[k] = &src.Find(DiskSetPictureName(kBlack, k));
     }
 
     // The square is a copy of the background tile; discs, empty squares and marks on it.
     TBitmap32 square, disc;
     GetBackgroundTile(SquareTileIndex(), square);
     square.DrawMode = TDrawMode::Opaque;
-    ComposeDiscTiles(TScaledPictures(pics, 1), pic, square,
-                     {FWhiteDisks, FBlackDisks, FEmptyTiles, FMarkedTiles});
+    ComposeDiscTiles(src, pic, square,
+                     {FWhiteDisks, FBlackDisks, FEmptyTiles, FMarkedTiles, legalTile_});
 
     // 5. Previews: left half of the white disc, right half of the black one.
     FDiskSetPreviews.SetSize(3 * kTile, kTile);
@@ -264,11 +313,10 @@ void TDisplay::BuildDiskImages() {
 
 void TDisplay::BuildScreenTiles() {
     const int s = screen_.Scale, tile = kTile * s;
-    const TPictureCollection& pics = graphics_.Items;
-    const TScaledPictures src(pics, s);
+    const TScaledPictures src = BoardPictures(s);
     // The backgrounds at the scale, cut to as many tiles as the scale-1 strip has, then the
     // custom tile, recoloured with the reference lightness of the scale-1 tile 0.
-    const TPictureCollectionItem& back = pics.FindPicture("game_back");
+    const TPictureCollectionItem& back = src.Find("game_back");
     const int n = BackgroundCount() - 1;
     screen_.Backgrounds.SetSize(tile * (n + 1), tile);
     TBitmap32 scratch;
@@ -279,15 +327,13 @@ void TDisplay::BuildScreenTiles() {
         RecolourLastTile(screen_.Backgrounds, tile, game_->Settings().FBackgroundColor,
                          RGBToHSL(FBackgrounds.Pixel(1, 1)).L);
 
-    const TDiscPictures pic{
-        pics.FindPicture(DiskPictureName(kWhite)), pics.FindPicture(DiskPictureName(kBlack)),
-        pics.FindPicture("game_disk_shadow"), pics.FindPicture("game_disk_marked")};
+    const TDiscPictures pic = DiscPictures(src, DiskPictureName(kWhite), DiskPictureName(kBlack));
     TBitmap32 square(tile, tile);
     CopyTile(screen_.Backgrounds, SquareTileIndex(), tile, square, 0, 0);
     square.DrawMode = TDrawMode::Opaque;
-    ComposeDiscTiles(
-        src, pic, square,
-        {screen_.WhiteDisks, screen_.BlackDisks, screen_.EmptyTiles, screen_.MarkedTiles});
+    ComposeDiscTiles(src, pic, square,
+                     {screen_.WhiteDisks, screen_.BlackDisks, screen_.EmptyTiles,
+                      screen_.MarkedTiles, screen_.LegalTile});
 }
 
 void TDisplay::SetPixelScale(int scale) {
@@ -306,8 +352,8 @@ void TDisplay::SetPixelScale(int scale) {
 }
 
 bool TDisplay::DrawSquares(TBitmap32& buffer, int scale, const TBitmap32& white,
-                           const TBitmap32& black, const TBitmap32& empty,
-                           const TBitmap32& marked) const {
+                           const TBitmap32& black, const TBitmap32& empty, const TBitmap32& marked,
+                           const TBitmap32& legal) const {
     const int tile = kTile * scale;
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
@@ -321,10 +367,14 @@ bool TDisplay::DrawSquares(TBitmap32& buffer, int scale, const TBitmap32& white,
             } else {
                 if (color == kBlack) ok = CopyTile(black, 0, tile, buffer, x, y);
                 else if (color == kWhite) ok = CopyTile(white, 0, tile, buffer, x, y);
-                else
-                    ok = CopyTile(empty,
-                                  here == FHoverPos || here == FHintPos ? SideByte(FHoverDisk) : 0,
-                                  tile, buffer, x, y);
+                else if (here == FHoverPos || here == FHintPos)
+                    ok = CopyTile(empty, SideByte(FHoverDisk), tile, buffer, x, y);
+                else if (!legal.Empty() && FHoverDisk != kNone &&
+                         game_->Position().IsLegal(here, FHoverDisk))
+                    // Board pictures with a legal-move mark show every move the local
+                    // player to move has.
+                    ok = CopyTile(legal, 0, tile, buffer, x, y);
+                else ok = CopyTile(empty, 0, tile, buffer, x, y);
                 if (ok && game_->Settings().FShowMarks && here == FLastMovePos && color != kNone)
                     ok = CopyTile(marked, color == kBlack ? 0 : 1, tile, buffer, x, y);
             }
@@ -340,7 +390,7 @@ void TDisplay::DrawBoard() {
     if (FBoardControl == nullptr) return;
     // A tile that does not exist stops the drawing; what was drawn so far stays.
     if (!DrawSquares(FBoardControl->BoardBuffer(), 1, FWhiteDisks, FBlackDisks, FEmptyTiles,
-                     FMarkedTiles))
+                     FMarkedTiles, legalTile_))
         return;
     // The same board at the screen's pixels, which the control shows on a finer screen.
     if (screen_.Scale > 1 && !screen_.WhiteDisks.Empty()) {
@@ -348,7 +398,7 @@ void TDisplay::DrawBoard() {
             const int side = kBoardPixels * screen_.Scale;
             if (fine->Width() != side || fine->Height() != side) fine->SetSize(side, side);
             if (!DrawSquares(*fine, screen_.Scale, screen_.WhiteDisks, screen_.BlackDisks,
-                             screen_.EmptyTiles, screen_.MarkedTiles))
+                             screen_.EmptyTiles, screen_.MarkedTiles, screen_.LegalTile))
                 return;
         }
     }

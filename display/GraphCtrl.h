@@ -40,7 +40,7 @@ public:
 // for a screen whose device pixel ratio is above 1.
 struct TScreenTiles {
     int Scale = 1;
-    TBitmap32 Backgrounds, WhiteDisks, BlackDisks, EmptyTiles, MarkedTiles;
+    TBitmap32 Backgrounds, WhiteDisks, BlackDisks, EmptyTiles, MarkedTiles, LegalTile;
 };
 
 // Subscribed to the game, it shows each move: the flips start and the placed disc is
@@ -120,6 +120,13 @@ public:
     // Takes both backgrounds and their scaled forms out of a skin's pictures ("main",
     // "popup"); throws EPictureCollectionError when one of the two is missing.
     void LoadBackgrounds(const TPictureCollection& skin);
+    // Board pictures a skin file brings with it under the names of graphics.dat
+    // ("game_back", "game_disk_marked", ...), and "game_legal_move", a mark the board
+    // then shows on every legal move of a local player: looked up before graphics.dat's
+    // while the skin is in use; the tiles are built again when the board pictures changed.
+    // A reader that takes only "main" and "popup" from a skin never sees them. Nothing is
+    // kept from a file without such pictures.
+    void LoadSkinBoard(const std::string& path);
 
     // "game_disk_black_%d" or "game_disk_white_%d" of FDiskIndex.
     std::string DiskPictureName(TSide side) const;
@@ -150,7 +157,10 @@ private:
     // The 64 squares and the frames into `buffer` from strips of `tile`-pixel tiles; false
     // when a tile is missing.
     bool DrawSquares(TBitmap32& buffer, int scale, const TBitmap32& white, const TBitmap32& black,
-                     const TBitmap32& empty, const TBitmap32& marked) const;
+                     const TBitmap32& empty, const TBitmap32& marked, const TBitmap32& legal) const;
+    // The board pictures at `scale`: the skin's own where it brought them, else those of
+    // graphics.dat.
+    TScaledPictures BoardPictures(int scale) const;
 
     TGame* game_;
     IGameWindow* window_ = nullptr;
@@ -161,6 +171,8 @@ private:
     TScaledBackground mainScaled_;
     TScaledBackground popupScaled_;
     TScreenTiles screen_;
+    TG32ImageList skinBoard_;  // the skin's own board pictures; empty for most skins
+    TBitmap32 legalTile_;      // the square with the legal-move mark, where there is one
 };
 
 // Copies tile `tile` (43 x 43 at x = 43 * tile) of strip into dst at (x, y), replacing

@@ -67,24 +67,48 @@ void EnlargeSmoothly(const TBitmap32& src, int scale, TBitmap32& dst) {
                 dst.SetPixel(x, y, 0);
                 continue;
             }
-            auto channel = [a](double v) { return uint8_t(std::lround(std::clamp(v / a, 0.0, 255.0))); };
-            dst.SetPixel(x, y, Color32(channel(r), channel(g), channel(b),
-                                       uint8_t(std::lround(std::clamp(a, 0.0, 255.0)))));
+            auto channel = [a](double v) {
+                return uint8_t(std::lround(std::clamp(v / a, 0.0, 255.0)));
+            };
+            dst.SetPixel(x, y,
+                         Color32(channel(r), channel(g), channel(b),
+                                 uint8_t(std::lround(std::clamp(a, 0.0, 255.0)))));
         }
     }
 }
 
+const TPictureCollectionItem* TScaledPictures::Lookup(const std::string& name) const {
+    for (const TPictureCollection* c : {first_, &pictures_}) {
+        if (c == nullptr) continue;
+        const int index = c->PictureIndex(name);
+        if (index >= 0) return &c->Items(index);
+    }
+    return nullptr;
+}
+
+const TPictureCollectionItem& TScaledPictures::Find(const std::string& name) const {
+    if (const TPictureCollectionItem* item = Lookup(name)) return *item;
+    return pictures_.FindPicture(name);  // throws with the name
+}
+
 const TPictureCollectionItem* TScaledPictures::Scaled(const TPictureCollectionItem& item) const {
     if (scale_ == 1) return &item;
-    const int index = pictures_.PictureIndex(ScaledPictureName(item.Name(), scale_));
+    // The collection that holds the picture holds its scaled forms.
+    const TPictureCollection* owner = &pictures_;
+    if (first_) {
+        const int index = first_->PictureIndex(item.Name());
+        if (index >= 0 && &first_->Items(index) == &item) owner = first_;
+    }
+    const int index = owner->PictureIndex(ScaledPictureName(item.Name(), scale_));
     if (index < 0) return nullptr;
-    const TPictureCollectionItem& scaled = pictures_.Items(index);
+    const TPictureCollectionItem& scaled = owner->Items(index);
     return scaled.FrameCount() == item.FrameCount() ? &scaled : nullptr;
 }
 
 void TScaledPictures::CopyFrame(const TPictureCollectionItem& item, TBitmap32& target,
                                 int index) const {
-    if (const TPictureCollectionItem* scaled = Scaled(item)) return scaled->CopyFrame(target, index);
+    if (const TPictureCollectionItem* scaled = Scaled(item))
+        return scaled->CopyFrame(target, index);
     TBitmap32 one;
     item.CopyFrame(one, index);
     if (!one.Empty()) EnlargeSmoothly(one, scale_, target);

@@ -44,8 +44,16 @@ private:
 // smoothly. At scale 1 the pictures themselves.
 class TScaledPictures {
 public:
-    TScaledPictures(const TPictureCollection& pictures, int scale)
-        : pictures_(pictures), scale_(scale) {}
+    // `first`, where given, is looked in before `pictures`; the scaled form of a picture is
+    // taken from the collection the picture is in.
+    TScaledPictures(const TPictureCollection& pictures, int scale,
+                    const TPictureCollection* first = nullptr)
+        : pictures_(pictures), first_(first), scale_(scale) {}
+    // The picture of that name, from `first` when it has one; throws
+    // EPictureCollectionError when neither has it.
+    const TPictureCollectionItem& Find(const std::string& name) const;
+    // The same, or nullptr.
+    const TPictureCollectionItem* Lookup(const std::string& name) const;
     int Scale() const { return scale_; }
     // As item.CopyFrame and item.CopyToBitmap32 at this scale; `target` is left unchanged
     // where they leave it unchanged.
@@ -56,5 +64,6 @@ private:
     const TPictureCollectionItem* Scaled(const TPictureCollectionItem& item) const;
 
     const TPictureCollection& pictures_;
+    const TPictureCollection* first_;
     int scale_;
 };

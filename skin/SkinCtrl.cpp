@@ -119,6 +119,7 @@ bool LoadSkin(const std::string& name, TDisplay& display,
         }
         if (applyColors) applyColors(colors);
         list.Clear();
+        display.LoadSkinBoard(path);
     } catch (const std::exception&) {
         // The default backgrounds come back; the colours stay as they are.
         list.Clear();

@@ -14,11 +14,12 @@ inline std::string ScaleSuffix(int scale) {
     return scale == 1 ? std::string() : "@" + std::to_string(scale) + "x";
 }
 
-void makeDiscs(const std::string& dir);   // disc sets, shadow, mark
-void makeBoard(const std::string& dir);   // backgrounds, cups, start variants
-void makeSkins(const std::string& dir);   // window backgrounds of every skin
-void makeUi(const std::string& dir);      // icons, logos, splash, about box
-void makeSounds(const std::string& dir);  // Click, Down, Clap
+void makeDiscs(const std::string& dir);          // disc sets, shadow, mark
+void makeBoard(const std::string& dir);          // backgrounds, cups, start variants
+void makeSkins(const std::string& dir);          // window backgrounds of every skin
+void makeContrastBoard(const std::string& dir);  // the high-contrast skin's board pictures
+void makeUi(const std::string& dir);             // icons, logos, splash, about box
+void makeSounds(const std::string& dir);         // Click, Down, Clap
 void makePreview(const std::string& dir, const std::string& outDir);  // for the artist only
 
 }  // namespace art

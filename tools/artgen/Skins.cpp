@@ -110,6 +110,8 @@ Paint parchment(Color base, int seed) {
     };
 }
 
+constexpr int kSkinLooks = 4;  // quorvel, midnight, parchment, contrast
+
 Look lookOf(int skin, float height) {
     switch (skin) {
         case 1:
@@ -132,6 +134,12 @@ Look lookOf(int skin, float height) {
                     rgb(0xa47a50, 0.6f),
                     rgb(0xb8862e),
                     2};
+        case 3:
+            // High contrast for low vision: flat black surfaces, white outlines and yellow
+            // accents; no texture to read text against.
+            return {"contrast",           solid(rgb(0x000000)), solid(rgb(0x000000)),
+                    solid(rgb(0x0a0a0a)), solid(rgb(0x0a0a0a)), rgb(0xffffff),
+                    rgb(0xffd800),        rgb(0xffd800),        0};
         default:
             return {"quorvel",
                     satin(rgb(0xeceff3), rgb(0x8e99a6), height, 3),
@@ -227,7 +235,7 @@ Image popupWindow(const Look& k, float scale) {
 }  // namespace
 
 void makeSkins(const std::string& dir) {
-    for (int s = 0; s < 3; ++s) {
+    for (int s = 0; s < kSkinLooks; ++s) {
         for (int scale : kRenderScales) {
             Look k = lookOf(s, 410);
             mainWindow(k, scale).savePng(dir + "/main_" + k.name + ScaleSuffix(scale) + ".png",
