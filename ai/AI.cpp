@@ -126,7 +126,7 @@ TCp1250Text TAIUnit::OutOfServiceText(TModuleHealth health, const std::string& f
 }
 
 bool TAIUnit::LoadModule() {
-    // 1. A loaded module stays in use until it is released.
+    // A loaded module stays in use until it is released.
     if (module_ != nullptr) return true;
     // Open the module by name (a bare name in the program folder only).
     void* handle = OpenModuleLibrary(FLibName);
@@ -393,7 +393,7 @@ int TAIUnit::ModuleItemIndex(const std::vector<std::string>& items, const std::s
 
 void TAIUnit::ShowModuleInfo(const std::string& name, bool picked) {
     CancelModuleInfo();
-    // 1-2. The library on its own, independent of the one in play, and its export.
+    // The library on its own, independent of the one in play, and its export.
     std::shared_ptr<TModuleThread> module;
     TGetModuleInfoProc proc = nullptr;
     TCp1250Text warning;
@@ -413,8 +413,8 @@ void TAIUnit::ShowModuleInfo(const std::string& name, bool picked) {
         view_.SetEmailButton({}, false);
         view_.SetWWWButton({}, false);
     } else {
-        // 3. Asked on the module's thread, behind whatever it is still doing; the module
-        // is released again (4) when the call is over.
+        // Asked on the module's thread, behind whatever it is still doing; the module
+        // is released again when the call is over.
         const uint64_t id = describeId_ = ++lastId_;
         auto description = std::make_shared<TDescription>();
         // The health is read when the call is over: a refused call tells why.

@@ -88,7 +88,8 @@ public:
     bool ModuleLoaded() const { return module_ != nullptr; }
 
     // The module's square for the side `color`, or nothing: the side has no legal square
-    // (the game is ended), or the module failed (the game is ended with a message). A
+    // (the module is not asked), or the module failed (the host aborts the game with
+    // TAbortReason::ModuleFailed and shows a message). A
     // module fails when it crashes, throws, answers with a square that is not a legal move
     // for the side, or gives no answer within the answer limit; asking without a loaded
     // module, or one out of service, fails too (a module is never loaded here).

@@ -19,14 +19,18 @@ TReplay::TReplay(const TMoveList& list) : variant_(list.Variant) {
 }
 
 std::optional<TMoveList> MovesOfGame(const TGame& game) {
-    const TMoveOrderRead read = ReadMoveOrder(game.Position().FMoveOrder);
+    return MovesOfPosition(game.Position(), game.Settings().FStartupType);
+}
+
+std::optional<TMoveList> MovesOfPosition(const TPosition& pos, uint8_t setting) {
+    const TMoveOrderRead read = ReadMoveOrder(pos.FMoveOrder);
     if (read.Fault != TMoveOrderFault::None) return std::nullopt;
     // The marks follow the setting of the last reset, the discs that of the game's start.
-    const uint8_t variants[] = {read.List.Variant, game.Settings().FStartupType, 0, 1, 2, 3};
+    const uint8_t variants[] = {read.List.Variant, setting, 0, 1, 2, 3};
     for (uint8_t variant : variants) {
         TMoveList list{variant, read.List.Moves};
         const TReplay replay(list);
-        if (replay.Complete() && replay.Final().FBoard == game.Position().FBoard) return list;
+        if (replay.Complete() && replay.Final().FBoard == pos.FBoard) return list;
     }
     return std::nullopt;
 }

@@ -13,6 +13,8 @@
 // board grew from (the variant of the marks, else the game's setting, else any other whose
 // replay gives the board as it stands); nothing when the move order explains no board.
 std::optional<TMoveList> MovesOfGame(const TGame& game);
+// The same for a position alone, `setting` the start variant to try after the marks'.
+std::optional<TMoveList> MovesOfPosition(const TPosition& pos, uint8_t setting);
 
 class TReplay {
 public:

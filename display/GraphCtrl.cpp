@@ -107,16 +107,16 @@ bool TDisplay::LoadData() {
     skinBoard_.Items.Clear();
     try {
         const std::string folder = DataFolder();
-        // 1. The default skin: the two window backgrounds.
+        // The default skin: the two window backgrounds.
         TPictureCollection& skin = skinList_.Items;
         skin.LoadFile(folder + "quorvel.dat");
         LoadBackgrounds(skin);
         skin.Clear();
-        // 2. The board graphics.
+        // The board graphics: squares, discs, shadows and marks.
         graphics_.Items.LoadFile(folder + "graphics.dat");
-        // 3. The main window's client area.
+        // The main window keeps the size of the skin picture.
         if (FBoardControl) FBoardControl->SetClientSize(566, 410);
-        // 4. Every tile.
+        // Every tile, built from the pictures just read.
         BuildBackgrounds();
         return true;
     } catch (...) {
@@ -136,10 +136,10 @@ void TDisplay::LoadBackgrounds(const TPictureCollection& skin) {
 
 void TDisplay::BuildBackgrounds() {
     const TPictureCollectionItem& back = BoardPictures(1).Find("game_back");
-    // 1-2. n tiles of the picture and one custom tile.
+    // The strip holds as many tiles as the picture is wide, and one custom tile.
     const int n = back.PictureWidth() / kTile;
     FBackgrounds.SetSize(kTile * (n + 1), kTile);
-    // 3. The picture at (0, 0); whatever lies outside the strip is cut off.
+    // The picture at (0, 0); whatever lies outside the strip is cut off.
     TBitmap32 scratch;
     back.CopyToBitmap32(scratch);
     scratch.DrawMode = TDrawMode::Opaque;
@@ -190,17 +190,17 @@ void ComposeDiscTiles(const TScaledPictures& src, const TDiscPictures& pic, cons
     const int s = src.Scale(), tile = kTile * s;
     const int frames = pic.White.FrameCount();
 
-    // 1. Strip sizes.
+    // One tile per animation frame in each disc strip, three empty and two marked tiles.
     out.WhiteDisks.SetSize(tile * frames, tile);
     out.BlackDisks.SetSize(tile * frames, tile);
     out.EmptyTiles.SetSize(3 * tile, tile);
     out.MarkedTiles.SetSize(2 * tile, tile);
 
-    // 2. Scratch bitmaps: the square is copied, shadow and disc are blended. A CopyFrame
+    // Scratch bitmaps: the square is copied, shadow and disc are blended. A CopyFrame
     // that finds no such frame leaves the previous content, which is drawn again.
     TBitmap32 shadow, disc;
 
-    // 3-4. One tile per animation frame: square, shadow, disc.
+    // One tile per animation frame: square, shadow, disc.
     auto buildStrip = [&](TBitmap32& strip, const TPictureCollectionItem& discPic) {
         for (int i = 0; i < frames; ++i) {
             square.DrawTo(strip, tile * i, 0);
@@ -213,7 +213,7 @@ void ComposeDiscTiles(const TScaledPictures& src, const TDiscPictures& pic, cons
     buildStrip(out.WhiteDisks, pic.White);
     buildStrip(out.BlackDisks, pic.Black);
 
-    // 6. Empty squares, plain and with a faint disc and shadow.
+    // Empty squares, plain and with a faint disc and shadow.
     for (int t = 0; t < 3; ++t) square.DrawTo(out.EmptyTiles, tile * t, 0);
     constexpr uint8_t kFaint = 150;
     src.CopyFrame(pic.Shadow, shadow, 1);
@@ -224,7 +224,7 @@ void ComposeDiscTiles(const TScaledPictures& src, const TDiscPictures& pic, cons
     src.CopyFrame(pic.White, disc, 0);
     Blend(disc, out.EmptyTiles, 2 * tile + s, s, kFaint);
 
-    // 7. Resting discs with the mark over them, no shadow.
+    // Resting discs with the mark over them, no shadow.
     square.DrawTo(out.MarkedTiles, 0, 0);
     square.DrawTo(out.MarkedTiles, tile, 0);
     src.CopyFrame(pic.Black, disc, 0);
@@ -298,7 +298,7 @@ void TDisplay::BuildDiskImages() {
     ComposeDiscTiles(src, pic, square,
                      {FWhiteDisks, FBlackDisks, FEmptyTiles, FMarkedTiles, legalTile_});
 
-    // 5. Previews: left half of the white disc, right half of the black one.
+    // Previews: left half of the white disc, right half of the black one.
     FDiskSetPreviews.SetSize(3 * kTile, kTile);
     for (int k = 0; k < 3; ++k) {
         square.DrawTo(FDiskSetPreviews, kTile * k, 0);
@@ -406,7 +406,8 @@ void TDisplay::DrawBoard() {
 }
 
 void TDisplay::AnimationTick() {
-    // 1. Frames per tick.
+    // How far a disc turns per tick follows the animation speed: all at once, or one,
+    // two or four frames.
     const int last = LastFrameIndex();
     int step;
     switch (game_->Settings().FAnimationSpeed) {
@@ -423,7 +424,7 @@ void TDisplay::AnimationTick() {
             step = 1;
             break;
     }
-    // 2. Advance every flipping disc; the start delay counts in quarter steps.
+    // Advance every flipping disc; the start delay counts in quarter steps.
     // Frame is a byte: a strip longer than 256 frames ends at frame 255.
     const int lastFrame = std::min(last, 255);
     bool running = false;
@@ -444,7 +445,7 @@ void TDisplay::AnimationTick() {
             }
         }
     }
-    // 3. The first tick that finds no disc flipping ends the animation.
+    // The first tick that finds no disc flipping ends the animation.
     if (!running) {
         if (animationListener_) {
             animationListener_->AnimationEnded();

@@ -5,6 +5,7 @@
 
 #include "CountedText.h"
 #include "MasterLevels.h"
+#include "ModuleBook.h"
 #include "ModuleEngine.h"
 #include "QuorvelAI.h"
 
@@ -43,6 +44,7 @@ extern "C" {
 QUORVEL_AI_EXPORT uint8_t MakeMove(const uint8_t* Board, uint8_t Turn, uint8_t Level) {
     (void)Turn;  // the module does not use the turn counter
     try {
+        if (const auto move = master::book::ModuleBookMove(Board, Level)) return *move;
         return Engine().MakeMove(Board, Level);
     } catch (...) { return FirstLegalSquare(Board); }
 }

@@ -32,6 +32,7 @@
 #include "LangCtrl.h"
 #include "LangText.h"
 #include "NetUi.h"
+#include "OpeningLabel.h"
 #include "Palette.h"
 #include "PictureNames.h"
 #include "ProgramVersion.h"
@@ -392,6 +393,9 @@ void TfrmMain::CreateControls() {
     lbHint = MakeLabel("lbHint", 395, 296, 136, 55, 0x575757, Qt::AlignHCenter | Qt::AlignBottom);
     lbHint->setWordWrap(true);
     lbCurPos = MakeLabel("lbCurPos", 280, 365, 85, 13, 0x575757, Qt::AlignRight | Qt::AlignTop);
+    lbOpening =
+        MakeLabel("lbOpening", 385, 201, 161, 14, 0x575757, Qt::AlignHCenter | Qt::AlignTop);
+    opening_ = std::make_unique<TOpeningLabel>(game_, *lbOpening);
     imQuorvelLogo = MakeImage("imQuorvelLogo", 15, 369, 116, 29, {}, true);
     imKMBSoftwareLogo = MakeImage("imKMBSoftwareLogo", 410, 360, 140, 36, {}, true);
     imKMBSoftwareLogo->setMouseTracking(true);
@@ -459,6 +463,7 @@ void TfrmMain::ApplyTexts() {
     replay_->ApplyTexts();
     analysis_->ApplyTexts();
     values_->ApplyTexts();
+    if (opening_) opening_->Show();
     if (popup_) popup_->ApplyTexts();
 }
 
@@ -793,6 +798,14 @@ void TfrmMain::Display32MouseDown(int x, int y, bool leftButton) {
 // ---- timers --------------------------------------------------------------------------
 
 void TfrmMain::ShowGameTime(uint32_t ms) { lbGameTime->setText(QText(GameTimeText(ms))); }
+
+void TfrmMain::ShowHint(const QString& text) { lbHint->setText(text); }
+
+void TfrmMain::ShowSquareName(const QString& text) { lbCurPos->setText(text); }
+
+void TfrmMain::ShowGameDate(const QString& text) { lbGameTime->setText(text); }
+
+QWidget* TfrmMain::BoardWidget() const { return Display32; }
 
 // ---- ITurnListener -------------------------------------------------------------------
 

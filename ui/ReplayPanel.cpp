@@ -9,6 +9,7 @@
 #include "GameDate.h"
 #include "LangText.h"
 #include "MainWindow.h"
+#include "OpeningLabel.h"
 #include "PictureNames.h"
 #include "UiData.h"
 #include "pages/PageText.h"
@@ -119,14 +120,15 @@ void TReplayPanel::Start(const TReplayRequest& request) {
     // The renderer, the animation timer and the disc sounds follow the replayed game.
     shown_.AddListener(&display_);
     shown_.AddListener(&main_.Presenter());
+    main_.Opening().Follow(shown_);
     display_.Show(shown_);
     display_.SetAnimationListener(this);
     request_ = request;
     replay_.emplace(request.Game);
     step_ = 0;
     main_.ChangeMPage(2);
-    main_.lbGameTime->setText(
-        request.Start > 0.0 ? QString::fromStdString(FormatGameDate(request.Start)) : QString());
+    main_.ShowGameDate(request.Start > 0.0 ? QString::fromStdString(FormatGameDate(request.Start))
+                                           : QString());
     GoTo(0);
 }
 
@@ -137,6 +139,7 @@ void TReplayPanel::Leave() {
     step_ = 0;
     shown_.RemoveListener(&main_.Presenter());
     shown_.RemoveListener(&display_);
+    main_.Opening().Follow(game_);
     display_.SetAnimationListener(&main_.Turn());
     display_.Show(game_);
     game_.ResetGame();

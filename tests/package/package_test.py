@@ -18,7 +18,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import e2e_common  # noqa: E402  the settings file the end-to-end scripts start the program with
@@ -186,15 +185,6 @@ def screenshot(xenv, path):
     return path if r.returncode == 0 else "(no screenshot: %s)" % r.stdout.strip()
 
 
-def wait_for(cond, seconds, step=0.2):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if cond():
-            return True
-        time.sleep(step)
-    return cond()
-
-
 def answer_boxes(proc, xenv, steps, seconds=120):
     """Answers the message boxes of `proc` in order. Each step is (what, before, ready):
     the step's box is the next "Quorvel" window that shows, and `ready()` says whether
@@ -209,7 +199,11 @@ def answer_boxes(proc, xenv, steps, seconds=120):
             new[:] = [w for w in message_boxes(xenv) if w not in answered]
             return bool(new) or proc.poll() is not None
 
-        if not wait_for(shown, seconds) or not new:
+        try:
+            e2e_common.wait_until(shown, "the %s box" % what, seconds, step=0.2)
+        except e2e_common.Failure:
+            pass
+        if not new:
             return "the %s box did not show (the program %s)" % (
                 what, "ended" if proc.poll() is not None else "still runs")
         if len(new) > 1:
@@ -224,10 +218,14 @@ def answer_boxes(proc, xenv, steps, seconds=120):
             xdotool(xenv, "windowfocus", "--sync", box, timeout=3)
             return xdotool(xenv, "getwindowfocus").strip() == box
 
-        if not wait_for(focused, 10, step=0.3):
+        try:
+            e2e_common.wait_until(focused, "the %s box's focus" % what, 10, step=0.3)
+        except e2e_common.Failure:
             return "the %s box did not take the focus" % what
         xdotool(xenv, "key", "Return")
-        if not wait_for(lambda: box not in message_boxes(xenv), 10):
+        try:
+            e2e_common.wait_until(lambda: box not in message_boxes(xenv), "the %s box to close" % what, 10)
+        except e2e_common.Failure:
             return "the %s box stayed open after Return" % what
     return None
 

@@ -19,6 +19,7 @@
 #include "FlatControls.h"
 #include "GraphCtrl.h"
 #include "MainWindow.h"
+#include "PageClose.h"
 #include "PagesFixture.h"
 #include "SkinCtrl.h"
 #include "SkinFile.h"
@@ -131,7 +132,7 @@ protected:
             step();
             Press(key);
         });
-        return popup->ShowConfig(inGame);
+        return ResultWhenClosed([&](auto then) { popup->ShowConfig(inGame, then); });
     }
 
     // Lets the event loop run until the AI page shows a module's name (a description

@@ -29,6 +29,7 @@
 #include "GameDate.h"
 #include "GameImport.h"
 #include "GameNumbers.h"
+#include "OpeningCommand.h"
 #include "Transcript.h"
 
 namespace {
@@ -40,6 +41,7 @@ const char* const kUsageText =
     "       quorvel-archive [--file ARCHIVE] export N [--ggf]\n"
     "       quorvel-archive [--file ARCHIVE] import FILE [--variant 1..4]\n"
     "       quorvel-archive [--file ARCHIVE] analyze N [--module MODULE] [--level 1..3]\n"
+    "       quorvel-archive opening TRANSCRIPT\n"
     "\n"
     "  list     one line per game, tab-separated: number, date, black, white, score\n"
     "           (black-white, or why the game is damaged), category\n"
@@ -54,6 +56,8 @@ const char* const kUsageText =
     "           move, tab-separated: move number, colour (B or W), the move played, its\n"
     "           value, the best value, one best move, and exact or estimate; values in\n"
     "           discs from the mover's view (the final disc difference with best play)\n"
+    "  opening  the name of the longest named opening the transcript's game reaches\n"
+    "           (nothing when it reaches none); status 2 when it is not a legal game\n"
     "\n"
     "Without --file the game's own archive is used. A file --file names must exist,\n"
     "except for import, which makes a new archive, and must be an archive.\n";
@@ -363,6 +367,10 @@ int main(int argc, char** argv) {
     const std::string& command = args[0];
     if ((module || level) && command != "analyze")
         return Usage("--module and --level belong to analyze");
+    if (command == "opening") {
+        if (args.size() != 2 || ggf || variant) return Usage("opening takes one transcript");
+        return PrintOpening(args[1]);
+    }
     if (command == "list") {
         if (args.size() != 1 || ggf || variant) return Usage("list takes no arguments");
         return List(path, choice);

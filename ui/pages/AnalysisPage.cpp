@@ -10,6 +10,8 @@
 #include "GameCtrl.h"
 #include "LangText.h"
 #include "ListPageParts.h"
+#include "NamedOpenings.h"
+#include "OpeningLabel.h"
 #include "PageText.h"
 #include "Palette.h"
 
@@ -175,8 +177,11 @@ void TAnalysisPage::ShowAnalysis() {
         ShowInfo(problem, analysis_.End != TAnalysisEnd::Cancelled);
         return;
     }
-    ShowInfo(FormatText(LanguageText("ANALYSISSUMMARY"), {count[0], lost[0], count[1], lost[1]}),
-             false);
+    TCp1250Text summary =
+        FormatText(LanguageText("ANALYSISSUMMARY"), {count[0], lost[0], count[1], lost[1]});
+    if (const TNamedOpening* opening = TOpeningTable::Shipped().Reached(game_.Game))
+        summary += TAsciiText(" ") + OpeningLine(opening);
+    ShowInfo(summary, false);
 }
 
 std::pair<std::array<int, 2>, std::array<int, 2>> TAnalysisPage::FillMistakes() {

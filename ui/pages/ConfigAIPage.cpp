@@ -137,7 +137,7 @@ void TConfigAIPage::Fill(bool inGame) {
         outer_ = host->RouteAIView(this);
         routed_ = true;
     }
-    // 10. The modules; the one in the settings, or the first; locked during a game.
+    // The modules; the one in the settings, or the first; locked during a game.
     TAIUnit& ai = host->AI();
     const std::vector<std::string> items = ai.ListModules();
     cbAIModule->setCurrentIndex(TAIUnit::ModuleItemIndex(items, ai.FLibName));
