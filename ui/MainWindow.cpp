@@ -495,7 +495,9 @@ void TfrmMain::ChangeMPage(int page) {
 
 void TfrmMain::UpdatePixelScale() {
     const int scale = ArtScaleFor(devicePixelRatioF());
-    if (scale == display_.PixelScale()) return;
+    // Asked once per scale: a board that cannot be built finer stays at scale 1.
+    if (scale == pixelScale_) return;
+    pixelScale_ = scale;
     display_.SetPixelScale(scale);
     display_.DrawBoard();
 }
@@ -520,7 +522,7 @@ void TfrmMain::paintEvent(QPaintEvent*) {
     // Made again when the skin or the screen's scale changed.
     const qreal dpr = devicePixelRatioF();
     // Moved to a screen of another scale: the board follows once this paint is done.
-    if (ArtScaleFor(dpr) != display_.PixelScale())
+    if (ArtScaleFor(dpr) != pixelScale_)
         QTimer::singleShot(0, this, [this] { UpdatePixelScale(); });
     if (background_.deviceIndependentSize().toSize() !=
             QSize(display_.MainBackground().Width(), display_.MainBackground().Height()) ||

@@ -307,4 +307,5 @@ private:
     int busyDepth_ = 0;
     // The skin's main picture as drawn: the key colour see-through (made with the shape).
     QImage background_;
+    int pixelScale_ = 1;  // the board's pixel scale last asked of the renderer
 };
