@@ -2,12 +2,13 @@
 // Escape, what takes effect at once, the volume controls, the colour dialog, the module
 // list and the skin list. The page works on a program folder of its own with the built
 // data files, the standard AI module and a few skin files.
-#include <dlfcn.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,11 +19,13 @@
 #include "EditPosition.h"
 #include "FlatControls.h"
 #include "GraphCtrl.h"
+#include "LangCtrl.h"
 #include "MainWindow.h"
 #include "PageClose.h"
 #include "PagesFixture.h"
 #include "SkinCtrl.h"
 #include "SkinFile.h"
+#include "TestModuleHandle.h"
 #include "pages/ConfigAIPage.h"
 #include "pages/ConfigMultimediaPage.h"
 #include "pages/ConfigNetPage.h"
@@ -30,6 +33,7 @@
 #include "pages/ConfigRulesPage.h"
 #include "pages/ConfigSkinPage.h"
 #include "pages/ConfigValues.h"
+#include "pages/OwnerDrawnCombo.h"
 
 namespace fs = std::filesystem;
 
@@ -38,7 +42,9 @@ namespace {
 // The main window's place: the warnings and the desktop of the AI host.
 class TOuterView : public IAIView {
 public:
-    void ShowWarning(const TCp1250Text& text) override { Warnings.push_back(text.Bytes()); }
+    void ShowWarning(const TUiText& text) override {
+        Warnings.push_back(text.LossyCp1250().Bytes());
+    }
     void SetBusyCursor() override {}
     void SetNormalCursor() override {}
     void PlayClickSound() override {}
@@ -145,10 +151,10 @@ protected:
         return !page->AIPage->lbAIName->text().isEmpty();
     }
     // A test module in the program folder under `name`; a handle on it for its settings.
-    void* PutModule(const char* from, const std::string& name) {
+    std::unique_ptr<TTestModuleHandle> PutModule(const char* from, const std::string& name) {
         const fs::path to = fs::path(folder.path().toStdString()) / name;
         fs::copy_file(from, to);
-        return dlopen(to.c_str(), RTLD_NOW);
+        return std::make_unique<TTestModuleHandle>(to.string());
     }
 
     QTemporaryDir folder;
@@ -612,10 +618,10 @@ TEST_F(ConfigPageTest, ModuleButtonsOpenTheAddressesThroughTheDesktop) {
 }
 
 TEST_F(ConfigPageTest, DescriptionIsShownWhenItArrivesAndDroppedWhenThePageClosedFirst) {
-    void* slow = PutModule(SLOW_TEST_MODULE, "slow.qai");
-    ASSERT_NE(slow, nullptr);
-    reinterpret_cast<void (*)(int)>(dlsym(slow, "TestSetInfoDelay"))(300);
-    auto infoCalls = reinterpret_cast<int (*)()>(dlsym(slow, "TestInfoCalls"));
+    auto slow = PutModule(SLOW_TEST_MODULE, "slow.qai");
+    ASSERT_TRUE(slow->Ok());
+    slow->SetInfoDelay(300);
+    auto infoCalls = [&] { return slow->Reported().infoCalls; };
     host.ai.FLibName = "slow.qai";
     for (bool waitForIt : {true, false}) {
         SCOPED_TRACE(waitForIt ? "waited for" : "closed before it came");
@@ -637,14 +643,12 @@ TEST_F(ConfigPageTest, DescriptionIsShownWhenItArrivesAndDroppedWhenThePageClose
         EXPECT_EQ(infoCalls(), 2);
     }
     EXPECT_TRUE(host.outer.Warnings.empty());
-    reinterpret_cast<void (*)(int)>(dlsym(slow, "TestSetInfoDelay"))(0);
-    dlclose(slow);
 }
 
 TEST_F(ConfigPageTest, ModuleThatFailedInThisRunIsNotAskedAndThePageSaysWhy) {
-    void* crashing = PutModule(CRASHING_TEST_MODULE, "crash.qai");
-    ASSERT_NE(crashing, nullptr);
-    auto calls = reinterpret_cast<int (*)()>(dlsym(crashing, "TestCalls"));
+    auto crashing = PutModule(CRASHING_TEST_MODULE, "crash.qai");
+    ASSERT_TRUE(crashing->Ok());
+    auto calls = [&] { return crashing->Calls(); };
     SetLanguageText("AIMODULEFAULTED", "%s failed");
     // A game with it: its move crashes (the test module does so at level 2).
     host.ai.FLibName = "crash.qai";
@@ -672,7 +676,6 @@ TEST_F(ConfigPageTest, ModuleThatFailedInThisRunIsNotAskedAndThePageSaysWhy) {
     EXPECT_FALSE(host.ai.LoadModule());
     EXPECT_EQ(host.outer.Warnings, std::vector<std::string>{"crash.qai failed"});
     EXPECT_EQ(calls(), 1);
-    dlclose(crashing);
 }
 
 TEST_F(ConfigPageTest, ModuleTextsAreShownAsPlainText) {
@@ -702,6 +705,92 @@ TEST_F(ConfigPageTest, ModuleTextsAreShownAsPlainText) {
     // An empty address hides its button.
     ai->SetEmailButton({}, false);
     EXPECT_FALSE(ai->btEmail->isVisibleTo(ai));
+}
+
+// Every caption on the configuration pages is whole in each shipped language: a check
+// box's or a label's text within its control, a wrapped label's lines within its height.
+TEST_F(ConfigPageTest, EveryCaptionFitsItsControlInEveryLanguage) {
+    const fs::path dir = folder.path().toStdString();
+    for (const char* language : {"English", "Polski"}) {
+        SCOPED_TRACE(language);
+        const std::string file = std::string("Data/") + language + ".qlg";
+        fs::copy_file(fs::path(QUORVEL_DIR) / file, dir / file,
+                      fs::copy_options::overwrite_existing);
+        ASSERT_TRUE(LoadLanguage(TCp1250Text::FromBytes(language), false));
+        popup->ApplyTexts();
+        for (QWidget* sub : page->findChildren<QWidget*>()) {
+            const QString name = sub->objectName();
+            if (auto* check = qobject_cast<QAbstractButton*>(sub);
+                check && qobject_cast<QCheckBox*>(sub)) {
+                EXPECT_LE(check->sizeHint().width(), check->width()) << name.toStdString();
+            } else if (auto* label = qobject_cast<QLabel*>(sub);
+                       label && !label->text().isEmpty() && label->pixmap().isNull()) {
+                const QFontMetrics fm(label->font());
+                const QRect need = fm.boundingRect(
+                    QRect(0, 0, label->width(), 1000),
+                    int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0),
+                    label->text());
+                EXPECT_LE(need.width(), label->width()) << name.toStdString();
+                // (A line may stand a pixel taller than its 13-pixel label: not cut.)
+                if (label->wordWrap())
+                    EXPECT_LE(need.height(), label->height() + 1) << name.toStdString();
+            }
+        }
+    }
+}
+
+// Master's description is shown whole (it has no mail or web buttons, so it has the
+// room down to the page's foot); during a game the greyed module box says why.
+TEST_F(ConfigPageTest, MastersDescriptionIsWholeAndTheLockedBoxSaysWhy) {
+    const fs::path dir = folder.path().toStdString();
+    fs::copy_file(fs::path(QUORVEL_DIR) / "master.qai", dir / "master.qai");
+    SetLanguageText("AILOCKEDINGAME", "changes between games");
+    host.ai.FLibName = "master.qai";
+    QString shown, note, noteBefore;
+    bool enabled = true;
+    Run(
+        [&] {
+            ASSERT_TRUE(WaitForDescription());
+            shown = page->AIPage->lbAIComment->text();
+            note = page->AIPage->cbAIModule->Note();
+            enabled = page->AIPage->cbAIModule->isEnabled();
+        },
+        Qt::Key_Escape, true);
+    EXPECT_FALSE(shown.endsWith(QStringLiteral("..."))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("level 2)."))) << shown.toStdString();
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(note, QStringLiteral("changes between games"));
+    Run([&] { noteBefore = page->AIPage->cbAIModule->Note(); });
+    EXPECT_EQ(noteBefore, QString()) << "between games the box is free and says nothing";
+}
+
+// The control that has the keys is framed in the skin's selection colour; the frame goes
+// when its page does.
+TEST_F(ConfigPageTest, TheControlWithTheKeysIsFramedInTheSelectionColour) {
+    popup->FSelectColor = 0x2040C0;  // Windows order: red 0xC0, green 0x40, blue 0x20
+    QRect frame, field;
+    QColor ink;
+    bool goneWithPage = false;
+    Run([&] {
+        auto* net = page->Net;
+        page->flbConfigClick(csNet, false);
+        net->edLookupTimeout->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        auto* mark = popup->findChild<QWidget*>("FocusMark");
+        ASSERT_NE(mark, nullptr);
+        ASSERT_TRUE(mark->isVisible());
+        frame = mark->geometry();
+        field =
+            QRect(net->edLookupTimeout->mapTo(popup.get(), QPoint()), net->edLookupTimeout->size());
+        ink = popup->grab(QRect(frame.topLeft(), QSize(2, 2))).toImage().pixelColor(0, 0);
+        page->flbConfigClick(csSkin, false);
+        QApplication::processEvents();
+        goneWithPage = !mark->isVisible() || !net->isVisible();
+    });
+    EXPECT_TRUE(frame.contains(field)) << "frame around the field";
+    EXPECT_LE(frame.width() - field.width(), 6);
+    EXPECT_EQ(ink, QColor(0xC0, 0x40, 0x20));
+    EXPECT_TRUE(goneWithPage);
 }
 
 // ---- skins -------------------------------------------------------------------------
