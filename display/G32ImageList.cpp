@@ -71,6 +71,7 @@ void THashCollection::Clear() {
 // ---- TPicture ------------------------------------------------------------------------------
 
 void TPicture::Clear() {
+    pending_ = false;
     kind_ = TPictureKind::Empty;
     kindName_.clear();
     data_.clear();
@@ -91,6 +92,32 @@ void TPicture::Assign(std::string_view kindName, std::vector<uint8_t> data) {
     data_ = std::move(data);
     pixels_ = std::move(pixels);
     hasAlpha_ = alpha;
+}
+
+void TPicture::AssignOnDemand(std::string_view kindName, std::vector<uint8_t> data) {
+    Clear();
+    if (!SameTextIgnoringCase(kindName, "TPNGObject")) return;
+    kind_ = TPictureKind::PNG;
+    kindName_.assign(kindName);
+    data_ = std::move(data);
+    pending_ = true;
+}
+
+void TPicture::DecodeNow() {
+    if (!pending_) return;
+    std::vector<uint8_t> data = std::move(data_);
+    const std::string kindName = kindName_;
+    Assign(kindName, std::move(data));
+}
+
+const TPicture& TPicture::Decoded() const {
+    if (pending_) {
+        auto& self = const_cast<TPicture&>(*this);
+        try {
+            self.DecodeNow();
+        } catch (const EReadError&) { self.Clear(); }
+    }
+    return *this;
 }
 
 void TPicture::AssignPixels(const TBitmap32& pixels) { Assign("TPNGObject", PngEncode(pixels)); }
@@ -181,6 +208,18 @@ TPictureCollectionItem& TPictureCollection::FindPicture(std::string_view name) c
     return Items(i);
 }
 
+namespace {
+
+// "main@2x", "game_back@3x": a name with a scale suffix.
+bool IsScaledPictureName(const std::string& name) {
+    const size_t at = name.rfind('@');
+    if (at == std::string::npos || at + 3 != name.size()) return false;
+    return name[at + 1] >= '2' && name[at + 1] <= '9' &&
+           (name[at + 2] == 'x' || name[at + 2] == 'X');
+}
+
+}  // namespace
+
 void TPictureCollection::ReadStream(const uint8_t* data, size_t size) {
     Clear();
     TPictureCollectionItem* item = nullptr;
@@ -205,7 +244,9 @@ void TPictureCollection::ReadStream(const uint8_t* data, size_t size) {
             }
             const size_t n = block[0];
             if (1 + n > block.size()) r.Fail("Picture data too short for its kind name");
-            item->Picture.Assign(
+            // Decoded when the item is complete, or on first use for a picture drawn for
+            // higher screen scales (below).
+            item->Picture.AssignOnDemand(
                 std::string_view(reinterpret_cast<const char*>(block.data()) + 1, n),
                 std::vector<uint8_t>(block.begin() + 1 + long(n), block.end()));
             return true;
@@ -231,8 +272,22 @@ void TPictureCollection::ReadStream(const uint8_t* data, size_t size) {
         }
         return false;
     };
+    // A complete item's picture is decoded, and a broken one fails the read, except for
+    // the pictures named "name@2x" or "name@3x": drawn for screens at higher scales, they are
+    // decoded only if such a screen asks for them (a broken one is then an empty picture,
+    // and the scale-1 picture is shown enlarged), so a reader that never asks for them
+    // pays nothing for them.
+    auto finish = [&] {
+        if (item && !IsScaledPictureName(item->Name())) item->Picture.DecodeNow();
+    };
     ReadCollectionFile(
-        data, size, [&] { item = &Add(); }, property);
+        data, size,
+        [&] {
+            finish();
+            item = &Add();
+        },
+        property);
+    finish();
 }
 
 void TPictureCollection::ReadStream(std::istream& stream) {

@@ -95,29 +95,38 @@ enum class TPictureKind {
 // complete PNG file) and, for a PNG, the decoded pixels.
 class TPicture {
 public:
-    TPictureKind Kind() const { return kind_; }
-    bool Empty() const { return kind_ == TPictureKind::Empty; }
-    const std::string& KindName() const { return kindName_; }
-    const std::vector<uint8_t>& Data() const { return data_; }
-    int Width() const { return pixels_.Width(); }
-    int Height() const { return pixels_.Height(); }
-    bool HasAlpha() const { return hasAlpha_; }
+    TPictureKind Kind() const { return Decoded().kind_; }
+    bool Empty() const { return Kind() == TPictureKind::Empty; }
+    const std::string& KindName() const { return Decoded().kindName_; }
+    const std::vector<uint8_t>& Data() const { return Decoded().data_; }
+    int Width() const { return Decoded().pixels_.Width(); }
+    int Height() const { return Decoded().pixels_.Height(); }
+    bool HasAlpha() const { return Decoded().hasAlpha_; }
     // Decoded pixels, alpha 255 where the PNG carries no transparency.
-    const TBitmap32& Pixels() const { return pixels_; }
+    const TBitmap32& Pixels() const { return Decoded().pixels_; }
 
     // Takes a picture of the named kind; a PNG is decoded at once (throws EReadError
     // when it is broken). An unknown kind gives an empty picture.
     void Assign(std::string_view kindName, std::vector<uint8_t> data);
+    // The same, but a PNG is decoded only when it is first used, and one that turns out
+    // broken then is an empty picture: for pictures a reader may never ask for.
+    void AssignOnDemand(std::string_view kindName, std::vector<uint8_t> data);
+    // Decodes a picture taken on demand now; throws EReadError when it is broken.
+    void DecodeNow();
     // Takes a PNG from pixels (encodes them).
     void AssignPixels(const TBitmap32& pixels);
     void Clear();
 
 private:
-    TPictureKind kind_ = TPictureKind::Empty;
-    std::string kindName_;
-    std::vector<uint8_t> data_;
-    TBitmap32 pixels_;
-    bool hasAlpha_ = false;
+    const TPicture& Decoded() const;
+
+    // Decoded on first use when taken on demand: the fields change then.
+    mutable TPictureKind kind_ = TPictureKind::Empty;
+    mutable std::string kindName_;
+    mutable std::vector<uint8_t> data_;
+    mutable TBitmap32 pixels_;
+    mutable bool hasAlpha_ = false;
+    mutable bool pending_ = false;  // a PNG taken on demand, not decoded yet
 };
 
 // One named picture with its frame grid and twelve data fields.

@@ -19,6 +19,20 @@ const char* SideWord(TSide side) { return side == kBlack ? "black" : "white"; }
 // The shadow frame under disc frame i: 0, 1, ... 13 and back down to 0 at i = 26.
 int ShadowFrame(int i) { return 13 - std::abs(13 - i); }
 
+// The last tile of `strip` becomes tile 0 in the hue and saturation of `custom`, its
+// lightness shifted so that a pixel of lightness refL gets the custom colour's.
+void RecolourLastTile(TBitmap32& strip, int size, TColor32 custom, double refL) {
+    const int last = strip.Width() / size - 1;
+    if (last < 0) return;
+    const THSL c = RGBToHSL(custom);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double l = std::clamp(RGBToHSL(strip.Pixel(x, y)).L - refL + c.L, 0.0, 1.0);
+            strip.SetPixel(size * last + x, y, HSLToRGB(c.H, c.S, l));
+        }
+    }
+}
+
 void Blend(TBitmap32& src, TBitmap32& dst, int x, int y, uint8_t opacity = 255) {
     src.DrawMode = TDrawMode::Blend;
     src.MasterAlpha = opacity;
@@ -35,11 +49,16 @@ void BlendRect(TBitmap32& src, TBitmap32& dst, int x, int y, const TRect32& rect
 }  // namespace
 
 bool CopyTile(const TBitmap32& strip, int tile, TBitmap32& dst, int x, int y) {
-    if (tile < 0 || strip.Height() < kTile || tile >= strip.Width() / kTile) return false;
-    if (x < 0 || y < 0 || x + kTile > dst.Width() || y + kTile > dst.Height()) return false;
-    const int sx = tile * kTile;
-    for (int row = 0; row < kTile; ++row)
-        std::memcpy(dst.ScanLine(y + row) + x, strip.ScanLine(row) + sx, kTile * sizeof(TColor32));
+    return CopyTile(strip, tile, kTile, dst, x, y);
+}
+
+bool CopyTile(const TBitmap32& strip, int tile, int size, TBitmap32& dst, int x, int y) {
+    if (size <= 0 || tile < 0 || strip.Height() < size || tile >= strip.Width() / size)
+        return false;
+    if (x < 0 || y < 0 || x + size > dst.Width() || y + size > dst.Height()) return false;
+    const int sx = tile * size;
+    for (int row = 0; row < size; ++row)
+        std::memcpy(dst.ScanLine(y + row) + x, strip.ScanLine(row) + sx, size * sizeof(TColor32));
     return true;
 }
 
@@ -85,13 +104,13 @@ void TDisplay::GetDiskSetPreview(int index, TBitmap32& target) const {
 }
 
 bool TDisplay::LoadData() {
+    skinBoard_.Items.Clear();
     try {
         const std::string folder = DataFolder();
         // The default skin: the two window backgrounds.
         TPictureCollection& skin = skinList_.Items;
         skin.LoadFile(folder + "quorvel.dat");
-        skin.FindPicture("main").CopyToBitmap(FMainBackground);
-        skin.FindPicture("popup").CopyToBitmap(FPopupBackground);
+        LoadBackgrounds(skin);
         skin.Clear();
         // The board graphics: squares, discs, shadows and marks.
         graphics_.Items.LoadFile(folder + "graphics.dat");
@@ -106,8 +125,17 @@ bool TDisplay::LoadData() {
     }
 }
 
+void TDisplay::LoadBackgrounds(const TPictureCollection& skin) {
+    const TPictureCollectionItem& main = skin.FindPicture("main");
+    const TPictureCollectionItem& popup = skin.FindPicture("popup");
+    main.CopyToBitmap(FMainBackground);
+    popup.CopyToBitmap(FPopupBackground);
+    mainScaled_.Load(skin, "main", FMainBackground);
+    popupScaled_.Load(skin, "popup", FPopupBackground);
+}
+
 void TDisplay::BuildBackgrounds() {
-    const TPictureCollectionItem& back = graphics_.Items.FindPicture("game_back");
+    const TPictureCollectionItem& back = BoardPictures(1).Find("game_back");
     // The strip holds as many tiles as the picture is wide, and one custom tile.
     const int n = back.PictureWidth() / kTile;
     FBackgrounds.SetSize(kTile * (n + 1), kTile);
@@ -122,59 +150,153 @@ void TDisplay::BuildBackgrounds() {
 }
 
 void TDisplay::BuildCustomBackground() {
-    const int last = BackgroundCount() - 1;
-    if (last < 0) return;
-    // The custom colour, and the reference pixel inside tile 0.
-    const THSL custom = RGBToHSL(game_->Settings().FBackgroundColor);
-    const double refL = RGBToHSL(FBackgrounds.Pixel(1, 1)).L;
-    // Tile 0 in the custom hue and saturation, its lightness shifted.
-    for (int y = 0; y < kTile; ++y) {
-        for (int x = 0; x < kTile; ++x) {
-            const double l =
-                std::clamp(RGBToHSL(FBackgrounds.Pixel(x, y)).L - refL + custom.L, 0.0, 1.0);
-            FBackgrounds.SetPixel(kTile * last + x, y, HSLToRGB(custom.H, custom.S, l));
+    if (BackgroundCount() < 1) return;
+    // The custom colour, and the reference pixel inside tile 0; tile 0 in the custom hue
+    // and saturation, its lightness shifted.
+    RecolourLastTile(FBackgrounds, kTile, game_->Settings().FBackgroundColor,
+                     RGBToHSL(FBackgrounds.Pixel(1, 1)).L);
+}
+
+namespace {
+
+// The pictures the disc tiles are made of.
+struct TDiscPictures {
+    const TPictureCollectionItem& White;
+    const TPictureCollectionItem& Black;
+    const TPictureCollectionItem& Shadow;
+    const TPictureCollectionItem& Mark;
+    const TPictureCollectionItem* LegalMove;  // optional
+};
+
+TDiscPictures DiscPictures(const TScaledPictures& src, const std::string& white,
+                           const std::string& black) {
+    return {src.Find(white), src.Find(black), src.Find("game_disk_shadow"),
+            src.Find("game_disk_marked"), src.Lookup("game_legal_move")};
+}
+
+// The strips the disc tiles go into.
+struct TDiscStrips {
+    TBitmap32& WhiteDisks;
+    TBitmap32& BlackDisks;
+    TBitmap32& EmptyTiles;
+    TBitmap32& MarkedTiles;
+    TBitmap32& LegalTile;
+};
+
+// Every disc, empty and mark tile on `square`, at the scale of `src`: every place and size
+// is the scale-1 one times the scale.
+void ComposeDiscTiles(const TScaledPictures& src, const TDiscPictures& pic, const TBitmap32& square,
+                      const TDiscStrips& out) {
+    const int s = src.Scale(), tile = kTile * s;
+    const int frames = pic.White.FrameCount();
+
+    // One tile per animation frame in each disc strip, three empty and two marked tiles.
+    out.WhiteDisks.SetSize(tile * frames, tile);
+    out.BlackDisks.SetSize(tile * frames, tile);
+    out.EmptyTiles.SetSize(3 * tile, tile);
+    out.MarkedTiles.SetSize(2 * tile, tile);
+
+    // Scratch bitmaps: the square is copied, shadow and disc are blended. A CopyFrame
+    // that finds no such frame leaves the previous content, which is drawn again.
+    TBitmap32 shadow, disc;
+
+    // One tile per animation frame: square, shadow, disc.
+    auto buildStrip = [&](TBitmap32& strip, const TPictureCollectionItem& discPic) {
+        for (int i = 0; i < frames; ++i) {
+            square.DrawTo(strip, tile * i, 0);
+            src.CopyFrame(pic.Shadow, shadow, ShadowFrame(i));
+            Blend(shadow, strip, tile * i, 0);
+            src.CopyFrame(discPic, disc, i);
+            Blend(disc, strip, tile * i + s, s);
+        }
+    };
+    buildStrip(out.WhiteDisks, pic.White);
+    buildStrip(out.BlackDisks, pic.Black);
+
+    // Empty squares, plain and with a faint disc and shadow.
+    for (int t = 0; t < 3; ++t) square.DrawTo(out.EmptyTiles, tile * t, 0);
+    constexpr uint8_t kFaint = 150;
+    src.CopyFrame(pic.Shadow, shadow, 1);
+    Blend(shadow, out.EmptyTiles, tile, 0, kFaint);
+    src.CopyFrame(pic.Black, disc, 0);
+    Blend(disc, out.EmptyTiles, tile + s, s, kFaint);
+    Blend(shadow, out.EmptyTiles, 2 * tile, 0, kFaint);
+    src.CopyFrame(pic.White, disc, 0);
+    Blend(disc, out.EmptyTiles, 2 * tile + s, s, kFaint);
+
+    // Resting discs with the mark over them, no shadow.
+    square.DrawTo(out.MarkedTiles, 0, 0);
+    square.DrawTo(out.MarkedTiles, tile, 0);
+    src.CopyFrame(pic.Black, disc, 0);
+    Blend(disc, out.MarkedTiles, s, s);
+    src.CopyToBitmap32(pic.Mark, disc);
+    Blend(disc, out.MarkedTiles, s, s);
+    src.CopyFrame(pic.White, disc, 0);
+    Blend(disc, out.MarkedTiles, tile + s, s);
+    src.CopyToBitmap32(pic.Mark, disc);
+    Blend(disc, out.MarkedTiles, tile + s, s);
+
+    // Where the board pictures have one, the mark of a legal move on the square, drawn at
+    // (0, 0) over it.
+    out.LegalTile.SetSize(0, 0);
+    if (pic.LegalMove) {
+        TBitmap32 mark;
+        src.CopyToBitmap32(*pic.LegalMove, mark);
+        if (!mark.Empty()) {
+            out.LegalTile.SetSize(tile, tile);
+            square.DrawTo(out.LegalTile, 0, 0);
+            Blend(mark, out.LegalTile, 0, 0);
         }
     }
 }
 
+}  // namespace
+
+TScaledPictures TDisplay::BoardPictures(int scale) const {
+    return TScaledPictures(graphics_.Items, scale,
+                           skinBoard_.Items.Count() > 0 ? &skinBoard_.Items : nullptr);
+}
+
+void TDisplay::LoadSkinBoard(const std::string& path) {
+    TPictureCollection& list = skinBoard_.Items;
+    const bool had = list.Count() > 0;
+    try {
+        list.LoadFile(path);
+    } catch (const std::exception&) { list.Clear(); }
+    // Only a skin with board pictures of its own is kept.
+    bool board = false;
+    for (const char* name : {"game_back", "game_disk_shadow", "game_disk_marked", "game_legal_move",
+                             "game_disk_black_0", "game_disk_white_0"})
+        board = board || list.PictureIndex(name) >= 0;
+    if (!board) list.Clear();
+    if ((!had && !board) || FWhiteDisks.Empty()) return;
+    try {
+        BuildBackgrounds();
+    } catch (const std::exception&) {
+        // A skin whose board pictures cannot make the tiles keeps the usual board.
+        list.Clear();
+        try {
+            BuildBackgrounds();
+        } catch (const std::exception&) {}
+    }
+}
+
 void TDisplay::BuildDiskImages() {
-    const TPictureCollection& pics = graphics_.Items;
-    const TPictureCollectionItem& white = pics.FindPicture(DiskPictureName(kWhite));
-    const TPictureCollectionItem& black = pics.FindPicture(DiskPictureName(kBlack));
-    const TPictureCollectionItem& shadowPic = pics.FindPicture("game_disk_shadow");
-    const TPictureCollectionItem& markPic = pics.FindPicture("game_disk_marked");
+    const TScaledPictures src = BoardPictures(1);
+    const TDiscPictures pic = DiscPictures(src, DiskPictureName(kWhite), DiskPictureName(kBlack));
     const TPictureCollectionItem* setWhite[3];
     const TPictureCollectionItem* setBlack[3];
     for (int k = 0; k < 3; ++k) {
-        setWhite[k] = &pics.FindPicture(DiskSetPictureName(kWhite, k));
-        setBlack[k] = &pics.FindPicture(DiskSetPictureName(kBlack, k));
+        setWhite[k] = &src.Find(DiskSetPictureName(kWhite, k));
+        setBlack[k] = &src.Find(DiskSetPictureName(kBlack, k));
     }
-    const int frames = white.FrameCount();
 
-    // One tile per animation frame in each disc strip, three empty and two marked tiles.
-    FWhiteDisks.SetSize(kTile * frames, kTile);
-    FBlackDisks.SetSize(kTile * frames, kTile);
-    FEmptyTiles.SetSize(3 * kTile, kTile);
-    FMarkedTiles.SetSize(2 * kTile, kTile);
-
-    // Scratch bitmaps: the square is copied, shadow and disc are blended. A CopyFrame
-    // that finds no such frame leaves the previous content, which is drawn again.
-    TBitmap32 square, shadow, disc;
+    // The square is a copy of the background tile; discs, empty squares and marks on it.
+    TBitmap32 square, disc;
     GetBackgroundTile(SquareTileIndex(), square);
     square.DrawMode = TDrawMode::Opaque;
-
-    // One tile per animation frame: square, shadow, disc.
-    auto buildStrip = [&](TBitmap32& strip, const TPictureCollectionItem& pic) {
-        for (int i = 0; i < frames; ++i) {
-            square.DrawTo(strip, kTile * i, 0);
-            shadowPic.CopyFrame(shadow, ShadowFrame(i));
-            Blend(shadow, strip, kTile * i, 0);
-            pic.CopyFrame(disc, i);
-            Blend(disc, strip, kTile * i + 1, 1);
-        }
-    };
-    buildStrip(FWhiteDisks, white);
-    buildStrip(FBlackDisks, black);
+    ComposeDiscTiles(src, pic, square,
+                     {FWhiteDisks, FBlackDisks, FEmptyTiles, FMarkedTiles, legalTile_});
 
     // Previews: left half of the white disc, right half of the black one.
     FDiskSetPreviews.SetSize(3 * kTile, kTile);
@@ -186,59 +308,100 @@ void TDisplay::BuildDiskImages() {
         BlendRect(disc, FDiskSetPreviews, kTile * k + 22, 1, TRect32{20, 0, 40, 40});
     }
 
-    // Empty squares, plain and with a faint disc and shadow.
-    for (int t = 0; t < 3; ++t) square.DrawTo(FEmptyTiles, kTile * t, 0);
-    constexpr uint8_t kFaint = 150;
-    shadowPic.CopyFrame(shadow, 1);
-    Blend(shadow, FEmptyTiles, kTile, 0, kFaint);
-    black.CopyFrame(disc, 0);
-    Blend(disc, FEmptyTiles, kTile + 1, 1, kFaint);
-    Blend(shadow, FEmptyTiles, 2 * kTile, 0, kFaint);
-    white.CopyFrame(disc, 0);
-    Blend(disc, FEmptyTiles, 2 * kTile + 1, 1, kFaint);
-
-    // Resting discs with the mark over them, no shadow.
-    square.DrawTo(FMarkedTiles, 0, 0);
-    square.DrawTo(FMarkedTiles, kTile, 0);
-    black.CopyFrame(disc, 0);
-    Blend(disc, FMarkedTiles, 1, 1);
-    markPic.CopyToBitmap32(disc);
-    Blend(disc, FMarkedTiles, 1, 1);
-    white.CopyFrame(disc, 0);
-    Blend(disc, FMarkedTiles, kTile + 1, 1);
-    markPic.CopyToBitmap32(disc);
-    Blend(disc, FMarkedTiles, kTile + 1, 1);
+    if (screen_.Scale > 1) BuildScreenTiles();
 }
 
-void TDisplay::DrawBoard() {
-    if (FBoardControl == nullptr) return;
-    TBitmap32& buffer = FBoardControl->BoardBuffer();
-    // A tile that does not exist stops the drawing; what was drawn so far stays.
+void TDisplay::BuildScreenTiles() {
+    const int s = screen_.Scale, tile = kTile * s;
+    const TScaledPictures src = BoardPictures(s);
+    // The backgrounds at the scale, cut to as many tiles as the scale-1 strip has, then the
+    // custom tile, recoloured with the reference lightness of the scale-1 tile 0.
+    const TPictureCollectionItem& back = src.Find("game_back");
+    const int n = BackgroundCount() - 1;
+    screen_.Backgrounds.SetSize(tile * (n + 1), tile);
+    TBitmap32 scratch;
+    src.CopyToBitmap32(back, scratch);
+    scratch.DrawMode = TDrawMode::Opaque;
+    scratch.DrawTo(screen_.Backgrounds, 0, 0, TRect32{0, 0, tile * n, tile});
+    if (n >= 0)
+        RecolourLastTile(screen_.Backgrounds, tile, game_->Settings().FBackgroundColor,
+                         RGBToHSL(FBackgrounds.Pixel(1, 1)).L);
+
+    const TDiscPictures pic = DiscPictures(src, DiskPictureName(kWhite), DiskPictureName(kBlack));
+    TBitmap32 square(tile, tile);
+    CopyTile(screen_.Backgrounds, SquareTileIndex(), tile, square, 0, 0);
+    square.DrawMode = TDrawMode::Opaque;
+    ComposeDiscTiles(src, pic, square,
+                     {screen_.WhiteDisks, screen_.BlackDisks, screen_.EmptyTiles,
+                      screen_.MarkedTiles, screen_.LegalTile});
+}
+
+void TDisplay::SetPixelScale(int scale) {
+    scale = std::clamp(scale, 1, 3);
+    if (scale == screen_.Scale) return;
+    screen_ = TScreenTiles{};
+    screen_.Scale = scale;
+    // Before the graphics are loaded, the tiles are built with the others.
+    if (scale == 1 || FWhiteDisks.Empty()) return;
+    try {
+        BuildScreenTiles();
+    } catch (const std::exception&) {
+        // Without the pictures the board stays at scale 1, enlarged by the window.
+        screen_ = TScreenTiles{};
+    }
+}
+
+bool TDisplay::DrawSquares(TBitmap32& buffer, int scale, const TBitmap32& white,
+                           const TBitmap32& black, const TBitmap32& empty, const TBitmap32& marked,
+                           const TBitmap32& legal) const {
+    const int tile = kTile * scale;
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
             const TSquare here{c, r};
             const TSide color = game_->Position().FBoard[here];
             const TDiscFlip& flip = flips_[here];
-            const int x = c * kTile, y = r * kTile;
+            const int x = c * tile, y = r * tile;
             bool ok;
             if (flip.Flipping && color != kNone) {
-                ok =
-                    CopyTile(color == kBlack ? FBlackDisks : FWhiteDisks, flip.Frame, buffer, x, y);
+                ok = CopyTile(color == kBlack ? black : white, flip.Frame, tile, buffer, x, y);
             } else {
-                if (color == kBlack) ok = CopyTile(FBlackDisks, 0, buffer, x, y);
-                else if (color == kWhite) ok = CopyTile(FWhiteDisks, 0, buffer, x, y);
-                else
-                    ok = CopyTile(FEmptyTiles,
-                                  here == FHoverPos || here == FHintPos ? SideByte(FHoverDisk) : 0,
-                                  buffer, x, y);
+                if (color == kBlack) ok = CopyTile(black, 0, tile, buffer, x, y);
+                else if (color == kWhite) ok = CopyTile(white, 0, tile, buffer, x, y);
+                else if (here == FHoverPos || here == FHintPos)
+                    ok = CopyTile(empty, SideByte(FHoverDisk), tile, buffer, x, y);
+                else if (!legal.Empty() && FHoverDisk != kNone &&
+                         game_->Position().IsLegal(here, FHoverDisk))
+                    // Board pictures with a legal-move mark show every move the local
+                    // player to move has.
+                    ok = CopyTile(legal, 0, tile, buffer, x, y);
+                else ok = CopyTile(empty, 0, tile, buffer, x, y);
                 if (ok && game_->Settings().FShowMarks && here == FLastMovePos && color != kNone)
-                    ok = CopyTile(FMarkedTiles, color == kBlack ? 0 : 1, buffer, x, y);
+                    ok = CopyTile(marked, color == kBlack ? 0 : 1, tile, buffer, x, y);
             }
-            if (!ok) return;
+            if (!ok) return false;
         }
     }
-    DrawSquareFrame(buffer, FHintPos, kHintFrame);
-    DrawSquareFrame(buffer, FCursorPos, kCursorFrame);
+    DrawSquareFrame(buffer, FHintPos, kHintFrame, scale);
+    DrawSquareFrame(buffer, FCursorPos, kCursorFrame, scale);
+    return true;
+}
+
+void TDisplay::DrawBoard() {
+    if (FBoardControl == nullptr) return;
+    // A tile that does not exist stops the drawing; what was drawn so far stays.
+    if (!DrawSquares(FBoardControl->BoardBuffer(), 1, FWhiteDisks, FBlackDisks, FEmptyTiles,
+                     FMarkedTiles, legalTile_))
+        return;
+    // The same board at the screen's pixels, which the control shows on a finer screen.
+    if (screen_.Scale > 1 && !screen_.WhiteDisks.Empty()) {
+        if (TBitmap32* fine = FBoardControl->ScreenBoardBuffer()) {
+            const int side = kBoardPixels * screen_.Scale;
+            if (fine->Width() != side || fine->Height() != side) fine->SetSize(side, side);
+            if (!DrawSquares(*fine, screen_.Scale, screen_.WhiteDisks, screen_.BlackDisks,
+                             screen_.EmptyTiles, screen_.MarkedTiles, screen_.LegalTile))
+                return;
+        }
+    }
     FBoardControl->RepaintBoard();
 }
 

@@ -11,6 +11,7 @@
 #include "GameCtrl.h"
 #include "GameHost.h"
 #include "GameListener.h"
+#include "ScaledArt.h"
 #include "UiText.h"
 
 // The main window's status controls and board control, as the renderer fills them.
@@ -30,6 +31,17 @@ public:
     // The board control's 344 x 344 off-screen buffer, and its immediate repaint.
     virtual TBitmap32& BoardBuffer() = 0;
     virtual void RepaintBoard() = 0;
+    // The board at the screen's pixels, (344 x scale) square, which the control shows
+    // instead of BoardBuffer() while the renderer's pixel scale is above 1; nullptr where
+    // the control has none.
+    virtual TBitmap32* ScreenBoardBuffer() { return nullptr; }
+};
+
+// The board's tiles at a pixel scale above 1 (43 x scale device pixels a square), built
+// for a screen whose device pixel ratio is above 1.
+struct TScreenTiles {
+    int Scale = 1;
+    TBitmap32 Backgrounds, WhiteDisks, BlackDisks, EmptyTiles, MarkedTiles, LegalTile;
 };
 
 // Subscribed to the game, it shows each move: the flips start and the placed disc is
@@ -66,6 +78,15 @@ public:
     void BuildCustomBackground();
     void BuildDiskImages();
 
+    // The board at the screen's pixels: `scale` (1, 2 or 3) device pixels for each pixel of
+    // the 344 x 344 board. Above 1 every tile is built a second time from the pictures drawn
+    // at that scale ("name@2x", or the scale-1 picture enlarged smoothly), and DrawBoard
+    // also fills the board control's ScreenBoardBuffer(). The 43 x 43 tiles stay as they
+    // are. Builds at once when the graphics are loaded; a missing picture leaves scale 1.
+    void SetPixelScale(int scale);
+    int PixelScale() const { return screen_.Scale; }
+    const TScreenTiles& ScreenTiles() const { return screen_; }
+
     // IGameDisplay
     void DrawBoard() override;
     void UpdateStatus() override;
@@ -94,6 +115,19 @@ public:
     void GetDiskSetPreview(int index, TBitmap32& target) const;
     TBitmap32& MainBackground() { return FMainBackground; }
     TBitmap32& PopupBackground() { return FPopupBackground; }
+    // The two backgrounds drawn at scales 2 and 3, where the skin has them.
+    TScaledBackground& ScaledMainBackground() { return mainScaled_; }
+    TScaledBackground& ScaledPopupBackground() { return popupScaled_; }
+    // Takes both backgrounds and their scaled forms out of a skin's pictures ("main",
+    // "popup"); throws EPictureCollectionError when one of the two is missing.
+    void LoadBackgrounds(const TPictureCollection& skin);
+    // Board pictures a skin file brings with it under the names of graphics.dat
+    // ("game_back", "game_disk_marked", ...), and "game_legal_move", a mark the board
+    // then shows on every legal move of a local player: looked up before graphics.dat's
+    // while the skin is in use; the tiles are built again when the board pictures changed.
+    // A reader that takes only "main" and "popup" from a skin never sees them. Nothing is
+    // kept from a file without such pictures.
+    void LoadSkinBoard(const std::string& path);
 
     // "game_disk_black_%d" or "game_disk_white_%d" of FDiskIndex.
     std::string DiskPictureName(TSide side) const;
@@ -120,6 +154,14 @@ public:
 private:
     // The tile FBackgroundIndex shows; tile 0 when the index lies beyond the strip.
     int SquareTileIndex() const;
+    void BuildScreenTiles();
+    // The 64 squares and the frames into `buffer` from strips of `tile`-pixel tiles; false
+    // when a tile is missing.
+    bool DrawSquares(TBitmap32& buffer, int scale, const TBitmap32& white, const TBitmap32& black,
+                     const TBitmap32& empty, const TBitmap32& marked, const TBitmap32& legal) const;
+    // The board pictures at `scale`: the skin's own where it brought them, else those of
+    // graphics.dat.
+    TScaledPictures BoardPictures(int scale) const;
 
     TGame* game_;
     IGameWindow* window_ = nullptr;
@@ -127,11 +169,18 @@ private:
     TG32ImageList graphics_;
     TG32ImageList skinList_;
     TDiscFlips flips_;
+    TScaledBackground mainScaled_;
+    TScaledBackground popupScaled_;
+    TScreenTiles screen_;
+    TG32ImageList skinBoard_;  // the skin's own board pictures; empty for most skins
+    TBitmap32 legalTile_;      // the square with the legal-move mark, where there is one
 };
 
 // Copies tile `tile` (43 x 43 at x = 43 * tile) of strip into dst at (x, y), replacing
 // pixels. False, with nothing copied, when the tile or the target square is not inside.
 bool CopyTile(const TBitmap32& strip, int tile, TBitmap32& dst, int x, int y);
+// The same with tiles of `size` x `size` pixels.
+bool CopyTile(const TBitmap32& strip, int tile, int size, TBitmap32& dst, int x, int y);
 
 // round(part / total * 100) with halves to even; total > 0.
 int GaugePercent(int part, int total);

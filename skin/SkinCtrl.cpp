@@ -111,8 +111,7 @@ bool LoadSkin(const std::string& name, TDisplay& display,
     try {
         const TPictureCollectionItem& main = list.FindPicture("main");
         const TPictureCollectionItem& popup = list.FindPicture("popup");
-        main.CopyToBitmap(display.MainBackground());
-        popup.CopyToBitmap(display.PopupBackground());
+        display.LoadBackgrounds(list);
         TSkinColors colors;
         for (int i = 0; i < 4; ++i) {
             colors.M[size_t(i)] = uint32_t(main.IntData(i));
@@ -120,6 +119,7 @@ bool LoadSkin(const std::string& name, TDisplay& display,
         }
         if (applyColors) applyColors(colors);
         list.Clear();
+        display.LoadSkinBoard(path);
     } catch (const std::exception&) {
         // The default backgrounds come back; the colours stay as they are.
         list.Clear();

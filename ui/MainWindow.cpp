@@ -142,7 +142,19 @@ TDisplay32::TDisplay32(TfrmMain& owner, QWidget* parent) : QWidget(parent), owne
 
 void TDisplay32::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, BitmapView(buffer_));
+    const qreal dpr = devicePixelRatioF();
+    // At 125 % and 150 % the board drawn at scale 2 is scaled down smoothly; a board the
+    // renderer has not drawn finer is enlarged smoothly.
+    if (dpr != 1.0) p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const int scale = ArtScaleFor(dpr);
+    if (scale > 1 && screenBuffer_.Width() == buffer_.Width() * scale &&
+        screenBuffer_.Height() == buffer_.Height() * scale) {
+        QImage fine = BitmapView(screenBuffer_);
+        fine.setDevicePixelRatio(scale);
+        p.drawImage(0, 0, fine);
+    } else {
+        p.drawImage(QRect(0, 0, buffer_.Width(), buffer_.Height()), BitmapView(buffer_));
+    }
 }
 
 void TDisplay32::mousePressEvent(QMouseEvent* e) {
@@ -481,9 +493,20 @@ void TfrmMain::ChangeMPage(int page) {
     update(kNamePlate.toAlignedRect().adjusted(-2, -2, 3, 3));
 }
 
+void TfrmMain::UpdatePixelScale() {
+    const int scale = ArtScaleFor(devicePixelRatioF());
+    // Asked once per scale: a board that cannot be built finer stays at scale 1.
+    if (scale == pixelScale_) return;
+    pixelScale_ = scale;
+    display_.SetPixelScale(scale);
+    display_.DrawBoard();
+}
+
 void TfrmMain::UpdateShape() {
+    UpdatePixelScale();
     // The picture first: shaping may draw the window anew (see ShapeWindow).
-    background_ = KeyedImage(display_.MainBackground());
+    background_ = ScreenBackground(display_.MainBackground(), &display_.ScaledMainBackground(),
+                                   devicePixelRatioF());
     ShapeWindow(*this, display_.MainBackground());
     update();
 }
@@ -497,9 +520,16 @@ void TfrmMain::FormActivate() {
 
 void TfrmMain::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (background_.size() !=
-        QSize(display_.MainBackground().Width(), display_.MainBackground().Height()))
-        background_ = KeyedImage(display_.MainBackground());
+    // Made again when the skin or the screen's scale changed.
+    const qreal dpr = devicePixelRatioF();
+    // Moved to a screen of another scale: the board follows once this paint is done.
+    if (ArtScaleFor(dpr) != pixelScale_)
+        QTimer::singleShot(0, this, [this] { UpdatePixelScale(); });
+    if (background_.deviceIndependentSize().toSize() !=
+            QSize(display_.MainBackground().Width(), display_.MainBackground().Height()) ||
+        background_.devicePixelRatio() != std::max<qreal>(dpr, 1.0))
+        background_ =
+            ScreenBackground(display_.MainBackground(), &display_.ScaledMainBackground(), dpr);
     if (!background_.isNull()) p.drawImage(0, 0, background_);
     else p.fillRect(rect(), palette().color(QPalette::Window));
     if (FPage >= 1) PaintNamePlate(p);
@@ -855,6 +885,8 @@ void TfrmMain::SetClientSize(int w, int h) { setFixedSize(w, h); }
 
 TBitmap32& TfrmMain::BoardBuffer() { return Display32->Buffer(); }
 
+TBitmap32* TfrmMain::ScreenBoardBuffer() { return &Display32->ScreenBuffer(); }
+
 void TfrmMain::RepaintBoard() {
     if (Display32->isVisible()) Display32->repaint();
     else Display32->update();
@@ -875,6 +907,10 @@ IAnalysisSource* TfrmMain::Analysis() { return analysis_->Source(); }
 const TG32ImageList* TfrmMain::Graphics() const { return &display_.Graphics(); }
 
 const TBitmap32& TfrmMain::PopupBackground() const { return display_.PopupBackground(); }
+
+const TScaledBackground* TfrmMain::ScaledPopupBackground() const {
+    return &display_.ScaledPopupBackground();
+}
 
 QPixmap TfrmMain::PlayerKindIcon(int kind) const {
     return kind >= 0 && kind < 3 ? playerTypeIcons_[size_t(kind)] : QPixmap();

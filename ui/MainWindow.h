@@ -38,12 +38,15 @@ class TGameAnalysis;
 class TBoardValues;
 class TOpeningLabel;
 
-// The board control: paints the renderer's 344 x 344 buffer and passes the mouse on.
+// The board control: paints the renderer's 344 x 344 buffer, or on a screen whose device
+// pixel ratio is above 1 the board the renderer drew at the screen's pixels, and passes the
+// mouse on.
 class TDisplay32 : public QWidget {
     Q_OBJECT
 public:
     explicit TDisplay32(TfrmMain& owner, QWidget* parent);
     TBitmap32& Buffer() { return buffer_; }
+    TBitmap32& ScreenBuffer() { return screenBuffer_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -53,6 +56,7 @@ protected:
 private:
     TfrmMain& owner_;
     TBitmap32 buffer_{344, 344};
+    TBitmap32 screenBuffer_;  // (344 x the renderer's pixel scale) square
 };
 
 // The AI host's view, handed on to whichever window shows it now (the main window, or
@@ -122,6 +126,8 @@ public:
     // Shape from the skin's main picture, then DrawBoard (also on every activation).
     void FormActivate();
     void UpdateShape();
+    // The renderer draws the board at the pixels of the screen the window is on.
+    void UpdatePixelScale();
 
     // ---- handlers ------------------------------------------------------------------
     void btNewGameClick();
@@ -182,6 +188,7 @@ public:
     void SetGameTurn(const TUiText& text) override;
     void SetClientSize(int w, int h) override;
     TBitmap32& BoardBuffer() override;
+    TBitmap32* ScreenBoardBuffer() override;
     void RepaintBoard() override;
 
     // ---- IAIView (the main window's share: warnings and the cursor) ----------------
@@ -191,6 +198,7 @@ public:
 
     // ---- IPopupHost ----------------------------------------------------------------
     const TBitmap32& PopupBackground() const override;
+    const TScaledBackground* ScaledPopupBackground() const override;
     QPixmap PlayerKindIcon(int kind) const override;
     TGame* Game() override { return &game_; }
     const TG32ImageList* Graphics() const override;
@@ -299,4 +307,5 @@ private:
     int busyDepth_ = 0;
     // The skin's main picture as drawn: the key colour see-through (made with the shape).
     QImage background_;
+    int pixelScale_ = 1;  // the board's pixel scale last asked of the renderer
 };

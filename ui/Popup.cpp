@@ -443,7 +443,8 @@ void TfrmPopup::closeEvent(QCloseEvent* e) {
 void TfrmPopup::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // The key colour's pixels lie outside the shape: nothing is drawn there.
-    const QImage back = KeyedImage(host_.PopupBackground());
+    const QImage back = ScreenBackground(host_.PopupBackground(), host_.ScaledPopupBackground(),
+                                         devicePixelRatioF());
     if (!back.isNull()) p.drawImage(0, 0, back);
     else p.fillRect(rect(), palette().color(QPalette::Window));
     const QPixmap& icon = icons_[PageSlot(current_)];

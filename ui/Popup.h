@@ -19,6 +19,7 @@
 #include "Bitmap32.h"
 #include "G32ImageList.h"
 #include "Palette.h"
+#include "ScaledArt.h"
 #include "TurnCtrl.h"  // TNewGameChoice
 #include "UiText.h"
 #include "WindowDrag.h"
@@ -81,6 +82,8 @@ public:
     virtual void PlayClickSound() = 0;
     // The popup background of the current skin (magenta = outside the window).
     virtual const TBitmap32& PopupBackground() const = 0;
+    // The popup background drawn for higher screen scales, where there is one.
+    virtual const TScaledBackground* ScaledPopupBackground() const { return nullptr; }
     // The 16 x 16 icon of a kind of player (0 local, 1 computer, 2 remote).
     virtual QPixmap PlayerKindIcon(int kind) const = 0;
     // The game state; null before the game exists (language page at the very start).

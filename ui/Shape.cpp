@@ -1,5 +1,6 @@
 #include "Shape.h"
 
+#include <QPainter>
 #include <vector>
 
 namespace {
@@ -78,4 +79,23 @@ void ShapeWindow(QWidget& window, const TBitmap32& background) {
     }
     if (region.isEmpty()) window.clearMask();
     else window.setMask(region);
+}
+
+QImage ScreenBackground(const TBitmap32& base, const TScaledBackground* scaled, qreal dpr) {
+    QImage one = KeyedImage(base);
+    if (one.isNull() || dpr <= 1.0) return one;
+    const QRect device(0, 0, qRound(base.Width() * dpr), qRound(base.Height() * dpr));
+    QImage out(device.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The window's shape is the scale-1 shape enlarged exactly. The finer picture's edge
+    // lies within a device pixel of it, so the enlarged scale-1 picture beneath fills the
+    // few rim pixels that the shape keeps and the finer picture leaves keyed.
+    p.drawImage(device, one);
+    if (const TBitmap32* fine = scaled ? scaled->At(ArtScaleFor(dpr)) : nullptr)
+        p.drawImage(device, KeyedImage(*fine));
+    p.end();
+    out.setDevicePixelRatio(dpr);
+    return out;
 }

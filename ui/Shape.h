@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "Bitmap32.h"
+#include "ScaledArt.h"
 
 // Key colour of window backgrounds, previews and glyphs (RGB 255, 0, 255).
 constexpr QRgb kMagentaKey = 0xFF00FF;
@@ -27,3 +28,11 @@ QImage BitmapView(const TBitmap32& bitmap, QImage::Format format = QImage::Forma
 QImage KeyedImage(const TBitmap32& bitmap, QRgb key = kMagentaKey);
 // The same as a deep copy (a null image for an empty bitmap).
 QImage ImageFromBitmap(const TBitmap32& bitmap, QImage::Format format = QImage::Format_RGB32);
+
+// The background to paint on a screen of device pixel ratio `dpr`, at the screen's pixels
+// and with that ratio set (so it covers the window's logical size): at a ratio above 1 the
+// picture drawn for the matching scale where the skin has one (scaled smoothly to the
+// screen's pixels at 125 % or 150 %), over the scale-1 picture enlarged smoothly, which is
+// all a skin with only scale-1 art shows. Key-coloured pixels are transparent. At a ratio
+// of 1 it is KeyedImage(base).
+QImage ScreenBackground(const TBitmap32& base, const TScaledBackground* scaled, qreal dpr);

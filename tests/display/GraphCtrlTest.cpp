@@ -156,6 +156,7 @@ public:
     void SetGameTurn(const TUiText& text) override { turn = text.LossyCp1250().Bytes(); }
     void SetClientSize(int w, int h) override { clientW = w, clientH = h; }
     TBitmap32& BoardBuffer() override { return buffer; }
+    TBitmap32* ScreenBoardBuffer() override { return &screen; }
     void RepaintBoard() override { ++repaints; }
 
     std::map<TSide, std::string> names, points;
@@ -163,6 +164,7 @@ public:
     std::map<TSide, TPlayerKind> icons;
     int gauge = -1, marker = -1, clientW = 0, clientH = 0, repaints = 0;
     TBitmap32 buffer;
+    TBitmap32 screen;  // the board at the screen's pixels
 };
 
 class FakeWindow : public IGameWindow {
@@ -710,6 +712,92 @@ TEST_F(DisplayTest, UpdateStatusFillsNamesIconsScoresAndMove) {
     ClearLanguageTexts();
 }
 
+// ---- the board at the screen's pixels ---------------------------------------------------
+
+// The scale-1 pictures and, for white of set 0 only, a 2x picture of its own colour: the
+// other pictures are enlarged.
+constexpr TColor32 kFineWhite = Color32(250, 240, 10);
+
+TEST_F(DisplayTest, ScreenTilesTakeTheScaledPictureOrEnlargeTheScaleOneOne) {
+    std::vector<TPic> pics = MakeGraphics({});
+    pics.push_back(SolidStrip("game_disk_white_0@2x", 13, 82, 82, [](int) { return kFineWhite; }));
+    FillCollection(display.Graphics().Items, pics);
+    display.BuildBackgrounds();
+    EXPECT_EQ(display.PixelScale(), 1);
+    EXPECT_TRUE(display.ScreenTiles().WhiteDisks.Empty()) << "nothing built at scale 1";
+
+    display.SetPixelScale(2);
+    const TScreenTiles& t = display.ScreenTiles();
+    ASSERT_EQ(t.Scale, 2);
+    struct Row {
+        const char* name;
+        const TBitmap32& fine;
+        const TBitmap32& one;
+        int tiles;
+    };
+    for (const Row& row : {Row{"backgrounds", t.Backgrounds, display.FBackgrounds, 4},
+                           Row{"white", t.WhiteDisks, display.FWhiteDisks, 13},
+                           Row{"black", t.BlackDisks, display.FBlackDisks, 13},
+                           Row{"empty", t.EmptyTiles, display.FEmptyTiles, 3},
+                           Row{"marked", t.MarkedTiles, display.FMarkedTiles, 2}}) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.fine.Width(), 2 * T * row.tiles);
+        EXPECT_EQ(row.fine.Height(), 2 * T);
+        EXPECT_EQ(row.one.Width(), T * row.tiles) << "the 43 x 43 tiles stay as they are";
+    }
+    // White comes from its own 2x picture; black, drawn only at scale 1, enlarged: inside
+    // its disc the same colour; the square around both at the background's place.
+    EXPECT_EQ(t.WhiteDisks.Pixel(2 * 21, 2 * 21), kFineWhite);
+    EXPECT_EQ(t.BlackDisks.Pixel(2 * 21, 2 * 21), display.FBlackDisks.Pixel(21, 21));
+    EXPECT_EQ(t.BlackDisks.Pixel(2 * 43 * 3 + 60, 60), display.FBlackDisks.Pixel(43 * 3 + 30, 30));
+    // The custom tile follows the scale-1 reference: the same colour where tile 0 is flat.
+    EXPECT_EQ(t.Backgrounds.Pixel(2 * 43 * 3 + 2, 2), display.FBackgrounds.Pixel(43 * 3 + 1, 1));
+
+    display.SetPixelScale(1);
+    EXPECT_TRUE(display.ScreenTiles().WhiteDisks.Empty());
+}
+
+TEST_F(DisplayTest, DrawBoardAlsoDrawsTheBoardAtTheScreensPixels) {
+    display.SetPixelScale(3);  // before the tiles: built with them
+    Build();
+    EditPosition(game, [&](TPosition& pos) {
+        pos.FBoard[TSquare(0, 0)] = kBlack;
+        pos.FBoard[TSquare(1, 0)] = kWhite;
+    });
+    game.Settings().FShowMarks = true;
+    display.FLastMovePos = {1, 0};
+    display.FHoverDisk = kBlack;
+    display.FHoverPos = {2, 2};
+    display.FCursorPos = {5, 5};
+    display.DrawBoard();
+    ASSERT_EQ(view.screen.Width(), 3 * kBoardPixels);
+    ASSERT_EQ(view.screen.Height(), 3 * kBoardPixels);
+    // Every square shows the tile of the same state as at scale 1: the synthetic pictures
+    // are flat, so the middle of each third of a square has the scale-1 colour there.
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+            for (int y : {10, 21, 30})
+                for (int x : {10, 21, 30}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "square " << c << "," << r << " at " << x << "," << y);
+                    const int px = c * T + x, py = r * T + y;
+                    EXPECT_EQ(view.screen.Pixel(3 * px + 1, 3 * py + 1), view.buffer.Pixel(px, py));
+                }
+    // The cursor's frame is drawn at the screen's pixels too: on its ring at both scales.
+    EXPECT_NE(view.buffer.Pixel(5 * T + 21, 5 * T + 3), view.buffer.Pixel(5 * T + 21, 5 * T + 21));
+    EXPECT_NE(view.screen.Pixel(3 * (5 * T + 21), 3 * (5 * T + 3) + 1),
+              view.screen.Pixel(3 * (5 * T + 21), 3 * (5 * T + 21)));
+}
+
+TEST_F(DisplayTest, APictureMissingAtTheScaleLeavesTheBoardAtScaleOne) {
+    display.SetPixelScale(2);
+    Build();
+    FillCollection(display.Graphics().Items, MakeGraphics(Leaving("game_disk_marked")));
+    display.SetPixelScale(3);
+    EXPECT_EQ(display.PixelScale(), 1);
+    EXPECT_TRUE(display.ScreenTiles().WhiteDisks.Empty());
+}
+
 // ---- loading ----------------------------------------------------------------------------
 
 class LoadDataTest : public DisplayTest {
@@ -774,3 +862,49 @@ TEST_F(LoadDataTest, FailsOnAnyMissingPart) {
 }
 
 }  // namespace
+
+// A skin that brings board pictures of its own: they replace those of graphics.dat while it
+// is in use, and its legal-move mark shows on every move of a local player to move.
+TEST_F(LoadDataTest, ASkinsOwnBoardPicturesAndItsLegalMoveMark) {
+    WriteCollection(dir / "Data/graphics.dat", MakeGraphics({}));
+    ASSERT_TRUE(display.LoadData());
+    const TColor32 plainSquare = display.FEmptyTiles.Pixel(21, 21);
+
+    constexpr TColor32 kSkinSquare = Color32(20, 90, 160), kLegal = Color32(255, 255, 255);
+    TPic back{"game_back", TBitmap32(T, T)};
+    back.Pixels.Clear(kSkinSquare);
+    TPic legal{"game_legal_move", TBitmap32(T, T)};
+    for (int y = 17; y < 26; ++y)
+        for (int x = 17; x < 26; ++x) legal.Pixels.SetPixel(x, y, kLegal);
+    TPic mainPic{"main", TBitmap32(566, 410)}, popupPic{"popup", TBitmap32(400, 287)};
+    WriteCollection(dir / "Contrast.qsk", {mainPic, popupPic, back, legal});
+    WriteCollection(dir / "Plain.qsk", {mainPic, popupPic});
+
+    display.LoadSkinBoard((dir / "Contrast.qsk").string());
+    EXPECT_EQ(display.FEmptyTiles.Pixel(21, 21), kSkinSquare);
+    game.FBlack.Kind = kLocal;
+    game.FWhite.Kind = kComputer;
+    game.FBlack.Side = kBlack;
+    game.FWhite.Side = kWhite;
+    game.NewBoard();
+    EditPosition(game, [&](TPosition& pos) { pos.FSideToMove = kBlack; });
+    display.UpdateHoverDisk();
+    display.DrawBoard();
+    // Black's four opening moves are marked; other empty squares are plain.
+    for (const TSquare& sq : kAllSquares) {
+        if (game.Position().FBoard[sq] != kNone) continue;
+        SCOPED_TRACE(testing::Message() << "square " << sq.Col << "," << sq.Row);
+        const bool isLegal = game.Position().IsLegal(sq, kBlack);
+        EXPECT_EQ(view.buffer.Pixel(sq.Col * T + 21, sq.Row * T + 21) == kLegal, isLegal);
+    }
+    // The computer to move: no marks.
+    EditPosition(game, [&](TPosition& pos) { pos.FSideToMove = kWhite; });
+    display.UpdateHoverDisk();
+    display.DrawBoard();
+    for (const TSquare& sq : kAllSquares)
+        EXPECT_NE(view.buffer.Pixel(sq.Col * T + 21, sq.Row * T + 21), kLegal);
+
+    // A skin without board pictures brings back those of graphics.dat.
+    display.LoadSkinBoard((dir / "Plain.qsk").string());
+    EXPECT_EQ(display.FEmptyTiles.Pixel(21, 21), plainSquare);
+}

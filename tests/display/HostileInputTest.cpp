@@ -119,6 +119,42 @@ INSTANTIATE_TEST_SUITE_P(
         HostileRow{"unknown_tag", Prop("IntData00", {0xFF})}),
     [](const testing::TestParamInfo<HostileRow>& i) { return std::string(i.param.name); });
 
+// Pictures drawn for higher screen scales ("name@2x") are decoded only when asked for: a
+// broken one does not fail the read and is an empty picture; the same bytes under a name
+// without the suffix fail it, the name coming before the picture or after it.
+TEST(HostileInput, ABrokenScaledPictureIsEmptyWhenAskedForInsteadOfFailingTheRead) {
+    const Bytes garbage = PictureBlock(Kind("TPNGObject", Bytes(100, 0xAB)));
+    struct Row {
+        const char* name;
+        bool nameFirst;
+        bool fails;
+    };
+    for (const Row& row :
+         {Row{"main@2x", true, false}, Row{"main@3x", false, false}, Row{"main", true, true},
+          Row{"main", false, true}, Row{"main@x", true, true}}) {
+        SCOPED_TRACE(testing::Message() << row.name << (row.nameFirst ? " first" : " last"));
+        ByteWriter w = CollectionStart();
+        w.u8(0x01);
+        if (row.nameFirst) w.text("Name", row.name);
+        w.raw(garbage);
+        if (!row.nameFirst) w.text("Name", row.name);
+        w.u8(0x00);
+        const Bytes file = CollectionEnd(w);
+        TPictureCollection c;
+        if (row.fails) {
+            EXPECT_THROW(c.ReadStream(file.data(), file.size()), EReadError);
+            continue;
+        }
+        ASSERT_NO_THROW(c.ReadStream(file.data(), file.size()));
+        ASSERT_EQ(c.Count(), 1);
+        EXPECT_TRUE(c.Items(0).Picture.Empty());
+        EXPECT_EQ(c.Items(0).PictureWidth(), 0);
+        TBitmap32 target(2, 2);
+        c.Items(0).CopyToBitmap32(target);
+        EXPECT_EQ(target.Width(), 2) << "left unchanged";
+    }
+}
+
 TEST(HostileInput, ManyNestedItemStartsEndInAnError) {
     ByteWriter w = CollectionStart();
     for (int i = 0; i < 100000; ++i) w.u8(0x01);

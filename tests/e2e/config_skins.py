@@ -34,6 +34,7 @@ MARK_BOX = (10 + 5, 70 + 10)              # in the rules sub-page
 # Where each skin shows: its panel colour (P2) and whether the main window's column is
 # light or dark. Entry 0 is the built-in skin, then the skin files by name.
 SKINS = [("default", (0x3A, 0x8A, 0x00), "light"),
+         ("Contrast.qsk", (0x00, 0x00, 0x00), "dark"),
          ("Midnight.qsk", (0x16, 0x24, 0x3A), "dark"),
          ("Parchment.qsk", (0x6B, 0x42, 0x26), "light")]
 
@@ -102,7 +103,7 @@ def configure(display, origin):
 
     # Every shipped skin from the list, each put on at once; the built-in one first. The
     # last one is chosen by a press on the entry above, dragged down to it.
-    order = [1, 2, 0, 2]
+    order = [1, 2, 3, 0, 3]
     list_x = px + SUBPAGE[0] + 10 + 120
 
     def list_y(entry):

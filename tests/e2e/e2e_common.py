@@ -117,12 +117,12 @@ def write_settings(config_dir, text):
 class Display:
     """Xvfb on a free display number, with xdotool and ImageMagick's import."""
 
-    def __init__(self, first=91):
+    def __init__(self, first=91, size="1280x1024"):
         self.proc = None
         for n in range(first, first + 49):
             if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
                 continue
-            proc = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+            proc = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", size + "x24", "-nolisten", "tcp", "-noreset"],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             wait_until(lambda: os.path.exists("/tmp/.X11-unix/X%d" % n) or proc.poll() is not None,
                        "Xvfb's socket on :%d" % n, seconds=10)

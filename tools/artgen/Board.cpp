@@ -49,31 +49,35 @@ Color maple(float x, float y) {
     return mix(rgb(0xa8743f), rgb(0xc99a5e), grain * 0.7f + w * 0.3f);
 }
 
-Image tile(Material mat, float tx) {
-    Image img(43, 43);
+Image tile(Material mat, float tx, int scale) {
+    Image img(43, 43, static_cast<float>(scale));
     float sr = 0, sg = 0, sb = 0;
     Sdf pad = roundRect(1, 1, 42, 42, 1.5f);
-    for (int y = 0; y < 43; ++y)
-        for (int x = 0; x < 43; ++x) {
-            float fx = x + 0.5f, fy = y + 0.5f;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            float fx = img.logical(x), fy = img.logical(y);
+            int lx = x / scale, ly = y / scale;  // the logical pixel
             Color c = mat(fx + tx, fy);
             // Soft pool of light in the middle of each square.
             float d = std::hypot(fx - 19.0f, fy - 18.0f) / 30.0f;
             c = shade(c, 0.05f - 0.13f * d * d);
             // Raised square: lit top and left edges, shaded bottom and right.
             c = shade(c, 0.22f * bevel(pad, fx, fy, 3.0f));
-            if (x == 0 || y == 0) c = shade(c, -0.45f);
-            if (x == 42 || y == 42) c = shade(c, -0.30f);
+            if (lx == 0 || ly == 0) c = shade(c, -0.45f);
+            if (lx == 42 || ly == 42) c = shade(c, -0.30f);
             img.set(x, y, c);
-            if (x > 2 && y > 2 && x < 40 && y < 40) {
+            if (lx > 2 && ly > 2 && lx < 40 && ly < 40) {
                 sr += c.r;
                 sg += c.g;
                 sb += c.b;
             }
         }
-    // Pixel (1, 1) is the reference for recolouring: give it the square's mean colour.
-    float n = 37.0f * 37.0f;
-    img.set(1, 1, {sr / n, sg / n, sb / n, 1});
+    // Pixel (1, 1) is the reference for recolouring: give it the square's mean colour. The
+    // game takes the reference from the scale-1 picture, so the larger ones keep their edge.
+    if (scale == 1) {
+        float n = 37.0f * 37.0f;
+        img.set(1, 1, {sr / n, sg / n, sb / n, 1});
+    }
     return img;
 }
 
@@ -190,9 +194,11 @@ Image startIcon(int variant) {
 
 void makeBoard(const std::string& dir) {
     Material mats[] = {felt, walnut, marble, slate, maple};
-    Image back(43 * 5, 43);
-    for (int i = 0; i < 5; ++i) back.draw(tile(mats[i], i * 97.0f), 43 * i, 0);
-    back.savePng(dir + "/game_back.png", false);
+    for (int scale : kRenderScales) {
+        Image back(43 * 5, 43, static_cast<float>(scale));
+        for (int i = 0; i < 5; ++i) back.draw(tile(mats[i], i * 97.0f, scale), 43 * i, 0);
+        back.savePng(dir + "/game_back" + ScaleSuffix(scale) + ".png", false);
+    }
 
     cup(0).savePng(dir + "/cup_black.png");
     cup(1).savePng(dir + "/cup_white.png");

@@ -1,4 +1,5 @@
 #include "Discs.h"
+#include "Art.h"
 
 #include <algorithm>
 #include <cmath>
@@ -196,15 +197,16 @@ Pose flipPose(int frame) {
     return {kPi + 2 * kPi * std::clamp(e, 0.0f, 1.0f), std::sin(kPi * t)};
 }
 
-Image renderDisc(int set, Side side, Pose pose, int size, float radius) {
+Image renderDisc(int set, Side side, Pose pose, int size, float radius, float renderScale) {
     Material m = materialOf(set);
     Side oldSide = side == Side::Black ? Side::White : Side::Black;
-    Image img(size, size);
+    Image img(size, size, renderScale);
     const int ss = 5;
-    float scale = radius * (1.0f + 0.11f * pose.lift);
-    float c = size / 2.0f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
+    // Device pixels per unit of the disc's own coordinates.
+    float scale = radius * (1.0f + 0.11f * pose.lift) * renderScale;
+    float c = img.width() / 2.0f;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
             float r = 0, g = 0, b = 0, a = 0;
             for (int sy = 0; sy < ss; ++sy)
                 for (int sx = 0; sx < ss; ++sx) {
@@ -231,21 +233,23 @@ Image renderDisc(int set, Side side, Pose pose, int size, float radius) {
     return img;
 }
 
-Image renderShadow(Pose pose, int size, float radius) {
+Image renderShadow(Pose pose, int size, float radius, float scale) {
     // Silhouette seen from above, laid on the ground away from the light.
     Material m = materialOf(0);
-    Image sil(size, size);
+    Image sil(size, size, scale);
     const int ss = 4;
     float c = size / 2.0f;
     float ox = 0.7f + 2.6f * pose.lift, oy = 1.0f + 3.2f * pose.lift;
     float grow = 1.0f + 0.06f * pose.lift;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
+    for (int y = 0; y < sil.height(); ++y)
+        for (int x = 0; x < sil.width(); ++x) {
             int hits = 0;
             for (int sy = 0; sy < ss; ++sy)
                 for (int sx = 0; sx < ss; ++sx) {
-                    float px = (x + (sx + 0.5f) / ss - c - ox) / (radius * grow);
-                    float py = (y + (sy + 0.5f) / ss - c - oy) / (radius * grow);
+                    // Logical place of the sample.
+                    float lx = (x + (sx + 0.5f) / ss) / scale, ly = (y + (sy + 0.5f) / ss) / scale;
+                    float px = (lx - c - ox) / (radius * grow);
+                    float py = (ly - c - oy) / (radius * grow);
                     V3 n;
                     int part;
                     float fu, fv;
@@ -264,36 +268,46 @@ Image renderShadow(Pose pose, int size, float radius) {
     return soft;
 }
 
-void makeDiscs(const std::string& dir) {
+namespace {
+
+void makeDiscsAt(const std::string& dir, int scale) {
+    const float k = static_cast<float>(scale);
+    const std::string suffix = ScaleSuffix(scale) + ".png";
     const float radius = 17.6f;
     for (int set = 0; set < 3; ++set)
         for (Side side : {Side::Black, Side::White}) {
-            Image strip(41 * 27, 41);
+            Image strip(41 * 27, 41, k);
             for (int f = 0; f < 27; ++f)
-                strip.draw(renderDisc(set, side, flipPose(f), 41, radius), 41 * f, 0);
+                strip.draw(renderDisc(set, side, flipPose(f), 41, radius, k), 41 * f, 0);
             std::string name = std::string("game_disk_") +
                                (side == Side::Black ? "black_" : "white_") + std::to_string(set) +
-                               ".png";
+                               suffix;
             strip.savePng(dir + "/" + name);
         }
-    Image shadows(43 * 14, 43);
-    for (int k = 0; k < 14; ++k) shadows.draw(renderShadow(flipPose(k), 43, radius), 43 * k, 0);
-    shadows.savePng(dir + "/game_disk_shadow.png");
+    Image shadows(43 * 14, 43, k);
+    for (int f = 0; f < 14; ++f) shadows.draw(renderShadow(flipPose(f), 43, radius, k), 43 * f, 0);
+    shadows.savePng(dir + "/game_disk_shadow" + suffix);
 
     // Mark of the last move: a small glowing amber gem in the middle of the disc.
-    Image mark(41, 41);
-    Image halo(41, 41);
+    Image mark(41, 41, k);
+    Image halo(41, 41, k);
     halo.fill(circle(20.5f, 20.5f, 6.0f), rgb(0xffa020, 0.75f));
     halo.blur(2.6f);
     mark.draw(halo, 0, 0);
-    Image under(41, 41);
+    Image under(41, 41, k);
     under.fill(circle(21.0f, 21.3f, 4.4f), rgb(0x000000, 0.55f));
     under.blur(0.9f);
     mark.draw(under, 0, 0);
     mark.fill(circle(20.5f, 20.5f, 4.0f), radial(19.3f, 19.2f, 5.0f, rgb(0xffe08a), rgb(0xe0580c)));
     mark.fill(ring(circle(20.5f, 20.5f, 4.0f), 0.45f), rgb(0x7a2800, 0.7f));
     mark.fill(ellipse(19.4f, 19.0f, 1.6f, 1.1f), rgb(0xffffff, 0.85f));
-    mark.savePng(dir + "/game_disk_marked.png");
+    mark.savePng(dir + "/game_disk_marked" + suffix);
+}
+
+}  // namespace
+
+void makeDiscs(const std::string& dir) {
+    for (int scale : kRenderScales) makeDiscsAt(dir, scale);
 }
 
 }  // namespace art

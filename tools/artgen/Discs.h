@@ -17,11 +17,12 @@ struct Pose {
 Pose flipPose(int frame);  // frame 0..26 of a turn; 0 and 26 rest, 13 is the top
 
 // Renders disc set `set` (0..2) whose new face is `side`, centred in a
-// size x size image; `radius` is the resting radius in pixels.
-Image renderDisc(int set, Side side, Pose pose, int size, float radius);
+// size x size image (logical pixels, at render scale `scale`); `radius` is the resting
+// radius in logical pixels.
+Image renderDisc(int set, Side side, Pose pose, int size, float radius, float scale = 1);
 
-// Ground shadow of a disc in `pose`, centred in a size x size image.
-Image renderShadow(Pose pose, int size, float radius);
+// Ground shadow of a disc in `pose`, centred in a size x size image at `scale`.
+Image renderShadow(Pose pose, int size, float radius, float scale = 1);
 
 void makeDiscs(const std::string& dir);
 

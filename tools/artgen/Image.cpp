@@ -123,6 +123,17 @@ float bevel(const Sdf& shape, float x, float y, float width) {
 
 Image::Image(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h) {}
 
+Image::Image(int w, int h, float scale)
+    : Image(static_cast<int>(std::lround(w * scale)), static_cast<int>(std::lround(h * scale))) {
+    scale_ = scale;
+}
+
+Image Image::like(const Image& other) {
+    Image img(other.w_, other.h_);
+    img.scale_ = other.scale_;
+    return img;
+}
+
 Color Image::get(int x, int y) const {
     const Px& p = at(x, y);
     if (p.a <= 0) return {0, 0, 0, 0};
@@ -158,8 +169,10 @@ void Image::blend(int x, int y, Color c, float coverage) {
 void Image::fill(const Sdf& shape, const Paint& paint, float opacity) {
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x) {
-            float fx = x + 0.5f, fy = y + 0.5f;
-            float cov = clamp01(0.5f - shape(fx, fy));
+            float fx = logical(x), fy = logical(y);
+            // The distance in device pixels decides the coverage: edges stay one device
+            // pixel soft at every scale.
+            float cov = clamp01(0.5f - shape(fx, fy) * scale_);
             if (cov <= 0) continue;
             blend(x, y, paint(fx, fy), cov * opacity);
         }
@@ -171,11 +184,13 @@ void Image::fillCoverage(const std::function<float(int, int)>& cov, const Paint&
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x) {
             float c = cov(x, y);
-            if (c > 0) blend(x, y, paint(x + 0.5f, y + 0.5f), c);
+            if (c > 0) blend(x, y, paint(logical(x), logical(y)), c);
         }
 }
 
-void Image::draw(const Image& src, int dx, int dy, float opacity) {
+void Image::draw(const Image& src, int ldx, int ldy, float opacity) {
+    const int dx = static_cast<int>(std::lround(ldx * scale_)),
+              dy = static_cast<int>(std::lround(ldy * scale_));
     for (int y = 0; y < src.h_; ++y)
         for (int x = 0; x < src.w_; ++x) {
             int tx = x + dx, ty = y + dy;
@@ -224,7 +239,8 @@ Image Image::crop(int x0, int y0, int w, int h) const {
     return out;
 }
 
-void Image::blur(float sigma) {
+void Image::blur(float logicalSigma) {
+    const float sigma = logicalSigma * scale_;
     if (sigma <= 0.05f) return;
     int r = static_cast<int>(std::ceil(sigma * 3));
     std::vector<float> k(2 * r + 1);
@@ -253,7 +269,7 @@ void Image::blur(float sigma) {
 }
 
 Image Image::shadowOf(Color c, float sigma, float opacity) const {
-    Image s(w_, h_);
+    Image s = like(*this);
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x) {
             float a = at(x, y).a * opacity * c.a;

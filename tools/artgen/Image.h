@@ -50,13 +50,24 @@ struct Px {
     float r = 0, g = 0, b = 0, a = 0;
 };
 
+// An image has a render scale: shapes, paints, blurs and the places of drawn images are
+// given in logical pixels, and the image holds `scale` device pixels per logical pixel
+// (a picture for a screen at 200 % is the same drawing at scale 2). width() and height()
+// and the pixel access at() count device pixels.
 class Image {
 public:
     Image() = default;
-    Image(int w, int h);
+    Image(int w, int h);  // scale 1
+    // w x h logical pixels at `scale`: round(w * scale) x round(h * scale) device pixels.
+    Image(int w, int h, float scale);
+    // An empty image of the same size and scale.
+    static Image like(const Image& other);
 
     int width() const { return w_; }
     int height() const { return h_; }
+    float scale() const { return scale_; }
+    // The logical place of the middle of device pixel i.
+    float logical(int i) const { return (i + 0.5f) / scale_; }
     Px& at(int x, int y) { return px_[static_cast<size_t>(y) * w_ + x]; }
     const Px& at(int x, int y) const { return px_[static_cast<size_t>(y) * w_ + x]; }
     Color get(int x, int y) const;  // straight colour of a pixel
@@ -71,10 +82,11 @@ public:
     // Fills with an explicit coverage function (0..1), e.g. from a text mask.
     void fillCoverage(const std::function<float(int, int)>& cov, const Paint& paint);
 
+    // Draws src (of the same scale) with its top left corner at logical (dx, dy).
     void draw(const Image& src, int dx, int dy, float opacity = 1.0f);
     void drawScaled(const Image& src, float dx, float dy, float scale, float opacity = 1.0f);
     Image crop(int x, int y, int w, int h) const;
-    void blur(float sigma);                                     // gaussian blur of all channels
+    void blur(float sigma);  // gaussian blur of all channels; sigma in logical pixels
     Image shadowOf(Color c, float sigma, float opacity) const;  // blurred silhouette
 
     bool savePng(const std::string& path, bool withAlpha = true) const;
@@ -82,6 +94,7 @@ public:
 
 private:
     int w_ = 0, h_ = 0;
+    float scale_ = 1.0f;
     std::vector<Px> px_;
 };
 

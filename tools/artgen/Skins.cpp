@@ -110,6 +110,8 @@ Paint parchment(Color base, int seed) {
     };
 }
 
+constexpr int kSkinLooks = 4;  // quorvel, midnight, parchment, contrast
+
 Look lookOf(int skin, float height) {
     switch (skin) {
         case 1:
@@ -132,6 +134,12 @@ Look lookOf(int skin, float height) {
                     rgb(0xa47a50, 0.6f),
                     rgb(0xb8862e),
                     2};
+        case 3:
+            // High contrast for low vision: flat black surfaces, white outlines and yellow
+            // accents; no texture to read text against.
+            return {"contrast",           solid(rgb(0x000000)), solid(rgb(0x000000)),
+                    solid(rgb(0x0a0a0a)), solid(rgb(0x0a0a0a)), rgb(0xffffff),
+                    rgb(0xffd800),        rgb(0xffd800),        0};
         default:
             return {"quorvel",
                     satin(rgb(0xeceff3), rgb(0x8e99a6), height, 3),
@@ -163,9 +171,9 @@ void plate(Image& img, const Sdf& shape, const Paint& paint, float tint) {
     litEdge(img, shape, 0.9f, 0.45f, 0.45f);
 }
 
-Image mainWindow(const Look& k) {
+Image mainWindow(const Look& k, float scale) {
     const int W = 566, H = 410;
-    Image img(W, H);
+    Image img(W, H, scale);
     Sdf shape = windowShape(k.shape, W, H);
     // The body, raised with a soft wide bevel along the outline.
     panel(img, offset(shape, 1.0f), k.body, 9.0f, 0.45f);
@@ -207,9 +215,9 @@ Image mainWindow(const Look& k) {
     return img;
 }
 
-Image popupWindow(const Look& k) {
+Image popupWindow(const Look& k, float scale) {
     const int W = 400, H = 287;
-    Image img(W, H);
+    Image img(W, H, scale);
     Sdf shape = windowShape(k.shape, W, H);
     panel(img, offset(shape, 1.0f), k.body, 8.0f, 0.45f);
     // The page area, cut in with a lit lower edge.
@@ -227,11 +235,15 @@ Image popupWindow(const Look& k) {
 }  // namespace
 
 void makeSkins(const std::string& dir) {
-    for (int s = 0; s < 3; ++s) {
-        Look k = lookOf(s, 410);
-        mainWindow(k).savePng(dir + "/main_" + k.name + ".png", false);
-        Look p = lookOf(s, 287);
-        popupWindow(p).savePng(dir + "/popup_" + p.name + ".png", false);
+    for (int s = 0; s < kSkinLooks; ++s) {
+        for (int scale : kRenderScales) {
+            Look k = lookOf(s, 410);
+            mainWindow(k, scale).savePng(dir + "/main_" + k.name + ScaleSuffix(scale) + ".png",
+                                         false);
+            Look p = lookOf(s, 287);
+            popupWindow(p, scale).savePng(dir + "/popup_" + p.name + ScaleSuffix(scale) + ".png",
+                                          false);
+        }
     }
 }
 

@@ -4,7 +4,7 @@ namespace art {
 
 void panel(Image& img, const Sdf& shape, const Paint& paint, float bw, float strength, float drop) {
     if (drop > 0) {
-        Image sh(img.width(), img.height());
+        Image sh = Image::like(img);
         sh.fill(translate(shape, 1.0f, 1.5f), rgb(0x000000, drop));
         sh.blur(2.0f);
         img.draw(sh, 0, 0);
@@ -30,7 +30,7 @@ void cutToShape(Image& img, const Sdf& shape, Color outline, Color innerLight) {
     Color key{1, 0, 1, 1};
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
-            if (shape(x + 0.5f, y + 0.5f) >= 0) {
+            if (shape(img.logical(x), img.logical(y)) >= 0) {
                 img.set(x, y, key);
                 continue;
             }

@@ -13,8 +13,9 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr,
-                     "usage: artgen OUTDIR [FONTDIR] [discs|board|skins|ui|sounds|icons|preview]...\n");
+        std::fprintf(
+            stderr,
+            "usage: artgen OUTDIR [FONTDIR] [discs|board|skins|ui|sounds|icons|preview]...\n");
         return 2;
     }
     std::string dir = argv[1];
@@ -30,7 +31,10 @@ int main(int argc, char** argv) {
         if (parts.count("preview")) std::filesystem::create_directories(dir + "/preview");
         if (want("discs")) art::makeDiscs(dir);
         if (want("board")) art::makeBoard(dir);
-        if (want("skins")) art::makeSkins(dir);
+        if (want("skins")) {
+            art::makeSkins(dir);
+            art::makeContrastBoard(dir);
+        }
         if (want("ui")) art::makeUi(dir);
         if (want("sounds")) art::makeSounds(dir);
         if (parts.count("icons")) art::makeDesktopIcons(dir);

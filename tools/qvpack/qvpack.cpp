@@ -5,6 +5,7 @@
 //   qvpack sheet FILE OUT.png
 //   qvpack skin OUT.qsk --main MAIN.png --popup POPUP.png --title TEXT --line1 TEXT
 //               --line2 TEXT --colors M0,M1,M2,M3,P0,P1,P2,P3
+//               [--main@2x MAIN.png --popup@2x POPUP.png] [--main@3x ... --popup@3x ...]
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Bitmap32.h"
@@ -42,6 +44,8 @@ int Usage() {
         "  qvpack sheet FILE OUT.png     contact sheet of every picture and frame\n"
         "  qvpack skin OUT.qsk --main MAIN.png --popup POPUP.png --title TEXT\n"
         "              --line1 TEXT --line2 TEXT --colors M0,M1,M2,M3,P0,P1,P2,P3\n"
+        "              [--main@2x MAIN.png --popup@2x POPUP.png] [--main@3x ... --popup@3x ...]\n"
+        "              (the backgrounds for screens at 200 % and 300 %)\n"
         "manifest lines (UTF-8, fields separated by TAB, '#' comments):\n"
         "  picture NAME FILE.png [KEY=VALUE]...   (FILE '-' for an item without picture)\n"
         "      keys: PatternWidth PatternHeight StrData00..03 IntData00..03 BolData00..03\n"
@@ -346,9 +350,10 @@ int Skin(int argc, char** argv) {
             std::fprintf(stderr, "qvpack: skin needs --%s\n", need);
             return 2;
         }
+    const std::set<std::string> known = {"main",   "popup",   "title",    "line1",   "line2",
+                                         "colors", "main@2x", "popup@2x", "main@3x", "popup@3x"};
     for (const auto& [k, v] : opt)
-        if (k != "main" && k != "popup" && k != "title" && k != "line1" && k != "line2" &&
-            k != "colors") {
+        if (!known.count(k)) {
             std::fprintf(stderr, "qvpack: unknown option --%s\n", k.c_str());
             return 2;
         }
@@ -387,6 +392,25 @@ int Skin(int argc, char** argv) {
     };
     item("main", mainPng, 0, true);
     item("popup", popupPng, 4, false);
+    // The backgrounds for higher screen scales, under names of their own after the two the
+    // skin has always had: a reader that looks pictures up by name asks only for "main"
+    // and "popup", so for it the skin is unchanged.
+    for (int scale : {2, 3}) {
+        const std::string suffix = "@" + std::to_string(scale) + "x";
+        if (opt.count("main" + suffix) != opt.count("popup" + suffix))
+            throw std::runtime_error("--main" + suffix + " and --popup" + suffix + " go together");
+        if (!opt.count("main" + suffix)) continue;
+        for (const auto& [name, pw, ph] : {std::tuple{"main", kMainWidth, kMainHeight},
+                                           std::tuple{"popup", kPopupWidth, kPopupHeight}}) {
+            const std::string key = name + suffix;
+            w.BeginItem();
+            w.PropertyName("Name");
+            w.String(key);
+            w.PropertyName("Picture.Data");
+            w.Binary(SkinPicture(opt[key], pw * scale, ph * scale));
+            w.EndItem();
+        }
+    }
     WriteWholeFile(out, w.Finish());
     return 0;
 }
