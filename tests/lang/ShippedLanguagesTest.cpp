@@ -105,8 +105,9 @@ TEST_F(ShippedLanguages, EveryKeyHasATextWithItsPlaceholders) {
             EXPECT_EQ(Placeholders(text), placeholders) << key << "=" << text;
             EXPECT_EQ(Placeholders(text), Placeholders(english[key])) << key << "=" << text;
             const std::size_t amp = text.find('&');
-            if (amp != std::string::npos)
+            if (amp != std::string::npos) {
                 EXPECT_LT(amp + 1, text.size()) << key << " ends in its accelerator mark";
+            }
             EXPECT_EQ(text.find('&') != std::string::npos,
                       english[key].find('&') != std::string::npos)
                 << key << ": an accelerator where English has one, and only there";
@@ -185,7 +186,9 @@ TEST_F(ShippedLanguages, Utf8FilesLieInTheirOwnFolder) {
         EXPECT_EQ(TUiText::FromUtf8(bytes).Utf8(), bytes) << "well-formed UTF-8";
         EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
         for (std::size_t i = 0; i < bytes.size(); ++i)
-            if (bytes[i] == '\n') EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << "offset " << i;
+            if (bytes[i] == '\n') {
+                EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << "offset " << i;
+            }
     }
 }
 

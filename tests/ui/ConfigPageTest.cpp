@@ -732,8 +732,9 @@ TEST_F(ConfigPageTest, EveryCaptionFitsItsControlInEveryLanguage) {
                     label->text());
                 EXPECT_LE(need.width(), label->width()) << name.toStdString();
                 // (A line may stand a pixel taller than its 13-pixel label: not cut.)
-                if (label->wordWrap())
+                if (label->wordWrap()) {
                     EXPECT_LE(need.height(), label->height() + 1) << name.toStdString();
+                }
             }
         }
     }

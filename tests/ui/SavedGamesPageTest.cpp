@@ -323,7 +323,7 @@ TEST_F(SavedGamesPageTest, FileDialogsStartInTheDocumentsWithTheRecordTypes) {
             EXPECT_EQ(filters, (QStringList{records[format], records[1 - format], "All (*)"}));
             EXPECT_EQ(over, p->window());
             EXPECT_EQ(isWindow, p == popup.get());
-            if (p == &inside) EXPECT_EQ(place, main.rect());
+            if (p == &inside) { EXPECT_EQ(place, main.rect()); }
         }
     }
     qputenv("HOME", home);
