@@ -544,10 +544,11 @@ void TfrmMain::showEvent(QShowEvent* e) {
 
 void TfrmMain::closeEvent(QCloseEvent* e) {
     presenter_->StopClocks();
-    // A replay gives the players it borrowed back before they are stored.
     if (replay_->Active()) replay_->Leave();
-    // Settings reach the store only at normal exit.
-    SaveSettings(game_.Settings(), game_.FBlack, game_.FWhite);
+    // Settings reach the store only at normal exit, with the player's own choices (not
+    // the players of a network game).
+    TSettings& settings = game_.Settings();
+    SaveSettings(settings, settings.FBlackPlayer, settings.FWhitePlayer);
     sound_.Stop();
     QWidget::closeEvent(e);
     QCoreApplication::quit();
@@ -656,8 +657,9 @@ TfrmPopup* TfrmMain::ClickForPopup() {
 void TfrmMain::btNewGameClick() {
     // A click sound, and nothing more without the popup window.
     if (!ClickForPopup()) return;
-    // The page's boxes show the players of the last game.
-    TNewGameChoice choice = TNewGameChoice::Of(game_);
+    // The page's boxes show the player's own choices (those of the last game from this
+    // page; a network game leaves them alone).
+    TNewGameChoice choice = TNewGameChoice::Of(game_.Settings());
     if (auto* page = popup_->PageAs<TNewGamePageBase>(TPageId::NewGame)) {
         page->SetKindsEnabled(true);
         page->SetNamesEnabled(true);
