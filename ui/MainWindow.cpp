@@ -805,8 +805,10 @@ void TfrmMain::ShowGamePage() {
     ClearHoverSquare();
 }
 
-void TfrmMain::ShowRules() {
-    if (popup_ && popup_->FHelpAvailable) popup_->ShowHelpDocument("rules");
+void TfrmMain::ShowRules(std::function<void()> closed) {
+    if (popup_ && popup_->FHelpAvailable)
+        popup_->ShowHelpDocument("rules", [closed = std::move(closed)](int) { closed(); });
+    else closed();
 }
 
 void TfrmMain::ShowResult(const TGameOutcome& outcome) {
