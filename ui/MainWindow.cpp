@@ -472,6 +472,8 @@ void TfrmMain::ChangeMPage(int page) {
                                          imPlayerWhite, imPlayerBlack, lbGameTime, lbGameTurn})
         w->setVisible(gamePage || replayPage);
     lbGameTime->setText(QText(GameTimeText(0)));
+    // The menu's board is empty: no square named below it.
+    if (menu) lbCurPos->clear();
     btChat->setVisible(gamePage && game_.IsNetworkGame());
     assist_->ShowFor(gamePage && !game_.IsNetworkGame());
     replay_->ShowFor(replayPage);
@@ -842,6 +844,9 @@ void TfrmMain::SetPlayerName(TSide side, const TCp1250Text& text) {
 void TfrmMain::SetPlayerKindIcon(TSide side, TPlayerKind kind) {
     QLabel* l = side == kBlack ? imPlayerBlack : imPlayerWhite;
     l->clear();
+    // A saved game keeps the players' names, not who played: a replay shows no kind
+    // rather than a person for the computer.
+    if (replay_ && replay_->Active()) return;
     const QPixmap icon = PlayerKindIcon(PlayerKindByte(kind));
     if (!icon.isNull()) l->setPixmap(icon);
 }
