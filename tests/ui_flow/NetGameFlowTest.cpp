@@ -129,6 +129,15 @@ protected:
         if (legal.empty()) return std::nullopt;
         return legal.front();
     }
+    // The join page, once it shows, connects to this computer.
+    void ConnectFromTheJoinPage(TScript& script) {
+        script.Then([this] { return Showing(TPageId::Join); },
+                    [this] {
+                        auto* join = popup->PageAs<TJoinPage>(TPageId::Join);
+                        join->SetHostText(Utf8ToCp1250Text("127.0.0.1"));
+                        join->btClientConnectClick();
+                    });
+    }
     // Hosts from the new-game page until the game runs: the peer joins and confirms.
     void HostUntilPlaying(TScriptedPeer& peer) {
         TScript script;
@@ -265,12 +274,7 @@ TEST_F(NetGameFlow, JoinShowsTheProposalAndCancellingItClosesTheConnection) {
     ASSERT_TRUE(host.Listen(port));
     bool kindsDisabled = false, levelsHidden = false, onlyOwnName = false;
     TScript script;
-    script.Then([&] { return Showing(TPageId::Join); },
-                [&] {
-                    auto* join = popup->PageAs<TJoinPage>(TPageId::Join);
-                    join->SetHostText(Utf8ToCp1250Text("127.0.0.1"));
-                    join->btClientConnectClick();
-                });
+    ConnectFromTheJoinPage(script);
     script.Then([&] { return host.Accept(); },
                 [&] { host.Send(PacketBytes(0, "Host", 2, 3)); });  // the joiner plays white
     script.Then([&] { return Showing(TPageId::NewGame); },
@@ -318,12 +322,7 @@ TEST_F(NetGameFlow, JoinedGameRepliesWithTheOwnNameAndRemembersTheHost) {
     TScriptedPeer host;
     ASSERT_TRUE(host.Listen(port));
     TScript script;
-    script.Then([&] { return Showing(TPageId::Join); },
-                [&] {
-                    auto* join = popup->PageAs<TJoinPage>(TPageId::Join);
-                    join->SetHostText(Utf8ToCp1250Text("127.0.0.1"));
-                    join->btClientConnectClick();
-                });
+    ConnectFromTheJoinPage(script);
     script.Then([&] { return host.Accept(); }, [&] { host.Send(PacketBytes(0, "Host", 1, 0)); });
     script.Then([&] { return Showing(TPageId::NewGame); },
                 [&] {
@@ -362,12 +361,7 @@ TEST_F(NetGameFlow, AJoinedGameLeavesThePlayersOwnChoicesAsTheyWere) {
     ASSERT_TRUE(host.Listen(port));
     QString offered;
     TScript script;
-    script.Then([&] { return Showing(TPageId::Join); },
-                [&] {
-                    auto* join = popup->PageAs<TJoinPage>(TPageId::Join);
-                    join->SetHostText(Utf8ToCp1250Text("127.0.0.1"));
-                    join->btClientConnectClick();
-                });
+    ConnectFromTheJoinPage(script);
     script.Then([&] { return host.Accept(); }, [&] { host.Send(PacketBytes(0, "Host", 2, 0)); });
     script.Then([&] { return Showing(TPageId::NewGame); },
                 [&] {
