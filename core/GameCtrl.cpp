@@ -90,7 +90,7 @@ TSide TGame::GameResult() {
     else if (counts.White > counts.Black) winner = kWhite;
     if (window_) {
         window_->StopGameClock();
-        FGameTime = static_cast<int32_t>(window_->TickCount() - window_->GameClockStartTick());
+        FGameTime = static_cast<int32_t>(window_->GameClockReading());
     }
     return winner;
 }

@@ -13,16 +13,10 @@
 #include "GameListener.h"
 #include "GameTypes.h"
 #include "ListenerList.h"
+#include "Player.h"
 #include "Position.h"
 #include "Settings.h"
 #include "ShortString.h"
-
-struct TPlayer {
-    TSide Side = kNone;  // set when a game starts
-    TPlayerKind Kind = kLocal;
-    uint8_t Level = 0;      // 0..2, shown as levels 1..3
-    TShortString<20> Name;  // Windows-1250
-};
 
 // What playing a square did: nothing (not a legal move of that side), or the move was
 // played and the game goes on, or it was played and neither side can move any more.
@@ -65,8 +59,11 @@ public:
     void RemoveListener(IGameListener* l);
 
     // ---- the players and the game's record ----------------------------------------
-    // The players' kinds, names and levels are chosen outside (the new-game page, the
-    // command line, the peer's proposal); what they play is the game's.
+    // The players of this game. Their kinds, names and levels are chosen outside (the
+    // new-game page, the command line, the peer's proposal); what they play is the
+    // game's. The player's own choices, which the new-game page offers and the settings
+    // store keeps, are the settings' (TSettings::FBlackPlayer): a network game changes
+    // only these.
     int32_t FGameTime = 0;  // ms
     TShortString<20> FAnnouncedName;
     TPlayer FBlack;

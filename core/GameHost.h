@@ -34,11 +34,10 @@ public:
     virtual void StartAnimationTimer() = 0;
     virtual void StopAnimationTimer() = 0;
     virtual bool AnimationTimerRunning() const = 0;
+    // The game clock stops; its reading stays.
     virtual void StopGameClock() = 0;
-    // Tick (ms) at which the game page was opened.
-    virtual uint32_t GameClockStartTick() const = 0;
-    // Millisecond tick count of the system.
-    virtual uint32_t TickCount() const = 0;
+    // The time the game has been played (ms): the game clock's reading.
+    virtual uint32_t GameClockReading() const = 0;
     virtual void PlayDiskSound(int column) = 0;
 };
 

@@ -4,7 +4,9 @@
 // recently joined. One record lives for the whole run, owned by the program; the game,
 // the renderer, the pages and the network code read and change it through a reference,
 // and the settings store loads and saves it whole. The players' names, kinds and levels
-// are kept as well, but they are the game's sides and stay with the game (TPlayer).
+// kept here are the player's own choices, as the new-game page offers them; a game plays
+// with copies of its own (TGame::FBlack), so that a network game, whose sides the peer
+// and the command line decide, leaves them as they are.
 //
 // The defaults here are those of a record that was never loaded; a first start takes the
 // settings store's own defaults.
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "GameTypes.h"
+#include "Player.h"
 #include "ShortString.h"
 
 struct TSettings {
@@ -41,4 +44,17 @@ struct TSettings {
     // empty until the join page loads the stored hosts, so an unopened page leaves the
     // stored list alone.
     std::vector<TCp1250Text> FHosts;
+    // The players the new-game page offers (Side unused).
+    TPlayer FBlackPlayer{kNone, kLocal, 0, {}};
+    TPlayer FWhitePlayer{kNone, kComputer, 0, {}};
+
+    // The name of the person at this computer for a network game in which they play
+    // `side`: that side's name when a local person plays it here, else the other side's
+    // when a local person plays that, else that side's name.
+    const TShortString<20>& OwnName(TSide side) const {
+        const TPlayer& same = side == kWhite ? FWhitePlayer : FBlackPlayer;
+        const TPlayer& other = side == kWhite ? FBlackPlayer : FWhitePlayer;
+        if (same.Kind != kLocal && other.Kind == kLocal) return other.Name;
+        return same.Name;
+    }
 };

@@ -1,14 +1,24 @@
 #include "TurnCtrl.h"
 
-TNewGameChoice TNewGameChoice::Of(const TGame& game) {
+namespace {
+
+TNewGameChoice ChoiceOf(const TPlayer& white, const TPlayer& black) {
     TNewGameChoice c;
-    const TPlayer* players[2] = {&game.FWhite, &game.FBlack};
+    const TPlayer* players[2] = {&white, &black};
     for (int i = 0; i < 2; ++i) {
         c.Kind[i] = players[i]->Kind;
         c.Name[i] = players[i]->Name.Text();
         c.Level[i] = players[i]->Level;
     }
     return c;
+}
+
+}  // namespace
+
+TNewGameChoice TNewGameChoice::Of(const TGame& game) { return ChoiceOf(game.FWhite, game.FBlack); }
+
+TNewGameChoice TNewGameChoice::Of(const TSettings& settings) {
+    return ChoiceOf(settings.FWhitePlayer, settings.FBlackPlayer);
 }
 
 void TTurnControl::LocalMove(TSquare square) {
@@ -86,11 +96,17 @@ bool TTurnControl::StartFromNewGame(const TNewGameChoice& choice) {
     // Every game from the new-game page needs a usable AI module.
     if (computer_ == nullptr || !computer_->LoadModule()) return false;
     TPlayer* players[2] = {&game_.FWhite, &game_.FBlack};
+    TSettings& settings = game_.Settings();
+    TPlayer* own[2] = {&settings.FWhitePlayer, &settings.FBlackPlayer};
     for (int i = 0; i < 2; ++i) {
         TPlayer& p = *players[i];
         p.Kind = choice.Kind[i];
         if (p.Kind != kRemote) p.Name = choice.Name[i];
         p.Level = choice.Level[i];
+        // What the page showed is offered again next time (a peer's name is not).
+        own[i]->Kind = choice.Kind[i];
+        own[i]->Name = choice.Name[i];
+        own[i]->Level = choice.Level[i];
     }
     BeginGame(TStartFrom::NewGamePage);
     return true;

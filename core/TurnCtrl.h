@@ -52,8 +52,10 @@ struct TNewGameChoice {
     TCp1250Text Name[2];
     uint8_t Level[2] = {0, 0};
 
-    // The players of `game` as the page shows them.
+    // The players of `game` as the page shows them (the network form).
     static TNewGameChoice Of(const TGame& game);
+    // The player's own choices, which the page offers for a new game.
+    static TNewGameChoice Of(const TSettings& settings);
 };
 
 class TTurnControl : public IAnimationListener, public IComputerListener {
@@ -89,7 +91,8 @@ public:
     // (a move that ends it opens the page at the end of its animation).
     void ComputerAnswered() override;
 
-    // The new-game page was confirmed: false when the AI module can't be loaded.
+    // The new-game page was confirmed: false when the AI module can't be loaded. The
+    // choice becomes the game's players and the player's own choices.
     bool StartFromNewGame(const TNewGameChoice& choice);
     // Joining: the local side's name comes from its name box (Windows-1250).
     void StartJoined(const TCp1250Text& whiteName, const TCp1250Text& blackName);

@@ -174,9 +174,13 @@ void TNetControl::TransportPacket(const TNetPacket& p) {
             if (state_ != TNetState::WaitingHello) return;
             // The host's proposal replaces this copy's start variant, for later games too.
             game_.Settings().FStartupType = s.StartupType;
+            // The proposal sets this game's players; the player's own choices stay as
+            // they are, and their own name is offered for the side they play.
             game_.FBlack.Kind = s.JoinerBlack ? kLocal : kRemote;
             game_.FWhite.Kind = s.JoinerBlack ? kRemote : kLocal;
             (s.JoinerBlack ? game_.FWhite : game_.FBlack).Name = s.Text;
+            (s.JoinerBlack ? game_.FBlack : game_.FWhite).Name =
+                game_.Settings().OwnName(s.JoinerBlack ? kBlack : kWhite);
             state_ = TNetState::Confirming;
             events_.HelloReceived();
             return;

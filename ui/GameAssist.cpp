@@ -64,8 +64,11 @@ void TGameAssist::ShowFor(bool on) {
     if (shown_) main_.ShowSquareName(QString());
     shown_ = false;
     hintTimer_.stop();
+    // The cursor's frame and the hint leave the board with the game page.
+    const bool marked = display_.FCursorPos.Valid() || display_.FHintPos.Valid();
     display_.FCursorPos = TSquare{};
     display_.FHintPos = TSquare{};
+    if (marked) display_.DrawBoard();
 }
 
 bool TGameAssist::LocalToMove() const {

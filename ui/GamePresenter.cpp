@@ -29,8 +29,12 @@ TGamePresenter::TGamePresenter(TGame& game, TDisplay& display, IComputerPlayer& 
     animation_.setInterval(kAnimationInterval);
     connect(&animation_, &QTimer::timeout, this, &TGamePresenter::AnimationPulse);
     gameClock_.setInterval(kGameClockInterval);
-    connect(&gameClock_, &QTimer::timeout, this,
-            [this] { view_.ShowGameTime(TickCount() - gameStart_); });
+    ticks_ = [] {
+        using namespace std::chrono;
+        return uint32_t(
+            duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    };
+    connect(&gameClock_, &QTimer::timeout, this, [this] { view_.ShowGameTime(clock_.Reading()); });
 }
 
 TGamePresenter::~TGamePresenter() {
@@ -43,14 +47,35 @@ TGamePresenter::~TGamePresenter() {
     game_.SetComputer(nullptr);
 }
 
-uint32_t TGamePresenter::TickCount() const {
-    using namespace std::chrono;
-    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 void TGamePresenter::StopClocks() {
     StopAnimationTimer();
     gameClock_.stop();
+    clock_.Pause();
+}
+
+// ---- the game clock --------------------------------------------------------------------
+
+void TGamePresenter::StopGameClock() {
+    const bool wasOn = gameClock_.isActive();
+    gameClock_.stop();
+    clock_.Pause();
+    if (wasOn) view_.ShowGameTime(clock_.Reading());
+}
+
+void TGamePresenter::ResumeGameClock() {
+    gameClock_.start();
+    if (!rulesOpen_) clock_.Resume();
+}
+
+void TGamePresenter::RulesWanted() {
+    // Reading the rules is not playing: the clock waits for them to close.
+    rulesOpen_ = true;
+    clock_.Pause();
+    view_.ShowRules([this] {
+        if (!rulesOpen_) return;
+        rulesOpen_ = false;
+        if (gameClock_.isActive()) clock_.Resume();
+    });
 }
 
 // ---- the animation clock ---------------------------------------------------------------
@@ -92,12 +117,14 @@ void TGamePresenter::MovePlayed(TSquare, TSide, const TFlips&) { StartAnimationT
 void TGamePresenter::MoveDone(TSquare square, TSide) { view_.PlayDiskSound(square.Col); }
 
 void TGamePresenter::GameStarted() {
-    gameStart_ = TickCount();
+    rulesOpen_ = false;
+    clock_.Start();
     gameClock_.start();
     view_.ShowGamePage();
 }
 
 void TGamePresenter::GameLeft(TAbortReason) {
     gameClock_.stop();
+    clock_.Pause();
     view_.ShowMenuPage();
 }

@@ -14,7 +14,9 @@
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 
+#include "GameClock.h"
 #include "GameCtrl.h"
 #include "GameHost.h"
 #include "GameListener.h"
@@ -30,7 +32,9 @@ public:
     // The menu page after a game was left: the gauge in the middle, a click, the normal
     // cursor.
     virtual void ShowMenuPage() = 0;
-    virtual void ShowRules() = 0;
+    // The rules over the board; `closed` runs when they are closed (at once when there
+    // is no help to show them).
+    virtual void ShowRules(std::function<void()> closed) = 0;
     // The result page (the game clock has stopped).
     virtual void ShowResult(const TGameOutcome& outcome) = 0;
     virtual void FlashTaskbar() = 0;
@@ -64,13 +68,19 @@ public:
     void AnimationTick();
 
     // ---- the game clock ----------------------------------------------------------------
-    void StopGameClock() override { gameClock_.stop(); }
-    uint32_t GameClockStartTick() const override { return gameStart_; }
-    uint32_t TickCount() const override;
+    // The game clock counts the time the game is played: from the game page's opening,
+    // not while the rules cover the board, and not between the end of the game and an
+    // undo that takes it on. When it stops, the side panel shows the reading that the
+    // result page shows.
+    void StopGameClock() override;
+    uint32_t GameClockReading() const override { return clock_.Reading(); }
+    // The game is on (the clock counts, or waits for the rules to close).
     bool GameClockRunning() const { return gameClock_.isActive(); }
-    // The game clock runs again, still counting from the start of the game (an undo in a
-    // finished game).
-    void ResumeGameClock() { gameClock_.start(); }
+    // The game clock runs again, counting on from its reading (an undo in a finished
+    // game).
+    void ResumeGameClock();
+    // The millisecond tick count the game clock reads (tests give a fake one).
+    void SetTickSource(std::function<uint32_t()> ticks) { ticks_ = std::move(ticks); }
     // Both clocks stop (the window closes).
     void StopClocks();
 
@@ -84,7 +94,7 @@ public:
 private:
     // ITurnListener
     void GameStarted() override;
-    void RulesWanted() override { view_.ShowRules(); }
+    void RulesWanted() override;
     void GameOver(const TGameOutcome& outcome) override { view_.ShowResult(outcome); }
     void GameLeft(TAbortReason why) override;
     void PeerMoved() override { view_.FlashTaskbar(); }
@@ -99,7 +109,9 @@ private:
     QTimer animation_;
     bool animating_ = false;
     QElapsedTimer lastTick_;
-    // The game clock, started with the game page; gameStart_ is its tick then.
+    // The game clock: gameClock_ shows the reading once a second while the game is on.
+    std::function<uint32_t()> ticks_;
+    TGameClock clock_{[this] { return ticks_(); }};
     QTimer gameClock_;
-    uint32_t gameStart_ = 0;
+    bool rulesOpen_ = false;
 };

@@ -484,6 +484,8 @@ void TfrmMain::ChangeMPage(int page) {
                                          imPlayerWhite, imPlayerBlack, lbGameTime, lbGameTurn})
         w->setVisible(gamePage || replayPage);
     lbGameTime->setText(QText(GameTimeText(0)));
+    // The menu's board is empty: no square named below it.
+    if (menu) lbCurPos->clear();
     btChat->setVisible(gamePage && game_.IsNetworkGame());
     assist_->ShowFor(gamePage && !game_.IsNetworkGame());
     replay_->ShowFor(replayPage);
@@ -575,10 +577,11 @@ void TfrmMain::showEvent(QShowEvent* e) {
 
 void TfrmMain::closeEvent(QCloseEvent* e) {
     presenter_->StopClocks();
-    // A replay gives the players it borrowed back before they are stored.
     if (replay_->Active()) replay_->Leave();
-    // Settings reach the store only at normal exit.
-    SaveSettings(game_.Settings(), game_.FBlack, game_.FWhite);
+    // Settings reach the store only at normal exit, with the player's own choices (not
+    // the players of a network game).
+    TSettings& settings = game_.Settings();
+    SaveSettings(settings, settings.FBlackPlayer, settings.FWhitePlayer);
     sound_.Stop();
     QWidget::closeEvent(e);
     QCoreApplication::quit();
@@ -687,8 +690,9 @@ TfrmPopup* TfrmMain::ClickForPopup() {
 void TfrmMain::btNewGameClick() {
     // A click sound, and nothing more without the popup window.
     if (!ClickForPopup()) return;
-    // The page's boxes show the players of the last game.
-    TNewGameChoice choice = TNewGameChoice::Of(game_);
+    // The page's boxes show the player's own choices (those of the last game from this
+    // page; a network game leaves them alone).
+    TNewGameChoice choice = TNewGameChoice::Of(game_.Settings());
     if (auto* page = popup_->PageAs<TNewGamePageBase>(TPageId::NewGame)) {
         page->SetKindsEnabled(true);
         page->SetNamesEnabled(true);
@@ -834,8 +838,10 @@ void TfrmMain::ShowGamePage() {
     ClearHoverSquare();
 }
 
-void TfrmMain::ShowRules() {
-    if (popup_ && popup_->FHelpAvailable) popup_->ShowHelpDocument("rules");
+void TfrmMain::ShowRules(std::function<void()> closed) {
+    if (popup_ && popup_->FHelpAvailable)
+        popup_->ShowHelpDocument("rules", [closed = std::move(closed)](int) { closed(); });
+    else closed();
 }
 
 void TfrmMain::ShowResult(const TGameOutcome& outcome) {
@@ -869,6 +875,9 @@ void TfrmMain::SetPlayerName(TSide side, const TUiText& text) {
 void TfrmMain::SetPlayerKindIcon(TSide side, TPlayerKind kind) {
     QLabel* l = side == kBlack ? imPlayerBlack : imPlayerWhite;
     l->clear();
+    // A saved game keeps the players' names, not who played: a replay shows no kind
+    // rather than a person for the computer.
+    if (replay_ && replay_->Active()) return;
     const QPixmap icon = PlayerKindIcon(PlayerKindByte(kind));
     if (!icon.isNull()) l->setPixmap(icon);
 }

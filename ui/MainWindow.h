@@ -168,7 +168,7 @@ public:
     // ---- IGameView: the pages and sounds the presenter asks for ---------------------
     void ShowGamePage() override;
     void ShowMenuPage() override;
-    void ShowRules() override;
+    void ShowRules(std::function<void()> closed) override;
     void ShowResult(const TGameOutcome& outcome) override;
     void ShowGameTime(uint32_t ms) override;
 

@@ -174,7 +174,14 @@ void TNetUi::PeerLeft() { hostPage_->SetStatus(LanguageText("WAITFORCONNECTION")
 
 void TNetUi::HelloReplyReceived() { popup_.CloseModal(mrOk); }
 
+void TNetUi::UseOwnPlayers() {
+    // The command line changes the players of this game only, never the player's own.
+    game_.FBlack = game_.Settings().FBlackPlayer;
+    game_.FWhite = game_.Settings().FWhitePlayer;
+}
+
 void TNetUi::HostFromCommandLine(const std::vector<std::string>& args) {
+    UseOwnPlayers();
     ParseHostJoinArguments(args, game_);
     const bool blackRemote = SettleHostedKinds(game_);
     newGamePage_->SetChoice(TNewGameChoice::Of(game_));
@@ -261,6 +268,7 @@ bool TNetUi::FinishJoin(int result) {
 }
 
 bool TNetUi::JoinFromCommandLine(const std::vector<std::string>& args) {
+    UseOwnPlayers();
     const std::string host = ParseHostJoinArguments(args, game_);
     if (host.empty()) return true;  // the program starts normally
     joinPage_->SetJoinState(0);

@@ -74,6 +74,8 @@ private:
     // became of asking for it), the global IPv6 address.
     void ShowHostAddresses();
     void RouterAnswered();
+    // This game's players start as the player's own choices.
+    void UseOwnPlayers();
     void HostFromCommandLine(const std::vector<std::string>& args);
     bool JoinFromCommandLine(const std::vector<std::string>& args);
     bool RunLookup();

@@ -65,10 +65,10 @@ void SelectLanguageOnly(TProgram& program) {
     PreparePopupBackground(program);
     TStartupPopupHost host(program);
     TfrmPopup popup(host);
-    LoadSettings(program.Settings, program.Game.FBlack, program.Game.FWhite);
+    LoadSettings(program.Settings, program.Settings.FBlackPlayer, program.Settings.FWhitePlayer);
     popup.ShowLangSelect();
     // The join page was not opened: the stored hosts stay as they are.
-    SaveSettings(program.Settings, program.Game.FBlack, program.Game.FWhite);
+    SaveSettings(program.Settings, program.Settings.FBlackPlayer, program.Settings.FWhitePlayer);
 }
 
 // ---- TfrmSplash ----------------------------------------------------------------------

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     if (!runMain) return 0;
 
     // 6a. Settings; 6b. a language first; 6c. the splash and the event loop.
-    LoadSettings(program.Settings, program.Game.FBlack, program.Game.FWhite);
+    LoadSettings(program.Settings, program.Settings.FBlackPlayer, program.Settings.FWhitePlayer);
     if (program.Settings.FLanguage.empty()) ShowStartupLanguagePage(program);
     int result = 0;
     {

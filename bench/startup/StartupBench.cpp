@@ -99,9 +99,11 @@ int main(int argc, char** argv) {
     setenv("XDG_CONFIG_HOME", dir, 1);
     {
         TGame game;
-        LoadSettings(game.Settings(), game.FBlack, game.FWhite);  // the defaults
+        LoadSettings(game.Settings(), game.Settings().FBlackPlayer,
+                     game.Settings().FWhitePlayer);  // the defaults
         game.Settings().FLanguage = Utf8ToCp1250Text("English");
-        if (!SaveSettings(game.Settings(), game.FBlack, game.FWhite)) {
+        if (!SaveSettings(game.Settings(), game.Settings().FBlackPlayer,
+                          game.Settings().FWhitePlayer)) {
             std::fprintf(stderr, "cannot write the settings store in %s\n", dir);
             return 1;
         }

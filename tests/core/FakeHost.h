@@ -91,8 +91,7 @@ struct FakeWindow : IGameWindow, IGameListener {
     void StopAnimationTimer() override { animating = false; }
     bool AnimationTimerRunning() const override { return animating; }
     void StopGameClock() override { clockRunning = false; }
-    uint32_t GameClockStartTick() const override { return clockStart; }
-    uint32_t TickCount() const override { return tick; }
+    uint32_t GameClockReading() const override { return tick - clockStart; }
     void PlayDiskSound(int column) override { diskSounds.push_back(column); }
 };
 

@@ -173,8 +173,7 @@ public:
     void StopAnimationTimer() override { running = false, ++stops; }
     bool AnimationTimerRunning() const override { return running; }
     void StopGameClock() override {}
-    uint32_t GameClockStartTick() const override { return 0; }
-    uint32_t TickCount() const override { return 0; }
+    uint32_t GameClockReading() const override { return 0; }
     void PlayDiskSound(int column) override { sounds.push_back(column); }
 
     bool running = false;

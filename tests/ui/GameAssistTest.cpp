@@ -97,6 +97,25 @@ TEST_F(GameAssistTest, ArrowKeysMoveAVisibleCursorAndEnterPlaysIt) {
     EXPECT_FALSE(p.Display.FCursorPos.Valid());
 }
 
+TEST_F(GameAssistTest, TheMenuShowsNoCursorFrameAndNoSquareName) {
+    StartGame(kLocal);
+    const TColor32 empty = FramePixel({3, 3});
+    // The keyboard cursor on D4, then Esc's way out through Menu.
+    Key(Qt::Key_Right);
+    ASSERT_EQ(w->findChild<QLabel*>("lbCurPos")->text(), QStringLiteral("D4"));
+    ASSERT_NE(FramePixel({3, 3}), empty);
+    w->btMenuClick();
+    EXPECT_TRUE(w->findChild<QLabel*>("lbCurPos")->text().isEmpty());
+    const TColor32 shown = FramePixel({3, 3});
+    p.Display.DrawBoard();
+    EXPECT_EQ(shown, FramePixel({3, 3})) << "the empty board as it is drawn anew: no frame";
+    // The square named by the mouse goes as well.
+    StartGame(kLocal);
+    w->findChild<QLabel*>("lbCurPos")->setText(QStringLiteral("G7"));
+    w->btMenuClick();
+    EXPECT_TRUE(w->findChild<QLabel*>("lbCurPos")->text().isEmpty());
+}
+
 TEST_F(GameAssistTest, UndoAgainstTheComputerGoesBackToTheStart) {
     StartGame(kComputer);
     std::vector<TPosition> before;

@@ -257,6 +257,27 @@ TEST_F(HelpWindowTest, WithoutFrameDocumentF1DoesNothingAndTheFirstGameShowsNoHe
     EXPECT_EQ(HelpPageOf(*w->Popup())->Viewer(), nullptr);
 }
 
+TEST_F(HelpWindowTest, TheGameClockWaitsWhileTheFirstGamesRulesCoverTheBoard) {
+    InstallHelp();
+    p.Game.Settings().FFirstRun = true;
+    Start();
+    ASSERT_TRUE(w->Popup()->FHelpAvailable);
+    uint32_t tick = 5000;
+    w->Presenter().SetTickSource([&] { return tick; });
+    uint32_t whileOpen = 1;
+    onShown = [&](TfrmPopup&) {
+        tick += 90000;  // a minute and a half with the rules
+        whileOpen = w->Presenter().GameClockReading();
+    };
+    ASSERT_TRUE(StartLocalGame());
+    ASSERT_EQ(shownPages, std::vector<TPageId>{TPageId::Help});
+    EXPECT_EQ(whileOpen, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return !w->Popup()->isVisible(); }));
+    tick += 3000;
+    EXPECT_EQ(w->Presenter().GameClockReading(), 3000u) << "counted from the rules' closing";
+    EXPECT_TRUE(w->Presenter().GameClockRunning());
+}
+
 TEST_F(HelpWindowTest, FirstGameOfTheFirstRunOpensTheRulesLaterGamesDoNot) {
     InstallHelp();
     p.Game.Settings().FFirstRun = true;

@@ -13,10 +13,12 @@
 #include "EventWait.h"
 #include "FlatControls.h"
 #include "Folders.h"
+#include "GameTimeText.h"
 #include "LangText.h"
 #include "SlowModule.h"
 #include "Splash.h"
 #include "WindowFixture.h"
+#include "pages/PageText.h"
 
 namespace {
 
@@ -131,6 +133,28 @@ TEST_F(MainWindowTest, ChangeMPageShowsOneSetOfControls) {
     w->btMenuClick();
     EXPECT_EQ(w->FPage, 0);
     EXPECT_FALSE(w->Presenter().GameClockRunning());
+}
+
+TEST_F(MainWindowTest, TheGameClockCountsThePlayedTimeAndShowsOneReadingEverywhere) {
+    uint32_t tick = 1000;
+    w->Presenter().SetTickSource([&] { return tick; });
+    ASSERT_TRUE(w->Turn().StartFromNewGame(TNewGameChoice{}));
+    QLabel* panel = w->findChild<QLabel*>("lbGameTime");
+    // The game ends 7.9 s in: the result page's time and the side panel agree, to the
+    // second, however the panel's last tick fell.
+    tick += 7900;
+    p.Game.GameResult();
+    EXPECT_EQ(p.Game.FGameTime, 7900);
+    EXPECT_EQ(panel->text(), QText(GameTimeText(7900)));
+    // A minute on the result and save pages, then an undo takes the game on: the clock
+    // counts on from 7.9 s.
+    tick += 60000;
+    w->Presenter().ResumeGameClock();
+    tick += 1500;
+    EXPECT_EQ(w->Presenter().GameClockReading(), 9400u);
+    p.Game.GameResult();
+    EXPECT_EQ(p.Game.FGameTime, 9400);
+    w->btMenuClick();
 }
 
 TEST_F(MainWindowTest, HelpButtonOnlyWhenHelpIsAvailable) {

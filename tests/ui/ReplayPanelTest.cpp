@@ -130,6 +130,22 @@ TEST_F(ReplayPanelTest, ThePageShowsTheGamesStatusAndTakesNoMoves) {
     EXPECT_EQ(w->Replay().Buttons()[4]->isEnabled(), true);
 }
 
+TEST_F(ReplayPanelTest, AReplayShowsNoPlayerKindItDoesNotKnow) {
+    // The last game had the computer on black; a saved game keeps names only.
+    const TRandomGame game = PlayRandomMoves(0, 5);
+    w->Replay().Start(Request(game));
+    for (const char* icon : {"imPlayerBlack", "imPlayerWhite"})
+        EXPECT_TRUE(w->findChild<QLabel*>(QString::fromLatin1(icon))->pixmap().isNull()) << icon;
+    // A game shows its players' kinds again.
+    w->Replay().Leave();
+    TNewGameChoice choice;
+    choice.Kind[TNewGameChoice::kBlack] = kLocal;
+    choice.Kind[TNewGameChoice::kWhite] = kLocal;
+    ASSERT_TRUE(w->Turn().StartFromNewGame(choice));
+    EXPECT_FALSE(w->findChild<QLabel*>("imPlayerBlack")->pixmap().isNull());
+    w->btMenuClick();
+}
+
 TEST_F(ReplayPanelTest, PlayOnRunsToTheEndAndStops) {
     p.Game.Settings().FAnimationSpeed = 3;
     const TRandomGame game = PlayRandomMoves(2, 9, 6);

@@ -103,7 +103,8 @@ protected:
     // language is set, then the splash's loading.
     void Start() {
         program = std::make_unique<TProgram>();
-        LoadSettings(program->Settings, program->Game.FBlack, program->Game.FWhite);
+        LoadSettings(program->Settings, program->Settings.FBlackPlayer,
+                     program->Settings.FWhitePlayer);
         if (program->Game.Settings().FLanguage.empty()) ShowStartupLanguagePage(*program);
         TfrmSplash splash(*program);
         splash.LoadGame();

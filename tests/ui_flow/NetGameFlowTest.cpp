@@ -106,7 +106,8 @@ protected:
         f.write(Settings(whiteKind, port, blackKind).toUtf8());
         f.close();
         program = std::make_unique<TProgram>();
-        LoadSettings(program->Settings, program->Game.FBlack, program->Game.FWhite);
+        LoadSettings(program->Settings, program->Settings.FBlackPlayer,
+                     program->Settings.FWhitePlayer);
         TfrmSplash splash(*program);
         splash.LoadGame();
         ASSERT_NE(program->Main, nullptr);
@@ -127,6 +128,15 @@ protected:
         const std::vector<TSquare> legal = program->Game.Position().LegalMoves(side);
         if (legal.empty()) return std::nullopt;
         return legal.front();
+    }
+    // The join page, once it shows, connects to this computer.
+    void ConnectFromTheJoinPage(TScript& script) {
+        script.Then([this] { return Showing(TPageId::Join); },
+                    [this] {
+                        auto* join = popup->PageAs<TJoinPage>(TPageId::Join);
+                        join->SetHostText(Utf8ToCp1250Text("127.0.0.1"));
+                        join->btClientConnectClick();
+                    });
     }
     // Hosts from the new-game page until the game runs: the peer joins and confirms.
     void HostUntilPlaying(TScriptedPeer& peer) {
@@ -264,12 +274,7 @@ TEST_F(NetGameFlow, JoinShowsTheProposalAndCancellingItClosesTheConnection) {
     ASSERT_TRUE(host.Listen(port));
     bool kindsDisabled = false, levelsHidden = false, onlyOwnName = false;
     TScript script;
-    script.Then([&] { return Showing(TPageId::Join); },
-                [&] {
-                    auto* join = popup->PageAs<TJoinPage>(TPageId::Join);
-                    join->SetHostText(Utf8ToCp1250Text("127.0.0.1"));
-                    join->btClientConnectClick();
-                });
+    ConnectFromTheJoinPage(script);
     script.Then([&] { return host.Accept(); },
                 [&] { host.Send(PacketBytes(0, "Host", 2, 3)); });  // the joiner plays white
     script.Then([&] { return Showing(TPageId::NewGame); },
@@ -317,12 +322,7 @@ TEST_F(NetGameFlow, JoinedGameRepliesWithTheOwnNameAndRemembersTheHost) {
     TScriptedPeer host;
     ASSERT_TRUE(host.Listen(port));
     TScript script;
-    script.Then([&] { return Showing(TPageId::Join); },
-                [&] {
-                    auto* join = popup->PageAs<TJoinPage>(TPageId::Join);
-                    join->SetHostText(Utf8ToCp1250Text("127.0.0.1"));
-                    join->btClientConnectClick();
-                });
+    ConnectFromTheJoinPage(script);
     script.Then([&] { return host.Accept(); }, [&] { host.Send(PacketBytes(0, "Host", 1, 0)); });
     script.Then([&] { return Showing(TPageId::NewGame); },
                 [&] {
@@ -349,6 +349,81 @@ TEST_F(NetGameFlow, JoinedGameRepliesWithTheOwnNameAndRemembersTheHost) {
     const auto move = host.NextPacket();
     ASSERT_TRUE(move);
     EXPECT_EQ(move->Kind, nkMove);
+}
+
+TEST_F(NetGameFlow, AJoinedGameLeavesThePlayersOwnChoicesAsTheyWere) {
+    // Black "Ala" a person, white "White" the computer at level 3: the player's own
+    // choices. The host makes this copy play white.
+    Start(kComputer);
+    program->Settings.FWhitePlayer.Level = 2;
+    TGame& game = program->Game;
+    TScriptedPeer host;
+    ASSERT_TRUE(host.Listen(port));
+    QString offered;
+    TScript script;
+    ConnectFromTheJoinPage(script);
+    script.Then([&] { return host.Accept(); }, [&] { host.Send(PacketBytes(0, "Host", 2, 0)); });
+    script.Then([&] { return Showing(TPageId::NewGame); },
+                [&] {
+                    offered =
+                        popup->PageAs<TNewGamePage>(TPageId::NewGame)->edPlayerWhiteName->text();
+                    popup->btOKClick();
+                });
+    main->btJoinGameClick();
+    ASSERT_TRUE(script.Done());
+    // The player's own name is offered for the side they play, and goes to the host.
+    EXPECT_EQ(offered, QStringLiteral("Ala"));
+    const auto reply = host.NextPacket();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Text.Bytes(), "Ala");
+    EXPECT_EQ(game.FBlack.Kind, kRemote);
+    EXPECT_EQ(game.FBlack.Name.Bytes(), "Host");
+
+    // A move each way, then the player leaves.
+    const auto black = FirstLegal(kBlack);
+    host.Send(PacketBytes(1, "", black->Col, black->Row));
+    ASSERT_TRUE(
+        WaitUntil([&] { return Discs() == 5 && !main->Presenter().AnimationTimerRunning(); }));
+    const auto white = FirstLegal(kWhite);
+    main->Display32MouseDown(white->Col * 43 + 20, white->Row * 43 + 20, true);
+    ASSERT_TRUE(host.NextPacket());
+    main->btMenuClick();
+    ASSERT_EQ(main->FPage, 0);
+
+    // The settings hold the player's own choices, and the next new game offers them.
+    const TSettings& own = program->Settings;
+    EXPECT_EQ(own.FBlackPlayer.Kind, kLocal);
+    EXPECT_EQ(own.FBlackPlayer.Name.Bytes(), "Ala");
+    EXPECT_EQ(own.FWhitePlayer.Kind, kComputer);
+    EXPECT_EQ(own.FWhitePlayer.Name.Bytes(), "White");
+    EXPECT_EQ(own.FWhitePlayer.Level, 2);
+    int blackKind = -1, whiteKind = -1, whiteLevel = -1;
+    QString blackName;
+    TScript again;
+    again.Then([&] { return Showing(TPageId::NewGame); },
+               [&] {
+                   auto* page = popup->PageAs<TNewGamePage>(TPageId::NewGame);
+                   blackKind = page->cbPlayerBlackType->currentIndex();
+                   whiteKind = page->cbPlayerWhiteType->currentIndex();
+                   whiteLevel = page->cbPlayerWhiteLevel->currentIndex();
+                   blackName = page->edPlayerBlackName->text();
+                   popup->CloseModal(mrCancel);
+               });
+    main->btNewGameClick();
+    ASSERT_TRUE(again.Done());
+    EXPECT_EQ(blackKind, 0) << "a person, not the remote player";
+    EXPECT_EQ(whiteKind, 1);
+    EXPECT_EQ(whiteLevel, 2);
+    EXPECT_EQ(blackName, QStringLiteral("Ala"));
+
+    // And so does the store after the program ends.
+    main->close();
+    TSettings stored;
+    LoadSettings(stored, stored.FBlackPlayer, stored.FWhitePlayer);
+    EXPECT_EQ(stored.FBlackPlayer.Kind, kLocal);
+    EXPECT_EQ(stored.FBlackPlayer.Name.Bytes(), "Ala");
+    EXPECT_EQ(stored.FWhitePlayer.Kind, kComputer);
+    EXPECT_EQ(stored.FWhitePlayer.Name.Bytes(), "White");
 }
 
 TEST_F(NetGameFlow, AComputerHostingAgainstAPeerSendsItsMoves) {

@@ -42,8 +42,8 @@ public:
     void StopAnimationTimer() override { running = false; }
     bool AnimationTimerRunning() const override { return running; }
     void StopGameClock() override {}
-    uint32_t GameClockStartTick() const override { return startTick; }
-    uint32_t TickCount() const override {
+    uint32_t GameClockReading() const override { return TickCount() - startTick; }
+    uint32_t TickCount() const {
         using namespace std::chrono;
         return static_cast<uint32_t>(
             duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
