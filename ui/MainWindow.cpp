@@ -21,12 +21,14 @@
 #include <cstdio>
 
 #include "AddOnFiles.h"
+#include "BoardAccessible.h"
 #include "BoardValues.h"
 #include "Cp1250.h"
 #include "FlatControls.h"
 #include "Folders.h"
 #include "G32ImageList.h"
 #include "GameAnalysis.h"
+#include "GameAnnouncer.h"
 #include "GameAssist.h"
 #include "GameTimeText.h"
 #include "LangCtrl.h"
@@ -250,6 +252,9 @@ TfrmMain::TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& ai
     }
 
     presenter_ = new TGamePresenter(game_, display_, ai_, *this, this);
+    // The board's cells and the game's news for screen readers.
+    RegisterAccessibleBoard(Display32, game_, [this] { return assist_->Cursor(); });
+    announcer_ = new TGameAnnouncer(game_, this, Display32);
     display_.SetBoardControl(this);
     aiView_.SetTarget(this);
 

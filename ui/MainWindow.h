@@ -36,6 +36,7 @@ class TReplayPanel;
 class TGameAnalysis;
 class TBoardValues;
 class TOpeningLabel;
+class TGameAnnouncer;
 
 // The board control: paints the renderer's 344 x 344 buffer and passes the mouse on.
 class TDisplay32 : public QWidget {
@@ -292,6 +293,7 @@ private:
     TReplayPanel* replay_ = nullptr;
     TGameAnalysis* analysis_ = nullptr;
     TBoardValues* values_ = nullptr;
+    TGameAnnouncer* announcer_ = nullptr;  // a child of the window
     TSoundOutput sound_;
     std::array<QPixmap, 3> playerTypeIcons_;  // imPlayerType: 0 local, 1 computer, 2 remote
 
