@@ -12,6 +12,7 @@ PKGS="build-essential cmake pkg-config ninja-build
  at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus
  iproute2 util-linux
  libminiupnpc-dev libnatpmp-dev
+ libseccomp-dev
  dpkg-dev fakeroot file lintian desktop-file-utils appstream shared-mime-info python3"
 missing=""
 for p in $PKGS; do

@@ -57,7 +57,7 @@ def check_contents(deb, root):
     run(["dpkg-deb", "-x", deb, root])
     depends = run(["dpkg-deb", "-f", deb, "Depends"]).stdout
     check("libc6" in depends and "libqt6widgets6" in depends and "qt6-qpa-plugins" in depends
-          and "qt6-translations-l10n" in depends,
+          and "qt6-translations-l10n" in depends and "libseccomp2" in depends,
           "dependencies found by dpkg-shlibdeps and named: " + depends.strip())
     for path in ["usr/lib/quorvel/quorvel", "usr/lib/quorvel/quorvel.qai",
                  "usr/lib/quorvel/Data/quorvel.dat", "usr/lib/quorvel/Data/English.qlg",
@@ -67,8 +67,21 @@ def check_contents(deb, root):
                  "usr/share/icons/hicolor/48x48/apps/quorvel.png",
                  "usr/share/icons/hicolor/256x256/apps/quorvel.png",
                  "usr/share/icons/hicolor/32x32/mimetypes/application-x-quorvel-skin.png",
-                 "usr/share/doc/quorvel/copyright"]:
+                 "usr/share/doc/quorvel/copyright",
+                 "usr/lib/quorvel/quorvel-aihost",
+                 "usr/include/quorvel/QuorvelAI.h",
+                 "usr/share/doc/quorvel/examples/greedy.c"]:
         check(os.path.isfile(os.path.join(root, path)), "package holds /" + path)
+    # A module author needs no source tree: the help's example builds against the shipped
+    # header as the help says.
+    if have("gcc"):
+        built = subprocess.run(["gcc", "-O2", "-shared", "-fPIC", "-fvisibility=hidden",
+                                "-I", os.path.join(root, "usr/include/quorvel"),
+                                os.path.join(root, "usr/share/doc/quorvel/examples/greedy.c"),
+                                "-o", os.path.join(root, "greedy.qai")],
+                               capture_output=True, text=True)
+        check(built.returncode == 0, "the example module builds against the shipped header " +
+              built.stderr.strip())
     launcher = os.path.join(root, "usr/bin/quorvel")
     check(os.path.islink(launcher) and
           os.path.realpath(launcher) == os.path.join(os.path.realpath(root), "usr/lib/quorvel/quorvel"),
