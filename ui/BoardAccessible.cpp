@@ -189,7 +189,7 @@ QAccessibleInterface* BoardFactory(const QString&, QObject* object) {
 }
 
 void SendCellEvent(QWidget* board, TSquare square, QAccessible::Event type) {
-    if (!board || !square.Valid() || !QAccessible::isActive() || !Boards().contains(board)) return;
+    if (!board || !square.Valid() || !Boards().contains(board)) return;
     QAccessibleEvent ev(board, type);
     ev.setChild(square.RowMajor());
     QAccessible::updateAccessibility(&ev);

@@ -46,7 +46,6 @@ TAnnouncementLine::TAnnouncementLine(QWidget* parent) : QWidget(parent) {
 
 void TAnnouncementLine::Announce(const QString& text) {
     text_ = text;
-    if (!QAccessible::isActive()) return;
     QAccessibleEvent named(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&named);
     QAccessibleEvent alert(this, QAccessible::Alert);
@@ -145,11 +144,6 @@ void TGameAnnouncer::Tell(const QString& text) {
 }
 
 void TGameAnnouncer::TellCells() {
-    // Nobody listens: all is told afresh once someone does.
-    if (!QAccessible::isActive()) {
-        cellNames_.fill(QString());
-        return;
-    }
     for (TSquare sq : kAllSquares) {
         QString name = CellAccessibleName(game_, sq);
         QString& told = cellNames_[static_cast<size_t>(sq.RowMajor())];
