@@ -18,7 +18,9 @@ public:
         : QAccessibleWidget(line, QAccessible::StatusBar) {}
     QString text(QAccessible::Text t) const override {
         const auto* line = static_cast<const TAnnouncementLine*>(widget());
-        if (t == QAccessible::Name) return line->Text();
+        // Before the first announcement, what the line is for.
+        if (t == QAccessible::Name)
+            return line->Text().isEmpty() ? QText(LanguageText("A11YNEWS")) : line->Text();
         if (t == QAccessible::Description) return QText(LanguageText("A11YNEWS"));
         return QAccessibleWidget::text(t);
     }

@@ -43,6 +43,7 @@
 #include "Shape.h"
 #include "UDPServer.h"
 #include "UiData.h"
+#include "WindowAccessibleNames.h"
 #include "pages/PageText.h"
 
 namespace {
@@ -456,6 +457,7 @@ void TfrmMain::ApplyTexts() {
     replay_->ApplyTexts();
     analysis_->ApplyTexts();
     values_->ApplyTexts();
+    DescribeWindowControls(this);
     if (opening_) opening_->Show();
     if (popup_) popup_->ApplyTexts();
 }
@@ -845,9 +847,14 @@ void TfrmMain::SetPlayerKindIcon(TSide side, TPlayerKind kind) {
     l->clear();
     const QPixmap icon = PlayerKindIcon(PlayerKindByte(kind));
     if (!icon.isNull()) l->setPixmap(icon);
+    l->setAccessibleName(PlayerKindAccessibleName(kind));
 }
 
-void TfrmMain::SetActivePlayerLeft(int x) { imActivePlayer->move(x, imActivePlayer->y()); }
+void TfrmMain::SetActivePlayerLeft(int x) {
+    imActivePlayer->move(x, imActivePlayer->y());
+    // Left 400 over black's count, 477 over white's.
+    imActivePlayer->setAccessibleName(TurnMarkAccessibleName(x > 438 ? kWhite : kBlack));
+}
 
 void TfrmMain::SetPoints(TSide side, const TCp1250Text& text) {
     (side == kBlack ? lbPointsBlack : lbPointsWhite)->setText(QText(text));

@@ -6,6 +6,8 @@
 
 #include <QAccessible>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 #include "BoardAccessible.h"
 #include "GameAnnouncer.h"
@@ -115,6 +117,7 @@ protected:
     void SetUp() override {
         TWindowTest::SetUp();
         ASSERT_TRUE(LoadLanguage(TCp1250Text("English"), false));
+        w->ApplyTexts();
     }
     QAccessibleInterface* Board() {
         return QAccessible::queryAccessibleInterface(w->BoardWidget());
@@ -179,4 +182,41 @@ TEST_F(BoardAccessibleTest, TheFocusFollowsTheCursorAndTheCellsTellTheMove) {
     // The cursor moves on: the cell it reaches is read by its name alone.
     Key(Qt::Key_Left);
     EXPECT_EQ(board->focusChild()->text(QAccessible::Description).toStdString(), "");
+}
+
+namespace {
+
+// The visible objects under `iface` that a screen reader would read without a name.
+void Unnamed(QAccessibleInterface* iface, std::vector<std::string>& out) {
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface* c = iface->child(i);
+        if (!c || c->state().invisible) continue;
+        const QObject* o = c->object();
+        // A label without text says nothing (the hint line between hints); a plain
+        // container is not read.
+        const bool silent =
+            c->role() == QAccessible::Client || c->role() == QAccessible::StaticText;
+        if (c->text(QAccessible::Name).isEmpty() && !silent)
+            out.push_back((o ? o->objectName().toStdString() : std::string("?")) + " (role " +
+                          std::to_string(int(c->role())) + ")");
+        if (c->role() != QAccessible::Table) Unnamed(c, out);
+    }
+}
+
+}  // namespace
+
+TEST_F(BoardAccessibleTest, EveryControlOfBothPagesHasAName) {
+    w->show();
+    std::vector<std::string> unnamed;
+    Unnamed(QAccessible::queryAccessibleInterface(w.get()), unnamed);
+    StartGame(kComputer);
+    Unnamed(QAccessible::queryAccessibleInterface(w.get()), unnamed);
+    EXPECT_TRUE(unnamed.empty()) << ::testing::PrintToString(unnamed);
+    QAccessibleInterface* points =
+        QAccessible::queryAccessibleInterface(w->findChild<QWidget*>("lbPointsBlack"));
+    EXPECT_EQ(points->text(QAccessible::Description).toStdString(), "Black's discs");
+    EXPECT_EQ(Name(QAccessible::queryAccessibleInterface(w->findChild<QWidget*>("imPlayerWhite"))),
+              "Computer");
+    EXPECT_EQ(Name(QAccessible::queryAccessibleInterface(w->findChild<QWidget*>("imActivePlayer"))),
+              "Black to move");
 }
