@@ -210,12 +210,12 @@ void RegisterAccessibleBoard(QWidget* board, const TGame& game, std::function<TS
 QString CellAccessibleName(const TGame& game, TSquare square) {
     const TPosition& pos = game.Position();
     const TSide disc = pos.FBoard[square];
-    const TCp1250Text what = LanguageText(disc == kBlack   ? "A11YBLACKDISC"
-                                          : disc == kWhite ? "A11YWHITEDISC"
-                                                           : "A11YEMPTY");
+    const TUiText what = LanguageText(disc == kBlack   ? "A11YBLACKDISC"
+                                      : disc == kWhite ? "A11YWHITEDISC"
+                                                       : "A11YEMPTY");
     const TSide mover = pos.FSideToMove;
     const bool legal = !game.GameEnded() && mover != kNone && pos.IsLegal(square, mover);
-    const TCp1250Text name = Utf8ToCp1250Text(SquareName(square));
+    const TUiText name = TUiText::FromUtf8(SquareName(square));
     return QText(FormatText(LanguageText(legal ? "A11YCELLLEGAL" : "A11YCELL"), {name, what}));
 }
 

@@ -102,7 +102,7 @@ void TGameAnnouncer::MoveDone(TSquare square, TSide side) {
     while (it != moves_.rend() && (it->done || it->square != square || it->side != side)) ++it;
     if (it == moves_.rend()) return;
     it->done = true;
-    const TCp1250Text where = Utf8ToCp1250Text(SquareName(square));
+    const TUiText where = TUiText::FromUtf8(SquareName(square));
     QString text =
         QText(FormatText(LanguageText(side == kBlack ? "A11YBLACKPLAYED" : "A11YWHITEPLAYED"),
                          {where, it->flipped}));
