@@ -9,6 +9,7 @@ PKGS="build-essential cmake pkg-config ninja-build
  clang libclang-rt-14-dev
  xvfb xauth xdotool x11-utils imagemagick qt6-wayland weston xkb-data openbox
  fonts-dejavu-core fonts-dejavu-extra fonts-noto-cjk qt6-translations-l10n
+ at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus
  iproute2 util-linux
  libminiupnpc-dev libnatpmp-dev
  libseccomp-dev

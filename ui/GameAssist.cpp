@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "BoardAccessible.h"
 #include "FlatControls.h"
 #include "LangText.h"
 #include "MainWindow.h"
@@ -159,6 +160,7 @@ void TGameAssist::MoveCursor(int dCol, int dRow) {
         cursor_.Row = std::clamp(cursor_.Row + dRow, 0, 7);
     }
     DrawCursor();
+    NotifyCellFocus(main_.BoardWidget(), cursor_);
 }
 
 void TGameAssist::DrawCursor(bool always) {

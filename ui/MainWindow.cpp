@@ -21,12 +21,14 @@
 #include <cstdio>
 
 #include "AddOnFiles.h"
+#include "BoardAccessible.h"
 #include "BoardValues.h"
 #include "Cp1250.h"
 #include "FlatControls.h"
 #include "Folders.h"
 #include "G32ImageList.h"
 #include "GameAnalysis.h"
+#include "GameAnnouncer.h"
 #include "GameAssist.h"
 #include "GameTimeText.h"
 #include "LangCtrl.h"
@@ -41,6 +43,7 @@
 #include "Shape.h"
 #include "UDPServer.h"
 #include "UiData.h"
+#include "WindowAccessibleNames.h"
 #include "pages/PageText.h"
 
 namespace {
@@ -262,6 +265,9 @@ TfrmMain::TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& ai
     }
 
     presenter_ = new TGamePresenter(game_, display_, ai_, *this, this);
+    // The board's cells and the game's news for screen readers.
+    RegisterAccessibleBoard(Display32, game_, [this] { return assist_->Cursor(); });
+    announcer_ = new TGameAnnouncer(game_, this, Display32);
     display_.SetBoardControl(this);
     aiView_.SetTarget(this);
 
@@ -463,6 +469,7 @@ void TfrmMain::ApplyTexts() {
     replay_->ApplyTexts();
     analysis_->ApplyTexts();
     values_->ApplyTexts();
+    DescribeWindowControls(this);
     if (opening_) opening_->Show();
     if (popup_) popup_->ApplyTexts();
 }
@@ -880,9 +887,14 @@ void TfrmMain::SetPlayerKindIcon(TSide side, TPlayerKind kind) {
     if (replay_ && replay_->Active()) return;
     const QPixmap icon = PlayerKindIcon(PlayerKindByte(kind));
     if (!icon.isNull()) l->setPixmap(icon);
+    l->setAccessibleName(PlayerKindAccessibleName(kind));
 }
 
-void TfrmMain::SetActivePlayerLeft(int x) { imActivePlayer->move(x, imActivePlayer->y()); }
+void TfrmMain::SetActivePlayerLeft(int x) {
+    imActivePlayer->move(x, imActivePlayer->y());
+    // Left 400 over black's count, 477 over white's.
+    imActivePlayer->setAccessibleName(TurnMarkAccessibleName(x > 438 ? kWhite : kBlack));
+}
 
 void TfrmMain::SetPoints(TSide side, const TUiText& text) {
     (side == kBlack ? lbPointsBlack : lbPointsWhite)->setText(QText(text));

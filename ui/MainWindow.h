@@ -37,6 +37,7 @@ class TReplayPanel;
 class TGameAnalysis;
 class TBoardValues;
 class TOpeningLabel;
+class TGameAnnouncer;
 
 // The board control: paints the renderer's 344 x 344 buffer, or on a screen whose device
 // pixel ratio is above 1 the board the renderer drew at the screen's pixels, and passes the
@@ -300,6 +301,7 @@ private:
     TReplayPanel* replay_ = nullptr;
     TGameAnalysis* analysis_ = nullptr;
     TBoardValues* values_ = nullptr;
+    TGameAnnouncer* announcer_ = nullptr;  // a child of the window
     TSoundOutput sound_;
     std::array<QPixmap, 3> playerTypeIcons_;  // imPlayerType: 0 local, 1 computer, 2 remote
 

@@ -1,0 +1,222 @@
+// What a screen reader finds on the board and hears of the game: the 64 cells of the
+// board's table with their squares, discs and legal moves, the cell under the keyboard
+// cursor with the focus, and the announcement line telling each move, a pass, the score
+// and the end, in the English texts of the program folder.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "BoardAccessible.h"
+#include "GameAnnouncer.h"
+#include "LangCtrl.h"
+#include "MainWindow.h"
+#include "WindowFixture.h"
+
+namespace {
+
+std::string Name(QAccessibleInterface* iface) {
+    return iface ? iface->text(QAccessible::Name).toStdString() : std::string("(none)");
+}
+
+QAccessibleInterface* Line(QWidget* window) {
+    return QAccessible::queryAccessibleInterface(
+        window->findChild<TAnnouncementLine*>(QStringLiteral("lbAnnouncement")));
+}
+
+// A game of its own on a bare board control: positions set at will.
+class AnnouncerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetProgramFolder(QUORVEL_DIR);
+        ASSERT_TRUE(LoadLanguage(TCp1250Text("English"), false));
+        board->setGeometry(19, 19, 344, 344);
+        RegisterAccessibleBoard(board, game, [] { return TSquare{}; });
+        announcer = std::make_unique<TGameAnnouncer>(game, &window, board);
+    }
+    void TearDown() override {
+        announcer.reset();
+        ClearLanguageTexts();
+        SetProgramFolder("");
+    }
+    std::string Said() { return announcer->LastAnnouncement().toStdString(); }
+
+    TGame game;
+    QWidget window;
+    QWidget* board = new QWidget(&window);
+    std::unique_ptr<TGameAnnouncer> announcer;
+};
+
+// Black A1 and A3, white B1 and B3: after black's C1 white has no move, after C3 none.
+TPosition PassPosition() {
+    TPosition pos;
+    pos.FBoard[TSquare{0, 0}] = kBlack;
+    pos.FBoard[TSquare{1, 0}] = kWhite;
+    pos.FBoard[TSquare{0, 2}] = kBlack;
+    pos.FBoard[TSquare{1, 2}] = kWhite;
+    pos.FSideToMove = kBlack;
+    pos.FTurn = 5;
+    return pos;
+}
+
+}  // namespace
+
+TEST_F(AnnouncerTest, TellsMovesPassesScoreAndTheEnd) {
+    game.NewBoard();
+    EXPECT_EQ(Said(), "New game. Black to move");
+    game.SetPosition(PassPosition());
+    EXPECT_EQ(Said(), "Score: black 2, white 2");
+    EXPECT_EQ(CellAccessibleName(game, TSquare{2, 0}), "C1, empty, legal move");
+    EXPECT_EQ(CellAccessibleName(game, TSquare{1, 0}), "B1, white disc");
+    EXPECT_EQ(CellAccessibleName(game, TSquare{3, 0}), "D1, empty");
+
+    ASSERT_EQ(game.ApplyMove(TSquare{2, 0}, kBlack), TMoveResult::Continues);
+    EXPECT_EQ(Said(),
+              "Black played C1, discs turned: 1. White has no move and passes. Score: black 4, "
+              "white 1");
+    EXPECT_EQ(CellAccessibleName(game, TSquare{1, 0}), "B1, black disc");
+    EXPECT_EQ(CellAccessibleName(game, TSquare{2, 2}), "C3, empty, legal move");
+
+    ASSERT_EQ(game.ApplyMove(TSquare{2, 2}, kBlack), TMoveResult::GameOver);
+    EXPECT_EQ(Said(), "Black played C3, discs turned: 1. Game over. Black wins 6 to 0");
+    EXPECT_EQ(CellAccessibleName(game, TSquare{3, 3}), "D4, empty") << "nothing legal at the end";
+}
+
+TEST_F(AnnouncerTest, TheComputersReplyIsToldWithThePersonsMove) {
+    // A reader that looks only after the quick reply hears both moves; the person's next
+    // move starts the news again.
+    game.FWhite.Kind = kComputer;
+    game.NewBoard();
+    game.SetTurn(kBlack);
+    ASSERT_NE(game.ApplyMove(TSquare{3, 2}, kBlack), TMoveResult::Illegal);  // D3
+    EXPECT_EQ(Said(), "Black played D3, discs turned: 1. Score: black 4, white 1");
+    ASSERT_NE(game.ApplyMove(TSquare{2, 2}, kWhite), TMoveResult::Illegal);  // C3
+    EXPECT_EQ(Said(),
+              "Black played D3, discs turned: 1. White played C3, discs turned: 1. Score: "
+              "black 3, white 3");
+    ASSERT_NE(game.ApplyMove(TSquare{2, 3}, kBlack), TMoveResult::Illegal);  // C4
+    EXPECT_EQ(Said(), "Black played C4, discs turned: 1. Score: black 5, white 2");
+}
+
+TEST_F(AnnouncerTest, LinesAndCellsInAnotherLanguage) {
+    ASSERT_TRUE(LoadLanguage(TCp1250Text("Polski"), false));
+    game.NewBoard();
+    game.SetTurn(kBlack);
+    EXPECT_EQ(CellAccessibleName(game, TSquare{3, 2}).toStdString(), "D3, puste, dozwolony ruch");
+    EXPECT_EQ(CellAccessibleName(game, TSquare{3, 3}).toStdString(), "D4, biały pionek");
+    game.ApplyMove(TSquare{3, 2}, kBlack);
+    EXPECT_EQ(Said(), "Czarne zagrały D3, odwrócone pionki: 1. Wynik: czarne 4, białe 1");
+}
+
+// The game window's board as Qt's accessibility bridge sees it. (The offscreen platform
+// has no bridge, so Qt sends no events here: the AT-SPI test hears them.)
+class BoardAccessibleTest : public TWindowTest {
+protected:
+    void SetUp() override {
+        TWindowTest::SetUp();
+        ASSERT_TRUE(LoadLanguage(TCp1250Text("English"), false));
+        w->ApplyTexts();
+    }
+    QAccessibleInterface* Board() {
+        return QAccessible::queryAccessibleInterface(w->BoardWidget());
+    }
+};
+
+TEST_F(BoardAccessibleTest, SixtyFourCellsInATable) {
+    w->show();
+    StartGame(kLocal);
+    QAccessibleInterface* board = Board();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->role(), QAccessible::Table);
+    EXPECT_EQ(Name(board), "Board");
+    ASSERT_EQ(board->childCount(), 64);
+    QAccessibleTableInterface* table = board->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 8);
+    EXPECT_EQ(table->columnCount(), 8);
+    int legal = 0;
+    for (int i = 0; i < 64; ++i) {
+        QAccessibleInterface* cell = board->child(i);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->role(), QAccessible::Cell);
+        EXPECT_EQ(cell->parent(), board);
+        EXPECT_EQ(board->indexOfChild(cell), i);
+        const TSquare sq = TSquare::FromRowMajor(i);
+        EXPECT_EQ(table->cellAt(sq.Row, sq.Col), cell);
+        EXPECT_EQ(cell->tableCellInterface()->rowIndex(), sq.Row);
+        EXPECT_EQ(Name(cell).substr(0, 2), SquareName(sq));
+        legal += Name(cell).ends_with(", legal move");
+        // The cell lies over its square of the board on the screen.
+        EXPECT_EQ(board->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
+    }
+    EXPECT_EQ(legal, 4);
+    EXPECT_EQ(Name(board->child(TSquare{3, 3}.RowMajor())), "D4, white disc");
+    EXPECT_EQ(Name(board->child(TSquare{4, 3}.RowMajor())), "E4, black disc");
+}
+
+TEST_F(BoardAccessibleTest, TheFocusFollowsTheCursorAndTheCellsTellTheMove) {
+    w->show();
+    StartGame(kLocal);
+    Key(Qt::Key_Right);  // shows the cursor where it was: D4
+    Key(Qt::Key_Up);     // D3, a legal move of black
+    const TSquare d3{3, 2};
+    QAccessibleInterface* board = Board();
+    EXPECT_EQ(board->focusChild(), board->child(d3.RowMajor()));
+    EXPECT_TRUE(board->child(d3.RowMajor())->state().focused);
+    EXPECT_EQ(Name(board->focusChild()), "D3, empty, legal move");
+
+    Key(Qt::Key_Return);
+    FinishAnimations();
+    EXPECT_EQ(Name(board->child(d3.RowMajor())), "D3, black disc");
+    EXPECT_EQ(Name(board->child(TSquare{3, 3}.RowMajor())), "D4, black disc") << "turned";
+    EXPECT_EQ(Name(board->child(TSquare{2, 2}.RowMajor())), "C3, empty, legal move")
+        << "legal for white now";
+    const std::string news = "Black played D3, discs turned: 1. Score: black 4, white 1";
+    EXPECT_EQ(board->focusChild()->text(QAccessible::Description).toStdString(), news);
+    QAccessibleInterface* line = Line(w.get());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->role(), QAccessible::StatusBar);
+    EXPECT_EQ(Name(line), news);
+    // The cursor moves on: the cell it reaches is read by its name alone.
+    Key(Qt::Key_Left);
+    EXPECT_EQ(board->focusChild()->text(QAccessible::Description).toStdString(), "");
+}
+
+namespace {
+
+// The visible objects under `iface` that a screen reader would read without a name.
+void Unnamed(QAccessibleInterface* iface, std::vector<std::string>& out) {
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface* c = iface->child(i);
+        if (!c || c->state().invisible) continue;
+        const QObject* o = c->object();
+        // A label without text says nothing (the hint line between hints); a plain
+        // container is not read.
+        const bool silent =
+            c->role() == QAccessible::Client || c->role() == QAccessible::StaticText;
+        if (c->text(QAccessible::Name).isEmpty() && !silent)
+            out.push_back((o ? o->objectName().toStdString() : std::string("?")) + " (role " +
+                          std::to_string(int(c->role())) + ")");
+        if (c->role() != QAccessible::Table) Unnamed(c, out);
+    }
+}
+
+}  // namespace
+
+TEST_F(BoardAccessibleTest, EveryControlOfBothPagesHasAName) {
+    w->show();
+    std::vector<std::string> unnamed;
+    Unnamed(QAccessible::queryAccessibleInterface(w.get()), unnamed);
+    StartGame(kComputer);
+    Unnamed(QAccessible::queryAccessibleInterface(w.get()), unnamed);
+    EXPECT_TRUE(unnamed.empty()) << ::testing::PrintToString(unnamed);
+    QAccessibleInterface* points =
+        QAccessible::queryAccessibleInterface(w->findChild<QWidget*>("lbPointsBlack"));
+    EXPECT_EQ(points->text(QAccessible::Description).toStdString(), "Black's discs");
+    EXPECT_EQ(Name(QAccessible::queryAccessibleInterface(w->findChild<QWidget*>("imPlayerWhite"))),
+              "Computer");
+    EXPECT_EQ(Name(QAccessible::queryAccessibleInterface(w->findChild<QWidget*>("imActivePlayer"))),
+              "Black to move");
+}
