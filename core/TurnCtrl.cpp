@@ -59,17 +59,18 @@ void TTurnControl::EndGame() {
     if (host_) host_->GameOver(outcome);
 }
 
-void TTurnControl::BeginGame(TStartFrom from) {
+void TTurnControl::BeginGame(TStartFrom from, const std::optional<TStartPosition>& start) {
     // The side numbers never change; the kinds and names are set by then.
     game_.FWhite.Side = kWhite;
     game_.FBlack.Side = kBlack;
     awaitingReply_ = false;
-    game_.NewBoard();
+    if (start) game_.NewBoard(*start);
+    else game_.NewBoard();
     game_.FGameStart = DateTimeNow();
     // The game page opens (and the game clock starts) before black gets the turn: a
     // computer opening the game answers through the event loop, after the page is shown.
     if (host_) host_->GameStarted();
-    game_.SetTurn(kBlack);
+    game_.SetTurn(start ? FirstMover(*start) : kBlack);
     if (display_) {
         display_->DrawBoard();
         display_->UpdateStatus();
@@ -85,6 +86,22 @@ void TTurnControl::BeginGame(TStartFrom from) {
 bool TTurnControl::StartFromNewGame(const TNewGameChoice& choice) {
     // Every game from the new-game page needs a usable AI module.
     if (computer_ == nullptr || !computer_->LoadModule()) return false;
+    TakePlayers(choice);
+    BeginGame(TStartFrom::NewGamePage);
+    return true;
+}
+
+bool TTurnControl::StartFromPosition(const TNewGameChoice& choice, const TStartPosition& start) {
+    if (CheckStart(start) != TStartProblem::None) return false;
+    for (TPlayerKind kind : choice.Kind)
+        if (kind == kRemote) return false;
+    if (computer_ == nullptr || !computer_->LoadModule()) return false;
+    TakePlayers(choice);
+    BeginGame(TStartFrom::NewGamePage, start);
+    return true;
+}
+
+void TTurnControl::TakePlayers(const TNewGameChoice& choice) {
     TPlayer* players[2] = {&game_.FWhite, &game_.FBlack};
     for (int i = 0; i < 2; ++i) {
         TPlayer& p = *players[i];
@@ -92,8 +109,6 @@ bool TTurnControl::StartFromNewGame(const TNewGameChoice& choice) {
         if (p.Kind != kRemote) p.Name = choice.Name[i];
         p.Level = choice.Level[i];
     }
-    BeginGame(TStartFrom::NewGamePage);
-    return true;
 }
 
 void TTurnControl::StartJoined(const TCp1250Text& whiteName, const TCp1250Text& blackName) {
