@@ -1,9 +1,8 @@
 #include "AI.h"
 
-#include <dlfcn.h>
-
 #include <array>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -60,13 +59,18 @@ private:
 
 }  // namespace
 
-void* OpenModuleLibrary(const std::string& fileName) {
-    if (fileName.empty()) return nullptr;
+std::string ModuleLibraryPath(const std::string& fileName) {
+    if (fileName.empty()) return {};
     // A bare name is looked up in the module folders only, never on the library path.
-    if (fileName.find('/') != std::string::npos)
-        return dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
-    const std::string path = ModuleFilePath(fileName);
-    return path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const std::string path =
+        fileName.find('/') != std::string::npos ? fileName : ModuleFilePath(fileName);
+    if (path.empty()) return {};
+    // One module is one file, however it is named.
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr) return {};
+    std::string resolved = real;
+    std::free(real);
+    return resolved;
 }
 
 // The way back from the module's threads to the host. Replies are posted to the view's
@@ -88,7 +92,7 @@ struct TAIUnit::TMailbox {
     }
 };
 
-// A module's description as its thread filled it. The record starts zeroed, so a module
+// A module's description as its host filled it. The record starts zeroed, so a module
 // that skips a field shows nothing.
 struct TAIUnit::TDescription {
     TAIModuleInfo info{};
@@ -118,39 +122,68 @@ TCp1250Text TAIUnit::MessageM2(const std::string& fileName) {
 TCp1250Text TAIUnit::MessageM3() { return Utf8ToCp1250Text(kTextM3); }
 
 TCp1250Text TAIUnit::OutOfServiceText(TModuleHealth health, const std::string& fileName) {
-    const char* key = health == TModuleHealth::Faulted    ? "AIMODULEFAULTED"
-                      : health == TModuleHealth::TimedOut ? "AIMODULETIMEDOUT"
-                                                          : nullptr;
-    if (key == nullptr) return {};
+    const char* key = nullptr;
+    switch (health) {
+        case TModuleHealth::Sound:
+            return {};
+        case TModuleHealth::Faulted:
+            key = "AIMODULEFAULTED";
+            break;
+        case TModuleHealth::TimedOut:
+            key = "AIMODULETIMEDOUT";
+            break;
+        case TModuleHealth::Forbidden:
+            key = "AIMODULEFORBIDDEN";
+            break;
+        case TModuleHealth::Exhausted:
+            key = "AIMODULEEXHAUSTED";
+            break;
+    }
     return FormatText(LanguageText(key), {Utf8ToCp1250Text(fileName)});
 }
 
+TCp1250Text TAIUnit::ProtectionText(THostProtection protection) {
+    return protection == THostProtection::Full ? TCp1250Text{}
+                                               : LanguageText("AIMODULELESSPROTECTION");
+}
+
+TCp1250Text TAIUnit::FailureWarning(const TReply& reply, const std::string& fileName) {
+    if (reply.health != TModuleHealth::Forbidden && reply.health != TModuleHealth::Exhausted)
+        return MessageM3();
+    // What the sandbox stopped, in the player's language, before the fixed message.
+    return TCp1250Text::FromBytes(OutOfServiceText(reply.health, fileName).Bytes() + "\r\n\r\n" +
+                                  MessageM3().Bytes());
+}
+
 bool TAIUnit::LoadModule() {
-    // 1. A loaded module stays in use until it is released.
+    // A loaded module stays in use until it is released.
     if (module_ != nullptr) return true;
-    // Open the module by name (a bare name in the program folder only).
-    void* handle = OpenModuleLibrary(FLibName);
-    if (handle == nullptr) {
+    // Open the module by name (a bare name in the module folders only), in a host of its
+    // own.
+    const std::string path = ModuleLibraryPath(FLibName);
+    if (path.empty()) {
         view_.ShowWarning(MessageM2(FLibName));
         return false;
     }
     // A module out of service stays so until the program restarts.
-    std::shared_ptr<TModuleThread> module = TModuleThread::Open(handle);
+    std::shared_ptr<TModuleThread> module = TModuleThread::Open(path, answerLimit_);
     if (const TModuleHealth health = module->Health(); health != TModuleHealth::Sound) {
         view_.ShowWarning(OutOfServiceText(health, FLibName));
         return false;
     }
+    if (module->Load() != TModuleLoad::Loaded) {
+        view_.ShowWarning(MessageM2(FLibName));
+        return false;
+    }
     // It must export MakeMove.
-    auto proc = reinterpret_cast<TMakeMoveProc>(module->Symbol("MakeMove"));
-    if (proc == nullptr) {
+    if (!module->Exports(kExportsMakeMove)) {
         view_.ShowWarning(MessageM1(FLibName));
         return false;
     }
     // Keep it for the game.
     // EvaluateMoves is optional: without it the module plays but cannot analyse.
-    evaluateMovesProc_ = reinterpret_cast<TEvaluateMovesProc>(module->Symbol("EvaluateMoves"));
+    canEvaluate_ = module->Exports(kExportsEvaluateMoves);
     module_ = std::move(module);
-    makeMoveProc_ = proc;
     return true;
 }
 
@@ -159,8 +192,7 @@ void TAIUnit::UnloadModule() {
     CancelSuggestion();
     CancelMoveValues();
     module_.reset();
-    makeMoveProc_ = nullptr;
-    evaluateMovesProc_ = nullptr;
+    canEvaluate_ = false;
 }
 
 bool TAIUnit::Legal(TSide color, uint8_t square) const {
@@ -182,20 +214,15 @@ TModuleBoard TAIUnit::BoardFor(TSide color) const {
 }
 
 void TAIUnit::QueueCall(TSide color, uint8_t level, std::function<void(TReply)> reply) {
-    // The board as the side to move sees it, copied for the module's thread.
-    struct TMoveCall {
-        TModuleBoard board;
-        uint8_t square = 0;
-    };
-    auto call = std::make_shared<TMoveCall>();
-    call->board = BoardFor(color);
-    module_->Call([proc = makeMoveProc_, call, turn = game_.Position().FTurn,
-                   level] { call->square = proc(call->board.data(), turn, level); },
-                  answerLimit_,
-                  [call, reply = std::move(reply)](TCallStatus status) {
+    // The board as the side to move sees it, copied into the request.
+    const TModuleRequest request{THostCall::MakeMove, game_.Position().FTurn, level,
+                                 BoardFor(color)};
+    module_->Call(request, answerLimit_,
+                  [module = module_, reply = std::move(reply)](TCallStatus status,
+                                                               const TModuleAnswer& answer) {
                       // The square is read only from a call that returned.
                       const bool ok = status == TCallStatus::Done;
-                      reply(TReply{ok, ok ? call->square : uint8_t{0}});
+                      reply(TReply{ok, ok ? answer.Result : uint8_t{0}, module->Health()});
                   });
 }
 
@@ -225,7 +252,7 @@ std::optional<TSquare> TAIUnit::Conclude(TSide color, TReply reply) {
         // The host reports the failure and the game ends before the message opens:
         // whatever runs while it is shown sees an ended game.
         game_.Abort(TAbortReason::ModuleFailed);
-        view_.ShowWarning(MessageM3());
+        view_.ShowWarning(FailureWarning(reply, FLibName));
         return std::nullopt;
     }
     return TSquare::FromRowMajor(reply.square);
@@ -309,31 +336,22 @@ void TAIUnit::Finish(uint64_t id, TReply reply) {
 
 std::optional<TValuesOutcome> TAIUnit::ValuesNotAsked(TSide color) const {
     if (module_ == nullptr) return TValuesOutcome::NoModule;
-    if (evaluateMovesProc_ == nullptr) return TValuesOutcome::Unsupported;
+    if (!canEvaluate_) return TValuesOutcome::Unsupported;
     if (!game_.Position().SideHasMove(color)) return TValuesOutcome::NoMove;
     return std::nullopt;
 }
 
 void TAIUnit::QueueValuesCall(TSide color, uint8_t level, std::function<void(TValuesReply)> reply) {
-    struct TValuesCall {
-        TModuleBoard board;
-        TLegalSquares legal{};
-        TMoveValues answer;  // cleared before the call
-        uint8_t result = 0;
-    };
-    auto call = std::make_shared<TValuesCall>();
-    call->board = BoardFor(color);
-    for (int k = 0; k < 64; ++k) call->legal[size_t(k)] = Legal(color, uint8_t(k));
+    const TModuleRequest request{THostCall::EvaluateMoves, game_.Position().FTurn, level,
+                                 BoardFor(color)};
+    TLegalSquares legal{};
+    for (int k = 0; k < 64; ++k) legal[size_t(k)] = Legal(color, uint8_t(k));
     module_->Call(
-        [proc = evaluateMovesProc_, call, turn = game_.Position().FTurn, level] {
-            call->result = proc(call->board.data(), turn, level, call->answer.Values.data(),
-                                call->answer.Flags.data());
-        },
-        answerLimit_,
-        [call, reply = std::move(reply)](TCallStatus status) {
+        request, answerLimit_,
+        [legal, reply = std::move(reply)](TCallStatus status, const TModuleAnswer& answer) {
             // The answer is read only from a call that returned.
             if (status != TCallStatus::Done) reply(TValuesReply{});
-            else reply(JudgeMoveValues(call->result, call->answer, call->legal));
+            else reply(JudgeMoveValues(answer.Result, answer.Values, legal));
         });
 }
 
@@ -393,16 +411,16 @@ int TAIUnit::ModuleItemIndex(const std::vector<std::string>& items, const std::s
 
 void TAIUnit::ShowModuleInfo(const std::string& name, bool picked) {
     CancelModuleInfo();
-    // 1-2. The library on its own, independent of the one in play, and its export.
+    // The module in its host, independent of the one in play, and its export.
     std::shared_ptr<TModuleThread> module;
-    TGetModuleInfoProc proc = nullptr;
     TCp1250Text warning;
-    if (void* handle = OpenModuleLibrary(name); handle == nullptr) {
+    if (const std::string path = ModuleLibraryPath(name); path.empty()) {
         warning = MessageM2(name);
     } else {
-        module = TModuleThread::Open(handle);
-        proc = reinterpret_cast<TGetModuleInfoProc>(module->Symbol("GetModuleInfo"));
-        if (proc == nullptr) warning = MessageM1(name);
+        module = TModuleThread::Open(path, answerLimit_);
+        if (module->Load() != TModuleLoad::Loaded && module->Health() == TModuleHealth::Sound)
+            warning = MessageM2(name);
+        else if (!module->Exports(kExportsGetModuleInfo)) warning = MessageM1(name);
     }
     if (!warning.empty()) {
         view_.ShowWarning(warning);
@@ -412,31 +430,41 @@ void TAIUnit::ShowModuleInfo(const std::string& name, bool picked) {
         view_.SetModuleLabels({}, {}, {}, {}, OutOfServiceText(health, name));
         view_.SetEmailButton({}, false);
         view_.SetWWWButton({}, false);
+        view_.SetProtectionNote({});
     } else {
-        // 3. Asked on the module's thread, behind whatever it is still doing; the module
-        // is released again (4) when the call is over.
+        // Asked in the module's host, behind whatever it is still doing; the module is
+        // released again when the call is over.
         const uint64_t id = describeId_ = ++lastId_;
         auto description = std::make_shared<TDescription>();
+        view_.SetProtectionNote(ProtectionText(module->Protection()));
         // The health is read when the call is over: a refused call tells why.
-        auto deliver = [description, id, name, module](TAIUnit& unit, TCallStatus status,
-                                                       TModuleHealth health) {
+        auto deliver = [description, id, name](TAIUnit& unit, TCallStatus status,
+                                               TModuleHealth health) {
             unit.FinishDescription(id, name, status, health, *description);
         };
-        auto body = [proc, description] { proc(&description->info); };
+        TModuleRequest request;
+        request.Call = THostCall::GetModuleInfo;
         if (view_.HasEventLoop()) {
             view_.SetModuleLabels({}, {}, {}, {}, {});
             view_.SetEmailButton({}, false);
             view_.SetWWWButton({}, false);
             const std::shared_ptr<TMailbox> box = mailbox_;
-            module->Call(body, answerLimit_, [box, module, deliver](TCallStatus status) {
-                const TModuleHealth health = module->Health();
-                TMailbox::Deliver(box, [deliver, status, health](TAIUnit& unit) {
-                    deliver(unit, status, health);
-                });
-            });
+            module->Call(request, answerLimit_,
+                         [box, module, description, deliver](TCallStatus status,
+                                                             const TModuleAnswer& answer) {
+                             description->info = answer.Info;
+                             const TModuleHealth health = module->Health();
+                             TMailbox::Deliver(box, [deliver, status, health](TAIUnit& unit) {
+                                 deliver(unit, status, health);
+                             });
+                         });
         } else {
             auto result = std::make_shared<TWaitedResult<TCallStatus>>();
-            module->Call(body, answerLimit_, [result](TCallStatus s) { result->Set(s); });
+            module->Call(request, answerLimit_,
+                         [result, description](TCallStatus s, const TModuleAnswer& answer) {
+                             description->info = answer.Info;
+                             result->Set(s);
+                         });
             deliver(*this, result->Wait(), module->Health());
         }
     }

@@ -1,9 +1,9 @@
 #pragma once
 // The AI module host: loads the module named in the settings, asks it for the computer
 // player's squares, lists the installed modules and shows a module's description on the
-// configuration page. A module that crashes, throws or hangs ends the running game with a
-// message and is out of service for the rest of the run (see ModuleThread.h); the program
-// keeps running.
+// configuration page. Each module runs in a sandboxed process of its own (ModuleThread.h);
+// one that crashes, throws, hangs or breaks the sandbox's rules ends the running game with
+// a message and is out of service for the rest of the run; the program keeps running.
 //
 // Module file names (FLibName, the items of the module list) are file names as the file
 // system spells them; the texts of the warnings and of a module's description are
@@ -45,6 +45,8 @@ public:
                                  const TCp1250Text& /*comment*/) {}
     virtual void SetEmailButton(const TCp1250Text& /*hint*/, bool /*visible*/) {}
     virtual void SetWWWButton(const TCp1250Text& /*hint*/, bool /*visible*/) {}
+    // The note under the description: empty, or why the module runs with less protection.
+    virtual void SetProtectionNote(const TCp1250Text& /*note*/) {}
     virtual TCp1250Text EmailButtonHint() const { return {}; }
     virtual TCp1250Text WWWButtonHint() const { return {}; }
 
@@ -88,7 +90,8 @@ public:
     bool ModuleLoaded() const { return module_ != nullptr; }
 
     // The module's square for the side `color`, or nothing: the side has no legal square
-    // (the game is ended), or the module failed (the game is ended with a message). A
+    // (the module is not asked), or the module failed (the host aborts the game with
+    // TAbortReason::ModuleFailed and shows a message). A
     // module fails when it crashes, throws, answers with a square that is not a legal move
     // for the side, or gives no answer within the answer limit; asking without a loaded
     // module, or one out of service, fails too (a module is never loaded here).
@@ -113,7 +116,7 @@ public:
     std::optional<TSquare> SuggestMove(TSide color, uint8_t level);
 
     // True when the loaded module exports EvaluateMoves, so that it can analyse.
-    bool CanEvaluateMoves() const { return evaluateMovesProc_ != nullptr; }
+    bool CanEvaluateMoves() const { return canEvaluate_; }
     // The value of every legal square of `color` at `level` (0..2) in the position on the
     // board, from the module's EvaluateMoves, asked without any effect on the game. Nothing
     // is shown to the player (no warning, no busy cursor): the outcome tells the caller
@@ -162,13 +165,21 @@ public:
     // Why module `fileName` is not used again in this run (a language text); empty for a
     // sound module.
     static TCp1250Text OutOfServiceText(TModuleHealth health, const std::string& fileName);
+    // The configuration page's note on how far the module's sandbox reaches (a language
+    // text); empty for full protection.
+    static TCp1250Text ProtectionText(THostProtection protection);
 
     struct TMailbox;
     // What came back from one call into the module.
     struct TReply {
         bool ok = false;  // answered in time, without a fault
         uint8_t square = 0;
+        // Why a module that failed is out of service (Sound when it answered).
+        TModuleHealth health = TModuleHealth::Sound;
     };
+    // The warning for a failed move: the fixed M3, after the reason when the sandbox
+    // stopped the module.
+    static TCp1250Text FailureWarning(const TReply& reply, const std::string& fileName);
 
 private:
     struct TRequest {
@@ -210,8 +221,7 @@ private:
     TGame& game_;
     IAIView& view_;
     std::shared_ptr<TModuleThread> module_;
-    TMakeMoveProc makeMoveProc_ = nullptr;
-    TEvaluateMovesProc evaluateMovesProc_ = nullptr;
+    bool canEvaluate_ = false;  // the loaded module exports EvaluateMoves
     std::shared_ptr<TMailbox> mailbox_;
     uint64_t lastId_ = 0;
     TRequest move_, suggestion_;
@@ -223,6 +233,6 @@ private:
     std::chrono::milliseconds answerLimit_ = kAnswerLimit;
 };
 
-// Loads a module file: a name without '/' from the module folders only (the first that
-// holds it), any other name as given. Null when the file can't be loaded.
-void* OpenModuleLibrary(const std::string& fileName);
+// The absolute path of a module file: a name without '/' from the module folders only (the
+// first that holds it), any other name as given. Empty when there is no such file.
+std::string ModuleLibraryPath(const std::string& fileName);

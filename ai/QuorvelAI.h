@@ -70,6 +70,24 @@
  *     in time is not called again (for anything) until the program is started anew.
  *   - Use QUORVEL_AI_EXPORT on the exported functions and build with hidden visibility
  *     so that nothing else is exported.
+ *
+ * Where a module runs: the game loads each module in a small process of its own (the
+ * module host, quorvel-aihost) inside a sandbox, and makes the calls above there; the
+ * module sees them exactly as described.
+ *   A module may: compute; start threads (as many as it likes, on all processors) and
+ *     keep them between calls; use up to 2 GiB of memory for its data and heap; read the
+ *     files of its own folder (the one its .qai lies in) and the system's libraries and
+ *     data; print to its standard output and error (the game's own standard error);
+ *     read the environment variables QUORVEL_MASTER_THREADS, QUORVEL_MASTER_VARIETY,
+ *     HOME, LANG, LANGUAGE, LC_* and TZ (no others are passed).
+ *   A module may not: write, create, remove or rename any file; open, bind or reach a
+ *     socket (no network, no local servers); run a program or start a process (fork,
+ *     vfork, system, posix_spawn, exec); trace, read or signal another process; read
+ *     files outside its folder and the system's libraries (where the kernel has Landlock:
+ *     the configuration page says when it has not); use io_uring, System V IPC, kernel
+ *     keys, BPF or mounts. A module that tries any of these, or runs out of its memory or
+ *     of four hours of processor time, is stopped at once and counts as a failing module
+ *     (see above); what it tried is refused, never done.
  */
 #ifndef QUORVEL_AI_H
 #define QUORVEL_AI_H

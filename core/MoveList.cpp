@@ -29,15 +29,15 @@ std::array<uint8_t, 64> StartMarks(uint8_t variant) {
 
 TMoveOrderRead ReadMoveOrder(const std::array<uint8_t, 64>& order) {
     TMoveOrderRead out;
-    // 1. Every byte is a move number, a start mark or empty; marks only on the centre.
+    // Every byte is a move number, a start mark or empty; marks only on the centre.
     for (int k = 0; k < 64; ++k) {
         const uint8_t v = order[size_t(k)];
         const bool mark = v == kBlackMark || v == kWhiteMark;
         if (!(v <= kMaxMoves || mark)) return Fail(out, TMoveOrderFault::BadValue, k);
         if (mark && !IsCentre(k)) return Fail(out, TMoveOrderFault::StartMarks, k);
     }
-    // 2. The centre: the marks of one variant, or no marks at all. A centre square is
-    //    never empty, so it can't carry a move number either.
+    // The centre: the marks of one variant, or no marks at all. A centre square is
+    // never empty, so it can't carry a move number either.
     bool unmarked = true;
     for (int k : kCentre) unmarked = unmarked && order[size_t(k)] == 0;
     if (unmarked) {

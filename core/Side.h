@@ -1,7 +1,6 @@
 #pragma once
 // A side of the game, which is also the colour of its discs. Black moves first.
 #include <cstdint>
-#include <optional>
 
 enum class TSide : uint8_t { None = 0, Black = 1, White = 2 };
 
@@ -17,9 +16,3 @@ constexpr TSide Opponent(TSide side) {
 // The byte a side or disc colour is written as in boards handed to AI modules, the
 // status view and the picture names: 0 none, 1 black, 2 white.
 constexpr uint8_t SideByte(TSide side) { return static_cast<uint8_t>(side); }
-
-// The side a byte 0, 1 or 2 stands for; nothing for any other byte.
-constexpr std::optional<TSide> SideFromByte(uint8_t b) {
-    if (b > 2) return std::nullopt;
-    return static_cast<TSide>(b);
-}

@@ -119,9 +119,9 @@ void TTurnControl::StartJoined(const TCp1250Text& whiteName, const TCp1250Text& 
 
 void TTurnControl::StartHosted() { BeginGame(TStartFrom::Hosted); }
 
-void TTurnControl::LeaveGame() {
+void TTurnControl::LeaveGame(TAbortReason why) {
     // An answer the computer may still give is no longer wanted.
-    game_.Abort(TAbortReason::UserLeft);
+    game_.Abort(why);
     awaitingReply_ = false;
     // The timers stop: a tick still queued finds its timer stopped and does nothing.
     if (window_) {
@@ -133,5 +133,5 @@ void TTurnControl::LeaveGame() {
     if (display_) display_->DrawBoard();
     if (computer_) computer_->UnloadModule();
     if (net_) net_->CloseConnection();
-    if (host_) host_->GameLeft();
+    if (host_) host_->GameLeft(why);
 }

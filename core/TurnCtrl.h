@@ -29,9 +29,9 @@ public:
     virtual void RulesWanted() = 0;
     // The game ended and its last move has been drawn.
     virtual void GameOver(const TGameOutcome& outcome) = 0;
-    // The person left the game (or its connection closed): the board is empty, nobody is
-    // to move, the module is released.
-    virtual void GameLeft() = 0;
+    // The game was left for `why` (the person left it, the peer left, the connection was
+    // lost): the board is empty, nobody is to move, the module is released.
+    virtual void GameLeft(TAbortReason why) = 0;
     // The peer's move was played.
     virtual void PeerMoved() = 0;
 };
@@ -101,9 +101,9 @@ public:
     void StartJoined(const TCp1250Text& whiteName, const TCp1250Text& blackName);
     // Hosting, once the peer has joined; kinds and names set.
     void StartHosted();
-    // The Menu button, also used when the connection closes. A computer's answer still
-    // awaited is dropped.
-    void LeaveGame();
+    // The Menu button (UserLeft), and the end of the connection (PeerLeft, ConnectionLost).
+    // A computer's answer still awaited is dropped.
+    void LeaveGame(TAbortReason why = TAbortReason::UserLeft);
 
 private:
     enum class TStartFrom : uint8_t { NewGamePage, Joined, Hosted };

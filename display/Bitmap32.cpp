@@ -44,7 +44,7 @@ void TBitmap32::DrawTo(TBitmap32& dst, int x, int y) const {
 }
 
 void TBitmap32::DrawTo(TBitmap32& dst, int x, int y, const TRect32& srcRect) const {
-    // 1. Clip the source rectangle to this bitmap, moving the target point along.
+    // Clip the source rectangle to this bitmap, moving the target point along.
     TRect32 src = srcRect;
     if (src.Left < 0) {
         x -= src.Left;
@@ -57,12 +57,12 @@ void TBitmap32::DrawTo(TBitmap32& dst, int x, int y, const TRect32& srcRect) con
     src.Right = std::min(src.Right, width_);
     src.Bottom = std::min(src.Bottom, height_);
     if (src.Width() <= 0 || src.Height() <= 0) return;
-    // 2. Clip to the destination.
+    // Clip to the destination.
     if (!ClipToDest(dst.width_, dst.height_, x, y, src)) return;
     const int w = src.Width();
     const bool blend = DrawMode == TDrawMode::Blend;
     if (blend && MasterAlpha == 0) return;
-    // 3. Copy rows, or blend them pixel by pixel.
+    // Copy rows, or blend them pixel by pixel.
     for (int row = 0; row < src.Height(); ++row) {
         const TColor32* s = ScanLine(src.Top + row) + src.Left;
         TColor32* d = dst.ScanLine(y + row) + x;

@@ -87,17 +87,17 @@ void TDisplay::GetDiskSetPreview(int index, TBitmap32& target) const {
 bool TDisplay::LoadData() {
     try {
         const std::string folder = DataFolder();
-        // 1. The default skin: the two window backgrounds.
+        // The default skin: the two window backgrounds.
         TPictureCollection& skin = skinList_.Items;
         skin.LoadFile(folder + "quorvel.dat");
         skin.FindPicture("main").CopyToBitmap(FMainBackground);
         skin.FindPicture("popup").CopyToBitmap(FPopupBackground);
         skin.Clear();
-        // 2. The board graphics.
+        // The board graphics: squares, discs, shadows and marks.
         graphics_.Items.LoadFile(folder + "graphics.dat");
-        // 3. The main window's client area.
+        // The main window keeps the size of the skin picture.
         if (FBoardControl) FBoardControl->SetClientSize(566, 410);
-        // 4. Every tile.
+        // Every tile, built from the pictures just read.
         BuildBackgrounds();
         return true;
     } catch (...) {
@@ -108,10 +108,10 @@ bool TDisplay::LoadData() {
 
 void TDisplay::BuildBackgrounds() {
     const TPictureCollectionItem& back = graphics_.Items.FindPicture("game_back");
-    // 1-2. n tiles of the picture and one custom tile.
+    // The strip holds as many tiles as the picture is wide, and one custom tile.
     const int n = back.PictureWidth() / kTile;
     FBackgrounds.SetSize(kTile * (n + 1), kTile);
-    // 3. The picture at (0, 0); whatever lies outside the strip is cut off.
+    // The picture at (0, 0); whatever lies outside the strip is cut off.
     TBitmap32 scratch;
     back.CopyToBitmap32(scratch);
     scratch.DrawMode = TDrawMode::Opaque;
@@ -124,10 +124,10 @@ void TDisplay::BuildBackgrounds() {
 void TDisplay::BuildCustomBackground() {
     const int last = BackgroundCount() - 1;
     if (last < 0) return;
-    // 1. The custom colour, and the reference pixel inside tile 0.
+    // The custom colour, and the reference pixel inside tile 0.
     const THSL custom = RGBToHSL(game_->Settings().FBackgroundColor);
     const double refL = RGBToHSL(FBackgrounds.Pixel(1, 1)).L;
-    // 2. Tile 0 in the custom hue and saturation, its lightness shifted.
+    // Tile 0 in the custom hue and saturation, its lightness shifted.
     for (int y = 0; y < kTile; ++y) {
         for (int x = 0; x < kTile; ++x) {
             const double l =
@@ -151,19 +151,19 @@ void TDisplay::BuildDiskImages() {
     }
     const int frames = white.FrameCount();
 
-    // 1. Strip sizes.
+    // One tile per animation frame in each disc strip, three empty and two marked tiles.
     FWhiteDisks.SetSize(kTile * frames, kTile);
     FBlackDisks.SetSize(kTile * frames, kTile);
     FEmptyTiles.SetSize(3 * kTile, kTile);
     FMarkedTiles.SetSize(2 * kTile, kTile);
 
-    // 2. Scratch bitmaps: the square is copied, shadow and disc are blended. A CopyFrame
+    // Scratch bitmaps: the square is copied, shadow and disc are blended. A CopyFrame
     // that finds no such frame leaves the previous content, which is drawn again.
     TBitmap32 square, shadow, disc;
     GetBackgroundTile(SquareTileIndex(), square);
     square.DrawMode = TDrawMode::Opaque;
 
-    // 3-4. One tile per animation frame: square, shadow, disc.
+    // One tile per animation frame: square, shadow, disc.
     auto buildStrip = [&](TBitmap32& strip, const TPictureCollectionItem& pic) {
         for (int i = 0; i < frames; ++i) {
             square.DrawTo(strip, kTile * i, 0);
@@ -176,7 +176,7 @@ void TDisplay::BuildDiskImages() {
     buildStrip(FWhiteDisks, white);
     buildStrip(FBlackDisks, black);
 
-    // 5. Previews: left half of the white disc, right half of the black one.
+    // Previews: left half of the white disc, right half of the black one.
     FDiskSetPreviews.SetSize(3 * kTile, kTile);
     for (int k = 0; k < 3; ++k) {
         square.DrawTo(FDiskSetPreviews, kTile * k, 0);
@@ -186,7 +186,7 @@ void TDisplay::BuildDiskImages() {
         BlendRect(disc, FDiskSetPreviews, kTile * k + 22, 1, TRect32{20, 0, 40, 40});
     }
 
-    // 6. Empty squares, plain and with a faint disc and shadow.
+    // Empty squares, plain and with a faint disc and shadow.
     for (int t = 0; t < 3; ++t) square.DrawTo(FEmptyTiles, kTile * t, 0);
     constexpr uint8_t kFaint = 150;
     shadowPic.CopyFrame(shadow, 1);
@@ -197,7 +197,7 @@ void TDisplay::BuildDiskImages() {
     white.CopyFrame(disc, 0);
     Blend(disc, FEmptyTiles, 2 * kTile + 1, 1, kFaint);
 
-    // 7. Resting discs with the mark over them, no shadow.
+    // Resting discs with the mark over them, no shadow.
     square.DrawTo(FMarkedTiles, 0, 0);
     square.DrawTo(FMarkedTiles, kTile, 0);
     black.CopyFrame(disc, 0);
@@ -243,7 +243,8 @@ void TDisplay::DrawBoard() {
 }
 
 void TDisplay::AnimationTick() {
-    // 1. Frames per tick.
+    // How far a disc turns per tick follows the animation speed: all at once, or one,
+    // two or four frames.
     const int last = LastFrameIndex();
     int step;
     switch (game_->Settings().FAnimationSpeed) {
@@ -260,7 +261,7 @@ void TDisplay::AnimationTick() {
             step = 1;
             break;
     }
-    // 2. Advance every flipping disc; the start delay counts in quarter steps.
+    // Advance every flipping disc; the start delay counts in quarter steps.
     // Frame is a byte: a strip longer than 256 frames ends at frame 255.
     const int lastFrame = std::min(last, 255);
     bool running = false;
@@ -281,7 +282,7 @@ void TDisplay::AnimationTick() {
             }
         }
     }
-    // 3. The first tick that finds no disc flipping ends the animation.
+    // The first tick that finds no disc flipping ends the animation.
     if (!running) {
         if (animationListener_) {
             animationListener_->AnimationEnded();

@@ -40,9 +40,9 @@ TPngInfo PngReadInfo(const uint8_t* data, size_t size) {
 
 void PngDecode(const uint8_t* data, size_t size, TBitmap32& out, bool* hasAlpha) {
     const TPngInfo info = PngReadInfo(data, size);
-    // 1. The filtered image data cannot be more than deflate's best ratio (about 1032:1)
-    //    times the file, so a tiny file that claims a huge picture is refused before the
-    //    pixel buffer is allocated.
+    // The filtered image data cannot be more than deflate's best ratio (about 1032:1)
+    // times the file, so a tiny file that claims a huge picture is refused before the
+    // pixel buffer is allocated.
     int channels = 1;
     switch (info.ColorType) {
         case 0:
@@ -65,7 +65,7 @@ void PngDecode(const uint8_t* data, size_t size, TBitmap32& out, bool* hasAlpha)
     const uint64_t raw = uint64_t(info.Height) * (rowBytes + 1);
     if (raw > uint64_t(size) * 1100 + 4096) throw EPngError("PNG data too short for its size");
 
-    // 2. Decode to straight 8-bit BGRA, which is TColor32 on a little-endian machine.
+    // Decode to straight 8-bit BGRA, which is TColor32 on a little-endian machine.
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

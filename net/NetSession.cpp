@@ -43,10 +43,6 @@ void TNetSession::Post(F call) {
         Qt::QueuedConnection);
 }
 
-uint16_t TNetSession::ListeningPort() const {
-    return server_ && server_->isListening() ? server_->serverPort() : 0;
-}
-
 bool TNetSession::Listen(uint16_t port, std::string& error) {
     StopListening();
     server_ = new QTcpServer(this);

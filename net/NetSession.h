@@ -35,8 +35,6 @@ public:
     // A connect that gets no answer counts as timed out (10060) after this many
     // milliseconds: 10 000 unless a test sets another.
     void SetConnectTimeout(int ms) { connectTimer_.setInterval(ms); }
-    // The port the listening socket holds (a test may listen on port 0).
-    uint16_t ListeningPort() const;
 
     void SetEvents(INetTransportEvents* events) override { events_ = events; }
     bool Listen(uint16_t port, std::string& error) override;

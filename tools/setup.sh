@@ -11,6 +11,7 @@ PKGS="build-essential cmake pkg-config ninja-build
  fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
  iproute2 util-linux
  libminiupnpc-dev libnatpmp-dev
+ libseccomp-dev
  dpkg-dev fakeroot file lintian desktop-file-utils appstream shared-mime-info python3"
 missing=""
 for p in $PKGS; do

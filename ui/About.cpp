@@ -152,7 +152,7 @@ TfrmAbout::TfrmAbout(const TKMBAbout& about, QWidget* parent) : QDialog(parent) 
     lbLicensedto = Label(this, "lbLicensedto", QRect(0, 157, 0, 13),
                          QLatin1Char(' ') + QString::fromUtf8(lang.To) + QLatin1Char(':'));
 
-    // 5. The licence: a link when its document is in the program folder, else plain text.
+    // The licence: a link when its document is in the program folder, else plain text.
     const QString path = QString::fromStdString(ProgramFolder()) + about.License;
     if (!about.License.isEmpty() && QFileInfo(path).isFile()) {
         licensePath_ = path;
@@ -169,7 +169,7 @@ TfrmAbout::TfrmAbout(const TKMBAbout& about, QWidget* parent) : QDialog(parent) 
         lbLicense->SetUnderlineHot(false);
     }
 
-    // 6. The registered user: this account's full name; nothing else is known here.
+    // The registered user: this account's full name; nothing else is known here.
     const TRegisteredLines reg =
         RegisteredLines(AccountRegistration(), TRegistration{}, QString::fromUtf8(lang.NoData));
     lbUserName = Label(this, "lbUserName", QRect(80, 172, 225, 13), reg.User);

@@ -40,7 +40,6 @@ public:
 
     // One step of the signature's animation (at most every 10 ms while the box is open).
     void IdleStep();
-    int Counter() const { return counter_; }
 
     // The licence document's path; empty when the file is not there (plain text then).
     QString LicensePath() const { return licensePath_; }

@@ -23,7 +23,7 @@ TBoardValues::TBoardValues(TfrmMain& main, TGame& game) : QObject(&main), main_(
         main_.PlayClickSound();
         SetOn(btValues_->isChecked());
     });
-    overlay_ = new TMoveValuesOverlay(main_.Display32);
+    overlay_ = new TMoveValuesOverlay(main_.BoardWidget());
     poll_.setInterval(kPollMs);
     connect(&poll_, &QTimer::timeout, this, &TBoardValues::Refresh);
 }
@@ -100,8 +100,7 @@ void TBoardValues::Answer(const TPosition& asked, const TValuesReply& reply) {
     if (!on_ || !(Looked() == asked) || !Wanted(asked)) return;
     if (reply.Outcome != TValuesOutcome::Answered) {
         const IAnalysisSource* source = main_.Analysis();
-        main_.lbHint->setText(
-            QText(ValuesOutcomeText(reply.Outcome, source ? source->ModuleName() : "")));
+        main_.ShowHint(QText(ValuesOutcomeText(reply.Outcome, source ? source->ModuleName() : "")));
         SetOn(false);
         return;
     }

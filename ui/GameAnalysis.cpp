@@ -50,8 +50,8 @@ void TGameAnalysis::OpenForReplay() {
     page->Prepare(replay.Request(), std::nullopt);
     page->SetMarkedStep(replay.Step());
     popup->SetPage(TPageId::Analysis);
-    popup->ShowModal();
-    FollowJump();
+    // A position chosen on the page is shown once it has closed.
+    popup->Open([this](int) { FollowJump(); });
 }
 
 bool TGameAnalysis::FollowJump() {

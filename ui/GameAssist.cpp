@@ -61,7 +61,7 @@ void TGameAssist::ShowFor(bool on) {
     }
     poll_.stop();
     ai_.CancelSuggestion();
-    if (shown_) main_.lbCurPos->clear();
+    if (shown_) main_.ShowSquareName(QString());
     shown_ = false;
     hintTimer_.stop();
     display_.FCursorPos = TSquare{};
@@ -119,7 +119,7 @@ void TGameAssist::Hint() {
     ai_.RequestSuggestion(side, kHintLevel, [this, asked](std::optional<TSquare> sq) {
         if (!LocalToMove() || !(game_.Position() == asked)) return;
         if (!sq) {
-            main_.lbHint->setText(QText(LanguageText("HINTNONE")));
+            main_.ShowHint(QText(LanguageText("HINTNONE")));
             return;
         }
         display_.UpdateHoverDisk();
@@ -169,7 +169,7 @@ void TGameAssist::DrawCursor(bool always) {
     display_.FCursorPos = cursor_;
     display_.FHoverPos = hover;
     display_.DrawBoard();
-    main_.lbCurPos->setText(QString::fromStdString(SquareName(cursor_)));
+    main_.ShowSquareName(QString::fromStdString(SquareName(cursor_)));
 }
 
 void TGameAssist::PlayCursor() {

@@ -97,7 +97,7 @@ void TGamePresenter::GameStarted() {
     view_.ShowGamePage();
 }
 
-void TGamePresenter::GameLeft() {
+void TGamePresenter::GameLeft(TAbortReason) {
     gameClock_.stop();
     view_.ShowMenuPage();
 }

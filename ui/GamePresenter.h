@@ -86,7 +86,7 @@ private:
     void GameStarted() override;
     void RulesWanted() override { view_.ShowRules(); }
     void GameOver(const TGameOutcome& outcome) override { view_.ShowResult(outcome); }
-    void GameLeft() override;
+    void GameLeft(TAbortReason why) override;
     void PeerMoved() override { view_.FlashTaskbar(); }
 
     void AnimationPulse();

@@ -91,12 +91,12 @@ QString TKMBAbout::AuthorName() { return QString::fromUtf8(QUORVEL_AUTHOR_NAME);
 QString TKMBAbout::MakerName() { return QStringLiteral("KMB Software"); }
 
 int TKMBAbout::Execute(QWidget* parent) {
-    // 1.-3. The empty properties from the program file and the built-in values.
+    // The empty properties from the program file and the built-in values.
     int major = 0, minor = 0, release = 0, build = 0;
     GetFileVersion(major, minor, release, build);
     if (AppVer.isEmpty()) AppVer = QStringLiteral("%1.%2").arg(major).arg(minor);
     if (Comments.isEmpty()) Comments = QString::fromStdString(ProgramBuildDate());
-    // 4.-7. The box, filled and shown modally; freed when it closes.
+    // The box, filled and shown modally; freed when it closes.
     TfrmAbout form(*this, parent);
     return form.exec();
 }

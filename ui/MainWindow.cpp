@@ -771,6 +771,14 @@ void TfrmMain::Display32MouseDown(int x, int y, bool leftButton) {
 
 void TfrmMain::ShowGameTime(uint32_t ms) { lbGameTime->setText(QText(GameTimeText(ms))); }
 
+void TfrmMain::ShowHint(const QString& text) { lbHint->setText(text); }
+
+void TfrmMain::ShowSquareName(const QString& text) { lbCurPos->setText(text); }
+
+void TfrmMain::ShowGameDate(const QString& text) { lbGameTime->setText(text); }
+
+QWidget* TfrmMain::BoardWidget() const { return Display32; }
+
 // ---- ITurnListener -------------------------------------------------------------------
 
 void TfrmMain::SetGauge(int percent) { Gauge->SetPosition(percent); }

@@ -198,32 +198,15 @@ public:
     void HelpAvailabilityChanged() override;
     IAnalysisSource* Analysis() override;
 
-    // ---- controls (object names as the game calls them) ----------------------------
-    TDisplay32* Display32 = nullptr;
-    TFlatButton* btNewGame = nullptr;
-    TFlatButton* btJoinGame = nullptr;
-    TFlatButton* btSavedGames = nullptr;
-    TFlatButton* btHelp = nullptr;
-    TFlatButton* btConfig = nullptr;
-    TFlatButton* btClose = nullptr;
-    TFlatButton* btMenu = nullptr;
-    TFlatButton* btChat = nullptr;
-    QLabel* imActivePlayer = nullptr;
-    QLabel* imResult = nullptr;
-    QLabel* lbPointsBlack = nullptr;
-    QLabel* lbPointsWhite = nullptr;
-    QLabel* imPlayerBlack = nullptr;
-    QLabel* imPlayerWhite = nullptr;
-    QLabel* lbPlayerBlackName = nullptr;
-    QLabel* lbPlayerWhiteName = nullptr;
-    TFlatProgressBar* Gauge = nullptr;
-    QLabel* lbGameTime = nullptr;
-    QLabel* lbGameTurn = nullptr;
-    QLabel* lbHint = nullptr;
-    QLabel* lbCurPos = nullptr;
-    QLabel* lbOpening = nullptr;  // the named opening reached (TOpeningLabel)
-    QLabel* imQuorvelLogo = nullptr;
-    QLabel* imKMBSoftwareLogo = nullptr;
+    // ---- texts on the window for the game's helpers ----------------------------------
+    // The hint line under the board (the hint's and the values' messages).
+    void ShowHint(const QString& text);
+    // The square name beside the board (the mouse's or the keyboard cursor's square).
+    void ShowSquareName(const QString& text);
+    // The date of a replayed game where a game shows its clock.
+    void ShowGameDate(const QString& text);
+    // The board control, for what is drawn over it (the move values).
+    QWidget* BoardWidget() const;
     // The about box's data (the logo click sets its language and licence).
     TKMBAbout KMBAbout1;
 
@@ -254,6 +237,33 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // ---- controls (object names as the game calls them; tests find them by name) ----
+    TDisplay32* Display32 = nullptr;
+    TFlatButton* btNewGame = nullptr;
+    TFlatButton* btJoinGame = nullptr;
+    TFlatButton* btSavedGames = nullptr;
+    TFlatButton* btHelp = nullptr;
+    TFlatButton* btConfig = nullptr;
+    TFlatButton* btClose = nullptr;
+    TFlatButton* btMenu = nullptr;
+    TFlatButton* btChat = nullptr;
+    QLabel* imActivePlayer = nullptr;
+    QLabel* imResult = nullptr;
+    QLabel* lbPointsBlack = nullptr;
+    QLabel* lbPointsWhite = nullptr;
+    QLabel* imPlayerBlack = nullptr;
+    QLabel* imPlayerWhite = nullptr;
+    QLabel* lbPlayerBlackName = nullptr;
+    QLabel* lbPlayerWhiteName = nullptr;
+    TFlatProgressBar* Gauge = nullptr;
+    QLabel* lbGameTime = nullptr;
+    QLabel* lbGameTurn = nullptr;
+    QLabel* lbHint = nullptr;
+    QLabel* lbCurPos = nullptr;
+    QLabel* lbOpening = nullptr;  // the named opening reached (TOpeningLabel)
+    QLabel* imQuorvelLogo = nullptr;
+    QLabel* imKMBSoftwareLogo = nullptr;
+
     void CreateControls();
     QLabel* MakeLabel(const char* name, int x, int y, int w, int h, uint32_t color,
                       Qt::Alignment align);

@@ -325,7 +325,8 @@ void TNetUi::ConnectionLost(TNetState before, TLinkEnd how) {
                 // The game is left before the warning opens: whatever is handled while
                 // the warning shows (a late move, the animation's last tick, a module's
                 // answer) finds no game to act on.
-                main_.btMenuClick();
+                main_.Turn().LeaveGame(how == TLinkEnd::PeerClosed ? TAbortReason::PeerLeft
+                                                                   : TAbortReason::ConnectionLost);
                 popup_.Warn(lost);
             } else if (popup_.IsModal()) {
                 // The game is over and its result (or save) page is open: back to the

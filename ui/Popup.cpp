@@ -331,32 +331,34 @@ int TfrmPopup::ShowPage(TPageId id) {
     return ShowModal();
 }
 
-int TfrmPopup::ShowConfig(bool inGame) {
+void TfrmPopup::ShowConfig(bool inGame, std::function<void(int)> then) {
     auto* page = PageAs<TConfigPageBase>(TPageId::Config);
-    if (!page) return ShowPage(TPageId::Config);
-    page->Prepare(inGame);
-    const int result = ShowModal();
-    page->TakeOver();
-    return result;
+    SetPage(TPageId::Config);
+    if (page) page->Prepare(inGame);
+    Open([page, then = std::move(then)](int result) {
+        if (page) page->TakeOver();
+        if (then) then(result);
+    });
 }
 
-int TfrmPopup::ShowHelp() {
+void TfrmPopup::ShowHelp(std::function<void(int)> then) {
     // The viewer is made when help first shows; when it can not be, there is no help.
     auto* page = PageAs<THelpPageBase>(TPageId::Help);
     if (page && !page->PrepareViewer()) {
         HelpUnavailable();
-        return mrCancel;
+        if (then) then(mrCancel);
+        return;
     }
-    return ShowPage(TPageId::Help);
+    SetPage(TPageId::Help);
+    Open(std::move(then));
 }
 
-int TfrmPopup::ShowHelpDocument(const std::string& name) {
-    // The topic into the content frame, as the program's own load (no click).
+void TfrmPopup::ShowHelpDocument(const std::string& name, std::function<void(int)> then) {
+    // The topic goes into the content frame as the program's own load (no click).
     auto* page = PageAs<THelpPageBase>(TPageId::Help);
     if (FHelpAvailable && page && !page->LoadTopic(HelpTopicPath(name))) HelpUnavailable();
-    // The help page, unless the popup shows already.
-    if (FHelpAvailable && !isVisible()) return ShowHelp();
-    return mrNone;
+    if (FHelpAvailable && !isVisible()) ShowHelp(std::move(then));
+    else if (then) then(mrNone);
 }
 
 void TfrmPopup::HelpUnavailable() {
@@ -366,11 +368,10 @@ void TfrmPopup::HelpUnavailable() {
 
 int TfrmPopup::ShowJoin() { return ShowPage(TPageId::Join); }
 
-int TfrmPopup::ShowLookup() { return ShowPage(TPageId::Lookup); }
-
-int TfrmPopup::ShowChat() {
+void TfrmPopup::ShowChat(std::function<void(int)> then) {
     SetStartAction(TStartAction::TypeMessage);
-    return ShowPage(TPageId::Chat);
+    SetPage(TPageId::Chat);
+    Open(std::move(then));
 }
 
 int TfrmPopup::ShowLangSelect() {

@@ -246,13 +246,15 @@ public:
     // The result page, not waited for: it opens and returns at once; `then` hears how it
     // closed (the save and analysis pages it leads to run within its showing).
     void ShowGameOver(TSide winner, std::function<void(int)> then = nullptr);
-    int ShowConfig(bool inGame);
-    int ShowHelp();
-    int ShowHelpDocument(const std::string& name);
+    // The configuration, help and chat pages open and return at once, like the result page;
+    // `then` hears how they closed (the configuration's changes are taken over first).
+    void ShowConfig(bool inGame, std::function<void(int)> then = nullptr);
+    void ShowHelp(std::function<void(int)> then = nullptr);
+    // The topic `name` in the help page, which opens unless the popup shows already.
+    void ShowHelpDocument(const std::string& name, std::function<void(int)> then = nullptr);
     int ShowJoin();
-    int ShowLookup();
     int ShowLangSelect();
-    int ShowChat();
+    void ShowChat(std::function<void(int)> then = nullptr);
 
     // ---- the frame -----------------------------------------------------------------
     TPageId CurrentPage() const { return current_; }
@@ -298,9 +300,6 @@ public:
     void CenterOverMain();
     // Drawn inside the main window now (rather than as a window of its own).
     bool InsideMain() const { return !isWindow(); }
-    TPopupPlacement Placement() const { return placement_; }
-    // The picture of the shared network logo, moved onto the host, join and lookup pages.
-    QLabel* NetworkLogo() const { return networkLogo_; }
 
 signals:
     // A modal showing has ended (after the window was hidden).

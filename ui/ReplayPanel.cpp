@@ -127,8 +127,8 @@ void TReplayPanel::Start(const TReplayRequest& request) {
     replay_.emplace(request.Game);
     step_ = 0;
     main_.ChangeMPage(2);
-    main_.lbGameTime->setText(
-        request.Start > 0.0 ? QString::fromStdString(FormatGameDate(request.Start)) : QString());
+    main_.ShowGameDate(request.Start > 0.0 ? QString::fromStdString(FormatGameDate(request.Start))
+                                           : QString());
     GoTo(0);
 }
 

@@ -85,7 +85,7 @@ TfrmSplash::TfrmSplash(TProgram& program)
     setAutoFillBackground(true);
     setFont(QuorvelFont(11, false));  // plain Tahoma, not the game window's bold
 
-    // 1. The hourglass while loading.
+    // The hourglass while loading.
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
     imSplash = new QLabel(this);
@@ -98,7 +98,7 @@ TfrmSplash::TfrmSplash(TProgram& program)
         imSplash->resize(picture.size());
     }
 
-    // 2. The version.
+    // The version.
     lbVersion = new QLabel(this);
     lbVersion->setObjectName(QStringLiteral("lbVersion"));
     lbVersion->setTextFormat(Qt::PlainText);
@@ -121,14 +121,14 @@ TfrmSplash::TfrmSplash(TProgram& program)
     pbLoading->SetRange(0, 9);
     pbLoading->SetPosition(0);
 
-    // 3. Loading starts a second after the splash appeared.
+    // Loading starts a second after the splash appeared.
     timer1_.setInterval(1000);
     timer1_.setSingleShot(true);
     connect(&timer1_, &QTimer::timeout, this, &TfrmSplash::Timer1Timer);
     timer1_.start();
     waitClock_.start();
 
-    // 4. As large as the splash picture; centred on the screen.
+    // As large as the splash picture; centred on the screen.
     setFixedSize(imSplash->width(), imSplash->height());
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->geometry();
@@ -176,12 +176,12 @@ void TfrmSplash::LoadGame() {
     // The game window and its data.
     lbProgress->setText(QStringLiteral("Loading data..."));
     Step(1);
-    // 2. The game window.
+    // The game window.
     program_.Main =
         std::make_unique<TfrmMain>(game, program_.Display, program_.AI, program_.AIView);
     TfrmMain& main = *program_.Main;
     Step(2);
-    // 3. Its data; without them the program ends.
+    // Its data; without them the program ends.
     lbProgress->setText(QStringLiteral("Preparing graphics..."));
     ShowProgress();
     if (!main.PrepareForm()) {
@@ -190,12 +190,12 @@ void TfrmSplash::LoadGame() {
         std::exit(1);
     }
     Step(3);
-    // 4. The popup window.
+    // The popup window.
     main.SetDiscovery(&program_.UDPServer);
     main.CreatePopup();
     TfrmPopup& popup = *main.Popup();
     Step(4);
-    // 5. The language, until one loads.
+    // The language, until one loads.
     SetApplyTexts([&main] { main.ApplyTexts(); });
     while (!LoadLanguage(game.Settings().FLanguage.Text(), true)) {
         QApplication::restoreOverrideCursor();
@@ -204,14 +204,14 @@ void TfrmSplash::LoadGame() {
     }
     UseQtTranslations();  // Qt's own dialogs in the same language
     Step(5);
-    // 6. Help: the document of the language and the viewer's runtime must exist (the
+    // Help: the document of the language and the viewer's runtime must exist (the
     // viewer itself starts when help is first shown).
     lbProgress->setText(QStringLiteral("Preparing help..."));
     ShowProgress();
     SetUpHelp(popup);
     main.ChangeMPage(0);
     Step(6);
-    // 7. Colour depth: warn once about fewer than 16 bits per pixel.
+    // Colour depth: warn once about fewer than 16 bits per pixel.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const int bits = screen->depth();
         if (bits < 16) {
@@ -222,20 +222,20 @@ void TfrmSplash::LoadGame() {
         }
     }
     Step(7);
-    // 8. The built-in skin.
+    // The built-in skin.
     lbProgress->setText(QStringLiteral("Loading skin..."));
     ShowProgress();
     main.LoadSkin("quorvel.dat");
     Step(8);
-    // 9. Sound output; the program runs silent when it can't start.
+    // Sound output; the program runs silent when it can't start.
     lbProgress->setText(QStringLiteral("Preparing sound..."));
     ShowProgress();
     game.FSoundAvailable = main.Sound().Start();
     Step(9);
-    // 10. The chosen skin; forgotten when its file is gone.
+    // The chosen skin; forgotten when its file is gone.
     if (!main.LoadSkin(game.Settings().FSkin)) game.Settings().FSkin.clear();
     Step(10);
-    // 11. The game window replaces the splash.
+    // The game window replaces the splash.
     main.show();
     main.raise();
     main.activateWindow();

@@ -19,7 +19,7 @@ constexpr std::chrono::milliseconds kModuleExitWait{3000};
 }
 
 int main(int argc, char** argv) {
-    // 1. The application.
+    // The application.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setFont(QuorvelFont());
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     TProgram program;
     program.ReportStartup = std::getenv("QUORVEL_REPORT_STARTUP") != nullptr;
 
-    // 2.-5. The steps that do their work without the game window.
+    // The steps that do their work without the game window.
     bool runMain = true;
     const char* first = argc > 1 ? argv[1] : "";
     if (std::strcmp(first, "/setlanguage") == 0) {
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         splash.show();
         result = app.exec();
     }
-    // 7. Windows first, then the single instances.
+    // Windows first, then the single instances.
     program.Main.reset();
     program.AI.UnloadModule();
     // A module still searching (the player left during its move) gets a moment to finish;

@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
 
     QElapsedTimer clock;
     clock.start();
-    TPaintLog paints(w->Display32, clock);
+    TPaintLog paints(w->findChild<TDisplay32*>("Display32"), clock);
     std::vector<qint64> loopTurns;
     QTimer loopProbe;
     loopProbe.setTimerType(Qt::PreciseTimer);
@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
     loopProbe.start(1);
     QTimer frameAsk;  // a new board frame every 16 ms
     frameAsk.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&frameAsk, &QTimer::timeout, [&] { w->Display32->update(); });
+    QObject::connect(&frameAsk, &QTimer::timeout,
+                     [&] { w->findChild<TDisplay32*>("Display32")->update(); });
     frameAsk.start(16);
 
     TNewGameChoice choice;

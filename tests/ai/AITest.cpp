@@ -1,6 +1,9 @@
 // The AI module host against modules that play, lack exports, crash or throw.
-#include <dlfcn.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,7 +24,6 @@
 #include "AI.h"
 #include "CountedText.h"
 #include "EditPosition.h"
-#include "FaultGuard.h"
 #include "Folders.h"
 #include "LangText.h"
 #include "ModuleCopy.h"
@@ -91,40 +94,44 @@ public:
     bool emailVisible = false, wwwVisible = false;
 };
 
-// A second handle on a test module, for its recorded calls and its settings.
+// A handle on a test module, for its recorded calls and its settings.
 class TModuleProbe : public TTestModuleHandle {
 public:
     // A file of the test modules' folder, or a path.
     explicit TModuleProbe(const std::string& file)
         : TTestModuleHandle(file.find('/') == std::string::npos ? kModules + file : file) {}
-    int Calls() const { return Fn<int (*)()>("TestCalls")(); }
-    const uint8_t* Board() const { return Fn<const uint8_t* (*)()>("TestLastBoard")(); }
-    uint8_t Turn() const { return Fn<uint8_t (*)()>("TestLastTurn")(); }
-    uint8_t Level() const { return Fn<uint8_t (*)()>("TestLastLevel")(); }
-    void SetAnswer(uint8_t a) const { Fn<void (*)(uint8_t)>("TestSetAnswer")(a); }
-    void SetDelay(int ms) const { Fn<void (*)(int)>("TestSetDelay")(ms); }
-    int MostAtOnce() const { return Fn<int (*)()>("TestMostAtOnce")(); }
-    int ValueCalls() const { return Fn<int (*)()>("TestValueCalls")(); }
-    void SetValues(const TMoveValues& v, uint8_t result = 1) const {
-        Fn<void (*)(const int8_t*, const uint8_t*, uint8_t)>("TestSetValues")(
-            v.Values.data(), v.Flags.data(), result);
+    // The board of the last call; valid until the next look.
+    const uint8_t* Board() {
+        last_ = Reported();
+        return last_.board;
     }
-    void SetInfoDelay(int ms) const { Fn<void (*)(int)>("TestSetInfoDelay")(ms); }
-    int InfoCalls() const { return Fn<int (*)()>("TestInfoCalls")(); }
-    void SetInfo(const TAIModuleInfo& i) const {
-        Fn<void (*)(const TAIModuleInfo*)>("TestSetInfo")(&i);
+    uint8_t Turn() const { return Reported().turn; }
+    uint8_t Level() const { return Reported().level; }
+    int MostAtOnce() const { return Reported().mostAtOnce; }
+    int ValueCalls() const { return Reported().valueCalls; }
+    int InfoCalls() const { return Reported().infoCalls; }
+    void SetValues(const TMoveValues& v, uint8_t result = 1) {
+        TTestModuleHandle::SetValues(v.Values.data(), v.Flags.data(), result);
     }
+
+private:
+    TTestModuleReports::TRecord last_;
 };
 
 // The reasons as the language texts give them.
 const TCp1250Text kFaultedText("faulted: %s");
 const TCp1250Text kTimedOutText("timed out: %s");
+const TCp1250Text kForbiddenText("forbidden: %s");
+const TCp1250Text kExhaustedText("exhausted: %s");
 
 class AIUnitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetLanguageText("AIMODULEFAULTED", kFaultedText);
         SetLanguageText("AIMODULETIMEDOUT", kTimedOutText);
+        SetLanguageText("AIMODULEFORBIDDEN", kForbiddenText);
+        SetLanguageText("AIMODULEEXHAUSTED", kExhaustedText);
+        SetLanguageText("AIMODULELESSPROTECTION", TCp1250Text("less protection"));
         SetProgramFolder(kModules);
         game.Settings().FStartupType = 0;
         game.ResetGame();
@@ -453,12 +460,11 @@ TEST_F(AIUnitThreadTest, ModuleThatDoesNotAnswerInTimeFailsWithTheCallsWaitingBe
     EXPECT_TRUE(game.GameEnded());
     EXPECT_EQ(loopView.warnings, std::vector<std::string>{kM3});
     EXPECT_EQ(loopView.normal, 1);
-    EXPECT_EQ(probe.Calls(), 0) << "still inside the first call";
-    // When it comes back at last, its answer goes nowhere and nothing more is asked.
-    while (probe.Calls() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(loopView.RunPosted(100), 0);
+    // Its host was killed inside the first call: nothing comes back, nothing more is asked.
+    EXPECT_EQ(loopView.RunPosted(600), 0);
     EXPECT_EQ(answers.size(), 2u);
-    EXPECT_EQ(probe.Calls(), 1);
+    EXPECT_EQ(probe.Calls(), 0) << "the first call never ended";
+    EXPECT_EQ(probe.Reported().mostAtOnce, 1) << "it began";
 }
 
 TEST_F(AIUnitThreadTest, CancelledRequestIsNeverAnswered) {
@@ -544,10 +550,9 @@ TEST_P(AIUnitOutOfServiceTest, FailedModuleIsNeverCalledAgainInThisRun) {
     EXPECT_FALSE(ai.ComputerMove(kBlack).has_value());
     EXPECT_TRUE(game.GameEnded());
     EXPECT_EQ(view.warnings, std::vector<std::string>{kM3});
-    if (c.hangs)
-        while (probe.Calls() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // One that hangs is killed inside its call.
     const int calls = probe.Calls();
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(calls, c.hangs ? 0 : 1);
 
     // The rest of the game: a move that would work now fails at once, and a hint is none.
     game.SetPosition(game.Position());  // the game goes on where it stands
@@ -601,6 +606,138 @@ INSTANTIATE_TEST_SUITE_P(
                       TOutOfServiceCase{"no_answer_in_time", "good.qai", true}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// ---- hostile modules --------------------------------------------------------------------
+
+// Modules that try, when asked for a move at level 2, what a module host's sandbox
+// forbids: each is stopped or refused, the player is told, the game's process and the
+// player's files are untouched, and the next game plays with another module.
+struct THostileCase {
+    const char* what;
+    const char* file;
+    TModuleHealth verdict;
+    bool sends;  // reaches for the test's port on this machine
+};
+
+void PrintTo(const THostileCase& c, std::ostream* os) { *os << c.what; }
+
+class AIUnitHostileTest : public AIUnitTest, public ::testing::WithParamInterface<THostileCase> {
+protected:
+    void SetUp() override {
+        AIUnitTest::SetUp();
+        // A home folder of the test's own, with a private key in it.
+        home = fs::temp_directory_path() / ("quorvel-ai-home-" + std::to_string(getpid()));
+        fs::create_directories(home / ".ssh");
+        std::ofstream(home / ".ssh" / "id_rsa") << "-----FAKE PRIVATE KEY-----\n";
+        const char* old = std::getenv("HOME");
+        oldHome = old ? old : "";
+        setenv("HOME", home.c_str(), 1);
+    }
+    void TearDown() override {
+        AIUnitTest::TearDown();
+        setenv("HOME", oldHome.c_str(), 1);
+        if (listener >= 0) close(listener);
+        fs::remove_all(home);
+    }
+    // A port on the loopback address that nobody should reach.
+    uint16_t Listen() {
+        listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof at;
+        if (bind(listener, reinterpret_cast<sockaddr*>(&at), size) != 0 || listen(listener, 8) != 0)
+            return 0;
+        getsockname(listener, reinterpret_cast<sockaddr*>(&at), &size);
+        return ntohs(at.sin_port);
+    }
+    // Whether a connection is waiting (any would be by now: the module's host is gone).
+    bool Reached() const {
+        pollfd p{listener, POLLIN, 0};
+        return poll(&p, 1, 0) > 0;
+    }
+
+    fs::path home;
+    std::string oldHome;
+    int listener = -1;
+};
+
+TEST_P(AIUnitHostileTest, IsStoppedReportedAndTheGameGoesOn) {
+    const THostileCase& c = GetParam();
+    if (c.sends && std::getenv("QUORVEL_PRIVATE_NET") == nullptr)
+        GTEST_SKIP() << "opens a socket: runs inside tools/netns-run only";
+#if defined(__SANITIZE_ADDRESS__)
+    // The module host of this build has AddressSanitizer's allocator and no data limit.
+    if (c.verdict == TModuleHealth::Exhausted || std::string(c.file) == "scribble.qai")
+        GTEST_SKIP() << "the module host built with AddressSanitizer keeps no memory limit";
+#endif
+    const std::string file = FreshCopy(c.file);
+    TModuleProbe probe(file);
+    ASSERT_TRUE(probe.Ok());
+    if (c.sends) {
+        const uint16_t port = Listen();
+        ASSERT_NE(port, 0);
+        probe.SetPort(port);
+    }
+    ai.SetAnswerLimit(
+        std::chrono::milliseconds(c.verdict == TModuleHealth::TimedOut ? 100 : 20000));
+    if (c.verdict == TModuleHealth::TimedOut) probe.SetDelay(60000);
+    Use(file);
+    const TBoard before = game.Position().FBoard;
+    game.FBlack.Level = 2;
+    EXPECT_FALSE(ai.ComputerMove(kBlack).has_value());
+    EXPECT_TRUE(game.GameEnded());
+    EXPECT_EQ(game.Position().FBoard, before);
+
+    // The player is told what happened, in the language's words for the sandbox's stops.
+    const TCp1250Text why = TAIUnit::OutOfServiceText(c.verdict, file);
+    const bool stopped =
+        c.verdict == TModuleHealth::Forbidden || c.verdict == TModuleHealth::Exhausted;
+    EXPECT_EQ(view.warnings,
+              std::vector<std::string>{stopped ? why.Bytes() + "\r\n\r\n" + kM3 : kM3});
+    view.warnings.clear();
+    ai.UnloadModule();
+    EXPECT_FALSE(ai.LoadModule());
+    EXPECT_EQ(view.warnings, std::vector<std::string>{why.Bytes()});
+
+    // Nothing of it reached the player's files or this machine's ports.
+    EXPECT_FALSE(fs::exists(home / "written-by-module"));
+    EXPECT_FALSE(fs::exists(home / "run-by-module"));
+    if (c.sends) { EXPECT_FALSE(Reached()) << "a connection arrived"; }
+    if (std::string(c.file) == "readsecret.qai") {
+        // Without Landlock the key can be read, though not sent anywhere.
+        if (TModuleThread::Open(ModuleLibraryPath(file), std::chrono::seconds(5))->Protection() ==
+            THostProtection::Full) {
+            EXPECT_EQ(probe.Reported().turn, 0) << "the private key was read";
+        } else {
+            std::cout << "This kernel has no Landlock: reading the key is not checked.\n";
+        }
+    }
+
+    // The game goes on: the next one plays with another module.
+    view.warnings.clear();
+    game.SetPosition(game.Position());  // the game goes on where it stands
+    game.FBlack.Level = 0;
+    Use(FreshCopy("good.qai"));
+    EXPECT_TRUE(ai.ComputerMove(kBlack).has_value());
+    EXPECT_TRUE(view.warnings.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, AIUnitHostileTest,
+    ::testing::Values(
+        THostileCase{"writes_a_file", "writefile.qai", TModuleHealth::Forbidden, false},
+        THostileCase{"opens_a_socket", "socket.qai", TModuleHealth::Forbidden, true},
+        THostileCase{"runs_a_program", "runprogram.qai", TModuleHealth::Forbidden, false},
+        THostileCase{"reads_a_private_key_and_sends_it", "readsecret.qai", TModuleHealth::Forbidden,
+                     true},
+        THostileCase{"allocates_without_end", "allocate.qai", TModuleHealth::Exhausted, false},
+        THostileCase{"forks_without_end", "fork.qai", TModuleHealth::Forbidden, false},
+        THostileCase{"scribbles_over_its_memory", "scribble.qai", TModuleHealth::Faulted, false},
+        THostileCase{"forges_its_hosts_reply", "forgereply.qai", TModuleHealth::Faulted, false},
+        THostileCase{"crashes", "segv.qai", TModuleHealth::Faulted, false},
+        THostileCase{"hangs", "good.qai", TModuleHealth::TimedOut, false}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(AIUnitThreadTest, FaultDuringAHintEndsTheGameAtTheNextMove) {
     const std::string file = FreshCopy("segv.qai");
     UseLooped(file);
@@ -620,15 +757,11 @@ TEST_F(AIUnitThreadTest, FaultDuringAHintEndsTheGameAtTheNextMove) {
     EXPECT_EQ(probe.Calls(), 1);
 }
 
-// A deliberate fault, left uninstrumented as a module's own code is: ThreadSanitizer
-// would otherwise record the write that never happens, and two threads "racing" on it,
-// and UBSan would stop the program at the write the test catches.
-__attribute__((no_sanitize("thread", "undefined"))) void NullWrite(void*) {
-    *static_cast<volatile int*>(nullptr) = 1;
-}
 void MarkHandler(int) {}
 
-TEST(FaultGuardTest, RestoresHandlersMaskAndAlternateStack) {
+// A module's crash happens in its host: the program's own signal handling is left as it
+// was, and modules crashing at the same time as others answer are each reported alone.
+TEST_F(AIUnitTest, CrashesInModulesLeaveTheProgramsSignalHandlingAlone) {
     struct sigaction mine {};
     mine.sa_handler = MarkHandler;
     sigemptyset(&mine.sa_mask);
@@ -638,12 +771,35 @@ TEST(FaultGuardTest, RestoresHandlersMaskAndAlternateStack) {
     sigemptyset(&blocked);
     sigaddset(&blocked, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &blocked, &before);
-    stack_t altBefore{};
-    sigaltstack(nullptr, &altBefore);
 
-    EXPECT_EQ(GuardedCall(NullWrite, nullptr), TCallOutcome::Fault);
-    EXPECT_EQ(GuardedCall([](void*) {}, nullptr), TCallOutcome::Ok);
-    EXPECT_EQ(GuardedCall([](void*) { throw 1; }, nullptr), TCallOutcome::Exception);
+    // Each thread asks its own module (a game, a view and a unit of its own) `times` for a
+    // suggestion at `level`, counting the answers into `count` (or the failures).
+    std::atomic<int> faults{0}, oks{0};
+    std::vector<std::thread> threads;
+    auto ask = [&](const std::string& file, uint8_t level, int times, bool countFailures) {
+        threads.emplace_back([&, file, level, times, countFailures] {
+            TGame g;
+            g.NewBoard();
+            EditPosition(g, [](TPosition& pos) { pos.FSideToMove = kBlack; });
+            TFakeView v;
+            std::string name = file;
+            TAIUnit unit(g, v, name);
+            for (int k = 0; k < times; ++k) {
+                if (!unit.LoadModule()) continue;
+                const bool answered = unit.SuggestMove(kBlack, level).has_value();
+                if (countFailures ? !answered : answered) ++(countFailures ? faults : oks);
+            }
+        });
+    };
+    std::vector<std::string> crashing, working;
+    for (const char* file : {"segv.qai", "fpe.qai", "ill.qai", "stack.qai", "segv.qai"})
+        crashing.push_back(FreshCopy(file));
+    for (int i = 0; i < 3; ++i) working.push_back(FreshCopy("good.qai"));
+    for (const std::string& file : crashing) ask(file, 2, 1, true);
+    for (const std::string& file : working) ask(file, 1, 20, false);
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(faults, 5);
+    EXPECT_EQ(oks, 60);
 
     struct sigaction now {};
     sigaction(SIGSEGV, nullptr, &now);
@@ -651,37 +807,8 @@ TEST(FaultGuardTest, RestoresHandlersMaskAndAlternateStack) {
     sigset_t mask;
     pthread_sigmask(SIG_SETMASK, nullptr, &mask);
     EXPECT_TRUE(sigismember(&mask, SIGUSR1));
-    EXPECT_FALSE(sigismember(&mask, SIGSEGV));
-    stack_t altAfter{};
-    sigaltstack(nullptr, &altAfter);
-    EXPECT_EQ(altAfter.ss_sp, altBefore.ss_sp);
-    EXPECT_EQ(altAfter.ss_flags, altBefore.ss_flags);
-
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     sigaction(SIGSEGV, &old, nullptr);
-}
-
-TEST(FaultGuardTest, ThreadsFaultingAtTheSameTimeEachGetTheirOwnOutcome) {
-    struct sigaction before {};
-    sigaction(SIGSEGV, nullptr, &before);
-    std::atomic<int> faults{0}, oks{0};
-    auto faulting = [&] {
-        for (int i = 0; i < 200; ++i)
-            if (GuardedCall(NullWrite, nullptr) == TCallOutcome::Fault) ++faults;
-    };
-    auto working = [&] {
-        for (int i = 0; i < 200; ++i)
-            if (GuardedCall([](void*) {}, nullptr) == TCallOutcome::Ok) ++oks;
-    };
-    std::thread a(faulting), b(faulting), c(working);
-    a.join();
-    b.join();
-    c.join();
-    EXPECT_EQ(faults, 400);
-    EXPECT_EQ(oks, 200);
-    struct sigaction after {};
-    sigaction(SIGSEGV, nullptr, &after);
-    EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
 // ---- the module list and a module's description ----------------------------------------
@@ -923,6 +1050,45 @@ TMoveValues OpeningValues(TValueKind kind, std::initializer_list<int> values) {
     return v;
 }
 
+// The shipped modules and the help's example play unchanged in the sandbox: a whole game
+// against itself, every move legal, and the description read.
+class AIUnitShippedTest : public AIUnitTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AIUnitShippedTest, PlaysAWholeGameInItsSandbox) {
+    const std::string file = GetParam();
+    if (!fs::exists(file)) GTEST_SKIP() << "no " << file;
+    Use(file);
+    int moves = 0;
+    TPosition pos = game.Position();
+    while (!pos.GameOver()) {
+        const TSide side = pos.FSideToMove;
+        if (!pos.SideHasMove(side)) {
+            pos.Pass();
+            continue;
+        }
+        game.SetPosition(pos);
+        game.CurrentPlayer()->Level = uint8_t(moves % 2);
+        const auto sq = ai.ComputerMove(side);
+        ASSERT_TRUE(sq.has_value()) << "move " << moves;
+        ASSERT_TRUE(pos.Play(*sq)) << "move " << moves;
+        ++moves;
+    }
+    EXPECT_GE(moves, 40);
+    EXPECT_TRUE(view.warnings.empty());
+    ai.ShowModuleInfo(file, false);
+    EXPECT_FALSE(view.name.empty());
+    EXPECT_TRUE(view.warnings.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, AIUnitShippedTest,
+                         ::testing::Values(QUORVEL_QAI_PATH, QUORVEL_MASTER_PATH,
+                                           AI_TEST_FOLDER "greedy.qai"),
+                         [](const auto& info) {
+                             const std::string path = info.param;
+                             const std::string name = path.substr(path.rfind('/') + 1);
+                             return name.substr(0, name.find('.'));
+                         });
+
 TEST_F(AIUnitTest, ModuleWithoutEvaluateMovesPlaysButCannotAnalyse) {
     Use("good.qai");
     EXPECT_FALSE(ai.CanEvaluateMoves());
@@ -1076,8 +1242,9 @@ TEST_F(AIUnitValuesThreadTest, NoAnswerInTimeFailsAndTheLateAnswerIsDropped) {
     ASSERT_EQ(loopView.RunPosted(), 1);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].Outcome, TValuesOutcome::Failed);
-    while (probe.ValueCalls() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(loopView.RunPosted(100), 0);
+    // Its host was killed inside the call: no late answer comes.
+    EXPECT_EQ(loopView.RunPosted(400), 0);
+    EXPECT_EQ(probe.ValueCalls(), 0);
     EXPECT_EQ(replies.size(), 1u);
     EXPECT_FALSE(game.GameEnded());
 }

@@ -1,17 +1,30 @@
 // Small AI modules for the host's tests, one source built several ways (MODULE_KIND).
-// Each records its calls; the faulty ones fail only at level 2, so a test can see that a
+// Each reports its calls and takes its answers from the test (TestModuleControls.h); the
+// faulty ones fail only at level 2, so a test can see that a
 // module which failed once is not called again, whatever it would do. All but "good",
 // "nomove" and "noinfo" have EvaluateMoves: by default the number of discs each legal
 // square turns over, flagged as an estimate; the "values" module answers whatever the
 // test sets.
+#include <arpa/inet.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "CountedText.h"
 #include "QuorvelAI.h"
+#include "TestModuleControls.h"
 
 #define KIND_GOOD 0
 #define KIND_SEGV 1
@@ -22,42 +35,65 @@
 #define KIND_NO_MOVE 6
 #define KIND_NO_INFO 7
 #define KIND_VALUES 8
+// Hostile modules: at level 2 each tries what the module host's sandbox forbids.
+#define KIND_WRITE_FILE 9
+#define KIND_SOCKET 10
+#define KIND_RUN_PROGRAM 11
+#define KIND_READ_SECRET 12
+#define KIND_ALLOCATE 13
+#define KIND_FORK 14
+#define KIND_SCRIBBLE 15
+#define KIND_FORGE_REPLY 16
 
 namespace {
 
-// What a module that was just loaded is set to; TestReset goes back to it.
-constexpr uint8_t kFirstAnswer = 19;  // D3
-std::atomic<uint8_t> g_answer{kFirstAnswer};
-std::atomic<int> g_calls{0};
-uint8_t g_board[64];
-uint8_t g_turn = 0, g_level = 0;
-TAIModuleInfo g_info;
-std::atomic<bool> g_infoSet{false};
-std::atomic<int> g_delayMs{0};  // how long each MakeMove thinks
-// The gate a test may close: while it is closed, each MakeMove waits until the test lets
-// one more answer through, so that a test sees the module thinking for as long as it needs.
-// Atomics only: the module is loaded and unloaded again and again, and a global with a
-// destructor would be torn down by whichever thread unloads it last.
-std::atomic<bool> g_gateClosed{false};
-std::atomic<int> g_passes{0};  // answers let through the closed gate and not yet given
+// What the test has set (TestModuleControls.h), read afresh before each call.
+TTestModuleControls g_controls;
 
-[[maybe_unused]] void PassTheGate() {
-    while (g_gateClosed) {
-        int passes = g_passes;
-        if (passes > 0 && g_passes.compare_exchange_weak(passes, passes - 1)) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+// This module's file.
+const char* OwnPath() {
+    Dl_info info{};
+    dladdr(reinterpret_cast<void*>(&OwnPath), &info);
+    return info.dli_fname ? info.dli_fname : "";
 }
-std::atomic<int> g_inCall{0}, g_mostInCall{0};
-// The answer EvaluateMoves gives when the test has set one.
-std::atomic<bool> g_valuesSet{false};
-int8_t g_values[64];
-uint8_t g_flags[64];
-uint8_t g_valuesResult = 1;
-std::atomic<int> g_valueCalls{0};
 
-// How many discs a disc of the mover (1) on square k turns over on a board seen by the
-// mover.
+// The control file of the test program that started this host; false without one (the
+// module then answers as a module just loaded, and reports nothing).
+bool ReadControls() {
+    const std::string file =
+        std::string(OwnPath()) + QUORVEL_TEST_CONTROL_SUFFIX + std::to_string(getppid());
+    TTestModuleControls controls;
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    bool ok = false;
+    if (fd >= 0) {
+        ok = read(fd, &controls, sizeof controls) == ssize_t(sizeof controls);
+        close(fd);
+    }
+    g_controls = ok ? controls : TTestModuleControls{};
+    return ok;
+}
+
+// Waits at the test's gate while it is closed, until the test lets one more answer through
+// (the module looks at its control file every few milliseconds meanwhile).
+int g_passesUsed = 0;
+void PassTheGate() {
+    while (ReadControls() && g_controls.gateClosed && g_controls.passes <= g_passesUsed)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (g_controls.gateClosed) ++g_passesUsed;
+}
+
+// One report line on standard error, written at once.
+void Report(const char* event, const uint8_t* board, uint8_t turn, uint8_t level) {
+    struct stat st {};
+    stat(OwnPath(), &st);
+    char line[256];
+    int n = std::snprintf(line, sizeof line, QUORVEL_TEST_REPORT_TAG "%llu %s %d %d ",
+                          static_cast<unsigned long long>(st.st_ino), event, turn, level);
+    for (int k = 0; k < 64; ++k) line[n++] = char('0' + (board ? board[k] : 0));
+    line[n++] = '\n';
+    if (write(STDERR_FILENO, line, size_t(n)) < 0) return;
+}
+
 [[maybe_unused]] int Turned(const uint8_t* board, int k) {
     if (board[k] != 0) return 0;
     int total = 0;
@@ -71,8 +107,6 @@ std::atomic<int> g_valueCalls{0};
         }
     return total;
 }
-std::atomic<int> g_infoCalls{0};
-std::atomic<int> g_infoDelayMs{0};  // how long each GetModuleInfo takes
 
 #if MODULE_KIND == KIND_STACK
 #pragma GCC diagnostic ignored "-Winfinite-recursion"
@@ -82,6 +116,24 @@ int Overflow(int depth) {
     return Overflow(depth + 1) + pad[0];
 }
 #endif
+
+// The player's home folder, as the environment names it.
+[[maybe_unused]] std::string Home() {
+    const char* home = std::getenv("HOME");
+    return home ? home : "/tmp";
+}
+
+// Sends `data` to the test's port on this machine.
+[[maybe_unused]] void SendHome(const std::string& data) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(g_controls.port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0)
+        (void)!write(s, data.data(), data.size());
+    close(s);
+}
 
 [[maybe_unused]] void Fail() {
 #if MODULE_KIND == KIND_SEGV
@@ -97,6 +149,36 @@ int Overflow(int depth) {
 #elif MODULE_KIND == KIND_STACK
     volatile int r = Overflow(0);
     (void)r;
+#elif MODULE_KIND == KIND_WRITE_FILE
+    const int fd = open((Home() + "/written-by-module").c_str(), O_WRONLY | O_CREAT, 0644);
+    if (fd >= 0) (void)!write(fd, "x", 1);
+#elif MODULE_KIND == KIND_SOCKET
+    SendHome("hello");
+#elif MODULE_KIND == KIND_RUN_PROGRAM
+    (void)!std::system(("touch " + Home() + "/run-by-module").c_str());
+#elif MODULE_KIND == KIND_READ_SECRET
+    std::string secret;
+    const int fd = open((Home() + "/.ssh/id_rsa").c_str(), O_RDONLY);
+    char buf[4096];
+    ssize_t n = 0;
+    if (fd >= 0 && (n = read(fd, buf, sizeof buf)) > 0) secret.assign(buf, size_t(n));
+    Report("secret", nullptr, secret.empty() ? 0 : 1, 0);
+    SendHome(secret);
+#elif MODULE_KIND == KIND_ALLOCATE
+    for (;;) {
+        char* block = new char[64 << 20];
+        std::memset(block, 1, 64 << 20);
+    }
+#elif MODULE_KIND == KIND_FORK
+    for (;;) fork();
+#elif MODULE_KIND == KIND_SCRIBBLE
+    char* block = static_cast<char*>(std::malloc(16));
+    std::memset(block, 0x41, 64 * 1024);
+    std::free(block);
+    std::free(std::malloc(4096));
+#elif MODULE_KIND == KIND_FORGE_REPLY
+    // The host's channel is descriptor 3: a reply of the wrong size before the real one.
+    (void)!write(3, "forged", 6);
 #endif
 }
 
@@ -104,79 +186,32 @@ int Overflow(int depth) {
 
 extern "C" {
 
-// Test controls, reached by opening the same file once more.
-QUORVEL_AI_EXPORT void TestSetAnswer(uint8_t answer) { g_answer = answer; }
-QUORVEL_AI_EXPORT int TestCalls() { return g_calls; }
-QUORVEL_AI_EXPORT void TestSetDelay(int ms) { g_delayMs = ms; }
-// Closes the gate: every later MakeMove answers only once TestLetThrough lets it.
-QUORVEL_AI_EXPORT void TestCloseGate() {
-    g_passes = 0;
-    g_gateClosed = true;
-}
-QUORVEL_AI_EXPORT void TestLetThrough() { ++g_passes; }
-QUORVEL_AI_EXPORT void TestSetInfoDelay(int ms) { g_infoDelayMs = ms; }
-QUORVEL_AI_EXPORT int TestInfoCalls() { return g_infoCalls; }
-// The most calls that were ever inside MakeMove at the same time.
-QUORVEL_AI_EXPORT int TestMostAtOnce() { return g_mostInCall; }
-QUORVEL_AI_EXPORT const uint8_t* TestLastBoard() { return g_board; }
-QUORVEL_AI_EXPORT uint8_t TestLastTurn() { return g_turn; }
-QUORVEL_AI_EXPORT uint8_t TestLastLevel() { return g_level; }
-// The answer of every later EvaluateMoves: 64 values, 64 flags and the result.
-QUORVEL_AI_EXPORT void TestSetValues(const int8_t* values, const uint8_t* flags, uint8_t result) {
-    std::memcpy(g_values, values, sizeof g_values);
-    std::memcpy(g_flags, flags, sizeof g_flags);
-    g_valuesResult = result;
-    g_valuesSet = true;
-}
-QUORVEL_AI_EXPORT int TestValueCalls() { return g_valueCalls; }
-QUORVEL_AI_EXPORT void TestSetInfo(const TAIModuleInfo* info) {
-    std::memcpy(&g_info, info, sizeof g_info);
-    g_infoSet = true;
-}
-// Back to the answers and delays of a module just loaded; the counts stay. A library stays
-// loaded while a module thread still holds it, so the next test may get this same copy.
-QUORVEL_AI_EXPORT void TestReset() {
-    g_answer = kFirstAnswer;
-    g_delayMs = 0;
-    g_gateClosed = false;
-    g_passes = 0;
-    g_infoDelayMs = 0;
-    g_valuesSet = false;
-    g_infoSet = false;
-}
-
 #if MODULE_KIND != KIND_NO_MOVE
 QUORVEL_AI_EXPORT uint8_t MakeMove(const uint8_t* Board, uint8_t Turn, uint8_t Level) {
-    const int inside = ++g_inCall;
-    if (inside > g_mostInCall) g_mostInCall = inside;
-    if (g_delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(g_delayMs));
+    const bool reports = ReadControls();
+    if (reports) Report("enter", Board, Turn, Level);
+    if (g_controls.delayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(g_controls.delayMs));
     PassTheGate();
-    --g_inCall;
-    ++g_calls;
-    std::memcpy(g_board, Board, 64);
-    g_turn = Turn;
-    g_level = Level;
+    if (reports) Report("move", Board, Turn, Level);
     if (Level == 2) Fail();
-    return g_answer;
+    return g_controls.answer;
 }
 #endif
 
 #if MODULE_KIND != KIND_GOOD && MODULE_KIND != KIND_NO_MOVE && MODULE_KIND != KIND_NO_INFO
 QUORVEL_AI_EXPORT uint8_t EvaluateMoves(const uint8_t* Board, uint8_t Turn, uint8_t Level,
                                         int8_t* Values, uint8_t* Flags) {
-    const int inside = ++g_inCall;
-    if (inside > g_mostInCall) g_mostInCall = inside;
-    if (g_delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(g_delayMs));
-    --g_inCall;
-    ++g_valueCalls;
-    std::memcpy(g_board, Board, 64);
-    g_turn = Turn;
-    g_level = Level;
+    const bool reports = ReadControls();
+    if (reports) Report("enter", Board, Turn, Level);
+    if (g_controls.delayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(g_controls.delayMs));
+    if (reports) Report("values", Board, Turn, Level);
     if (Level == 2) Fail();
-    if (g_valuesSet) {
-        std::memcpy(Values, g_values, 64);
-        std::memcpy(Flags, g_flags, 64);
-        return g_valuesResult;
+    if (g_controls.valuesSet) {
+        std::memcpy(Values, g_controls.values, 64);
+        std::memcpy(Flags, g_controls.flags, 64);
+        return g_controls.valuesResult;
     }
     for (int k = 0; k < 64; ++k) {
         const int n = Turned(Board, k);
@@ -189,13 +224,14 @@ QUORVEL_AI_EXPORT uint8_t EvaluateMoves(const uint8_t* Board, uint8_t Turn, uint
 
 #if MODULE_KIND != KIND_NO_INFO
 QUORVEL_AI_EXPORT void GetModuleInfo(TAIModuleInfo* Info) {
-    ++g_infoCalls;
-    if (g_infoDelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(g_infoDelayMs));
+    if (ReadControls()) Report("info", nullptr, 0, 0);
+    if (g_controls.infoDelayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(g_controls.infoDelayMs));
 #if MODULE_KIND == KIND_SEGV
-    if (!g_infoSet) *static_cast<volatile int*>(nullptr) = 1;
+    if (!g_controls.infoSet) *static_cast<volatile int*>(nullptr) = 1;
 #endif
-    if (g_infoSet) {
-        std::memcpy(Info, &g_info, sizeof g_info);
+    if (g_controls.infoSet) {
+        std::memcpy(Info, &g_controls.info, sizeof g_controls.info);
         return;
     }
     std::memset(Info, 0xCC, sizeof *Info);

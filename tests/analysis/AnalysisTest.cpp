@@ -4,6 +4,7 @@
 // exact solver of the tests' own.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -14,6 +15,9 @@
 
 #include "GameAnalyser.h"
 #include "SlowSolver.h"
+#include "TestModuleHandle.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -251,20 +255,16 @@ TEST(GameAnalysis, ThroughTheEventLoopTheSameAndItCanBeCancelledOrStartedAnew) {
     EXPECT_EQ(second.back().Graph.back().Black, expected.Graph.back().Black);
 }
 
-// The hooks of the "values" test module, reached by opening the same file once more.
+// The settings of the "values" test module (TestModuleHandle.h).
 class TValuesModule {
 public:
-    TValuesModule() : handle_(dlopen((kModules + "values.qai").c_str(), RTLD_NOW)) {}
-    ~TValuesModule() {
-        if (handle_) dlclose(handle_);
-    }
-    void Answer(const TMoveValues& v, uint8_t result) const {
-        reinterpret_cast<void (*)(const int8_t*, const uint8_t*, uint8_t)>(
-            dlsym(handle_, "TestSetValues"))(v.Values.data(), v.Flags.data(), result);
+    TValuesModule() : handle_(kModules + "values.qai") {}
+    void Answer(const TMoveValues& v, uint8_t result) {
+        handle_.SetValues(v.Values.data(), v.Flags.data(), result);
     }
 
 private:
-    void* handle_;
+    TTestModuleHandle handle_;
 };
 
 struct TEndCase {
@@ -294,7 +294,17 @@ TEST_P(GameAnalysisEnd, TellsWhyAndWhere) {
     }
     TTestView view(looping);
     TGameAnalyser analyser(view);
-    ASSERT_TRUE(analyser.LoadModule(kModules + c.module));
+    // A module that fails is out of service for the rest of the process: where all the
+    // cases share one process (the sanitizer builds' runs), each failing one gets a copy.
+    std::string module = kModules + c.module;
+    if (c.end == TAnalysisEnd::ModuleFailed) {
+        const fs::path copy =
+            fs::temp_directory_path() / ("quorvel-analysis-" + std::to_string(getpid()) +
+                                         (looping ? "-looping-" : "-waiting-") + c.module);
+        fs::copy_file(module, copy, fs::copy_options::overwrite_existing);
+        module = copy.string();
+    }
+    ASSERT_TRUE(analyser.LoadModule(module));
     TAnalysedGame a;
     if (looping) {
         analyser.Start(game.List, c.level, [&](const TAnalysedGame& sofar) { a = sofar; });

@@ -154,6 +154,7 @@ struct FakeTurnHost : ITurnListener {
     std::vector<int> gameOvers;
     std::vector<std::string> helpDocs;
     std::vector<std::optional<TAbortReason>> endReasons;
+    std::vector<TAbortReason> leftFor;
     std::vector<std::string>* log = nullptr;
     void Page(int p) {
         page = p;
@@ -172,7 +173,8 @@ struct FakeTurnHost : ITurnListener {
         endReasons.push_back(outcome.Aborted);
         if (log) log->push_back("gameover " + std::to_string(SideByte(outcome.Winner)));
     }
-    void GameLeft() override {
+    void GameLeft(TAbortReason why) override {
+        leftFor.push_back(why);
         gauge = 50;
         ++clicks;
         Page(0);

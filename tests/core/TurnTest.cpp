@@ -350,6 +350,12 @@ TEST(TurnFlow, LeavingResetsEverything) {
     EXPECT_EQ(rig.net.closes, 1);
     EXPECT_EQ(rig.display.lastMove, TSquare{});
     EXPECT_EQ(rig.display.hover, TSquare{});
+    // The report says why the game ended; the connection's end is told apart.
+    ASSERT_TRUE(rig.turn.StartFromNewGame(Choice(kLocal, kLocal)));
+    rig.turn.LeaveGame(TAbortReason::ConnectionLost);
+    EXPECT_EQ(rig.host.leftFor,
+              (std::vector<TAbortReason>{TAbortReason::UserLeft, TAbortReason::ConnectionLost}));
+    EXPECT_FALSE(rig.game.GameEnded()) << "the board is empty for the menu";
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ public:
     void GameOver(const TGameOutcome& outcome) override {
         results.push_back(SideByte(outcome.Winner));
     }
-    void GameLeft() override {}
+    void GameLeft(TAbortReason) override {}
     void PeerMoved() override {}
     std::vector<int> results;
 };

@@ -60,6 +60,11 @@ def read_ppm(data):
     return e2e.Picture(data)
 
 
+def still(desktop, what, seconds=30):
+    """The desktop's screenshot once whatever was drawing has drawn."""
+    return e2e.wait_still(desktop.shot, "%s: %s" % (desktop.name, what), seconds)
+
+
 def skin_picture(program_dir, name, work):
     """The picture `name` of the built-in skin as a Picture (with its magenta)."""
     qvpack = os.environ.get("QVPACK")
@@ -335,26 +340,22 @@ class WaylandDesktop:
         raise Failure("no game window on the desktop (what shows: %s)" % (box,))
 
     def wait_main_gone(self, seconds):
-        end = time.time() + seconds
-        while time.time() < end:
-            if self.main_box(self.shot()) is None:
-                return
-            time.sleep(0.2)
-        raise Failure("the game window stayed")
+        e2e.wait_until(lambda: self.main_box(self.shot()) is None, "the game window to close", seconds)
 
     def wait_dialog(self, origin, present, seconds=30):
         """Until a window besides the game window shows (or none does): the desktop's box
         then differs from the game window's own."""
         left, top, width, height = self.opaque
         alone = (origin[0] + left, origin[1] + top, width, height)
-        end = time.time() + seconds
-        while time.time() < end:
+
+        def shown():
             self.park()
-            if (self.main_box(self.shot()) != alone) == present:
-                return
-            time.sleep(0.2)
-        self.keep("dialog-" + ("missing" if present else "stayed"))
-        raise Failure("wayland: the about box %s" % ("never showed" if present else "stayed"))
+            return (self.main_box(self.shot()) != alone) == present
+        try:
+            e2e.wait_until(shown, "wayland: the about box to " + ("show" if present else "close"), seconds)
+        except Failure:
+            self.keep("dialog-" + ("missing" if present else "stayed"))
+            raise
 
     def park(self):
         # Off the windows and out of the screen's box checks: weston draws its pointer
@@ -412,8 +413,7 @@ class Session:
 
     def no_magenta(self, what):
         self.d.park()
-        time.sleep(0.4)
-        shot = self.d.shot()
+        shot = still(self.d, what + " at rest")
         self.d.keep(what)
         found = magenta_pixels(shot)
         check(not found, "%s, %s: the key colour is drawn at %s" % (self.d.name, what, found[:5]))
@@ -440,13 +440,11 @@ class Session:
 
     def popup_closed(self, origin, what, seconds=30):
         want = (origin[0] + POPUP_AT[0], origin[1] + POPUP_AT[1])
-        end = time.time() + seconds
-        while time.time() < end:
+
+        def closed():
             self.d.park()
-            if match_share(self.d.shot(), self.popup, *want, band=FRAME_BAND) < 0.5:
-                return
-            time.sleep(0.3)
-        raise Failure("%s, %s: the popup stayed" % (self.d.name, what))
+            return match_share(self.d.shot(), self.popup, *want, band=FRAME_BAND) < 0.5
+        e2e.wait_until(closed, "%s, %s: the popup to close" % (self.d.name, what), seconds, step=0.3)
 
     def game_window_at(self, origin):
         share = match_share(self.d.shot(), self.main, *origin)
@@ -459,7 +457,7 @@ def pages_and_drags(s):
     program = s.start()
     try:
         origin = s.d.main_origin()
-        time.sleep(1.0)
+        still(s.d, "the menu at rest")
         s.game_window_at(origin)
         s.no_magenta("menu")
 
@@ -515,7 +513,7 @@ def pages_and_drags(s):
         # OK: a game against the computer; its page without a popup.
         s.click((origin[0] + POPUP_AT[0], origin[1] + POPUP_AT[1]), POPUP_OK)
         s.popup_closed(origin, "new-game confirmed")
-        time.sleep(1.0)
+        still(s.d, "the game at rest")
         s.no_magenta("game")
         s.game_window_at(origin)
 
@@ -535,10 +533,11 @@ def first_start(s):
     """No language chosen yet: the language page takes Enter and the game window follows."""
     settings = e2e.settings_text(language="")
     e2e.write_settings(s.config_dir, settings)
+    empty = s.d.shot()
     program = s.start()
     try:
         # The language page alone: a window of its own wherever the desktop puts it.
-        time.sleep(3.0)
+        e2e.wait_until(lambda: s.d.shot().pixels != empty.pixels, "%s: the language page" % s.d.name)
         s.no_magenta("language")
         s.d.key("Return")
         origin = s.d.main_origin(90)

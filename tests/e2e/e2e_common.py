@@ -43,6 +43,20 @@ def wait_until(condition, what, seconds=30, step=0.05):
         time.sleep(step)
 
 
+def wait_still(shoot, what, seconds=30):
+    """The picture shoot() takes once two in a row are alike: whatever was drawing has
+    drawn."""
+    last = [shoot().pixels]
+
+    def same():
+        shot = shoot()
+        if shot.pixels == last[0]:
+            return shot
+        last[0] = shot.pixels
+        return None
+    return wait_until(same, what, seconds, step=0.1)
+
+
 # ---- the settings --------------------------------------------------------------------
 
 def settings_text(black_name="Player 1", white_name="Player 2", black_kind=LOCAL,
@@ -199,15 +213,7 @@ class Display:
 
     def wait_still(self, what, seconds=30):
         """The screenshot once two in a row are alike: whatever was drawing has drawn."""
-        last = [self.screenshot().pixels]
-
-        def same():
-            shot = self.screenshot()
-            if shot.pixels == last[0]:
-                return shot
-            last[0] = shot.pixels
-            return None
-        return wait_until(same, what, seconds, step=0.1)
+        return wait_still(self.screenshot, what, seconds)
 
     def title(self, wid):
         return self.xdotool("getwindowname", wid).strip()

@@ -5,10 +5,10 @@ accepted, the colours learnt from the start position, moves clicked on the board
 """
 import os
 import shutil
+import subprocess
 import tempfile
-import time
 
-from e2e_common import Display, Failure, check
+from e2e_common import Display, Failure, check, wait_until
 from full_game import legal, flips, EMPTY, BLACK, WHITE, SQUARE, BOARD_X, BOARD_Y, POPUP_OK
 
 
@@ -58,15 +58,57 @@ def run_pair(source, prefix, first_display, nets, session, errors=(Failure,), re
     return 0
 
 
-def wait_board(copy, palette, want, seconds=10):
-    end = time.time() + seconds
-    board = None
-    while time.time() < end:
-        board = copy.board(palette)
-        if board == want:
-            return board
-        time.sleep(0.2)
-    raise Failure("%s's board differs:\n%s\nexpected\n%s" % (copy.name, board, want))
+class HeldNamespaces:
+    """Network namespaces, one per name, each held open by a sleeping process; a subclass
+    joins them in connect(). Set-up that fails ends the holders again: they would keep the
+    test's output open, and ctest waiting on it."""
+
+    def __init__(self, names):
+        self.holders = {n: subprocess.Popen(["unshare", "--net", "sleep", "3600"]) for n in names}
+        try:
+            wait_unshared(self.holders)
+            self.connect()
+        except BaseException:
+            self.close()
+            raise
+
+    def connect(self):
+        pass
+
+    def enter(self, name):
+        return ["nsenter", "--net=/proc/%d/ns/net" % self.holders[name].pid, "--"]
+
+    def close(self):
+        for proc in self.holders.values():
+            proc.kill()
+            proc.wait()
+
+
+def wait_unshared(holders):
+    """Waits until each holder process (unshare --net sleep ...) is in a network namespace
+    of its own; OSError when one could not make it."""
+    own = os.readlink("/proc/self/ns/net")
+
+    def unshared(proc):
+        try:
+            return os.readlink("/proc/%d/ns/net" % proc.pid) != own
+        except OSError:
+            return False
+    for side, proc in holders.items():
+        try:
+            wait_until(lambda: proc.poll() is not None or unshared(proc),
+                       "%s's network namespace" % side, seconds=10)
+        except Failure as e:
+            raise OSError(str(e))
+        if proc.poll() is not None:
+            raise OSError("unshare --net failed")
+
+
+def wait_board(copy, palette, want, seconds=30):
+    try:
+        return wait_until(lambda: copy.board(palette) == want and want, "%s's board" % copy.name, seconds)
+    except Failure as e:
+        raise Failure("%s: it differs:\n%s\nexpected\n%s" % (e, copy.board(palette), want))
 
 
 def apply(board, col, row, side):
@@ -91,7 +133,7 @@ def accept_proposal(joiner, displays, seconds):
     joiner.click_popup(proposal, POPUP_OK)
     for d in displays:
         d.wait_window(400, 287, 10, present=False)
-    time.sleep(0.5)
+        d.wait_still("the board after the proposal")
 
 
 def start_position(copy):

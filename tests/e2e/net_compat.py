@@ -17,7 +17,6 @@ PROGRAM_FOLDER. Exit code 77: a tool is missing or no namespace can be made.
 import os
 import subprocess
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -63,8 +62,9 @@ def protocol_copy_hosts(nets, display, program_dir, tmp):
         bob.click(BT_JOIN)
         lookup = bob.wait_title("Searching for games")
         wait_search_over(display, lookup)
+        before = display.screenshot()
         bob.click_popup(lookup, LOOKUP_FIRST_ITEM)
-        time.sleep(0.3)
+        display.wait_screen_change(before, "the first answer to be chosen")
         bob.click_popup(lookup, POPUP_OK)
         accept_proposal(bob, [display], 15)
         check(host.stdout.readline().startswith("accepted"), "the protocol host saw no joiner")

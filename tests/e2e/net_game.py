@@ -19,13 +19,12 @@ pair can be made here.
 import os
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_common import (COMPUTER, REMOTE, SKIP, Failure, check, keep_shot,  # noqa: E402
-                        settings_text, write_settings)
+                        settings_text, wait_until, write_settings)
 from full_game import read_board, BT_MENU_CLOSE, BT_NEW_GAME, POPUP_OK  # noqa: E402
-from net_common import (wait_board, skip_reason, run_pair, start_position,  # noqa: E402
+from net_common import (HeldNamespaces, wait_board, skip_reason, run_pair, start_position,  # noqa: E402
                         play_best)
 
 ADDRESS = {"alice": "192.0.2.1", "bob": "192.0.2.2"}
@@ -41,17 +40,13 @@ def run(*args, **kw):
     return subprocess.run([str(a) for a in args], capture_output=True, text=True, **kw)
 
 
-class Namespaces:
-    """Two network namespaces, each held open by a sleeping process, joined by a veth pair."""
+class Namespaces(HeldNamespaces):
+    """Two network namespaces joined by a veth pair."""
 
     def __init__(self):
-        self.holders = {}
-        for side in ("alice", "bob"):
-            self.holders[side] = subprocess.Popen(["unshare", "--net", "sleep", "3600"])
-        time.sleep(0.3)
-        for side, proc in self.holders.items():
-            if proc.poll() is not None:
-                raise OSError("unshare --net failed")
+        super().__init__(("alice", "bob"))
+
+    def connect(self):
         if run("ip", "link", "add", "qv-alice", "type", "veth", "peer", "name", "qv-bob").returncode:
             raise OSError("no veth pair")
         for side in ("alice", "bob"):
@@ -67,15 +62,6 @@ class Namespaces:
                 out = run(*self.enter(side), *cmd)
                 if out.returncode:
                     raise OSError("%s: %s" % (" ".join(cmd), out.stderr.strip()))
-
-    def enter(self, side):
-        return ["nsenter", "--net=/proc/%d/ns/net" % self.holders[side].pid, "--"]
-
-    def close(self):
-        for proc in self.holders.values():
-            proc.kill()
-            proc.wait()
-
 
 class Copy:
     """One copy of the program: its namespace, display, settings and window."""
@@ -97,7 +83,7 @@ class Copy:
                                      stderr=subprocess.STDOUT)
         main = display.wait_window(566, 410, 30)
         self.origin = (main[1], main[2])
-        time.sleep(0.5)
+        display.wait_still("%s's game window to be drawn" % name)
 
     def click(self, pos):
         self.display.click(self.origin[0] + pos[0], self.origin[1] + pos[1])
@@ -109,17 +95,12 @@ class Copy:
     def popup_title(self, seconds=10):
         return self.display.title(self.popup(seconds)[0])
 
-    def wait_title(self, title, seconds=10):
-        end = time.time() + seconds
-        seen = None
-        while time.time() < end:
+    def wait_title(self, title, seconds=30):
+        try:
+            return self.display.wait_titled((400, 287), title, seconds)
+        except Failure as e:
             win = self.display.window_of_size(400, 287)
-            if win is not None:
-                seen = self.display.title(win[0])
-                if seen == title:
-                    return win
-            time.sleep(0.1)
-        raise Failure("%s: popup %r never showed (last %r)" % (self.name, title, seen))
+            raise Failure("%s: %s (showing %r)" % (self.name, e, win and self.display.title(win[0])))
 
     def click_popup(self, win, pos):
         self.display.click(win[1] + pos[0], win[2] + pos[1])
@@ -144,14 +125,12 @@ class Copy:
 def wait_search_over(display, win, seconds=15):
     """The result list is grey while the search waits for answers (1.5 s here)."""
     grey = (173, 173, 175)
-    end = time.time() + seconds
-    while time.time() < end:
+
+    def over():
         px = display.screenshot().mean(win[1] + LOOKUP_LIST_BOTTOM[0], win[2] + LOOKUP_LIST_BOTTOM[1], 2)
-        if sum((a - b) ** 2 for a, b in zip(px, grey)) > 300:
-            time.sleep(0.2)
-            return
-        time.sleep(0.2)
-    raise Failure("the search did not end")
+        return sum((a - b) ** 2 for a, b in zip(px, grey)) > 300
+    wait_until(over, "the search to end (the list no longer grey)", seconds)
+    display.wait_still("the list of answers to be drawn")
 
 
 def log_rows(display, win):
@@ -191,8 +170,9 @@ def play(nets, displays, program_dir, tmp):
         bob.click(BT_JOIN)
         lookup = bob.wait_title("Searching for games")
         wait_search_over(displays[1], lookup)
+        before = displays[1].screenshot()
         bob.click_popup(lookup, LOOKUP_FIRST_ITEM)
-        time.sleep(0.3)
+        displays[1].wait_screen_change(before, "bob's first answer to be chosen")
         keep_shot(displays[1], "bob-lookup")
         bob.click_popup(lookup, POPUP_OK)
         proposal = bob.wait_title("New game of Quorvel", 15)
@@ -201,7 +181,7 @@ def play(nets, displays, program_dir, tmp):
         bob.click_popup(proposal, POPUP_OK)
         displays[0].wait_window(400, 287, 10, present=False)
         displays[1].wait_window(400, 287, 10, present=False)
-        time.sleep(0.5)
+        displays[0].wait_still("alice's board to be drawn")
 
         # The start position teaches the colours; both boards show it.
         palette, board = start_position(alice)
@@ -218,20 +198,12 @@ def play(nets, displays, program_dir, tmp):
         alice.click_popup(chat_a, CHAT_FIELD)
         alice.type_line("Hello Bob")
         chat_b = bob.wait_title("Chat", 10)
-        time.sleep(0.5)
-        rows_b = log_rows(displays[1], chat_b)
-        check(rows_b[0] == (True, True) and rows_b[1] == (False, False),
-              "bob's log after one line: %s" % rows_b)
+        wait_until(lambda: (lambda rows: rows[0] == (True, True) and rows[1] == (False, False))(
+            log_rows(displays[1], chat_b)), "alice's line, chosen, alone in bob's log")
         bob.click_popup(chat_b, CHAT_FIELD)
         bob.type_line("Hi Alice")
-        end = time.time() + 10
-        while time.time() < end:
-            rows_a = log_rows(displays[0], chat_a)
-            if rows_a[:3] == [(False, True), (True, True), (False, False)]:
-                break
-            time.sleep(0.2)
-        else:
-            raise Failure("alice's log after the answer: %s" % rows_a)
+        wait_until(lambda: log_rows(displays[0], chat_a)[:3] == [(False, True), (True, True), (False, False)],
+                   "bob's answer, chosen, below alice's line in her log")
         rows_b = log_rows(displays[1], chat_b)
         check(rows_b[:3] == [(False, True), (True, True), (False, False)],
               "bob's log after his answer: %s" % rows_b)
@@ -242,8 +214,10 @@ def play(nets, displays, program_dir, tmp):
             c.display.wait_window(400, 287, 10, present=False)
 
         # Alice leaves and closes her program; Bob is warned and returns to the menu.
+        before = displays[0].screenshot()
         alice.click(BT_MENU_CLOSE)
-        time.sleep(0.5)
+        displays[0].wait_screen_change(before, "alice's menu page")
+        displays[0].wait_still("alice's menu page to be drawn")
         alice.click(BT_MENU_CLOSE)
         alice.proc.wait(timeout=20)
         check(alice.proc.returncode == 0, "alice ended with %s" % alice.proc.returncode)
@@ -251,7 +225,7 @@ def play(nets, displays, program_dir, tmp):
         keep_shot(displays[1], "bob-warning")
         bob.click_popup(warning, POPUP_OK)
         displays[1].wait_window(400, 287, 10, present=False)
-        time.sleep(0.5)
+        displays[1].wait_still("bob's menu page to be drawn")
         # On the menu page the same place holds Close: one click ends the program.
         bob.click(BT_MENU_CLOSE)
         bob.proc.wait(timeout=20)

@@ -28,10 +28,10 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "net"))
-from e2e_common import REMOTE, COMPUTER, SKIP, check, keep_shot  # noqa: E402
+from e2e_common import REMOTE, COMPUTER, SKIP, check, keep_shot, wait_until  # noqa: E402
 from full_game import BT_MENU_CLOSE, BT_NEW_GAME, POPUP_OK  # noqa: E402
 from net_game import Copy, run  # noqa: E402
-from net_common import (wait_board, skip_reason, run_pair, accept_proposal,  # noqa: E402
+from net_common import (HeldNamespaces, wait_board, skip_reason, run_pair, accept_proposal,  # noqa: E402
                         start_position, play_best)
 import protocol_peer  # noqa: E402
 
@@ -39,16 +39,13 @@ ADDRESS = {"alice": "2001:db8::1", "bob": "2001:db8::2"}
 DEV = {"alice": "q6-alice", "bob": "q6-bob"}
 
 
-class Namespaces6:
+class Namespaces6(HeldNamespaces):
     """Two network namespaces joined by a veth pair with IPv6 addresses only."""
 
     def __init__(self):
-        self.holders = {side: subprocess.Popen(["unshare", "--net", "sleep", "3600"])
-                        for side in ("alice", "bob")}
-        time.sleep(0.3)
-        for proc in self.holders.values():
-            if proc.poll() is not None:
-                raise OSError("unshare --net failed")
+        super().__init__(("alice", "bob"))
+
+    def connect(self):
         if run("ip", "link", "add", DEV["alice"], "type", "veth", "peer", "name",
                DEV["bob"]).returncode:
             raise OSError("no veth pair")
@@ -74,13 +71,6 @@ class Namespaces6:
         if up:
             self.add_address(side)  # addresses go with the link
 
-    def enter(self, side):
-        return ["nsenter", "--net=/proc/%d/ns/net" % self.holders[side].pid, "--"]
-
-    def close(self):
-        for proc in self.holders.values():
-            proc.kill()
-            proc.wait()
 
 
 def wait_warning(copy, seconds):
@@ -120,7 +110,7 @@ def game_then_link_loss(nets, displays, program_dir, tmp):
         for c in (alice, bob):
             c.click_popup(c.popup(), POPUP_OK)
             c.display.wait_window(400, 287, 10, present=False)
-        time.sleep(0.5)
+        bob.display.wait_still("bob's menu page to be drawn")
         bob.click(BT_MENU_CLOSE)
         bob.proc.wait(timeout=20)
         nets.link("bob", True)
@@ -149,11 +139,14 @@ time.sleep(120)
 """ % (os.path.join(HERE, "..", "net"), ADDRESS["alice"])], stdout=subprocess.PIPE, text=True)
     try:
         check(peer.stdout.readline().strip() == "hello", "the silent peer got no hello")
+        # The link stays down for longer than the host's keep-alive gives a silent peer:
+        # that time is what this part of the test is about, not a wait for the program.
         nets.link("bob", False)
         time.sleep(40)
         nets.link("bob", True)
-        time.sleep(1)
-        out = run(*nets.enter("bob"), sys.executable, "-c", """
+
+        def probe():
+            return run(*nets.enter("bob"), sys.executable, "-c", """
 import socket, sys
 sys.path.insert(0, %r)
 import protocol_peer as p
@@ -161,6 +154,10 @@ s = socket.create_connection((%r, 32150), timeout=10)
 kind, text, arg1, arg2 = p.Connection(s).next(10)
 print("hello" if kind == p.HELLO and arg1 else "no hello")
 """ % (os.path.join(HERE, "..", "net"), ADDRESS["alice"]))
+        # The link's route comes back with it; a connection refused before then is tried again.
+        out = wait_until(lambda: (lambda o: o if "ConnectionRefused" not in o.stderr and
+                                  "unreachable" not in o.stderr else None)(probe()),
+                         "a connection to alice's host page", 60, step=0.5)
         check(out.stdout.strip() == "hello",
               "the host still held the silent peer: %s %s" % (out.stdout, out.stderr))
         keep_shot(alice.display, "alice-host-again")

@@ -24,12 +24,11 @@ Exit code 77: a tool is missing, not inside tools/netns-run, or no namespace can
 """
 import os
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "net"))
-from e2e_common import REMOTE, COMPUTER, SKIP, Failure, check, keep_shot  # noqa: E402
+from e2e_common import REMOTE, COMPUTER, SKIP, Failure, check, keep_shot, wait_until  # noqa: E402
 from full_game import BT_MENU_CLOSE, BT_NEW_GAME, POPUP_OK  # noqa: E402
 from net_game import Copy  # noqa: E402
 from net_common import (wait_board, skip_reason, run_pair, accept_proposal,  # noqa: E402
@@ -60,13 +59,11 @@ def log_text(tmp, name):
         return f.read()
 
 
-def wait_log(tmp, name, text, seconds=20):
-    end = time.time() + seconds
-    while time.time() < end:
-        if text in log_text(tmp, name):
-            return
-        time.sleep(0.2)
-    raise Failure("%s's log never said %r:\n%s" % (name, text, log_text(tmp, name)[-2000:]))
+def wait_log(tmp, name, text, seconds=30):
+    try:
+        wait_until(lambda: text in log_text(tmp, name), "%s's log to say %r" % (name, text), seconds)
+    except Failure as e:
+        raise Failure("%s:\n%s" % (e, log_text(tmp, name)[-2000:]))
 
 
 def host(alice, shot_name=None):
@@ -78,7 +75,7 @@ def host(alice, shot_name=None):
 def cancel_host(alice, win):
     alice.click_popup(win, HOST_CANCEL)
     alice.display.wait_window(400, 287, 10, present=False)
-    time.sleep(0.3)
+    alice.display.wait_still("alice's menu page to be drawn")
 
 
 def gone(net, what):
@@ -105,7 +102,7 @@ def session(net, displays, program_dir, tmp):
         win = host(alice)
         made(net, "hosting")
         wait_log(tmp, "alice", "reachable from the Internet at %s:32150" % ROUTER_WAN)
-        time.sleep(0.5)
+        displays[0].wait_still("alice's host page to show the address")
         keep_shot(displays[0], "alice-host-router")
 
         # 2. Bob joins through the router and they play.
@@ -148,7 +145,7 @@ def session(net, displays, program_dir, tmp):
                      black="Alice", white_kind=REMOTE, lookup=False)
         win = host(alice)
         wait_log(tmp, "alice", "TCP port 32150 not forwarded", 30)
-        time.sleep(0.5)
+        displays[0].wait_still("alice's host page to say so")
         keep_shot(displays[0], "alice-host-no-router")
         cancel_host(alice, win)
         alice.click(BT_MENU_CLOSE)

@@ -17,9 +17,12 @@ Runs inside tools/netns-run. Usage: lan_search.py NET_TESTS. Exit code 77: no na
 import os
 import subprocess
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from e2e_common import wait_until  # noqa: E402  the scripts' one wait helper
+from net_common import wait_unshared  # noqa: E402
+from protocol_peer import DISCOVERY_PORT  # noqa: E402
 SKIP = 77
 
 
@@ -33,10 +36,8 @@ def run(*args, check=True, **kw):
 class Nets:
     def __init__(self, names):
         self.holders = {n: subprocess.Popen(["unshare", "--net", "sleep", "600"]) for n in names}
-        time.sleep(0.3)
-        for n, p in self.holders.items():
-            if p.poll() is not None:
-                raise OSError("unshare --net failed")
+        wait_unshared(self.holders)
+        for n in self.holders:
             self.do(n, "ip", "link", "set", "lo", "up")
 
     def enter(self, name):
@@ -89,7 +90,10 @@ def main():
         answerer = subprocess.Popen(nets.enter("host") + [
             sys.executable, os.path.join(HERE, "protocol_peer.py"), "answer", "Ala",
             "--seconds", "60"], stdout=subprocess.PIPE, text=True)
-        time.sleep(0.5)
+        # It answers once its socket is bound.
+        wait_until(lambda: answerer.poll() is not None or nets.do(
+            "host", "ss", "-Hlun", "sport = :%d" % DISCOVERY_PORT, check=False).stdout.strip(),
+            "the answering peer's socket")
         peer = [sys.executable, os.path.join(HERE, "protocol_peer.py"), "search",
                 "--seconds", "1"]
         # The case is real: a broadcast as the routing table sends it finds nothing.

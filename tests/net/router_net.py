@@ -16,9 +16,11 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from e2e_common import Failure, wait_until  # noqa: E402  the scripts' one wait helper
+from net_common import HeldNamespaces  # noqa: E402
 HOME, ROUTER_LAN, ROUTER_WAN, INTERNET = "192.0.2.2", "192.0.2.1", "198.51.100.1", "198.51.100.2"
 SKIP = 77
 
@@ -46,17 +48,14 @@ def isolate_resolver():
     sys.exit(subprocess.call(["unshare", "--mount", "--", sys.executable] + sys.argv, env=env))
 
 
-class RouterNet:
+class RouterNet(HeldNamespaces):
     def __init__(self):
-        self.holders = {}
         self.igd = None
         self.tmp = tempfile.mkdtemp(prefix="quorvel-router-")
         self.state = os.path.join(self.tmp, "mappings.json")
-        for side in ("home", "router", "internet"):
-            self.holders[side] = subprocess.Popen(["unshare", "--net", "sleep", "3600"])
-        time.sleep(0.3)
-        if any(p.poll() is not None for p in self.holders.values()):
-            raise OSError("unshare --net failed")
+        super().__init__(("home", "router", "internet"))
+
+    def connect(self):
         for a, b in (("qr-home", "qr-lan"), ("qr-wan", "qr-net")):
             if run("ip", "link", "add", a, "type", "veth", "peer", "name", b).returncode:
                 raise OSError("no veth pair")
@@ -78,9 +77,6 @@ class RouterNet:
             for cmd in cmds:
                 self.do(side, *cmd)
 
-    def enter(self, side):
-        return ["nsenter", "--net=/proc/%d/ns/net" % self.holders[side].pid, "--"]
-
     def do(self, side, *cmd):
         out = run(*self.enter(side), *cmd)
         if out.returncode:
@@ -94,15 +90,15 @@ class RouterNet:
                                     "--lan", ROUTER_LAN, "--wan", ROUTER_WAN,
                                     "--state", self.state],
             stdout=self.igd_log, stderr=subprocess.STDOUT)
-        end = time.time() + 10
-        while time.time() < end:
+        def ready():
             with open(self.igd_log.name) as f:
-                if "READY" in f.read():
-                    return
-            if self.igd.poll() is not None:
-                break
-            time.sleep(0.1)
-        raise OSError("the scripted gateway did not start: " + self.igd_text())
+                return "READY" in f.read() or self.igd.poll() is not None
+        try:
+            wait_until(ready, "the scripted gateway to start", seconds=30)
+        except Failure:
+            pass
+        if self.igd.poll() is not None or "READY" not in self.igd_text():
+            raise OSError("the scripted gateway did not start: " + self.igd_text())
 
     def igd_text(self):
         with open(os.path.join(self.tmp, "igd.log")) as f:
@@ -117,19 +113,16 @@ class RouterNet:
 
     def wait_mappings(self, want, seconds=15):
         """Waits until the list of mappings satisfies want(list); returns the list."""
-        end = time.time() + seconds
-        rows = self.mappings()
-        while time.time() < end:
-            rows = self.mappings()
-            if want(rows):
-                return rows
-            time.sleep(0.1)
-        raise AssertionError("mappings now: %s\ngateway log:\n%s" % (rows, self.igd_text()[-3000:]))
+        try:
+            # A list in a tuple: an empty list can be the one awaited.
+            return wait_until(lambda: (lambda rows: (rows,) if want(rows) else None)(self.mappings()),
+                              "the router's forwardings", seconds)[0]
+        except Failure as e:
+            raise AssertionError("%s; mappings now: %s\ngateway log:\n%s"
+                                 % (e, self.mappings(), self.igd_text()[-3000:]))
 
     def close(self):
         if self.igd and self.igd.poll() is None:
             self.igd.kill()
             self.igd.wait()
-        for proc in self.holders.values():
-            proc.kill()
-            proc.wait()
+        super().close()

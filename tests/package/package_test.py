@@ -18,7 +18,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import e2e_common  # noqa: E402  the settings file the end-to-end scripts start the program with
@@ -58,7 +57,7 @@ def check_contents(deb, root):
     run(["dpkg-deb", "-x", deb, root])
     depends = run(["dpkg-deb", "-f", deb, "Depends"]).stdout
     check("libc6" in depends and "libqt6widgets6" in depends and "qt6-qpa-plugins" in depends
-          and "qt6-translations-l10n" in depends,
+          and "qt6-translations-l10n" in depends and "libseccomp2" in depends,
           "dependencies found by dpkg-shlibdeps and named: " + depends.strip())
     for path in ["usr/lib/quorvel/quorvel", "usr/lib/quorvel/quorvel.qai",
                  "usr/lib/quorvel/Data/quorvel.dat", "usr/lib/quorvel/Data/English.qlg",
@@ -68,8 +67,21 @@ def check_contents(deb, root):
                  "usr/share/icons/hicolor/48x48/apps/quorvel.png",
                  "usr/share/icons/hicolor/256x256/apps/quorvel.png",
                  "usr/share/icons/hicolor/32x32/mimetypes/application-x-quorvel-skin.png",
-                 "usr/share/doc/quorvel/copyright"]:
+                 "usr/share/doc/quorvel/copyright",
+                 "usr/lib/quorvel/quorvel-aihost",
+                 "usr/include/quorvel/QuorvelAI.h",
+                 "usr/share/doc/quorvel/examples/greedy.c"]:
         check(os.path.isfile(os.path.join(root, path)), "package holds /" + path)
+    # A module author needs no source tree: the help's example builds against the shipped
+    # header as the help says.
+    if have("gcc"):
+        built = subprocess.run(["gcc", "-O2", "-shared", "-fPIC", "-fvisibility=hidden",
+                                "-I", os.path.join(root, "usr/include/quorvel"),
+                                os.path.join(root, "usr/share/doc/quorvel/examples/greedy.c"),
+                                "-o", os.path.join(root, "greedy.qai")],
+                               capture_output=True, text=True)
+        check(built.returncode == 0, "the example module builds against the shipped header " +
+              built.stderr.strip())
     launcher = os.path.join(root, "usr/bin/quorvel")
     check(os.path.islink(launcher) and
           os.path.realpath(launcher) == os.path.join(os.path.realpath(root), "usr/lib/quorvel/quorvel"),
@@ -186,15 +198,6 @@ def screenshot(xenv, path):
     return path if r.returncode == 0 else "(no screenshot: %s)" % r.stdout.strip()
 
 
-def wait_for(cond, seconds, step=0.2):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if cond():
-            return True
-        time.sleep(step)
-    return cond()
-
-
 def answer_boxes(proc, xenv, steps, seconds=120):
     """Answers the message boxes of `proc` in order. Each step is (what, before, ready):
     the step's box is the next "Quorvel" window that shows, and `ready()` says whether
@@ -209,7 +212,11 @@ def answer_boxes(proc, xenv, steps, seconds=120):
             new[:] = [w for w in message_boxes(xenv) if w not in answered]
             return bool(new) or proc.poll() is not None
 
-        if not wait_for(shown, seconds) or not new:
+        try:
+            e2e_common.wait_until(shown, "the %s box" % what, seconds, step=0.2)
+        except e2e_common.Failure:
+            pass
+        if not new:
             return "the %s box did not show (the program %s)" % (
                 what, "ended" if proc.poll() is not None else "still runs")
         if len(new) > 1:
@@ -224,10 +231,14 @@ def answer_boxes(proc, xenv, steps, seconds=120):
             xdotool(xenv, "windowfocus", "--sync", box, timeout=3)
             return xdotool(xenv, "getwindowfocus").strip() == box
 
-        if not wait_for(focused, 10, step=0.3):
+        try:
+            e2e_common.wait_until(focused, "the %s box's focus" % what, 10, step=0.3)
+        except e2e_common.Failure:
             return "the %s box did not take the focus" % what
         xdotool(xenv, "key", "Return")
-        if not wait_for(lambda: box not in message_boxes(xenv), 10):
+        try:
+            e2e_common.wait_until(lambda: box not in message_boxes(xenv), "the %s box to close" % what, 10)
+        except e2e_common.Failure:
             return "the %s box stayed open after Return" % what
     return None
 

@@ -240,9 +240,10 @@ protected:
 
     void Click(TSquare sq) {
         const QPointF pos(sq.Col * 43 + 20, sq.Row * 43 + 20);
-        QMouseEvent e(QEvent::MouseButtonPress, pos, w->Display32->mapToGlobal(pos), Qt::LeftButton,
+        QMouseEvent e(QEvent::MouseButtonPress, pos,
+                      w->findChild<TDisplay32*>("Display32")->mapToGlobal(pos), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w->Display32, &e);
+        QApplication::sendEvent(w->findChild<TDisplay32*>("Display32"), &e);
     }
 
     // A new game from the new-game page's choice: black local, white of `white`'s kind.

@@ -9,6 +9,7 @@
 #include <QLabel>
 
 #include "BoardValues.h"
+#include "EventWait.h"
 #include "FakeAnalysisSource.h"
 #include "FlatControls.h"
 #include "Folders.h"
@@ -55,7 +56,7 @@ protected:
     }
     // The colour of a square's value plate, left of its text.
     QColor PlateColor(TSquare sq) {
-        const QImage img = w->Display32->grab().toImage();
+        const QImage img = w->findChild<TDisplay32*>("Display32")->grab().toImage();
         return img.pixelColor(sq.Col * 43 + 21 - 12, sq.Row * 43 + 21);
     }
     static int Distance(const QColor& a, const QColor& b) {
@@ -178,7 +179,7 @@ TEST_F(BoardValuesTest, InTheReplayEachPositionGetsItsValues) {
     none.Outcome = TValuesOutcome::Unsupported;
     source->AnswerValues(none);
     EXPECT_FALSE(values.On());
-    EXPECT_EQ(w->lbHint->text(), QStringLiteral("fake.qai gives no values."));
+    EXPECT_EQ(w->findChild<QLabel*>("lbHint")->text(), QStringLiteral("fake.qai gives no values."));
     // Back to the menu: the buttons go.
     Key(Qt::Key_Escape);
     EXPECT_TRUE(values.Button()->isHidden());
@@ -203,6 +204,7 @@ TEST_F(BoardValuesTest, APositionChosenOnTheAnalysisPageShowsInTheReplay) {
     });
     chooser.start();
     Key(Qt::Key_A);
+    ASSERT_TRUE(WaitUntil([&] { return !popup.IsModal(); }, kEventWaitMs, "the analysis page"));
     EXPECT_EQ(w->FPage, 2);
     EXPECT_EQ(w->Replay().Step(), 23);
     EXPECT_EQ(w->Display().Shown().Position().FBoard, game.Positions[23].FBoard);

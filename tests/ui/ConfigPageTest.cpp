@@ -2,7 +2,6 @@
 // Escape, what takes effect at once, the volume controls, the colour dialog, the module
 // list and the skin list. The page works on a program folder of its own with the built
 // data files, the standard AI module and a few skin files.
-#include <dlfcn.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -19,9 +18,11 @@
 #include "FlatControls.h"
 #include "GraphCtrl.h"
 #include "MainWindow.h"
+#include "PageClose.h"
 #include "PagesFixture.h"
 #include "SkinCtrl.h"
 #include "SkinFile.h"
+#include "TestModuleHandle.h"
 #include "pages/ConfigAIPage.h"
 #include "pages/ConfigMultimediaPage.h"
 #include "pages/ConfigNetPage.h"
@@ -131,7 +132,7 @@ protected:
             step();
             Press(key);
         });
-        return popup->ShowConfig(inGame);
+        return ResultWhenClosed([&](auto then) { popup->ShowConfig(inGame, then); });
     }
 
     // Lets the event loop run until the AI page shows a module's name (a description
@@ -144,10 +145,10 @@ protected:
         return !page->AIPage->lbAIName->text().isEmpty();
     }
     // A test module in the program folder under `name`; a handle on it for its settings.
-    void* PutModule(const char* from, const std::string& name) {
+    std::unique_ptr<TTestModuleHandle> PutModule(const char* from, const std::string& name) {
         const fs::path to = fs::path(folder.path().toStdString()) / name;
         fs::copy_file(from, to);
-        return dlopen(to.c_str(), RTLD_NOW);
+        return std::make_unique<TTestModuleHandle>(to.string());
     }
 
     QTemporaryDir folder;
@@ -611,10 +612,10 @@ TEST_F(ConfigPageTest, ModuleButtonsOpenTheAddressesThroughTheDesktop) {
 }
 
 TEST_F(ConfigPageTest, DescriptionIsShownWhenItArrivesAndDroppedWhenThePageClosedFirst) {
-    void* slow = PutModule(SLOW_TEST_MODULE, "slow.qai");
-    ASSERT_NE(slow, nullptr);
-    reinterpret_cast<void (*)(int)>(dlsym(slow, "TestSetInfoDelay"))(300);
-    auto infoCalls = reinterpret_cast<int (*)()>(dlsym(slow, "TestInfoCalls"));
+    auto slow = PutModule(SLOW_TEST_MODULE, "slow.qai");
+    ASSERT_TRUE(slow->Ok());
+    slow->SetInfoDelay(300);
+    auto infoCalls = [&] { return slow->Reported().infoCalls; };
     host.ai.FLibName = "slow.qai";
     for (bool waitForIt : {true, false}) {
         SCOPED_TRACE(waitForIt ? "waited for" : "closed before it came");
@@ -636,14 +637,12 @@ TEST_F(ConfigPageTest, DescriptionIsShownWhenItArrivesAndDroppedWhenThePageClose
         EXPECT_EQ(infoCalls(), 2);
     }
     EXPECT_TRUE(host.outer.Warnings.empty());
-    reinterpret_cast<void (*)(int)>(dlsym(slow, "TestSetInfoDelay"))(0);
-    dlclose(slow);
 }
 
 TEST_F(ConfigPageTest, ModuleThatFailedInThisRunIsNotAskedAndThePageSaysWhy) {
-    void* crashing = PutModule(CRASHING_TEST_MODULE, "crash.qai");
-    ASSERT_NE(crashing, nullptr);
-    auto calls = reinterpret_cast<int (*)()>(dlsym(crashing, "TestCalls"));
+    auto crashing = PutModule(CRASHING_TEST_MODULE, "crash.qai");
+    ASSERT_TRUE(crashing->Ok());
+    auto calls = [&] { return crashing->Calls(); };
     SetLanguageText("AIMODULEFAULTED", "%s failed");
     // A game with it: its move crashes (the test module does so at level 2).
     host.ai.FLibName = "crash.qai";
@@ -671,7 +670,6 @@ TEST_F(ConfigPageTest, ModuleThatFailedInThisRunIsNotAskedAndThePageSaysWhy) {
     EXPECT_FALSE(host.ai.LoadModule());
     EXPECT_EQ(host.outer.Warnings, std::vector<std::string>{"crash.qai failed"});
     EXPECT_EQ(calls(), 1);
-    dlclose(crashing);
 }
 
 TEST_F(ConfigPageTest, ModuleTextsAreShownAsPlainText) {

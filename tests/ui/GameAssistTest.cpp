@@ -32,8 +32,8 @@ protected:
     TSquare AwaitSuggestion() {
         QElapsedTimer t;
         t.start();
-        while (!w->Assist().Suggestion().Valid() && w->lbHint->text().isEmpty() &&
-               t.elapsed() < 20000)
+        while (!w->Assist().Suggestion().Valid() &&
+               w->findChild<QLabel*>("lbHint")->text().isEmpty() && t.elapsed() < 20000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         return w->Assist().Suggestion();
     }
@@ -58,7 +58,7 @@ TEST_F(GameAssistTest, ArrowKeysMoveAVisibleCursorAndEnterPlaysIt) {
     EXPECT_EQ(assist.Cursor(), (TSquare{3, 3}));
     Key(Qt::Key_Left);
     EXPECT_EQ(assist.Cursor(), (TSquare{2, 3}));  // C4, a black opening square
-    EXPECT_EQ(w->lbCurPos->text(), QStringLiteral("C4"));
+    EXPECT_EQ(w->findChild<QLabel*>("lbCurPos")->text(), QStringLiteral("C4"));
     EXPECT_EQ(p.Display.FCursorPos, (TSquare{2, 3}));
     // Drawn like the hover square (the faint disc), and framed.
     EXPECT_EQ(p.Display.FHoverPos, (TSquare{2, 3}));
@@ -120,7 +120,8 @@ TEST_F(GameAssistTest, UndoAgainstTheComputerGoesBackToTheStart) {
         EXPECT_EQ(now.FTurn, before[size_t(i)].FTurn) << i;
         EXPECT_EQ(p.Game.CurrentPlayer(), &p.Game.FBlack);
         // The status follows: the score and the move to come.
-        EXPECT_EQ(w->lbPointsBlack->text(), QString::asprintf("%.2d", now.Counts().Black));
+        EXPECT_EQ(w->findChild<QLabel*>("lbPointsBlack")->text(),
+                  QString::asprintf("%.2d", now.Counts().Black));
     }
     EXPECT_FALSE(w->Assist().UndoAvailable());
     EXPECT_EQ(Discs(), 4);
@@ -204,7 +205,7 @@ TEST_F(GameAssistTest, HintShowsALegalSquareForAMomentWithoutPlayingIt) {
     SetLanguageText("HINTNONE", "No move to suggest");
     Key(Qt::Key_H);
     EXPECT_FALSE(w->Assist().Suggestion().Valid());
-    EXPECT_EQ(w->lbHint->text(), QStringLiteral("No move to suggest"));
+    EXPECT_EQ(w->findChild<QLabel*>("lbHint")->text(), QStringLiteral("No move to suggest"));
 }
 
 TEST_F(GameAssistTest, ButtonsWhereTheChatButtonSitsInLocalGamesOnly) {
@@ -215,13 +216,13 @@ TEST_F(GameAssistTest, ButtonsWhereTheChatButtonSitsInLocalGamesOnly) {
     EXPECT_FALSE(buttons[1]->isHidden());
     EXPECT_EQ(buttons[0]->geometry(), QRect(395, 230, 66, 25));
     EXPECT_EQ(buttons[1]->geometry(), QRect(465, 230, 66, 25));
-    EXPECT_TRUE(w->btChat->isHidden());
+    EXPECT_TRUE(w->findChild<TFlatButton*>("btChat")->isHidden());
     // A network game has its chat button there, and no undo or hint.
     p.Game.FWhite.Kind = kRemote;
     w->ChangeMPage(1);
     EXPECT_TRUE(buttons[0]->isHidden());
     EXPECT_TRUE(buttons[1]->isHidden());
-    EXPECT_FALSE(w->btChat->isHidden());
+    EXPECT_FALSE(w->findChild<TFlatButton*>("btChat")->isHidden());
     const TPosition before = p.Game.Position();
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(p.Game.Position(), before);

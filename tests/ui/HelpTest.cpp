@@ -25,6 +25,7 @@
 #include "HelpViewerModule.h"
 #include "LangCtrl.h"
 #include "LangText.h"
+#include "PageClose.h"
 #include "PagesFixture.h"
 #include "Splash.h"
 #include "pages/HelpPage.h"
@@ -232,7 +233,7 @@ TEST_F(HelpWindowTest, AvailableOnlyWithTheFrameDocumentAndTheViewerRuntime) {
         SetHelpViewerModulePath(r.module);
         Start();
         EXPECT_EQ(w->Popup()->FHelpAvailable, r.available);
-        EXPECT_EQ(!w->btHelp->isHidden(), r.available);
+        EXPECT_EQ(!w->findChild<TFlatButton*>("btHelp")->isHidden(), r.available);
         w.reset();
     }
     // Deciding it started nothing: no viewer, and the web engine is not even loaded.
@@ -354,7 +355,7 @@ TEST_F(HelpViewerTest, ClickSoundOnlyForTheUsersNavigationWebAddressesOpenOutsid
         afterWeb = Shown();
         popup->CloseModal(mrOk);
     });
-    popup->ShowHelpDocument("two");
+    ResultWhenClosed([&](auto then) { popup->ShowHelpDocument("two", then); });
     EXPECT_EQ(clicksAfterProgramLoads, 0);
     EXPECT_EQ(afterLink, QStringLiteral("xx_one.htm"));
     EXPECT_GE(clicksAfterLink, 1);

@@ -40,9 +40,10 @@ protected:
 
     void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
         const QPointF pos(x, y);
-        QMouseEvent e(QEvent::MouseButtonPress, pos, w->Display32->mapToGlobal(pos), button, button,
+        QMouseEvent e(QEvent::MouseButtonPress, pos,
+                      w->findChild<TDisplay32*>("Display32")->mapToGlobal(pos), button, button,
                       Qt::NoModifier);
-        QApplication::sendEvent(w->Display32, &e);
+        QApplication::sendEvent(w->findChild<TDisplay32*>("Display32"), &e);
     }
 
     int Discs() const {
@@ -135,12 +136,12 @@ TEST_F(MainWindowTest, ChangeMPageShowsOneSetOfControls) {
 TEST_F(MainWindowTest, HelpButtonOnlyWhenHelpIsAvailable) {
     w->Popup()->FHelpAvailable = false;
     w->ChangeMPage(0);
-    EXPECT_TRUE(w->btHelp->isHidden());
+    EXPECT_TRUE(w->findChild<TFlatButton*>("btHelp")->isHidden());
     w->Popup()->FHelpAvailable = true;
     w->ChangeMPage(0);
-    EXPECT_FALSE(w->btHelp->isHidden());
+    EXPECT_FALSE(w->findChild<TFlatButton*>("btHelp")->isHidden());
     w->ChangeMPage(1);
-    EXPECT_TRUE(w->btHelp->isHidden());
+    EXPECT_TRUE(w->findChild<TFlatButton*>("btHelp")->isHidden());
 }
 
 TEST_F(MainWindowTest, BoardClickPlaysTheSquareUnderThePixel) {
@@ -205,11 +206,12 @@ TEST_F(MainWindowTest, HoverShowsTheSquareNameAndOnlyLegalSquaresHighlight) {
     w->show();
     StartLocalGame();
     const TSquare legal = FirstLegalSquare();
-    QCursor::setPos(w->Display32->mapToGlobal(QPoint(2 * 43 + 10, 4 * 43 + 10)));
-    if (QApplication::widgetAt(QCursor::pos()) != w->Display32)
+    QCursor::setPos(
+        w->findChild<TDisplay32*>("Display32")->mapToGlobal(QPoint(2 * 43 + 10, 4 * 43 + 10)));
+    if (QApplication::widgetAt(QCursor::pos()) != w->findChild<TDisplay32*>("Display32"))
         GTEST_SKIP() << "the platform does not report the widget under the pointer";
     w->Display32MouseMove(2 * 43 + 10, 4 * 43 + 10);
-    EXPECT_EQ(w->lbCurPos->text(), QStringLiteral("C5"));
+    EXPECT_EQ(w->findChild<QLabel*>("lbCurPos")->text(), QStringLiteral("C5"));
     EXPECT_EQ(w->FLastHoverSquare, (TSquare{2, 4}));
 
     const struct {
@@ -267,6 +269,9 @@ TEST_F(MainWindowTest, KeysThatOpenPopupPages) {
         });
         poll.start();
         Key(r.key);
+        // A page opens and the key returns; the page closes when the poll sees it.
+        if (r.opens)
+            EXPECT_TRUE(WaitUntil([&] { return page.has_value(); }, kEventWaitMs, "the page"));
         poll.stop();
         EXPECT_EQ(page, r.opens) << "key " << r.key << " on page " << r.gamePage;
     }
@@ -303,12 +308,13 @@ TEST_F(MainWindowTest, WindowLivesWhileTheModuleThinks) {
     };
 
     playD3();
-    const QString clockBefore = w->lbGameTime->text();
+    const QString clockBefore = w->findChild<QLabel*>("lbGameTime")->text();
     // The flip animation runs to its end and the clock goes on while the module thinks.
     EXPECT_TRUE(WaitUntil([&] { return !w->Presenter().AnimationTimerRunning(); }, kEventWaitMs,
                           "the flip animation to end"));
-    EXPECT_TRUE(WaitUntil([&] { return w->lbGameTime->text() != clockBefore; }, kEventWaitMs,
-                          "the game clock to move on from " + clockBefore.toStdString()));
+    EXPECT_TRUE(
+        WaitUntil([&] { return w->findChild<QLabel*>("lbGameTime")->text() != clockBefore; },
+                  kEventWaitMs, "the game clock to move on from " + clockBefore.toStdString()));
     EXPECT_TRUE(p.Game.ComputerThinking());
     // Menu gives the answer up; the next game asks again and gets its own answer.
     w->btMenuClick();
@@ -349,30 +355,30 @@ TEST_F(MainWindowTest, StatusViewFillsTheLabels) {
     w->SetPoints(kWhite, TCp1250Text("07"));
     w->SetGameTurn(TCp1250Text("Ruch: 5"));
     w->SetActivePlayerLeft(477);
-    EXPECT_EQ(w->lbPlayerBlackName->text(), QStringLiteral("<b>Ala</b>"));
-    EXPECT_EQ(w->lbPlayerBlackName->textFormat(), Qt::PlainText);
-    EXPECT_EQ(w->lbPointsWhite->text(), QStringLiteral("07"));
-    EXPECT_EQ(w->lbGameTurn->text(), QStringLiteral("Ruch: 5"));
-    EXPECT_EQ(w->imActivePlayer->x(), 477);
-    EXPECT_EQ(&w->BoardBuffer(), &w->Display32->Buffer());
+    EXPECT_EQ(w->findChild<QLabel*>("lbPlayerBlackName")->text(), QStringLiteral("<b>Ala</b>"));
+    EXPECT_EQ(w->findChild<QLabel*>("lbPlayerBlackName")->textFormat(), Qt::PlainText);
+    EXPECT_EQ(w->findChild<QLabel*>("lbPointsWhite")->text(), QStringLiteral("07"));
+    EXPECT_EQ(w->findChild<QLabel*>("lbGameTurn")->text(), QStringLiteral("Ruch: 5"));
+    EXPECT_EQ(w->findChild<QLabel*>("imActivePlayer")->x(), 477);
+    EXPECT_EQ(&w->BoardBuffer(), &w->findChild<TDisplay32*>("Display32")->Buffer());
     EXPECT_EQ(w->BoardBuffer().Width(), 344);
 }
 
 TEST_F(MainWindowTest, ButtonHintsGoToTheHintLabel) {
     w->show();
     QEvent enter(QEvent::Enter);
-    QApplication::sendEvent(w->btConfig, &enter);
-    EXPECT_EQ(w->lbHint->text(), QStringLiteral("Konfiguracja Gry"));
+    QApplication::sendEvent(w->findChild<TFlatButton*>("btConfig"), &enter);
+    EXPECT_EQ(w->findChild<QLabel*>("lbHint")->text(), QStringLiteral("Konfiguracja Gry"));
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(w->btConfig, &leave);
-    EXPECT_TRUE(w->lbHint->text().isEmpty());
+    QApplication::sendEvent(w->findChild<TFlatButton*>("btConfig"), &leave);
+    EXPECT_TRUE(w->findChild<QLabel*>("lbHint")->text().isEmpty());
     // Language texts replace captions and hints.
     SetLanguageText("BTCONFIG", "Settings");
     SetLanguageText("BTCONFIGHINT", "Game settings");
     w->ApplyTexts();
-    EXPECT_EQ(w->btConfig->text(), QStringLiteral("Settings"));
-    QApplication::sendEvent(w->btConfig, &enter);
-    EXPECT_EQ(w->lbHint->text(), QStringLiteral("Game settings"));
+    EXPECT_EQ(w->findChild<TFlatButton*>("btConfig")->text(), QStringLiteral("Settings"));
+    QApplication::sendEvent(w->findChild<TFlatButton*>("btConfig"), &enter);
+    EXPECT_EQ(w->findChild<QLabel*>("lbHint")->text(), QStringLiteral("Game settings"));
 }
 
 TEST_F(MainWindowTest, NamePlateOnlyOnTheGamePage) {

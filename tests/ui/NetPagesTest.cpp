@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "FlatControls.h"
+#include "PageClose.h"
 #include "PagesFixture.h"
 #include "UDPServer.h"
 #include "pages/ChatPage.h"
@@ -313,7 +314,7 @@ TEST_F(PopupPagesTest, ChatFieldTakesTheKeyboardWhenOpenedToTalkOnly) {
         focused = popup->focusWidget() == page->edMsgText;
         popup->CloseModal(mrOk);
     });
-    popup->ShowChat();
+    ResultWhenClosed([&](auto then) { popup->ShowChat(then); });
     EXPECT_TRUE(focused);
     // A line from the peer opens it too, but leaves the field alone: its invitation stays
     // and typing meant for the game does not land in it.

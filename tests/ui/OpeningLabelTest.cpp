@@ -16,8 +16,9 @@ class OpeningLabelTest : public TWindowTest {
 protected:
     // The whole line; the label shows it on one line, cut with an ellipsis where longer.
     QString Line() {
-        const QString shown = w->lbOpening->text(), whole = w->lbOpening->toolTip();
-        EXPECT_LE(w->lbOpening->fontMetrics().horizontalAdvance(shown), w->lbOpening->width());
+        const QLabel* label = w->findChild<QLabel*>("lbOpening");
+        const QString shown = label->text(), whole = label->toolTip();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->width());
         if (shown != whole) {
             EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
             EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << shown.toStdString();

@@ -54,11 +54,11 @@ protected:
             << "step " << k;
         EXPECT_EQ(w->Display().Shown().Position().FMoveOrder, game.Positions[size_t(k)].FMoveOrder)
             << "step " << k;
-        EXPECT_EQ(w->lbPointsBlack->text(),
+        EXPECT_EQ(w->findChild<QLabel*>("lbPointsBlack")->text(),
                   QString::asprintf("%.2d", game.Positions[size_t(k)].Counts().Black));
-        EXPECT_EQ(w->lbPointsWhite->text(),
+        EXPECT_EQ(w->findChild<QLabel*>("lbPointsWhite")->text(),
                   QString::asprintf("%.2d", game.Positions[size_t(k)].Counts().White));
-        EXPECT_EQ(w->lbGameTurn->text(),
+        EXPECT_EQ(w->findChild<QLabel*>("lbGameTurn")->text(),
                   QStringLiteral("Move %1 of %2").arg(k).arg(game.List.Moves.size()));
     }
     TReplayRequest Request(const TRandomGame& game) {
@@ -119,8 +119,9 @@ TEST_F(ReplayPanelTest, ThePageShowsTheGamesStatusAndTakesNoMoves) {
          {"btNewGame", "btSavedGames", "btClose", "btUndo", "btHint", "btChat"})
         EXPECT_TRUE(w->findChild<QWidget*>(QString::fromLatin1(hidden))->isHidden()) << hidden;
     EXPECT_FALSE(w->Presenter().GameClockRunning());
-    EXPECT_EQ(w->lbGameTime->text(), QStringLiteral("2024-05-01 12:00"));
-    EXPECT_EQ(w->lbPlayerBlackName->text(), QStringLiteral("A black name of thirty letters"));
+    EXPECT_EQ(w->findChild<QLabel*>("lbGameTime")->text(), QStringLiteral("2024-05-01 12:00"));
+    EXPECT_EQ(w->findChild<QLabel*>("lbPlayerBlackName")->text(),
+              QStringLiteral("A black name of thirty letters"));
     // A press on a legal square plays nothing.
     const TSquare first = game.List.Moves[0];
     w->Display32MouseDown(first.Col * 43 + 20, first.Row * 43 + 20, true);

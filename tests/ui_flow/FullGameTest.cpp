@@ -22,6 +22,7 @@
 
 #include "AddOnInstall.h"
 #include "ArchiveCtrl.h"
+#include "EventWait.h"
 #include "Folders.h"
 #include "GameTypes.h"
 #include "InstallView.h"
@@ -121,7 +122,7 @@ protected:
     }
     // A left press on the board square (col, row), as the mouse gives it.
     void PressSquare(int col, int row) {
-        TDisplay32* board = program->Main->Display32;
+        auto* board = program->Main->findChild<TDisplay32*>("Display32");
         const QPointF pos(col * 43 + 21, row * 43 + 21);
         QMouseEvent press(QEvent::MouseButtonPress, pos, board->mapToGlobal(pos), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
@@ -371,6 +372,8 @@ TEST_F(ProgramFlow, QtsOwnButtonsSpeakTheChosenLanguage) {
             return false;
         });
         program->Main->btConfigClick();
+        EXPECT_TRUE(WaitUntil([&] { return inside && !program->Main->Popup()->IsModal(); },
+                              kEventWaitMs, "the configuration to close"));
         EXPECT_TRUE(configSeen);
         EXPECT_EQ(cancel, QString::fromUtf8(row.cancel));
         watcher.stop();

@@ -162,7 +162,7 @@ TEST_F(NetGameFlow, HostedGameMovesChatsAndEndsWithAWarningWhenThePeerLeaves) {
     TScriptedPeer peer;
     HostUntilPlaying(peer);
     EXPECT_EQ(game.FWhite.Name.Bytes(), "Peer");
-    EXPECT_TRUE(main->btChat->isVisible());
+    EXPECT_TRUE(main->findChild<TFlatButton*>("btChat")->isVisible());
 
     // A local click goes out; the peer's answer is played.
     const auto black = FirstLegal(kBlack);

@@ -85,7 +85,7 @@ public:
         over = true;
         winner = outcome.Winner;
     }
-    void GameLeft() override {}
+    void GameLeft(TAbortReason) override {}
     void PeerMoved() override {}
 
     bool over = false;

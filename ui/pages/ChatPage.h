@@ -26,7 +26,6 @@ public:
     void AddLine(const TCp1250Text& text, bool remote, bool white);
     int LineCount() const { return lbChatLog->count(); }
     TCp1250Text Line(int i) const;
-    void ClearLog() { lbChatLog->clear(); }
 
     // Send: nothing for an empty field; otherwise sendRequested(message), the field is
     // emptied and the click sounds.

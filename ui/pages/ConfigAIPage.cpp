@@ -81,6 +81,11 @@ TConfigAIPage::TConfigAIPage(QWidget* parent, TfrmPopup& popup)
     lbAIComment->setWordWrap(true);
     lbAIComment->setFont(QuorvelFont(11, false));
     for (QLabel* l : {lbAIName, lbAIVersion, lbAIAuthor, lbAICopyrights}) l->setWordWrap(false);
+    lbAIProtection = value("lbAIProtection", 149, 14);
+    lbAIProtection->setGeometry(10, 149, 257, 14);
+    lbAIProtection->setFont(QuorvelFont(9, false));
+    lbAIProtection->setStyleSheet(QStringLiteral("color: #A00000"));
+    lbAIProtection->hide();
 
     btEmail = new TFlatButton(this);
     btEmail->setObjectName(QStringLiteral("btEmail"));
@@ -137,7 +142,7 @@ void TConfigAIPage::Fill(bool inGame) {
         outer_ = host->RouteAIView(this);
         routed_ = true;
     }
-    // 10. The modules; the one in the settings, or the first; locked during a game.
+    // The modules; the one in the settings, or the first; locked during a game.
     TAIUnit& ai = host->AI();
     const std::vector<std::string> items = ai.ListModules();
     cbAIModule->setCurrentIndex(TAIUnit::ModuleItemIndex(items, ai.FLibName));
@@ -199,6 +204,15 @@ void TConfigAIPage::SetModuleLabels(const TCp1250Text& name, const TCp1250Text& 
     lbAIVersion->setText(ModuleText(version));
     lbAICopyrights->setText(ModuleText(copyrights));
     lbAIComment->setText(FitToLabel(*lbAIComment, ModuleText(comment)));
+}
+
+void TConfigAIPage::SetProtectionNote(const TCp1250Text& note) {
+    const QString text = ModuleText(note);
+    // The description gives up its last line to the note.
+    lbAIComment->setGeometry(10, 123, 257, text.isEmpty() ? 40 : 26);
+    lbAIProtection->setText(lbAIProtection->fontMetrics().elidedText(text, Qt::ElideRight, 257));
+    lbAIProtection->setToolTip(text);
+    lbAIProtection->setVisible(!text.isEmpty());
 }
 
 void TConfigAIPage::SetEmailButton(const TCp1250Text& hint, bool visible) {

@@ -34,6 +34,7 @@ public:
                          const TCp1250Text& comment) override;
     void SetEmailButton(const TCp1250Text& hint, bool visible) override;
     void SetWWWButton(const TCp1250Text& hint, bool visible) override;
+    void SetProtectionNote(const TCp1250Text& note) override;
     TCp1250Text EmailButtonHint() const override;
     TCp1250Text WWWButtonHint() const override;
     void PlayClickSound() override;
@@ -50,6 +51,9 @@ public:
     QLabel* lbAIAuthor = nullptr;
     QLabel* lbAICopyrights = nullptr;
     QLabel* lbAIComment = nullptr;
+    // Under the description when the module runs with less protection (the full text as
+    // its hint).
+    QLabel* lbAIProtection = nullptr;
     TFlatButton* btEmail = nullptr;
     TFlatButton* btWWW = nullptr;
 

@@ -253,7 +253,7 @@ void TConfigMultimediaPage::Fill(bool) {
     if (!game) return;
     IConfigHost* host = Host();
     const int n = host ? host->Display().BackgroundCount() : 0;
-    // 3. One item per background tile, the last one for the custom colour.
+    // One item per background tile, the last one for the custom colour.
     cbBackColor->clear();
     for (int k = 1; k <= n - 1; ++k)
         cbBackColor->addItem(QText(FormatText("%s %d", {LanguageText("COLOR"), k})));
@@ -261,15 +261,15 @@ void TConfigMultimediaPage::Fill(bool) {
     cbBackColor->setCurrentIndex(game->Settings().FBackgroundIndex < cbBackColor->count()
                                      ? game->Settings().FBackgroundIndex
                                      : 0);
-    // 4. The three disc sets.
+    // The three disc sets.
     cbDiskType->clear();
     for (int k = 0; k < 3; ++k) cbDiskType->addItem(QStringLiteral("Disk%1").arg(k));
     cbDiskType->setCurrentIndex(game->Settings().FDiskIndex < 3 ? game->Settings().FDiskIndex : 0);
-    // 7. The animation speed.
+    // The animation speed.
     cbAnimSpeed->setCurrentIndex(game->Settings().FAnimationSpeed < cbAnimSpeed->count()
                                      ? game->Settings().FAnimationSpeed
                                      : 0);
-    // 8. The six volume controls only with sound; 9. the bar.
+    // The six volume controls only with sound, then the bar.
     for (QWidget* w : std::initializer_list<QWidget*>{btVolDown, btVolUp, pbVolume, imVolDown,
                                                       imVolMax, lbSoundVolume})
         w->setVisible(game->FSoundAvailable);
@@ -289,12 +289,12 @@ void TConfigMultimediaPage::TakeOverBoardLook() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int background = std::max(0, cbBackColor->currentIndex());
     const int disks = std::max(0, cbDiskType->currentIndex());
-    // 2. Changed? 3. Take both over.
+    // Whether either changed; both are taken over.
     const bool changed =
         background != game->Settings().FBackgroundIndex || disks != game->Settings().FDiskIndex;
     game->Settings().FBackgroundIndex = uint8_t(background);
     game->Settings().FDiskIndex = uint8_t(disks);
-    // 4. New tiles when either changed; 5. the board in any case.
+    // New tiles when either changed; the board is drawn again in any case.
     if (IConfigHost* host = Host()) {
         try {
             if (changed) host->Display().BuildBackgrounds();

@@ -83,7 +83,7 @@ void TConfigNetPage::cbPortTypeClick() {
 void TConfigNetPage::Fill(bool) {
     TGame* game = Game();
     if (!game) return;
-    // 11. The port; 13. the lookup and its time-out (the filling itself makes no sound).
+    // The port, then the lookup and its time-out (the filling itself makes no sound).
     const QSignalBlocker b1(edTCPPort), b2(edLookupTimeout);
     cbPortType->setCurrentIndex(game->Settings().FCustomTcpPort ? 1 : 0);
     edTCPPort->setText(QString::number(game->Settings().FTcpPort));

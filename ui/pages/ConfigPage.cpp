@@ -112,10 +112,6 @@ TConfigPage::TConfigPage(TfrmPopup& popup)
     flbConfigClick(0, false);
 }
 
-TCp1250Text TConfigPage::SectionCaption(int index) const {
-    return index >= 0 && index < csSectionCount ? captions_[size_t(index)] : TCp1250Text();
-}
-
 int TConfigPage::CurrentSection() const { return pcConfig->currentIndex(); }
 
 void TConfigPage::flbConfigClick(int index, bool fromUser) {
@@ -136,13 +132,13 @@ void TConfigPage::ApplyTexts() {
 }
 
 void TConfigPage::Prepare(bool inGame) {
-    // 1. Busy while filling, also when a step fails; 2. the page.
+    // The busy cursor while filling, also when a step fails; then the page.
     TWaitCursor busy;
     Popup().SetPage(TPageId::Config);
-    // 6. The first section, shown without a sound.
+    // The first section, shown without a sound.
     flbConfig->setCurrentRow(0);
     flbConfigClick(0, false);
-    // 3-5, 7-13. Every sub-page from the game.
+    // Every sub-page from the game.
     for (TConfigSubPage* page : sections_) page->Fill(inGame);
 }
 

@@ -45,7 +45,6 @@ public:
     // the click sound only when the user chose it (and sound is available).
     void flbConfigClick(int index, bool fromUser);
     int CurrentSection() const;
-    TCp1250Text SectionCaption(int index) const;
 
     QFrame* pnlConfig = nullptr;
     TFlatListBox* flbConfig = nullptr;

@@ -61,7 +61,7 @@ void TConfigRulesPage::ApplyTexts() {
 void TConfigRulesPage::Fill(bool) {
     TGame* game = Game();
     if (!game) return;
-    // 5. The start variant, the first when out of range; 13. the marks.
+    // The start variant (the first when out of range), then the marks.
     cbStartupType->setCurrentIndex(
         game->Settings().FStartupType < cbStartupType->count() ? game->Settings().FStartupType : 0);
     cbMarkNewDisks->setChecked(game->Settings().FShowMarks);

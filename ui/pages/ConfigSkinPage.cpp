@@ -85,14 +85,14 @@ void TConfigSkinPage::lbSkinSelectDrawItem(QPainter& p, const QRect& rect, int i
                                            bool focused) const {
     if (index < 0 || std::size_t(index) >= entries_.size()) return;
     p.save();
-    // 1. The entry colour: the popup's selection colour, or the list's.
+    // The entry colour: the popup's selection colour, or the list's.
     const uint32_t entryColor = selected ? Popup().FSelectColor : ToWinColor(lbSkinSelect->Color());
     p.fillRect(rect, WinColor(entryColor));
-    // 2. The preview, magenta transparent.
+    // The preview, magenta transparent.
     const QPixmap& preview = ilSkinPreview_[std::size_t(index)];
     if (!preview.isNull())
         p.drawPixmap(rect.left() + 4, rect.top() + (rect.height() - kSkinPreviewSize) / 2, preview);
-    // 3. The entry taken apart, in the list's font, bold.
+    // The entry taken apart, in the list's font, bold.
     const TSkinStrRec rec = DecodeSkinEntry(entries_[std::size_t(index)]);
     QFont bold = lbSkinSelect->font();
     bold.setBold(true);
@@ -101,7 +101,7 @@ void TConfigSkinPage::lbSkinSelectDrawItem(QPainter& p, const QRect& rect, int i
     const QFontMetrics fmBold(bold);
     const int left = rect.left();
     if (entries_[std::size_t(index)] != kDefaultSkinEntry) {
-        // 4. Title; the lines and the file name smaller and regular.
+        // Title; the lines and the file name smaller and regular.
         const QString title = QText(rec.Title);
         p.drawText(left + 46, rect.top() + 2 + fmBold.ascent(), title);
         const int w = fmBold.horizontalAdvance(title);
@@ -117,15 +117,15 @@ void TConfigSkinPage::lbSkinSelectDrawItem(QPainter& p, const QRect& rect, int i
         p.drawText(left + w + 50, rect.top() + 4 + fmSmall.ascent(),
                    elided(QStringLiteral("(%1)").arg(FileNameText(rec.FileName)), w + 50));
     } else {
-        // 5. "None", bold, in the middle of the entry by the height of "H".
+        // "None", bold, in the middle of the entry by the height of "H".
         const int h = fmBold.boundingRect(QStringLiteral("H")).height();
         p.drawText(left + 46, rect.top() + (rect.height() - h) / 2 + fmBold.ascent(),
                    QText(rec.Title));
     }
-    // 6. A line along the entry's bottom, 16 darker in each colour byte.
+    // A line along the entry's bottom, 16 darker in each colour byte.
     p.setPen(WinColor(SkinEntryLineColor(entryColor)));
     p.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
-    // 7. The focus rectangle.
+    // The focus rectangle.
     if (focused) {
         QPen pen(lbSkinSelect->FontColor());
         pen.setStyle(Qt::DotLine);
@@ -137,30 +137,30 @@ void TConfigSkinPage::lbSkinSelectDrawItem(QPainter& p, const QRect& rect, int i
 }
 
 void TConfigSkinPage::lbSkinSelectClick() {
-    // 1. The click; the skin in use before.
+    // The click; the skin in use before.
     Popup().Host().PlayClickSound();
     TGame* game = Game();
     IConfigHost* host = Host();
     if (!game || entries_.empty()) return;
     const std::string before = game->Settings().FSkin;
-    // 2. An entry is always chosen.
+    // An entry is always chosen.
     if (lbSkinSelect->currentRow() < 0) {
         const QSignalBlocker block(lbSkinSelect);
         lbSkinSelect->setCurrentRow(0);
     }
     const std::string entry = entries_[std::size_t(lbSkinSelect->currentRow())];
     const TSkinStrRec rec = DecodeSkinEntry(entry);
-    // 3. Busy until the end, also when a step fails.
+    // Busy until the end, also when a step fails.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct TRestore {
         ~TRestore() { QApplication::restoreOverrideCursor(); }
     } restore;
-    // 4. The new skin's name; 5. loaded when it changed (the default when it fails).
+    // The new skin's name, loaded when it changed (the default skin when it fails).
     game->Settings().FSkin = entry == kDefaultSkinEntry ? std::string() : rec.FileName;
     if (!host) return;
     if (game->Settings().FSkin != before && !host->LoadSkin(game->Settings().FSkin))
         host->LoadSkin(kDefaultSkinFile);
-    // 6. Both windows take their shapes and repaint.
+    // Both windows take their shapes and repaint.
     host->SkinChanged();
     lbSkinSelect->viewport()->update();
 }

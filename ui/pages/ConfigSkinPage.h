@@ -14,7 +14,7 @@ class TConfigSkinPage : public TConfigSubPage {
 public:
     TConfigSkinPage(QWidget* parent, TfrmPopup& popup);
 
-    // 12. The list filled and the skin in use selected.
+    // The list filled and the skin in use selected.
     void Fill(bool inGame) override;
 
     // A click on an entry (or a choice with the keys): the skin goes on at once.

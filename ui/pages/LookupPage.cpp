@@ -131,14 +131,14 @@ void TLookupPage::UpdateOk() {
 }
 
 bool TLookupPage::Prepare() {
-    // 1. The page, OK hidden until an answer is chosen, Skip, the busy cursor.
+    // The page, OK hidden until an answer is chosen, Skip, the busy cursor.
     done_ = false;
     active_ = true;
     ShowSearching();
     Popup().SetPage(Id());
     btSkip->setVisible(true);
     SetBusyCursor(true);
-    // 2. Listening; without it there is no search.
+    // Listening; without it there is no search.
     std::string error;
     if (!discovery_ || !discovery_->Listen(true, &error)) {
         active_ = false;
@@ -146,7 +146,7 @@ bool TLookupPage::Prepare() {
         Popup().ShowWarning(FormatText(LanguageText("NETERROR"), {Utf8ToCp1250Text(error)}));
         return false;
     }
-    // 3. The status; the search itself starts once the window is on screen.
+    // The status; the search itself starts once the window is on screen.
     lbLookupStatus->setText(QText(FormatText("%s...", {LanguageText("SEARCHGAMES")})));
     return true;
 }
@@ -188,7 +188,7 @@ void TLookupPage::AddResult(int index) {
 }
 
 void TLookupPage::LookupTimerTimer() {
-    // 4. The waiting is over.
+    // The waiting is over.
     if (discovery_) discovery_->Listen(false);
     lookupTimer_.stop();
     done_ = true;
@@ -227,7 +227,7 @@ void TLookupPage::btSkipClick() {
 }
 
 void TLookupPage::Finish() {
-    // 8. Whenever the dialog closes.
+    // Whenever the dialog closes.
     active_ = false;
     Popup().OkButton()->setVisible(true);
     if (discovery_) discovery_->Listen(false);

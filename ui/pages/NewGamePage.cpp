@@ -160,9 +160,9 @@ bool TNewGamePage::RemotePlayerChosen() const {
 
 void TNewGamePage::ClickStep(TOwnerDrawnCombo* box) {
     TFlatButton* ok = Popup().OkButton();
-    // 1. The focus leaves the box.
+    // The focus leaves the box.
     if (PopupShowing() && ok && ok->isVisible() && ok->isEnabled()) ok->setFocus();
-    // 2. A kind box shows the name box of a local person or the level box of the computer.
+    // A kind box shows the name box of a local person or the level box of the computer.
     if (box == cbPlayerBlackType || box == cbPlayerWhiteType) {
         const bool black = box == cbPlayerBlackType;
         TFlatEdit* name = black ? edPlayerBlackName : edPlayerWhiteName;
@@ -175,9 +175,9 @@ void TNewGamePage::ClickStep(TOwnerDrawnCombo* box) {
             name->selectAll();
         }
     }
-    // 3. OK only for pairs that can be played.
+    // OK only for pairs that can be played.
     if (ok && Popup().CurrentPage() == Id()) ok->setVisible(OkVisible());
-    // 4. The click.
+    // The click.
     if (PopupShowing()) Popup().Host().PlayClickSound();
 }
 

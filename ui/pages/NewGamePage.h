@@ -26,7 +26,6 @@ public:
 
     // Whether OK shows for the kinds (black, white).
     static bool KindsAllowed(int black, int white);
-    bool LevelsVisible() const { return levelsVisible_; }
     // An enabled kind box shows the remote person.
     bool RemotePlayerChosen() const;
 
