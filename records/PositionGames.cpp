@@ -41,9 +41,10 @@ TPositionBytes EncodePositionRecord(const TArchiveRecord& record, TSide toMove) 
 
 std::optional<TSide> PositionRecordSide(const uint8_t* bytes) {
     if (std::memcmp(bytes + kTagAt, kTag, sizeof kTag) != 0) return std::nullopt;
-    const auto side = SideFromByte(bytes[kSideAt]);
-    if (!side || *side == kNone) return std::nullopt;
-    return side;
+    const uint8_t side = bytes[kSideAt];
+    if (side == SideByte(kBlack)) return kBlack;
+    if (side == SideByte(kWhite)) return kWhite;
+    return std::nullopt;
 }
 
 TArchiveStatus AppendPositionGame(const std::string& archivePath, const TArchiveRecord& record,

@@ -270,8 +270,9 @@ TEST_F(MainWindowTest, KeysThatOpenPopupPages) {
         poll.start();
         Key(r.key);
         // A page opens and the key returns; the page closes when the poll sees it.
-        if (r.opens)
+        if (r.opens) {
             EXPECT_TRUE(WaitUntil([&] { return page.has_value(); }, kEventWaitMs, "the page"));
+        }
         poll.stop();
         EXPECT_EQ(page, r.opens) << "key " << r.key << " on page " << r.gamePage;
     }
