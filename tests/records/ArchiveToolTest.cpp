@@ -379,6 +379,16 @@ TEST_F(ArchiveTool, GameFromARandomStartBesideTheArchive) {
         at.Play(moves[i]);
     }
     EXPECT_TRUE(std::regex_match(analysed.Out, std::regex(expected))) << analysed.Out;
+
+    // Into a new archive: only the positions file is made, and the pair is listed.
+    const std::string only = folder.Path("only.qdb");
+    EXPECT_EQ(
+        RunProgram(folder, ARCHIVE_TOOL, {"--file", only, "import", folder.Path("odd.ggf")}).Exit,
+        0);
+    EXPECT_FALSE(std::filesystem::exists(only));
+    const TRun alone = RunProgram(folder, ARCHIVE_TOOL, {"--file", only, "list"});
+    EXPECT_EQ(alone.Exit, 0) << alone.Err;
+    EXPECT_EQ(alone.Out.rfind("1\t2024-05-01 12:00\tAnna\tBolek\t", 0), 0u) << alone.Out;
 }
 
 // Without --file the tool uses the archive of the game in its own program folder.

@@ -131,7 +131,10 @@ std::string NotAnArchiveText(const std::string& path, const TArchiveListing& lis
 
 bool LoadListing(const std::string& path, TArchiveChoice choice, TArchiveListing& listing,
                  int& status) {
-    if (choice == TArchiveChoice::Named && FileMissing(path)) {
+    // Games from given starts alone live in the positions file: the archive is then
+    // still to be made.
+    if (choice == TArchiveChoice::Named && FileMissing(path) &&
+        FileMissing(PositionGamesPath(path))) {
         status = Fail(path + ": the file does not exist");
         return false;
     }
