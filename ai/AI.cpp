@@ -121,7 +121,7 @@ TCp1250Text TAIUnit::MessageM2(const std::string& fileName) {
 }
 TCp1250Text TAIUnit::MessageM3() { return Utf8ToCp1250Text(kTextM3); }
 
-TCp1250Text TAIUnit::OutOfServiceText(TModuleHealth health, const std::string& fileName) {
+TUiText TAIUnit::OutOfServiceText(TModuleHealth health, const std::string& fileName) {
     const char* key = nullptr;
     switch (health) {
         case TModuleHealth::Sound:
@@ -142,17 +142,15 @@ TCp1250Text TAIUnit::OutOfServiceText(TModuleHealth health, const std::string& f
     return FormatText(LanguageText(key), {Utf8ToCp1250Text(fileName)});
 }
 
-TCp1250Text TAIUnit::ProtectionText(THostProtection protection) {
-    return protection == THostProtection::Full ? TCp1250Text{}
-                                               : LanguageText("AIMODULELESSPROTECTION");
+TUiText TAIUnit::ProtectionText(THostProtection protection) {
+    return protection == THostProtection::Full ? TUiText{} : LanguageText("AIMODULELESSPROTECTION");
 }
 
-TCp1250Text TAIUnit::FailureWarning(const TReply& reply, const std::string& fileName) {
+TUiText TAIUnit::FailureWarning(const TReply& reply, const std::string& fileName) {
     if (reply.health != TModuleHealth::Forbidden && reply.health != TModuleHealth::Exhausted)
         return MessageM3();
     // What the sandbox stopped, in the player's language, before the fixed message.
-    return TCp1250Text::FromBytes(OutOfServiceText(reply.health, fileName).Bytes() + "\r\n\r\n" +
-                                  MessageM3().Bytes());
+    return OutOfServiceText(reply.health, fileName) + "\r\n\r\n" + MessageM3();
 }
 
 bool TAIUnit::LoadModule() {

@@ -6,8 +6,9 @@
 // a message and is out of service for the rest of the run; the program keeps running.
 //
 // Module file names (FLibName, the items of the module list) are file names as the file
-// system spells them; the texts of the warnings and of a module's description are
-// Windows-1250 (TCp1250Text); an address handed to the desktop is UTF-8.
+// system spells them; the fixed warnings and a module's description are Windows-1250
+// (TCp1250Text), shown as interface text (TUiText) with the language's texts; an address
+// handed to the desktop is UTF-8.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "ModuleThread.h"
 #include "MoveValues.h"
 #include "QuorvelAI.h"
+#include "UiText.h"
 
 // What the host needs of widgets and the desktop. The main window and the configuration
 // page implement it; tests fake it.
@@ -29,7 +31,7 @@ class IAIView {
 public:
     virtual ~IAIView() = default;
     // Message box with the caption "Quorvel", a warning icon and an OK button.
-    virtual void ShowWarning(const TCp1250Text& text) = 0;
+    virtual void ShowWarning(const TUiText& text) = 0;
     virtual void SetBusyCursor() = 0;
     virtual void SetNormalCursor() = 0;
 
@@ -40,13 +42,13 @@ public:
     virtual void ClearModuleList() {}
     virtual void AddModuleItem(const std::string& /*fileName*/) {}
     virtual void SelectModuleItem(int /*index*/) {}
-    virtual void SetModuleLabels(const TCp1250Text& /*name*/, const TCp1250Text& /*author*/,
-                                 const TCp1250Text& /*version*/, const TCp1250Text& /*copyrights*/,
-                                 const TCp1250Text& /*comment*/) {}
+    virtual void SetModuleLabels(const TUiText& /*name*/, const TUiText& /*author*/,
+                                 const TUiText& /*version*/, const TUiText& /*copyrights*/,
+                                 const TUiText& /*comment*/) {}
     virtual void SetEmailButton(const TCp1250Text& /*hint*/, bool /*visible*/) {}
     virtual void SetWWWButton(const TCp1250Text& /*hint*/, bool /*visible*/) {}
     // The note under the description: empty, or why the module runs with less protection.
-    virtual void SetProtectionNote(const TCp1250Text& /*note*/) {}
+    virtual void SetProtectionNote(const TUiText& /*note*/) {}
     virtual TCp1250Text EmailButtonHint() const { return {}; }
     virtual TCp1250Text WWWButtonHint() const { return {}; }
 
@@ -164,10 +166,10 @@ public:
     static TCp1250Text MessageM3();
     // Why module `fileName` is not used again in this run (a language text); empty for a
     // sound module.
-    static TCp1250Text OutOfServiceText(TModuleHealth health, const std::string& fileName);
+    static TUiText OutOfServiceText(TModuleHealth health, const std::string& fileName);
     // The configuration page's note on how far the module's sandbox reaches (a language
     // text); empty for full protection.
-    static TCp1250Text ProtectionText(THostProtection protection);
+    static TUiText ProtectionText(THostProtection protection);
 
     struct TMailbox;
     // What came back from one call into the module.
@@ -179,7 +181,7 @@ public:
     };
     // The warning for a failed move: the fixed M3, after the reason when the sandbox
     // stopped the module.
-    static TCp1250Text FailureWarning(const TReply& reply, const std::string& fileName);
+    static TUiText FailureWarning(const TReply& reply, const std::string& fileName);
 
 private:
     struct TRequest {

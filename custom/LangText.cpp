@@ -8,16 +8,28 @@
 
 namespace {
 
+// The folded form of a key: Windows-1250 letters fold as everywhere in the program (the
+// table's UTF-8 key is turned back into Windows-1250 for that when it fits); a key with
+// other characters folds its ASCII letters only.
+std::string FoldKey(std::string_view utf8Key) {
+    const std::string cp = Utf8ToCp1250(utf8Key);
+    if (Cp1250ToUtf8(cp) == utf8Key) return UpperCase(cp);
+    std::string out(utf8Key);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return "\x01" + out;  // never equal to a Windows-1250 fold
+}
+
 struct Table {
-    std::vector<TCp1250Text> lines;
+    std::vector<TUiText> lines;
     // Folded key -> index of the first line with that key.
     std::unordered_map<std::string, std::size_t> first;
 
     void Index(std::size_t i) {
-        const std::string& line = lines[i].Bytes();
+        const std::string& line = lines[i].Utf8();
         const auto eq = line.find('=');
         if (eq == std::string::npos) return;
-        first.emplace(UpperCase(std::string_view(line).substr(0, eq)), i);
+        first.emplace(FoldKey(std::string_view(line).substr(0, eq)), i);
     }
     void Rebuild() {
         first.clear();
@@ -32,12 +44,12 @@ Table& TheTable() {
 
 }  // namespace
 
-TCp1250Text LanguageText(std::string_view key) {
+TUiText LanguageText(std::string_view key) {
     const Table& t = TheTable();
     const auto it = t.first.find(UpperCase(key));
     if (it == t.first.end()) return {};
-    const std::string& line = t.lines[it->second].Bytes();
-    return TCp1250Text::FromBytes(std::string_view(line).substr(line.find('=') + 1));
+    const std::string& line = t.lines[it->second].Utf8();
+    return TUiText::FromUtf8(std::string_view(line).substr(line.find('=') + 1));
 }
 
 void ClearLanguageTexts() {
@@ -46,9 +58,9 @@ void ClearLanguageTexts() {
     t.first.clear();
 }
 
-void SetLanguageText(std::string_view key, const TCp1250Text& text) {
+void SetLanguageText(std::string_view key, const TUiText& text) {
     Table& t = TheTable();
-    const TCp1250Text line = TCp1250Text::FromBytes(key) + "=" + text;
+    const TUiText line = TUiText(TCp1250Text::FromBytes(key)) + "=" + text;
     const auto it = t.first.find(UpperCase(key));
     if (it != t.first.end() && key.find('=') == std::string_view::npos) {
         t.lines[it->second] = line;
@@ -58,21 +70,25 @@ void SetLanguageText(std::string_view key, const TCp1250Text& text) {
     t.Index(t.lines.size() - 1);
 }
 
-void SetLanguageLines(std::vector<TCp1250Text> lines) {
+void SetLanguageLines(std::vector<TUiText> lines) {
     Table& t = TheTable();
     t.lines = std::move(lines);
     t.Rebuild();
 }
 
 void SetLanguageLines(std::initializer_list<TAsciiText> lines) {
-    SetLanguageLines(std::vector<TCp1250Text>(lines.begin(), lines.end()));
+    SetLanguageLines(std::vector<TUiText>(lines.begin(), lines.end()));
 }
 
-const std::vector<TCp1250Text>& LanguageLines() { return TheTable().lines; }
+const std::vector<TUiText>& LanguageLines() { return TheTable().lines; }
 
-std::vector<TCp1250Text> SplitLanguageLines(std::string_view contents) {
+namespace {
+
+// The lines of a file's bytes: CR, LF and CR LF end a line and a zero byte ends the text
+// (the same bytes in Windows-1250 and in UTF-8).
+std::vector<std::string_view> SplitLines(std::string_view contents) {
     contents = contents.substr(0, std::min(contents.find('\0'), contents.size()));
-    std::vector<TCp1250Text> lines;
+    std::vector<std::string_view> lines;
     std::size_t start = 0;
     std::size_t i = 0;
     while (i < contents.size()) {
@@ -81,18 +97,58 @@ std::vector<TCp1250Text> SplitLanguageLines(std::string_view contents) {
             ++i;
             continue;
         }
-        lines.push_back(TCp1250Text::FromBytes(contents.substr(start, i - start)));
+        lines.push_back(contents.substr(start, i - start));
         ++i;
         if (c == '\r' && i < contents.size() && contents[i] == '\n') ++i;
         start = i;
     }
-    if (start < contents.size()) lines.push_back(TCp1250Text::FromBytes(contents.substr(start)));
+    if (start < contents.size()) lines.push_back(contents.substr(start));
+    return lines;
+}
+
+}  // namespace
+
+std::vector<TCp1250Text> SplitLanguageLines(std::string_view contents) {
+    std::vector<TCp1250Text> lines;
+    for (const std::string_view line : SplitLines(contents))
+        lines.push_back(TCp1250Text::FromBytes(line));
+    return lines;
+}
+
+std::vector<TUiText> SplitUtf8LanguageLines(std::string_view contents) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (contents.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        contents.remove_prefix(kByteOrderMark.size());
+    std::vector<TUiText> lines;
+    for (const std::string_view line : SplitLines(contents))
+        lines.push_back(TUiText::FromUtf8(line));
     return lines;
 }
 
 namespace {
 
-std::string Format(std::string_view format, std::initializer_list<FormatArg> args) {
+// Characters of a text in the target encoding (UTF-8 counts code points).
+std::size_t Characters(std::string_view text, bool utf8) {
+    if (!utf8) return text.size();
+    std::size_t n = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// The first `n` characters of a text in the target encoding.
+std::string_view FirstCharacters(std::string_view text, std::size_t n, bool utf8) {
+    if (!utf8) return text.substr(0, n);
+    std::size_t i = 0;
+    for (std::size_t count = 0; i < text.size() && count < n; ++count) {
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+    }
+    return text.substr(0, i);
+}
+
+// `utf8`: the format and the result are UTF-8; else Windows-1250.
+std::string Format(std::string_view format, std::initializer_list<FormatArg> args, bool utf8) {
     std::string out;
     auto next = args.begin();
     std::size_t i = 0;
@@ -140,7 +196,7 @@ std::string Format(std::string_view format, std::initializer_list<FormatArg> arg
         const FormatArg& arg = *next++;
         std::string piece;
         const bool number = type == 'd' || type == 'D';
-        if (arg.isNumber) {
+        if (arg.kind == FormatArg::Kind::Number) {
             const bool negative = arg.number < 0;
             const unsigned long long magnitude =
                 negative ? 0ull - static_cast<unsigned long long>(arg.number)
@@ -150,12 +206,16 @@ std::string Format(std::string_view format, std::initializer_list<FormatArg> arg
                 digits.insert(0, precision - digits.size(), '0');
             piece = negative ? "-" + digits : digits;
         } else {
-            piece = std::string(arg.text);
-            if (!number && hasPrecision && piece.size() > precision) piece.resize(precision);
+            const bool argUtf8 = arg.kind == FormatArg::Kind::Utf8;
+            if (argUtf8 == utf8) piece = std::string(arg.text);
+            else piece = utf8 ? Cp1250ToUtf8(arg.text) : Utf8ToCp1250(arg.text);
+            if (!number && hasPrecision)
+                piece = std::string(FirstCharacters(piece, precision, utf8));
         }
-        if (piece.size() < width) {
-            if (left) piece.append(width - piece.size(), ' ');
-            else piece.insert(0, width - piece.size(), ' ');
+        const std::size_t chars = Characters(piece, utf8);
+        if (chars < width) {
+            if (left) piece.append(width - chars, ' ');
+            else piece.insert(0, width - chars, ' ');
         }
         out += piece;
     }
@@ -164,10 +224,19 @@ std::string Format(std::string_view format, std::initializer_list<FormatArg> arg
 
 }  // namespace
 
-TCp1250Text FormatText(const TCp1250Text& format, std::initializer_list<FormatArg> args) {
-    return TCp1250Text::FromBytes(Format(format.Bytes(), args));
+TUiText FormatText(const TUiText& format, std::initializer_list<FormatArg> args) {
+    return TUiText::FromUtf8(Format(format.Utf8(), args, true));
 }
 
-TCp1250Text FormatText(TAsciiText format, std::initializer_list<FormatArg> args) {
-    return TCp1250Text::FromBytes(Format(format.View(), args));
+TUiText FormatText(TAsciiText format, std::initializer_list<FormatArg> args) {
+    return TUiText::FromUtf8(Format(format.View(), args, true));
+}
+
+TCp1250Text FormatText(const TCp1250Text& format, std::initializer_list<FormatArg> args) {
+    return TCp1250Text::FromBytes(Format(format.Bytes(), args, false));
+}
+
+TCp1250Text StoredComputerName() {
+    const TUiText name = LanguageText("PLAYERCOMP");
+    return name.FitsCp1250() ? name.LossyCp1250() : TCp1250Text("Computer");
 }

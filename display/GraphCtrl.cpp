@@ -331,7 +331,7 @@ void TDisplay::UpdateStatus() {
     // The players' names and kind icons.
     for (const TPlayer* p : {&game_->FBlack, &game_->FWhite}) {
         const TSide side = p == &game_->FBlack ? kBlack : kWhite;
-        TCp1250Text name;
+        TUiText name;
         if (p->Kind == kComputer) name = LanguageText("PLAYERCOMP");
         else if (p->Kind == kRemote) name = "@" + p->Name.Text();
         else name = p->Name.Text();

@@ -11,20 +11,21 @@
 #include "GameCtrl.h"
 #include "GameHost.h"
 #include "GameListener.h"
+#include "UiText.h"
 
 // The main window's status controls and board control, as the renderer fills them.
 class IStatusView {
 public:
     virtual ~IStatusView() = default;
     // Texts are Windows-1250.
-    virtual void SetPlayerName(TSide side, const TCp1250Text& text) = 0;
+    virtual void SetPlayerName(TSide side, const TUiText& text) = 0;
     // Clears the side's icon, then shows the image of `kind` in the player-kind list
     // imPlayerType.
     virtual void SetPlayerKindIcon(TSide side, TPlayerKind kind) = 0;
     virtual void SetGauge(int percent) = 0;
     virtual void SetActivePlayerLeft(int x) = 0;  // 400 black, 477 white
-    virtual void SetPoints(TSide side, const TCp1250Text& text) = 0;
-    virtual void SetGameTurn(const TCp1250Text& text) = 0;
+    virtual void SetPoints(TSide side, const TUiText& text) = 0;
+    virtual void SetGameTurn(const TUiText& text) = 0;
     virtual void SetClientSize(int w, int h) = 0;
     // The board control's 344 x 344 off-screen buffer, and its immediate repaint.
     virtual TBitmap32& BoardBuffer() = 0;

@@ -38,12 +38,12 @@ public:
 
 class TEvents : public INetEvents {
 public:
-    void NetWarning(const TCp1250Text&) override {}
+    void NetWarning(const TUiText&) override {}
     void PeerAccepted() override {}
     void PeerLeft() override {}
     void HelloReplyReceived() override {}
     void SetJoinState(int) override {}
-    void SetJoinStatus(const TCp1250Text&) override {}
+    void SetJoinStatus(const TUiText&) override {}
     void HelloReceived() override {}
     void ChatReceived(const TCp1250Text& m) override { Printable(m.Bytes(), 255, "chat line"); }
     void ConnectionLost(TNetState, TLinkEnd) override {}
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     turn.SetNetLink(&control);
 
     if (host) {
-        TCp1250Text warning;
+        TUiText warning;
         control.StartHosting(false, Utf8ToCp1250Text("Host"), false, warning);
         control.TransportAccepted();
     } else {

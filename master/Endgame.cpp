@@ -5,6 +5,7 @@
 #include "Evaluation.h"
 #include "LastMove.h"
 #include "Midgame.h"
+#include "SearchThreads.h"
 #include "Stability.h"
 
 namespace master::inline MASTER_ISA {
@@ -20,6 +21,9 @@ constexpr int kSearchOrderEmpties = 13;  // from here moves are ordered by a sho
 constexpr int kEvalOrderEmpties = 14;    // and from here that search uses the evaluation,
 constexpr int kDeepOrderEmpties = 20;    // and from here it is a midgame search
 constexpr int kDeepOrderDepth = 3;       // of this many plies after the move
+// On several threads, a node splits from this many empties (below, a move's search is
+// too short to pay for sharing it).
+constexpr int kSplitEmpties = 12;
 
 // Selective searches: the probable cut-off is tried from this many empties, by a
 // midgame search of empties / kProbableCutDivisor plies, where it lies this many discs
@@ -401,8 +405,42 @@ int TEndgameSolver::SearchChildren(TBits P, TBits O, TChild* list, int n, int or
             bestMove = c.Square;
             if (v >= beta) break;
         }
+        if (i == 0 && n > 1 && threads_ && empties >= kSplitEmpties &&
+            threads_->Splitting(control_.Split()))
+            return Split(P, O, list, n, orderEmpties, first, alpha, beta, parity, empties, best,
+                         bestMove);
     }
     return best;
+}
+
+// The moves after the first, searched on several threads.
+int TEndgameSolver::Split(TBits P, TBits O, TChild* list, int n, int orderEmpties, bool first,
+                          int alpha, int beta, unsigned parity, int empties, int best,
+                          int& bestMove) {
+    if (first) RankChildren(P, O, list, n, orderEmpties);
+    TSplitPoint split(TSplitPoint::TKind::Endgame, alpha, beta, best, bestMove);
+    for (int i = 1; i < n; ++i) {
+        std::swap(list[i], list[Select(list, i, n, orderEmpties)]);
+        split.Add(list[i].P, list[i].O, list[i].Square);
+    }
+    split.Parity = parity;
+    split.Empties = empties;
+    split.Selectivity = selectivity_;
+    threads_->Split(split, self_);
+    if (control_.Stopped()) return 0;
+    bestMove = split.BestMove;
+    return split.Best;
+}
+
+int TEndgameSolver::SearchSplitMove(const TSplitPoint& split, int i, int lo) {
+    selectivity_ = split.Selectivity;
+    const TSplitPoint::TMove& m = split.Moves[i];
+    const unsigned np = split.Parity ^ QuadrantBit(m.Square);
+    const int empties = split.Empties - 1;
+    int v = -SolveAny(m.P, m.O, -lo - 1, -lo, np, empties);
+    if (v > lo && v < split.Beta && !control_.Stopped())
+        v = -SolveAny(m.P, m.O, -split.Beta, -v, np, empties);
+    return v;
 }
 
 int TEndgameSolver::SolveDeep(TBits P, TBits O, int alpha, int beta, unsigned parity, int empties) {
@@ -415,7 +453,7 @@ int TEndgameSolver::SolveDeep(TBits P, TBits O, int alpha, int beta, unsigned pa
     // 4 * empties + selectivity.
     const int depth = empties * 4 + selectivity_;
     int ttMove = -1;
-    if (const auto* e = table_.Find(P, O)) {
+    if (const auto e = table_.Find(P, O)) {
         if (e->Depth >= depth) {
             if (e->Lower >= beta) return e->Lower;
             if (e->Upper <= alpha) return e->Upper;
@@ -451,7 +489,7 @@ int TEndgameSolver::SolveDeep(TBits P, TBits O, int alpha, int beta, unsigned pa
         // A child already known to be bad enough for the opponent cuts off at once.
         const int childDepth = depth - 4;
         for (int i = 0; i < n; ++i) {
-            const auto* e = table_.Find(list[i].P, list[i].O);
+            const auto e = table_.Find(list[i].P, list[i].O);
             if (e && e->Depth >= childDepth && -e->Upper >= beta) return -e->Upper;
         }
     }
@@ -491,6 +529,7 @@ int TEndgameSolver::SolveAny(TBits P, TBits O, int alpha, int beta, unsigned par
 
 TEndgameSolver::TResult TEndgameSolver::SolveRoot(TBits P, TBits O, int alpha, int beta,
                                                   int firstMove) {
+    const TSearchThreads::TSearch parallel(threads_);
     TResult result;
     const TBits empty = ~(P | O);
     const int empties = Count(empty);
@@ -505,7 +544,7 @@ TEndgameSolver::TResult TEndgameSolver::SolveRoot(TBits P, TBits O, int alpha, i
     ++control_.Nodes;
     TChild list[32];
     int ttMove = firstMove;
-    if (const auto* e = table_.Find(P, O);
+    if (const auto e = table_.Find(P, O);
         e && e->Move != TTranspositionTable::kNoMove && (moves & Bit(e->Move)))
         ttMove = e->Move;
     const int n = MakeChildren(P, O, moves, ttMove, list);
@@ -521,6 +560,7 @@ TEndgameSolver::TResult TEndgameSolver::SolveRoot(TBits P, TBits O, int alpha, i
 }
 
 TEndgameSolver::TResult TEndgameSolver::Solve(TBits P, TBits O, int firstMove) {
+    const TSearchThreads::TSearch parallel(threads_);
     // Selective searches first, each in a window around the score of the one before.
     const int empties = 64 - Count(P | O);
     int guess = 0;
@@ -602,6 +642,7 @@ TEndgameSolver::TResult TEndgameSolver::Solve(TBits P, TBits O, int firstMove) {
 }
 
 int TEndgameSolver::Score(TBits P, TBits O) {
+    const TSearchThreads::TSearch parallel(threads_);
     const TBits empty = ~(P | O);
     return SolveAny(P, O, -kInfinity, kInfinity, ParityOf(empty), Count(empty));
 }

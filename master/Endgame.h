@@ -28,6 +28,8 @@ namespace master::inline MASTER_ISA {
 
 class TEvaluation;
 class TMidgameSearch;
+class TSearchThreads;
+struct TSplitPoint;
 
 class TEndgameSolver {
 public:
@@ -58,6 +60,14 @@ public:
     // (the lower the level, the less far).
     static constexpr int kExact = 3;
 
+    // Searches on the threads of `threads` as its worker `self` (nullptr: alone).
+    void UseThreads(TSearchThreads* threads, int self) {
+        threads_ = threads;
+        self_ = self;
+    }
+    // The value of move i of a split point of this solver's kind, in a window from lo.
+    int SearchSplitMove(const TSplitPoint& split, int i, int lo);
+
 private:
     struct TChild;
 
@@ -66,6 +76,9 @@ private:
     // `orderEmpties` chooses how the moves are ranked (see RankChildren).
     int SearchChildren(TBits P, TBits O, TChild* list, int n, int orderEmpties, int alpha, int beta,
                        unsigned parity, int empties, int& bestMove, bool ranked);
+    // The children after the first, on several threads.
+    int Split(TBits P, TBits O, TChild* list, int n, int orderEmpties, bool first, int alpha,
+              int beta, unsigned parity, int empties, int best, int& bestMove);
     bool ProbableCut(TBits P, TBits O, int alpha, int beta, int empties, int& value);
 
     int SolveDeep(TBits P, TBits O, int alpha, int beta, unsigned parity, int empties);
@@ -90,6 +103,8 @@ private:
     TMidgameSearch& midgame_;
     const TEvaluation& eval_;
     int selectivity_ = kExact;
+    TSearchThreads* threads_ = nullptr;
+    int self_ = 0;
 };
 
 }  // namespace master::inline MASTER_ISA

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MasterLevels.h"
+#include "ThreadCount.h"
 
 namespace master::inline MASTER_ISA {
 
@@ -25,6 +26,23 @@ constexpr TLevelSettings kLevels[kLevelCount] = {
     {60, 600000, kExactEmpties[1], kTryExactEmpties[1], 5000000, 0, 0},
     {60, 3200000, kExactEmpties[2], kTryExactEmpties[2], 32000000, 0, 0},
 };
+// On several threads (level 0 stays on one) the budgets grow with the threads, as the
+// positions a search visits in the same time do; the top level then solves exactly from
+// kExactEmptiesOnThreads (MasterLevels.h), within this budget a thread, so that the safety
+// cap rather than the budget ends the search.
+constexpr int kTopLevel = 2;
+constexpr uint64_t kParallelTopEndgameNodes = 48000000;
+
+TLevelSettings OnThreads(TLevelSettings s, int level, int threads) {
+    if (threads == 1 || s.Blur) return s;
+    s.MidgameNodes *= uint64_t(threads);
+    s.EndgameNodes *= uint64_t(threads);
+    if (level == kTopLevel) {
+        s.ExactEmpties = s.TryExactEmpties = kExactEmptiesOnThreads[kTopLevel];
+        s.EndgameNodes = kParallelTopEndgameNodes * uint64_t(threads);
+    }
+    return s;
+}
 
 constexpr auto kSafetyCap = std::chrono::milliseconds(1600);
 
@@ -62,11 +80,14 @@ int Blur(TBits P, TBits O, int move, int range) {
 
 }  // namespace
 
-TMasterEngine::TMasterEngine()
+TMasterEngine::TMasterEngine() : TMasterEngine(SearchThreadCount()) {}
+
+TMasterEngine::TMasterEngine(int threads)
     : midTable_(18),
       endTable_(20),
       mid_(midTable_, control_, eval_),
-      end_(endTable_, control_, mid_) {}
+      end_(endTable_, control_, mid_),
+      threads_(threads, midTable_, endTable_, eval_, control_, mid_, end_) {}
 
 namespace {
 
@@ -95,7 +116,13 @@ uint8_t TMasterEngine::MakeMove(const uint8_t* board, uint8_t level) {
     if (!WithoutFirst(moves)) return uint8_t(FirstSquare(moves));
     control_.Nodes = 0;
     mid_.Forget();
-    const int square = kLevels[level_].Blur ? ChooseLoosely(P, O) : Choose(P, O);
+    int square;
+    if (kLevels[level_].Blur) {
+        square = ChooseLoosely(P, O);
+    } else {
+        const TSearchThreads::TSession session(threads_);
+        square = Choose(P, O);
+    }
     report_.Nodes = control_.Nodes;
     return uint8_t(square);
 }
@@ -139,7 +166,7 @@ int TMasterEngine::ChooseLoosely(TBits P, TBits O) {
 }
 
 int TMasterEngine::Choose(TBits P, TBits O) {
-    const TLevelSettings& s = kLevels[level_];
+    const TLevelSettings s = OnThreads(kLevels[level_], level_, threads_.Count());
     const auto deadline = Deadline(kSafetyCap);
     const int empties = 64 - Count(P | O);
     const bool endgame = empties <= s.TryExactEmpties;
@@ -172,7 +199,9 @@ bool TMasterEngine::EvaluateMoves(const uint8_t* board, uint8_t level, int8_t* v
                                   uint8_t* flags) {
     // The level byte is read as by MakeMove, but an analysis does not change the level
     // that a later MakeMove with an out-of-range byte repeats.
+    // The same budgets on any number of threads: more threads answer sooner.
     const TAnalysisSettings& s = kAnalysis[EffectiveLevel(level)];
+    const TSearchThreads::TSession session(threads_);
     TBits P, O;
     ReadBoard(board, P, O);
     std::fill(values, values + 64, int8_t(0));

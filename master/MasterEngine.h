@@ -26,6 +26,15 @@
 // budgets keep the answer a function of the board and the level; a safety cap of 10 s
 // by the clock ends the exact search in any case (the moves then not solved keep their
 // estimates).
+//
+// On several threads (see ThreadCount.h; level 0 always plays on one) the budgets of a
+// level's move are multiplied by the number of threads, which visit about that many times
+// the positions of one in the same time (EvaluateMoves keeps its budgets and answers
+// sooner), and level 2 solves exactly from 24 empty squares, within a larger budget
+// (within 1.6 s on two threads of this machine in three positions from games in four;
+// the others keep the midgame search's move, or one proven to win). The choice then also
+// depends on the threads' race: only one thread makes it a function of the board and the
+// level alone.
 #include <cstdint>
 
 #include "Endgame.h"
@@ -33,6 +42,7 @@
 #include "Midgame.h"
 #include "ModuleEngine.h"
 #include "SearchControl.h"
+#include "SearchThreads.h"
 #include "TranspositionTable.h"
 
 namespace master::inline MASTER_ISA {
@@ -48,7 +58,11 @@ public:
         int Score = 0;       // in discs when Exact, else in evaluation units
     };
 
+    // Searches on SearchThreadCount() threads (see ThreadCount.h), or on `threads`.
     TMasterEngine();
+    explicit TMasterEngine(int threads);
+
+    int Threads() const { return threads_.Count(); }
 
     uint8_t MakeMove(const uint8_t* board, uint8_t level) override;
     bool EvaluateMoves(const uint8_t* board, uint8_t level, int8_t* values,
@@ -77,6 +91,7 @@ private:
     TSearchControl control_;
     TMidgameSearch mid_;
     TEndgameSolver end_;
+    TSearchThreads threads_;
     TReport report_;
 };
 

@@ -16,6 +16,9 @@ inline constexpr int kLevelCount = 3;
 inline constexpr int kExactEmpties[kLevelCount] = {6, 16, 22};
 // From this many, where the level's budget of positions allows.
 inline constexpr int kTryExactEmpties[kLevelCount] = {6, 18, 22};
+// On two search threads or more (ThreadCount.h), where the safety cap by the clock allows:
+// the top level's positions of 24 empties need some three times the positions of 22.
+inline constexpr int kExactEmptiesOnThreads[kLevelCount] = {6, 16, 24};
 
 // EvaluateMoves (analysis, move values): exact over this many empty squares at every
 // level, and from the level's figure below where its budget allows.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Evaluation.h"
+#include "SearchThreads.h"
 
 namespace master::inline MASTER_ISA {
 
@@ -11,6 +12,9 @@ namespace {
 
 constexpr int kInfinity = 30000;
 constexpr int kEvalOrderDepth = 3;  // from this remaining depth children are ordered by value
+// On several threads, a node splits from this remaining depth (the short searches that
+// order the endgame's moves stay on their thread).
+constexpr int kSplitDepth = 5;
 
 // A finished game: its exact margin, empty squares to the winner.
 int FinalValue(TBits P, TBits O) {
@@ -81,7 +85,7 @@ int TMidgameSearch::Pvs(TBits P, TBits O, int depth, int alpha, int beta, int pl
     if (control_.Exhausted()) return 0;
 
     int ttMove = -1;
-    if (const auto* e = table_.Find(P, O)) {
+    if (const auto e = table_.Find(P, O)) {
         if (e->Depth >= depth) {
             if (e->Lower >= beta) return e->Lower;
             if (e->Upper <= alpha) return e->Upper;
@@ -125,12 +129,42 @@ int TMidgameSearch::Pvs(TBits P, TBits O, int depth, int alpha, int beta, int pl
                 break;
             }
         }
+        if (i == 0 && n > 1 && threads_ && depth >= kSplitDepth &&
+            threads_->Splitting(control_.Split())) {
+            // The other moves on several threads, in the order they would have here.
+            TSplitPoint split(TSplitPoint::TKind::Midgame, alpha, beta, best, bestMove);
+            std::stable_sort(list + 1, list + n,
+                             [](const TChild& a, const TChild& b) { return a.Key > b.Key; });
+            for (int j = 1; j < n; ++j) split.Add(list[j].P, list[j].O, list[j].Square);
+            split.Depth = depth;
+            split.Ply = ply;
+            threads_->Split(split, self_);
+            if (control_.Stopped()) return 0;
+            best = split.Best;
+            bestMove = split.BestMove;
+            if (best >= beta) NoteCutoff(bestMove, depth, ply);
+            break;
+        }
     }
     table_.Store(P, O, depth, alpha, beta, best, bestMove);
     return best;
 }
 
+int TMidgameSearch::SearchSplitMove(const TSplitPoint& split, int i, int lo) {
+    const TSplitPoint::TMove& m = split.Moves[i];
+    int v = -Pvs(m.P, m.O, split.Depth - 1, -lo - 1, -lo, split.Ply + 1);
+    if (v > lo && v < split.Beta && !control_.Stopped())
+        v = -Pvs(m.P, m.O, split.Depth - 1, -split.Beta, -v, split.Ply + 1);
+    return v;
+}
+
+int TMidgameSearch::Bound(TBits P, TBits O, int depth, int alpha, int beta) {
+    const TSearchThreads::TSearch parallel(threads_);
+    return Pvs(P, O, depth, alpha, beta, 0);
+}
+
 TMidgameSearch::TResult TMidgameSearch::Search(TBits P, TBits O, int maxDepth) {
+    const TSearchThreads::TSearch parallel(threads_);
     TResult result;
     const TBits moves = Moves(P, O);
     const int empties = 64 - Count(P | O);
@@ -146,7 +180,7 @@ TMidgameSearch::TResult TMidgameSearch::Search(TBits P, TBits O, int maxDepth) {
     result.Score = -eval_(list[0].P, list[0].O);
 
     for (int depth = 1; depth <= std::min(maxDepth, empties); ++depth) {
-        const uint64_t before = control_.Nodes;
+        const uint64_t before = control_.Spent();
         int best = -kInfinity, bestMove = -1;
         bool firstDone = false;
         for (int i = 0; i < n; ++i) {
@@ -185,12 +219,13 @@ TMidgameSearch::TResult TMidgameSearch::Search(TBits P, TBits O, int maxDepth) {
         std::stable_sort(list, list + n,
                          [](const TChild& a, const TChild& b) { return a.Key > b.Key; });
         // The next iteration costs a few times this one: start it only if it can end.
-        if (control_.Remaining() < 2 * (control_.Nodes - before)) break;
+        if (control_.Remaining() < 2 * (control_.Spent() - before)) break;
     }
     return result;
 }
 
 int TMidgameSearch::MoveValue(TBits P, TBits O, int move, int depth) {
+    const TSearchThreads::TSearch parallel(threads_);
     const TBits f = Flips(move, P, O);
     return -Pvs(O & ~f, P | f | Bit(move), depth - 1, -kInfinity, kInfinity, 1);
 }

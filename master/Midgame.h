@@ -14,6 +14,8 @@
 namespace master::inline MASTER_ISA {
 
 class TEvaluation;
+class TSearchThreads;
+struct TSplitPoint;
 
 class TMidgameSearch {
 public:
@@ -36,15 +38,21 @@ public:
 
     // The value of P to move searched `depth` plies within alpha..beta (fail-soft: at or
     // below alpha an upper bound, at or above beta a lower bound).
-    int Bound(TBits P, TBits O, int depth, int alpha, int beta) {
-        return Pvs(P, O, depth, alpha, beta, 0);
-    }
+    int Bound(TBits P, TBits O, int depth, int alpha, int beta);
 
     const TEvaluation& Evaluation() const { return eval_; }
 
     // Forgets the killer moves and the history of cut-offs, so that what the next
     // search visits depends on its own position alone.
     void Forget();
+
+    // Searches on the threads of `threads` as its worker `self` (nullptr: alone).
+    void UseThreads(TSearchThreads* threads, int self) {
+        threads_ = threads;
+        self_ = self;
+    }
+    // The value of move i of a split point of this search's kind, in a window from lo.
+    int SearchSplitMove(const TSplitPoint& split, int i, int lo);
 
 private:
     struct TChild;
@@ -59,6 +67,8 @@ private:
     const TEvaluation& eval_;
     int killers_[kMaxPly][2];
     int history_[64];
+    TSearchThreads* threads_ = nullptr;
+    int self_ = 0;
 };
 
 }  // namespace master::inline MASTER_ISA

@@ -68,6 +68,7 @@ QUORVEL_AI_EXPORT void GetModuleInfo(TAIModuleInfo* Info) {
         "Quorvel Master AI Module: a bitboard search that looks deep into the midgame and "
         "plays the endgame perfectly (exact from " +
         std::to_string(master::kExactEmpties[2]) + " empty squares at level 3, from " +
+        std::to_string(master::kExactEmptiesOnThreads[2]) + " on several cores, from " +
         std::to_string(master::kExactEmpties[1]) + " at level 2).";
     PutCountedText(Info->Comment, comment);
     PutCountedText(Info->Copyrights, "Copyright (c) 2026\r\nQuorvel developers");

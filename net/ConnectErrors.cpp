@@ -21,7 +21,7 @@ TCp1250Text ConnectErrorText(int number) {
         case kErrHostNotFound:
             return TCp1250Text("#11001 - Host not found");
         default:
-            return FormatText("#%d", {number});
+            return FormatText(TCp1250Text("#%d"), {number});
     }
 }
 

@@ -42,7 +42,7 @@ void TNetControl::AnswerLookups(bool on) {
         answering_ = discovery_->Listen(true, &error);
         // The socket's message is Qt's, in UTF-8 (translated when Qt's translations are in use).
         if (!answering_)
-            events_.NetWarning(FormatText(LanguageText("NETERROR"), {Utf8ToCp1250Text(error)}));
+            events_.NetWarning(FormatText(LanguageText("NETERROR"), {TUiText::FromUtf8(error)}));
     } else if (answering_) {
         discovery_->SetAnnouncedPort(0);
         discovery_->Listen(false);
@@ -53,11 +53,11 @@ void TNetControl::AnswerLookups(bool on) {
 // ---- host ------------------------------------------------------------------------------
 
 bool TNetControl::StartHosting(bool blackRemote, const TCp1250Text& ownName, bool answerLookups,
-                               TCp1250Text& warning) {
+                               TUiText& warning) {
     Close();
     std::string error;
     if (!transport_.Listen(Port(), error)) {
-        warning = FormatText(LanguageText("NETERROR"), {Utf8ToCp1250Text(error)});
+        warning = FormatText(LanguageText("NETERROR"), {TUiText::FromUtf8(error)});
         return false;
     }
     blackRemote_ = blackRemote;

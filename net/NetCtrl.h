@@ -30,6 +30,7 @@
 #include "GameListener.h"
 #include "NetTransport.h"
 #include "TurnCtrl.h"
+#include "UiText.h"
 
 class TUDPServer;
 
@@ -50,7 +51,7 @@ class INetEvents {
 public:
     virtual ~INetEvents() = default;
     // A warning for the warning page ("NETERROR" when the LAN search can't listen).
-    virtual void NetWarning(const TCp1250Text& text) = 0;
+    virtual void NetWarning(const TUiText& text) = 0;
     // Host: a peer connected and has been sent the hello.
     virtual void PeerAccepted() = 0;
     // Host: that peer left before it confirmed; this copy listens again.
@@ -59,7 +60,7 @@ public:
     virtual void HelloReplyReceived() = 0;
     // Joiner: the join page's state (0 idle, 1 resolving, 2 connected) and status.
     virtual void SetJoinState(int state) = 0;
-    virtual void SetJoinStatus(const TCp1250Text& text) = 0;
+    virtual void SetJoinStatus(const TUiText& text) = 0;
     // Joiner: the host's proposal is stored (start variant, kinds, remote name).
     virtual void HelloReceived() = 0;
     // A chat line from the peer: printable, at most 255 characters.
@@ -90,7 +91,7 @@ public:
     // answer LAN lookups while waiting. False with the "NETERROR" text in `warning`
     // when the port can't be had.
     bool StartHosting(bool blackRemote, const TCp1250Text& ownName, bool answerLookups,
-                      TCp1250Text& warning);
+                      TUiText& warning);
     // Stops waiting: no listening, no lookup answers, and a peer that connected but did
     // not confirm yet is sent away. Nothing happens in other states.
     void StopHosting();

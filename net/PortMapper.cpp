@@ -10,6 +10,7 @@
 
 #include <QMetaObject>
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -32,9 +33,11 @@ struct THeld {
 
 // ---- UPnP IGD ----------------------------------------------------------------------------
 
-bool MapByUpnp(uint16_t port, THeld& held, std::string& why) {
+bool MapByUpnp(uint16_t port, THeld& held, std::string& why, std::atomic<bool>& searching) {
     int error = 0;
+    searching = true;
     UPNPDev* devices = upnpDiscover(kDiscoverMs, nullptr, nullptr, 0, 0, 2, &error);
+    searching = false;
     if (!devices) {
         why = "UPnP: no answer to the search";
         return false;
@@ -111,14 +114,18 @@ bool NatPmpAnswer(natpmp_t& n, natpmpresp_t& answer) {
     }
 }
 
-bool NatPmpMapping(uint16_t port, int lifetime, natpmpresp_t* answer, std::string* address) {
+// `searching` (when given) is true until the gateway has answered the first request.
+bool NatPmpMapping(uint16_t port, int lifetime, natpmpresp_t* answer, std::string* address,
+                   std::atomic<bool>* searching = nullptr) {
     natpmp_t n{};
     if (initnatpmp(&n, 0, 0) < 0) return false;
     natpmpresp_t r{};
     bool ok = true;
     if (address) {
+        if (searching) *searching = true;
         ok = sendpublicaddressrequest(&n) >= 0 && NatPmpAnswer(n, r) &&
              r.type == NATPMP_RESPTYPE_PUBLICADDRESS;
+        if (searching) *searching = false;
         if (ok) {
             char text[INET_ADDRSTRLEN] = {};
             inet_ntop(AF_INET, &r.pnu.publicaddress.addr, text, sizeof text);
@@ -134,10 +141,10 @@ bool NatPmpMapping(uint16_t port, int lifetime, natpmpresp_t* answer, std::strin
     return ok;
 }
 
-bool MapByNatPmp(uint16_t port, THeld& held, std::string& why) {
+bool MapByNatPmp(uint16_t port, THeld& held, std::string& why, std::atomic<bool>& searching) {
     natpmpresp_t answer{};
     std::string address;
-    if (!NatPmpMapping(port, kLeaseSeconds, &answer, &address)) {
+    if (!NatPmpMapping(port, kLeaseSeconds, &answer, &address, &searching)) {
         why = "NAT-PMP: no answer from the gateway";
         return false;
     }
@@ -175,6 +182,9 @@ struct TPortMapper::TShared {
     std::deque<TJob> Jobs;
     bool Quit = false;
     bool Done = false;
+    // Waiting for a router to answer at all: nothing is forwarded yet, and nothing will
+    // be if the program ends meanwhile.
+    std::atomic<bool> Searching{false};
     TPortMapper* Owner = nullptr;  // null once the owner is gone: nothing more is posted
     THeld Held;                    // the worker's alone
 
@@ -213,7 +223,8 @@ struct TPortMapper::TShared {
             if (!job.Map) continue;
             std::string why, why2;
             THeld got;
-            if (MapByUpnp(job.Port, got, why) || MapByNatPmp(job.Port, got, why2)) {
+            if (MapByUpnp(job.Port, got, why, Searching) ||
+                MapByNatPmp(job.Port, got, why2, Searching)) {
                 Held = got;
                 Post([m = got.Mapping, id = job.Request](TPortMapper* o) {
                     o->current_ = m;
@@ -243,8 +254,14 @@ TPortMapper::~TPortMapper() {
     shared_->Quit = true;
     shared_->Wake.notify_all();
     // The forwarding is taken back before the program ends, unless the router keeps us
-    // waiting; the thread then finishes on its own (it holds what it uses).
-    shared_->Finished.wait_for(g, kExitWait, [this] { return shared_->Done; });
+    // waiting; the thread then finishes on its own (it holds what it uses). While no
+    // router has answered yet there is nothing to take back: no waiting then (a search
+    // for a router that is not there took the whole search time of every exit after
+    // hosting).
+    // (The worker marks a search without waking this thread: looked at every few ms.)
+    const auto end = std::chrono::steady_clock::now() + kExitWait;
+    while (!shared_->Done && !shared_->Searching && std::chrono::steady_clock::now() < end)
+        shared_->Finished.wait_for(g, std::chrono::milliseconds(20));
 }
 
 void TPortMapper::Map(uint16_t port) {

@@ -8,7 +8,8 @@
 // Remove() takes the forwarding back (hosting ended, the game ended, Cancel). The
 // destructor does the same at exit and waits for it at most kExitWait; a router that does
 // not answer by then is left to the lease (the mapping is asked for two hours only, where
-// the router allows it).
+// the router allows it). While the worker is still searching for a router (none has
+// answered), the destructor does not wait.
 #include <QObject>
 #include <chrono>
 #include <cstdint>

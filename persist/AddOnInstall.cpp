@@ -40,8 +40,8 @@ constexpr const char* kBuiltInSuccess =
 constexpr const char* kBuiltInFailure = "Instalacja nie powiodła się.\nThe installation failed.";
 
 // A message's text: the language's, or the built-in one.
-TCp1250Text MessageText(bool languageLoaded, const char* key, const char* builtIn) {
-    return languageLoaded ? LanguageText(key) : Utf8ToCp1250Text(builtIn);
+TUiText MessageText(bool languageLoaded, const char* key, const char* builtIn) {
+    return languageLoaded ? LanguageText(key) : TUiText::FromUtf8(builtIn);
 }
 
 bool HasControlCharacter(const std::string& s) {
@@ -89,10 +89,11 @@ void AskAndCopy(const std::string& path, const std::string& name, const TAddOnKi
     if (!IsBareFileName(name) || !HasExtension(name, kind.Extension) || HasControlCharacter(name) ||
         !ReadableRegularFile(path))
         return failed();
-    const TCp1250Text shownName = Utf8ToCp1250Text(name);
-    const TCp1250Text question =
-        languageLoaded ? FormatText(LanguageText(kind.QuestionKey), {shownName})
-                       : FormatText(Utf8ToCp1250Text(kind.BuiltInQuestion), {shownName, shownName});
+    const TUiText shownName = TUiText::FromUtf8(name);
+    const TUiText question =
+        languageLoaded
+            ? FormatText(LanguageText(kind.QuestionKey), {shownName})
+            : FormatText(TUiText::FromUtf8(kind.BuiltInQuestion), {shownName, shownName});
     if (!view.AskYesNo(question)) return;
     if (MakeFolders(kind.TargetFolder) && CopyAddOnFile(path, kind.TargetFolder + name))
         view.ShowSuccess(MessageText(languageLoaded, "EXTINSTALLSUCCESS", kBuiltInSuccess));

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Cp1250.h"
+#include "UiText.h"
 
 struct TSettings;
 
@@ -19,10 +20,10 @@ class IInstallView {
 public:
     virtual ~IInstallView() = default;
     // A question with a question icon and the buttons Yes and No; true for Yes.
-    virtual bool AskYesNo(const TCp1250Text& text) = 0;
+    virtual bool AskYesNo(const TUiText& text) = 0;
     // The result: an information icon on success, a warning icon on failure.
-    virtual void ShowSuccess(const TCp1250Text& text) = 0;
-    virtual void ShowFailure(const TCp1250Text& text) = 0;
+    virtual void ShowSuccess(const TUiText& text) = 0;
+    virtual void ShowFailure(const TUiText& text) = 0;
 };
 
 // "/install_ai PATH": asks, copies the module into the module folder and reports the

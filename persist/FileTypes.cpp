@@ -332,8 +332,8 @@ std::string CurrentDefaultApplication(const std::string& mimeType) {
     return {};
 }
 
-void RegisterFileType(const TFileType& type, const TCp1250Text& caption,
-                      const std::string& programPath, const TRunTool& run) {
+void RegisterFileType(const TFileType& type, const TUiText& caption, const std::string& programPath,
+                      const TRunTool& run) {
     // A type without an extension or a name is not registered.
     if (type.Extension == nullptr || type.Extension[0] == '\0' || type.TypeName == nullptr ||
         type.TypeName[0] == '\0')
@@ -350,7 +350,7 @@ void RegisterFileType(const TFileType& type, const TCp1250Text& caption,
     WriteFileIfChanged(home + "mime/packages/" + kMimePackageName, MimePackageXml());
     CopyIcons(type, home);
     // The desktop entry of the install action, which opens files of the type.
-    const std::string entry = InstallActionEntry(type, Cp1250ToUtf8(caption), programPath, undo);
+    const std::string entry = InstallActionEntry(type, caption.Utf8(), programPath, undo);
     if (!entry.empty()) WriteFileIfChanged(entryPath, entry);
     // The type opens with the install action: in the user's own mimeapps.list, and in a
     // desktop's list of the user's that would otherwise win with another default.
@@ -367,6 +367,6 @@ void RegisterFileType(const TFileType& type, const TCp1250Text& caption,
 }
 
 void SetupFilesExt(const TRunTool& run) {
-    const TCp1250Text caption = LanguageText("EXTINSTALL");
+    const TUiText caption = LanguageText("EXTINSTALL");
     for (const TFileType& type : kFileTypes) RegisterFileType(type, caption, ProgramFile(), run);
 }

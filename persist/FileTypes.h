@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "Cp1250.h"
+#include "UiText.h"
 
 // One registered file type.
 struct TFileType {
@@ -71,8 +72,8 @@ std::string DesktopExecArgument(const std::string& argument);
 
 // Registers one file type for the program `programPath`, the install action captioned
 // `caption`. Nothing happens when the extension or type name is empty.
-void RegisterFileType(const TFileType& type, const TCp1250Text& caption,
-                      const std::string& programPath, const TRunTool& run = RunTool);
+void RegisterFileType(const TFileType& type, const TUiText& caption, const std::string& programPath,
+                      const TRunTool& run = RunTool);
 
 // Registers both file types for the running program, the action captioned with the
 // current language's "EXTINSTALL" text.

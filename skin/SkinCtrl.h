@@ -21,6 +21,7 @@
 
 #include "Bitmap32.h"
 #include "Cp1250.h"
+#include "UiText.h"
 
 class TDisplay;
 
@@ -38,7 +39,7 @@ struct TSkinColors {
 // A skin list entry taken apart. The default entry gives the text of "NONE" as its
 // title, "default" as its file name and two empty lines.
 struct TSkinStrRec {
-    TCp1250Text Title;
+    TUiText Title;         // shown only: the skin's own text, or the language's "NONE"
     std::string FileName;  // file system name, or "default"
     TCp1250Text Info2;     // the second description line
     TCp1250Text Info1;     // the first description line

@@ -4,8 +4,9 @@
 # With --asan: the unit and widget tests and the fuzz seed replays built with
 # AddressSanitizer and UBSan into build-asan/ instead (preset asan-ubsan), which build/'s
 # tests asan.* run.
-# With --tsan: the AI host's tests built with ThreadSanitizer into build-tsan/ instead
-# (preset tsan), which build/'s test ai_tests_tsan runs.
+# With --tsan: the AI host's tests and the master engine's test of its threads built with
+# ThreadSanitizer into build-tsan/ instead (preset tsan), which build/'s tests
+# ai_tests_tsan and master_parallel_tests_tsan run.
 # Warnings are errors when CI or QUORVEL_WERROR=ON is in the environment (tools/check.sh
 # sets it); otherwise the build keeps what it was configured with.
 set -e

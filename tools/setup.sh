@@ -7,8 +7,8 @@ PKGS="build-essential cmake pkg-config ninja-build
  libsdl2-mixer-dev libpng-dev zlib1g-dev libfreetype-dev
  googletest libgtest-dev libgmock-dev
  clang libclang-rt-14-dev
- xvfb xauth xdotool x11-utils imagemagick qt6-wayland weston xkb-data
- fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
+ xvfb xauth xdotool x11-utils imagemagick qt6-wayland weston xkb-data openbox
+ fonts-dejavu-core fonts-dejavu-extra fonts-noto-cjk qt6-translations-l10n
  iproute2 util-linux
  libminiupnpc-dev libnatpmp-dev
  libseccomp-dev

@@ -15,7 +15,7 @@ std::string ValueText(int value) {
     return value > 0 ? "+" + std::to_string(value) : std::to_string(value);
 }
 
-TCp1250Text AnalysisEndText(TAnalysisEnd end, const std::string& moduleFile, int failedMove) {
+TUiText AnalysisEndText(TAnalysisEnd end, const std::string& moduleFile, int failedMove) {
     const TCp1250Text module = Utf8ToCp1250Text(moduleFile);
     switch (end) {
         case TAnalysisEnd::Running:
@@ -39,7 +39,28 @@ TCp1250Text AnalysisEndText(TAnalysisEnd end, const std::string& moduleFile, int
     return {};
 }
 
-TCp1250Text ValuesOutcomeText(TValuesOutcome outcome, const std::string& module) {
-    if (outcome == TValuesOutcome::NoMove) return {};
-    return AnalysisEndText(AnalysisEndOf(outcome), module, 0);
+TUiText ValuesOutcomeText(TValuesOutcome outcome, const std::string& module) {
+    // Short enough for the hint box beside the board, and about the values asked for.
+    const char* key = nullptr;
+    switch (outcome) {
+        case TValuesOutcome::Answered:
+        case TValuesOutcome::NoMove:
+            return {};
+        case TValuesOutcome::NoModule:
+            key = "VALUESNOMODULE";
+            break;
+        case TValuesOutcome::Unsupported:
+            key = "VALUESUNSUPPORTED";
+            break;
+        case TValuesOutcome::Declined:
+            key = "VALUESDECLINED";
+            break;
+        case TValuesOutcome::Failed:
+            key = "VALUESFAILED";
+            break;
+        case TValuesOutcome::Garbage:
+            key = "VALUESGARBAGE";
+            break;
+    }
+    return FormatText(LanguageText(key), {TUiText::FromUtf8(module)});
 }

@@ -10,6 +10,7 @@
 #include "AnalysedGame.h"
 #include "MoveList.h"
 #include "MoveValues.h"
+#include "UiText.h"
 
 struct TPosition;
 
@@ -39,6 +40,6 @@ std::string ValueText(int value);
 
 // What a player reads when an analysis ended otherwise than complete, naming the module
 // (its file name, UTF-8) and, where it matters, the move; empty for Complete and Running.
-TCp1250Text AnalysisEndText(TAnalysisEnd end, const std::string& module, int failedMove);
+TUiText AnalysisEndText(TAnalysisEnd end, const std::string& module, int failedMove);
 // The same for the values of one position; empty for an answer.
-TCp1250Text ValuesOutcomeText(TValuesOutcome outcome, const std::string& module);
+TUiText ValuesOutcomeText(TValuesOutcome outcome, const std::string& module);

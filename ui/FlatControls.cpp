@@ -328,8 +328,9 @@ void TFlatCheckBox::paintEvent(QPaintEvent*) {
     }
     p.setPen(isEnabled() ? fontColor_ : QColor(0x80, 0x80, 0x80));
     p.setFont(font());
+    // A text longer than the box is wide wraps at words, where the box is tall enough.
     p.drawText(rect().adjusted(box + 5, 0, 0, 0),
-               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text());
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextWordWrap, text());
 }
 
 // ---- TFlatProgressBar ----------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include "LangText.h"
 
-TCp1250Text GameTimeText(uint32_t ms) {
+TUiText GameTimeText(uint32_t ms) {
     const unsigned hours = ms / 3600000u;
     const unsigned minutes = (ms % 3600000u) / 60000u;
     const unsigned seconds = (ms % 60000u) / 1000u;

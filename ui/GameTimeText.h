@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Cp1250.h"
+#include "UiText.h"
 
 // "GAMETIME:  hh:mm:ss" with the language text of "GAMETIME"; the hours grow past 99.
-TCp1250Text GameTimeText(uint32_t ms);
+TUiText GameTimeText(uint32_t ms);

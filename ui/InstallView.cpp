@@ -7,7 +7,7 @@
 
 namespace {
 
-int Show(QMessageBox::Icon icon, const TCp1250Text& text, QMessageBox::StandardButtons buttons) {
+int Show(QMessageBox::Icon icon, const TUiText& text, QMessageBox::StandardButtons buttons) {
     UseQtTranslations();  // the buttons in the language of the texts
     QMessageBox box(icon, QStringLiteral("Quorvel"), QText(text), buttons);
     box.setTextFormat(Qt::PlainText);
@@ -16,15 +16,15 @@ int Show(QMessageBox::Icon icon, const TCp1250Text& text, QMessageBox::StandardB
 
 }  // namespace
 
-bool TInstallMessages::AskYesNo(const TCp1250Text& text) {
+bool TInstallMessages::AskYesNo(const TUiText& text) {
     return Show(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }
 
-void TInstallMessages::ShowSuccess(const TCp1250Text& text) {
+void TInstallMessages::ShowSuccess(const TUiText& text) {
     Show(QMessageBox::Information, text, QMessageBox::Ok);
 }
 
-void TInstallMessages::ShowFailure(const TCp1250Text& text) {
+void TInstallMessages::ShowFailure(const TUiText& text) {
     Show(QMessageBox::Warning, text, QMessageBox::Ok);
 }

@@ -123,7 +123,7 @@ void PaintNamePlate(QPainter& p) {
 
 }  // namespace
 
-void QuorvelMessage(QWidget* parent, const TCp1250Text& text, bool error) {
+void QuorvelMessage(QWidget* parent, const TUiText& text, bool error) {
     QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Warning, QStringLiteral("Quorvel"),
                     QText(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
@@ -157,7 +157,7 @@ void TDisplay32::mouseMoveEvent(QMouseEvent* e) {
 
 // ---- TAIViewRelay --------------------------------------------------------------------
 
-void TAIViewRelay::ShowWarning(const TCp1250Text& text) {
+void TAIViewRelay::ShowWarning(const TUiText& text) {
     if (target_) target_->ShowWarning(text);
     else QuorvelMessage(nullptr, text, false);
 }
@@ -176,8 +176,8 @@ void TAIViewRelay::AddModuleItem(const std::string& f) {
 void TAIViewRelay::SelectModuleItem(int i) {
     if (target_) target_->SelectModuleItem(i);
 }
-void TAIViewRelay::SetModuleLabels(const TCp1250Text& n, const TCp1250Text& a, const TCp1250Text& v,
-                                   const TCp1250Text& c, const TCp1250Text& m) {
+void TAIViewRelay::SetModuleLabels(const TUiText& n, const TUiText& a, const TUiText& v,
+                                   const TUiText& c, const TUiText& m) {
     if (target_) target_->SetModuleLabels(n, a, v, c, m);
 }
 void TAIViewRelay::SetEmailButton(const TCp1250Text& h, bool v) {
@@ -482,8 +482,9 @@ void TfrmMain::ChangeMPage(int page) {
 }
 
 void TfrmMain::UpdateShape() {
-    ShapeWindow(*this, display_.MainBackground());
+    // The picture first: shaping may draw the window anew (see ShapeWindow).
     background_ = KeyedImage(display_.MainBackground());
+    ShapeWindow(*this, display_.MainBackground());
     update();
 }
 
@@ -831,7 +832,7 @@ void TfrmMain::HelpAvailabilityChanged() {
 
 // ---- IStatusView ---------------------------------------------------------------------
 
-void TfrmMain::SetPlayerName(TSide side, const TCp1250Text& text) {
+void TfrmMain::SetPlayerName(TSide side, const TUiText& text) {
     (side == kBlack ? lbPlayerBlackName : lbPlayerWhiteName)->setText(QText(text));
 }
 
@@ -844,11 +845,11 @@ void TfrmMain::SetPlayerKindIcon(TSide side, TPlayerKind kind) {
 
 void TfrmMain::SetActivePlayerLeft(int x) { imActivePlayer->move(x, imActivePlayer->y()); }
 
-void TfrmMain::SetPoints(TSide side, const TCp1250Text& text) {
+void TfrmMain::SetPoints(TSide side, const TUiText& text) {
     (side == kBlack ? lbPointsBlack : lbPointsWhite)->setText(QText(text));
 }
 
-void TfrmMain::SetGameTurn(const TCp1250Text& text) { lbGameTurn->setText(QText(text)); }
+void TfrmMain::SetGameTurn(const TUiText& text) { lbGameTurn->setText(QText(text)); }
 
 void TfrmMain::SetClientSize(int w, int h) { setFixedSize(w, h); }
 
@@ -861,7 +862,7 @@ void TfrmMain::RepaintBoard() {
 
 // ---- IAIView, IPopupHost -------------------------------------------------------------
 
-void TfrmMain::ShowWarning(const TCp1250Text& text) { QuorvelMessage(this, text, false); }
+void TfrmMain::ShowWarning(const TUiText& text) { QuorvelMessage(this, text, false); }
 
 void TfrmMain::OpenDocument(const std::string& address) {
     const QString a = QString::fromStdString(address);

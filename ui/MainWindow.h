@@ -22,6 +22,7 @@
 #include "Popup.h"
 #include "Sound.h"
 #include "TurnCtrl.h"
+#include "UiText.h"
 #include "WindowDrag.h"
 #include "pages/ConfigHost.h"
 
@@ -60,15 +61,14 @@ class TAIViewRelay : public IAIView {
 public:
     void SetTarget(IAIView* target) { target_ = target; }
     IAIView* Target() const { return target_; }
-    void ShowWarning(const TCp1250Text& text) override;
+    void ShowWarning(const TUiText& text) override;
     void SetBusyCursor() override;
     void SetNormalCursor() override;
     void ClearModuleList() override;
     void AddModuleItem(const std::string& fileName) override;
     void SelectModuleItem(int index) override;
-    void SetModuleLabels(const TCp1250Text& name, const TCp1250Text& author,
-                         const TCp1250Text& version, const TCp1250Text& copyrights,
-                         const TCp1250Text& comment) override;
+    void SetModuleLabels(const TUiText& name, const TUiText& author, const TUiText& version,
+                         const TUiText& copyrights, const TUiText& comment) override;
     void SetEmailButton(const TCp1250Text& hint, bool visible) override;
     void SetWWWButton(const TCp1250Text& hint, bool visible) override;
     TCp1250Text EmailButtonHint() const override;
@@ -84,7 +84,7 @@ private:
 };
 
 // A message box with the caption "Quorvel", the text shown as plain text.
-void QuorvelMessage(QWidget* parent, const TCp1250Text& text, bool error);
+void QuorvelMessage(QWidget* parent, const TUiText& text, bool error);
 
 class TfrmMain : public QWidget,
                  public IGameView,
@@ -175,17 +175,17 @@ public:
     void FlashTaskbar() override;
 
     // ---- IStatusView ---------------------------------------------------------------
-    void SetPlayerName(TSide side, const TCp1250Text& text) override;
+    void SetPlayerName(TSide side, const TUiText& text) override;
     void SetPlayerKindIcon(TSide side, TPlayerKind kind) override;
     void SetActivePlayerLeft(int x) override;
-    void SetPoints(TSide side, const TCp1250Text& text) override;
-    void SetGameTurn(const TCp1250Text& text) override;
+    void SetPoints(TSide side, const TUiText& text) override;
+    void SetGameTurn(const TUiText& text) override;
     void SetClientSize(int w, int h) override;
     TBitmap32& BoardBuffer() override;
     void RepaintBoard() override;
 
     // ---- IAIView (the main window's share: warnings and the cursor) ----------------
-    void ShowWarning(const TCp1250Text& text) override;
+    void ShowWarning(const TUiText& text) override;
     void SetBusyCursor() override;
     void OpenDocument(const std::string& address) override;
 

@@ -6,7 +6,7 @@
 // what went wrong).
 class TModuleAnalysis::TQuietView : public IAIView {
 public:
-    void ShowWarning(const TCp1250Text&) override {}
+    void ShowWarning(const TUiText&) override {}
     void SetBusyCursor() override {}
     void SetNormalCursor() override {}
     void PlayClickSound() override {}

@@ -87,12 +87,12 @@ TCp1250Text TNetUi::OwnSideName(bool blackRemote) const {
     // The hello announces the host's own side as its page shows it: the name typed for a
     // person, the computer's name for the computer.
     const TPlayerKind kind = newGamePage_->Choice().Kind[blackRemote ? kChoiceWhite : kChoiceBlack];
-    if (kind == kComputer) return LanguageText("PLAYERCOMP");
+    if (kind == kComputer) return StoredComputerName();
     return game_.FAnnouncedName.Text();
 }
 
 void TNetUi::HostRequested(bool blackRemote) {
-    TCp1250Text warning;
+    TUiText warning;
     if (!control_->StartHosting(blackRemote, OwnSideName(blackRemote), true, warning)) {
         // The warning replaces the new-game page; its OK ends the dialog with Cancel.
         popup_.ShowWarning(warning);
@@ -117,8 +117,8 @@ void TNetUi::ShowHostAddresses() {
     // Where a friend can reach this game, most useful first: the local network, then
     // the Internet through the router and over IPv6.
     const uint16_t port = control_->Port();
-    TCp1250Text text =
-        FormatText(LanguageText("LOCALIP"), {Utf8ToCp1250Text(LocalAddresses(port, kSessionPort))});
+    TUiText text = FormatText(LanguageText("LOCALIP"),
+                              {TUiText::FromUtf8(LocalAddresses(port, kSessionPort))});
     const int number = port;
     const TPortMapping& m = router_.Current();
     switch (routerState_) {
@@ -131,7 +131,7 @@ void TNetUi::ShowHostAddresses() {
                     FormatText(
                         IsPublicIPv4(m.ExternalAddress) ? LanguageText("ROUTERIP")
                                                         : LanguageText("ROUTERPRIVATE"),
-                        {Utf8ToCp1250Text(AddressWithPort(m.ExternalAddress, m.ExternalPort, 0))});
+                        {TUiText::FromUtf8(AddressWithPort(m.ExternalAddress, m.ExternalPort, 0))});
             break;
         case TRouterState::Failed:
             text += "\r\n" + FormatText(LanguageText("ROUTERNONE"), {number});
@@ -141,10 +141,10 @@ void TNetUi::ShowHostAddresses() {
     }
     const TPeerAddresses reach = PeerAddresses();
     if (!reach.IPv6.empty())
-        text +=
-            "\r\n" +
-            FormatText(LanguageText("INTERNETIP"),
-                       {Utf8ToCp1250Text(AddressWithPort(reach.IPv6.front(), port, kSessionPort))});
+        text += "\r\n" +
+                FormatText(
+                    LanguageText("INTERNETIP"),
+                    {TUiText::FromUtf8(AddressWithPort(reach.IPv6.front(), port, kSessionPort))});
     hostPage_->SetAddresses(text);
 }
 
@@ -179,9 +179,8 @@ void TNetUi::HostFromCommandLine(const std::vector<std::string>& args) {
     const bool blackRemote = SettleHostedKinds(game_);
     newGamePage_->SetChoice(TNewGameChoice::Of(game_));
     const TPlayer& own = blackRemote ? game_.FWhite : game_.FBlack;
-    const TCp1250Text ownName =
-        own.Kind == kComputer ? LanguageText("PLAYERCOMP") : own.Name.Text();
-    TCp1250Text warning;
+    const TCp1250Text ownName = own.Kind == kComputer ? StoredComputerName() : own.Name.Text();
+    TUiText warning;
     // Without a listening socket the host page still shows; Cancel ends the program.
     if (!control_->StartHosting(blackRemote, ownName, false, warning)) popup_.ShowWarning(warning);
     ShowHostPage();
@@ -222,7 +221,7 @@ int TNetUi::ShowJoinPage() {
 
 void TNetUi::SetJoinState(int state) { joinPage_->SetJoinState(state); }
 
-void TNetUi::SetJoinStatus(const TCp1250Text& text) { joinPage_->SetStatus(text); }
+void TNetUi::SetJoinStatus(const TUiText& text) { joinPage_->SetStatus(text); }
 
 void TNetUi::HelloReceived() {
     // The new-game page in its network form: the proposal, only the own name editable.
@@ -286,7 +285,10 @@ void TNetUi::EndProgram() {
 // ---- the game ----------------------------------------------------------------------------
 
 void TNetUi::AddChatLine(const TCp1250Text* speaker, const TCp1250Text& message, bool remote) {
-    // A page change hides and shows the window: only when another page is up.
+    // A page change hides and shows the window: only when another page is up. Whenever
+    // the page comes on screen, it comes to be answered: the field takes the keyboard.
+    const bool showsAgain = popup_.CurrentPage() != TPageId::Chat || !popup_.isVisible();
+    if (showsAgain) popup_.SetStartAction(TStartAction::TypeMessage);
     if (popup_.CurrentPage() != TPageId::Chat) popup_.SetPage(TPageId::Chat);
     if (speaker) {
         const bool blackRemote = game_.RemotePlayer() == &game_.FBlack;
@@ -311,12 +313,12 @@ void TNetUi::ChatReceived(const TCp1250Text& message) {
 }
 
 // The session's warnings come from its events: none of them waits for the user.
-void TNetUi::NetWarning(const TCp1250Text& text) { popup_.Warn(text); }
+void TNetUi::NetWarning(const TUiText& text) { popup_.Warn(text); }
 
 void TNetUi::ConnectionLost(TNetState before, TLinkEnd how) {
     // A peer that closed the connection left on purpose; a broken link is nobody's doing.
     // A language file from before the difference says the connection was lost.
-    TCp1250Text lost = how == TLinkEnd::PeerClosed ? LanguageText("OPPONENTLEFT") : TCp1250Text();
+    TUiText lost = how == TLinkEnd::PeerClosed ? LanguageText("OPPONENTLEFT") : TUiText();
     if (lost.empty()) lost = LanguageText("CONNECTIONLOST");
     switch (before) {
         case TNetState::Playing:

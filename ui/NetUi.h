@@ -13,6 +13,7 @@
 #include "NetCtrl.h"
 #include "NetSession.h"
 #include "PortMapper.h"
+#include "UiText.h"
 
 class TfrmMain;
 class TfrmPopup;
@@ -55,12 +56,12 @@ public:
     void AddChatLine(const TCp1250Text* speaker, const TCp1250Text& message, bool remote);
 
     // INetEvents
-    void NetWarning(const TCp1250Text& text) override;
+    void NetWarning(const TUiText& text) override;
     void PeerAccepted() override;
     void PeerLeft() override;
     void HelloReplyReceived() override;
     void SetJoinState(int state) override;
-    void SetJoinStatus(const TCp1250Text& text) override;
+    void SetJoinStatus(const TUiText& text) override;
     void HelloReceived() override;
     void ChatReceived(const TCp1250Text& message) override;
     void ConnectionLost(TNetState before, TLinkEnd how) override;

@@ -7,18 +7,17 @@
 #include "NamedOpenings.h"
 #include "pages/PageText.h"
 
-TCp1250Text OpeningName(const TNamedOpening& opening) {
-    TCp1250Text name = LanguageText("OPENING-" + opening.Key);
+TUiText OpeningName(const TNamedOpening& opening) {
+    TUiText name = LanguageText("OPENING-" + opening.Key);
     if (name.empty()) name = TCp1250Text::FromBytes(opening.Name);
-    const size_t other = name.Bytes().find(" / ");
-    return other == std::string::npos ? name
-                                      : TCp1250Text::FromBytes(name.Bytes().substr(0, other));
+    const size_t other = name.Utf8().find(" / ");
+    return other == std::string::npos ? name : TUiText::FromUtf8(name.Utf8().substr(0, other));
 }
 
-TCp1250Text OpeningLine(const TNamedOpening* opening) {
+TUiText OpeningLine(const TNamedOpening* opening) {
     if (!opening) return {};
     // A language file of its own without the line: the name alone.
-    const TCp1250Text format = LanguageText("OPENING");
+    const TUiText format = LanguageText("OPENING");
     return format.empty() ? OpeningName(*opening) : FormatText(format, {OpeningName(*opening)});
 }
 

@@ -6,6 +6,7 @@
 #include "Cp1250.h"
 #include "GameCtrl.h"
 #include "GameListener.h"
+#include "UiText.h"
 
 class QLabel;
 struct TNamedOpening;
@@ -13,10 +14,10 @@ struct TNamedOpening;
 // An opening's name in the current language: the language file's text for "OPENING-" and
 // its key, else the name as players use it; only the first of several names (those after
 // " / " are other names for the same line).
-TCp1250Text OpeningName(const TNamedOpening& opening);
+TUiText OpeningName(const TNamedOpening& opening);
 // The line "Opening: Tiger" for the longest named opening a game reached (the name alone
 // in a language without the line's text); empty for none.
-TCp1250Text OpeningLine(const TNamedOpening* opening);
+TUiText OpeningLine(const TNamedOpening* opening);
 
 class TOpeningLabel : public IGameListener {
 public:

@@ -13,8 +13,10 @@
 #include <utility>
 
 #include "Cp1250.h"
+#include "DropDownKeys.h"
 #include "FileTypes.h"
 #include "FlatControls.h"
+#include "FocusMark.h"
 #include "LangCtrl.h"
 #include "LangText.h"
 #include "PictureNames.h"
@@ -68,11 +70,11 @@ TPopupPage::TPopupPage(TfrmPopup& popup, TPageId id, TPageCaption caption)
     setAutoFillBackground(false);
 }
 
-TCp1250Text TPopupPage::Caption() const {
+TUiText TPopupPage::Caption() const {
     const std::string key = caption_.key;
     // Before a language file is applied the built-in caption shows; afterwards the
     // language's text does, even when the file leaves it empty.
-    if (key.empty() || LanguageLines().empty()) return Utf8ToCp1250Text(caption_.builtIn);
+    if (key.empty() || LanguageLines().empty()) return TUiText::FromUtf8(caption_.builtIn);
     return LanguageText(key);
 }
 
@@ -147,6 +149,9 @@ TfrmPopup::TfrmPopup(IPopupHost& host, QWidget* parent, TPopupPlacement placemen
 
     LoadPageIcons();
     qApp->installEventFilter(this);
+    // After the preview above, so that it sees the keys first.
+    new TDropDownKeys(this);
+    new TFocusMark(this, [this] { return WinColor(FSelectColor); });
 
     // Select page 1, then page 0, so that both pages exist.
     current_ = TPageId::Host;
@@ -302,19 +307,19 @@ int TfrmPopup::ShowNewGame(TNewGameChoice& choice) {
     return result;
 }
 
-void TfrmPopup::PutWarning(const TCp1250Text& text) {
+void TfrmPopup::PutWarning(const TUiText& text) {
     if (auto* page = PageAs<TWarningPageBase>(TPageId::Warning)) page->SetMessage(text);
     SetPage(TPageId::Warning);
     host_.PlayClickSound();
 }
 
-int TfrmPopup::ShowWarning(const TCp1250Text& text) {
+int TfrmPopup::ShowWarning(const TUiText& text) {
     PutWarning(text);
     if (!isVisible() && !open_) ShowModal();
     return 0;
 }
 
-void TfrmPopup::Warn(const TCp1250Text& text) {
+void TfrmPopup::Warn(const TUiText& text) {
     PutWarning(text);
     if (!isVisible() && !open_) Open();
 }

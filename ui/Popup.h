@@ -20,6 +20,7 @@
 #include "G32ImageList.h"
 #include "Palette.h"
 #include "TurnCtrl.h"  // TNewGameChoice
+#include "UiText.h"
 #include "WindowDrag.h"
 
 class IAnalysisSource;
@@ -120,7 +121,7 @@ public:
 
     // The caption shown now: the language text of the caption key once a language is
     // applied (even when the language leaves it empty), the built-in caption before.
-    TCp1250Text Caption() const;
+    TUiText Caption() const;
 
     // Whether the common OK button shows on this page. Default: it does.
     virtual bool OkVisible() const { return true; }
@@ -174,7 +175,7 @@ class TWarningPageBase : public TPopupPage {
     Q_OBJECT
 public:
     using TPopupPage::TPopupPage;
-    virtual void SetMessage(const TCp1250Text& text) = 0;
+    virtual void SetMessage(const TUiText& text) = 0;
 };
 
 // The game-over page: the result of the game that just ended.
@@ -240,9 +241,9 @@ public:
     int ShowNewGame(TNewGameChoice& choice);
     // The warning replaces the current page (inside a running showing, whose OK then
     // ends it with Cancel), or is shown modally on its own and waited for. Returns 0.
-    int ShowWarning(const TCp1250Text& text);
+    int ShowWarning(const TUiText& text);
     // The same warning, not waited for: on its own it opens the popup and returns at once.
-    void Warn(const TCp1250Text& text);
+    void Warn(const TUiText& text);
     // The result page, not waited for: it opens and returns at once; `then` hears how it
     // closed (the save and analysis pages it leads to run within its showing).
     void ShowGameOver(TSide winner, std::function<void(int)> then = nullptr);
@@ -348,7 +349,7 @@ private:
     // Selects the page and shows the window modally with it.
     int ShowPage(TPageId id);
     // The warning's text on its page, the page current, the click.
-    void PutWarning(const TCp1250Text& text);
+    void PutWarning(const TUiText& text);
     // The help viewer could not be made: no help for the rest of the run.
     void HelpUnavailable();
     void PageChanged();

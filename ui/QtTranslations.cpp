@@ -32,9 +32,9 @@ TInstalled& Installed() {
 
 }  // namespace
 
-bool UseQtTranslations(const TCp1250Text& language, const QString& folder) {
+bool UseQtTranslations(const TUiText& language, const QString& folder) {
     // Only ASCII letters, digits and '_' are used (UsableCode), the same in every encoding.
-    const std::string& code = language.Bytes();
+    const std::string& code = language.Utf8();
     TInstalled& installed = Installed();
     const QString name = QStringLiteral("qtbase_") + QString::fromLatin1(code.c_str());
     const QString file = folder + QLatin1Char('/') + name;

@@ -9,10 +9,11 @@
 #include <string>
 
 #include "Cp1250.h"
+#include "UiText.h"
 
 // Puts the catalogue of the language in use in place of the one used so far (none when
 // no language is loaded). True when a catalogue was loaded.
 bool UseQtTranslations();
 // The same for the language code `code` (only letters, digits and '_' count, anything
 // else loads nothing), looked for in `folder`.
-bool UseQtTranslations(const TCp1250Text& code, const QString& folder);
+bool UseQtTranslations(const TUiText& code, const QString& folder);

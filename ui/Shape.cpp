@@ -67,6 +67,15 @@ QImage KeyedImage(const TBitmap32& bitmap, QRgb key) {
 
 void ShapeWindow(QWidget& window, const TBitmap32& background) {
     const QRegion region = RegionFromBitmap(background);
+    // A window drawn with see-through parts is shown whole where the window system does
+    // not cut it to its mask (Wayland: the mask only takes the clicks), and drawing stays
+    // inside the mask: what lies outside a new, smaller shape would keep the old skin's
+    // pixels. The whole window is drawn anew, clear where the new skin is, first.
+    if (window.isVisible() && window.testAttribute(Qt::WA_TranslucentBackground) &&
+        window.mask() != region) {
+        window.clearMask();
+        window.repaint();
+    }
     if (region.isEmpty()) window.clearMask();
     else window.setMask(region);
 }

@@ -1,5 +1,7 @@
 #include "Sound.h"
 
+#include "SoundLibraryMessages.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -58,11 +60,16 @@ bool TSoundOutput::Start() {
     // The window system owns the process's signals: without this SDL turns SIGINT and
     // SIGTERM into quit events that nobody reads, and the game could not be stopped.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    QuietSoundLibraryMessages();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        SayNoSoundDevice();
+        return false;
+    }
     sdlAudioInit_ = true;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         sdlAudioInit_ = false;
+        SayNoSoundDevice();
         return false;
     }
     Mix_AllocateChannels(kChannels);

@@ -6,12 +6,18 @@
 //
 //   flag_bmp polish  <out.bmp>   white over red
 //   flag_bmp english <out.bmp>   the Union Flag, anti-aliased
+//   flag_bmp german|french|spanish|italian|brazilian|russian|ukrainian|czech|japanese|
+//            chinese <out.bmp>   the national flags, each as its law draws it, on the
+//            same 5:3 field (Spain's arms and Brazil's stars and motto are too small for
+//            20 x 12 pixels and left out)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,6 +73,91 @@ Rgb Union(double u, double v) {
         if (c.r >= 0) return c;
     }
     return blue;
+}
+
+// Bands along t (from the top, or from the hoist), each with its relative size.
+Rgb Bands(double t, std::initializer_list<std::pair<double, Rgb>> bands) {
+    double total = 0;
+    for (const auto& b : bands) total += b.first;
+    double edge = 0;
+    for (const auto& b : bands) {
+        edge += b.first / total;
+        if (t < edge) return b.second;
+    }
+    return std::prev(bands.end())->second;
+}
+
+Rgb German(double, double v) {
+    return Bands(v, {{1, {0, 0, 0}}, {1, {221, 0, 0}}, {1, {255, 206, 0}}});
+}
+Rgb French(double u, double) {
+    return Bands(u, {{1, {0, 85, 164}}, {1, {255, 255, 255}}, {1, {239, 65, 53}}});
+}
+Rgb Spanish(double, double v) {
+    return Bands(v, {{1, {170, 21, 27}}, {2, {241, 191, 0}}, {1, {170, 21, 27}}});
+}
+Rgb Italian(double u, double) {
+    return Bands(u, {{1, {0, 146, 70}}, {1, {255, 255, 255}}, {1, {206, 43, 55}}});
+}
+Rgb Russian(double, double v) {
+    return Bands(v, {{1, {255, 255, 255}}, {1, {0, 57, 166}}, {1, {213, 43, 30}}});
+}
+Rgb Ukrainian(double, double v) { return Bands(v, {{1, {0, 87, 183}}, {1, {255, 215, 0}}}); }
+
+// White over red with a blue wedge from the hoist reaching half the length.
+Rgb Czech(double u, double v) {
+    if (u < 0.5 * (1 - std::fabs(2 * v - 1))) return {17, 69, 126};
+    return v < 0.5 ? Rgb{255, 255, 255} : Rgb{215, 20, 26};
+}
+
+// A red disc of three fifths of the height in the centre of white; Japan's flag is 3:2,
+// the field here 5:3, so the disc keeps its size against the height.
+Rgb Japanese(double u, double v) {
+    const double x = (u - 0.5) * 5.0 / 3.0, y = v - 0.5;
+    return std::hypot(x, y) < 0.3 ? Rgb{188, 0, 45} : Rgb{255, 255, 255};
+}
+
+// A five-pointed star with its centre (cx, cy), outer radius r and first point turned
+// by `turn` radians from straight up; coordinates in the same units.
+bool InStar(double x, double y, double cx, double cy, double r, double turn) {
+    constexpr double kPi = 3.14159265358979323846;
+    const double inner = r * std::sin(kPi / 10) / std::sin(7 * kPi / 10);
+    double px[10], py[10];
+    for (int i = 0; i < 10; ++i) {
+        const double a = turn + i * kPi / 5;
+        const double rr = i % 2 == 0 ? r : inner;
+        px[i] = cx + rr * std::sin(a);
+        py[i] = cy - rr * std::cos(a);
+    }
+    bool in = false;  // even-odd rule over the outline
+    for (int i = 0, j = 9; i < 10; j = i++)
+        if ((py[i] > y) != (py[j] > y) &&
+            x < (px[j] - px[i]) * (y - py[i]) / (py[j] - py[i]) + px[i])
+            in = !in;
+    return in;
+}
+
+// On a 30 x 20 grid: the large star at (5, 5), radius 3; the four small ones, radius 1,
+// each with a point towards the large star's centre.
+Rgb Chinese(double u, double v) {
+    const double x = u * 30, y = v * 20;
+    constexpr Rgb yellow{255, 222, 0}, red{238, 28, 37};
+    if (InStar(x, y, 5, 5, 3, 0)) return yellow;
+    const double small[4][2] = {{10, 2}, {12, 4}, {12, 7}, {10, 9}};
+    for (const auto& c : small) {
+        const double turn = std::atan2(5 - c[0], -(5 - c[1]));
+        if (InStar(x, y, c[0], c[1], 1, turn)) return yellow;
+    }
+    return red;
+}
+
+// Green with a yellow rhombus and a blue globe; the globe's white band and stars are
+// below one pixel here.
+Rgb Brazilian(double u, double v) {
+    const double x = u * 20, y = v * 14;  // the flag's own 20 x 14 modules, squeezed to 5:3
+    if (std::hypot((x - 10) * 0.9, y - 7) < 3.5) return {0, 39, 118};
+    if (std::fabs(x - 10) / 8.3 + std::fabs(y - 7) / 5.3 < 1) return {255, 223, 0};
+    return {0, 156, 59};
 }
 
 bool WriteBmp(const std::string& path, const std::vector<Rgb>& px) {
@@ -140,14 +231,20 @@ std::vector<Rgb> Draw(const Flag& flag) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::cerr << "usage: flag_bmp polish|english <out.bmp>\n";
+        std::cerr << "usage: flag_bmp FLAG <out.bmp>\n";
         return 2;
     }
     const std::string which = argv[1];
+    const std::pair<const char*, Flag> flags[] = {
+        {"polish", Polish},       {"english", Union},     {"german", German},
+        {"french", French},       {"spanish", Spanish},   {"italian", Italian},
+        {"brazilian", Brazilian}, {"russian", Russian},   {"ukrainian", Ukrainian},
+        {"czech", Czech},         {"japanese", Japanese}, {"chinese", Chinese},
+    };
     Flag flag;
-    if (which == "polish") flag = Polish;
-    else if (which == "english") flag = Union;
-    else {
+    for (const auto& [name, draw] : flags)
+        if (which == name) flag = draw;
+    if (!flag) {
         std::cerr << "unknown flag " << which << "\n";
         return 2;
     }

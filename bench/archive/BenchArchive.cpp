@@ -106,11 +106,11 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < games; ++i) {
         TArchiveRecord r;
         r.MoveOrder = RandomGame(rng);
-        r.BlackName = FormatText("Player %d", {int(rng() % 200)});
-        r.WhiteName =
-            rng() % 2 ? TCp1250Text("Computer") : FormatText("Player %d", {int(rng() % 200)});
+        r.BlackName = FormatText(TCp1250Text("Player %d"), {int(rng() % 200)});
+        r.WhiteName = rng() % 2 ? TCp1250Text("Computer")
+                                : FormatText(TCp1250Text("Player %d"), {int(rng() % 200)});
         r.Category = categories[rng() % 5];
-        r.Comment = FormatText("Game %d of the benchmark archive", {int(i)});
+        r.Comment = FormatText(TCp1250Text("Game %d of the benchmark archive"), {int(i)});
         r.Start = 44000.0 + double(rng() % 3000) + double(rng() % 86400) / 86400.0;
         r.Duration = int32_t(rng() % 3600000);
         const TArchiveBytes b = EncodeArchiveRecord(r);

@@ -30,12 +30,12 @@ double MedianMicroseconds(int runs, const std::function<void()>& f) {
 class NullView : public IStatusView {
 public:
     NullView() { buffer.SetSize(kBoardPixels, kBoardPixels); }
-    void SetPlayerName(TSide, const TCp1250Text&) override {}
+    void SetPlayerName(TSide, const TUiText&) override {}
     void SetPlayerKindIcon(TSide, TPlayerKind) override {}
     void SetGauge(int) override {}
     void SetActivePlayerLeft(int) override {}
-    void SetPoints(TSide, const TCp1250Text&) override {}
-    void SetGameTurn(const TCp1250Text&) override {}
+    void SetPoints(TSide, const TUiText&) override {}
+    void SetGameTurn(const TUiText&) override {}
     void SetClientSize(int, int) override {}
     TBitmap32& BoardBuffer() override { return buffer; }
     void RepaintBoard() override {}

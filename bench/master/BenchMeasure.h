@@ -1,5 +1,6 @@
 #pragma once
-// What the master benchmarks measure with: the processor time of the calling thread (on a
+// What the master benchmarks measure with: the processor time of the calling thread or of
+// the whole process (on a
 // shared machine the wall clock also counts the time other programs hold the processor),
 // and quantiles of a sample.
 #include <time.h>
@@ -13,6 +14,13 @@ namespace benchmeasure {
 inline double ThreadSeconds() {
     timespec ts;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
+// The processor time of every thread of the process, for searches on several threads.
+inline double ProcessSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
 

@@ -5,14 +5,18 @@
 //     itself until that many empties are left (positions like those of a real game);
 //   - random: positions from wholly random games (wild ones, far harder to solve).
 // For each group: how many moves were proven best by the exact solver, and the
-// positions searched and the processor time per move (median, 90th percentile, longest).
+// positions searched and the wall time per move (median, 90th percentile, longest). The
+// games are played on one thread, so that the positions are the same whatever the
+// threads of the top level's moves.
 //
-//   bench_master_toplevel [positions per group]      (default 24)
+//   bench_master_toplevel [--threads N] [positions per group]   (default 1 thread, 24)
 // Built with the engine the module uses on this processor family: on x86-64 the
 // x86-64-v3 build (which stops at once on a processor without those instructions).
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <vector>
@@ -24,7 +28,6 @@
 
 using namespace master;
 using benchmeasure::Quantile;
-using benchmeasure::ThreadSeconds;
 using randomgames::Empties;
 using randomgames::TBoard;
 
@@ -78,13 +81,14 @@ std::vector<TBoard> RandomPositions(int empties, size_t count) {
 
 void Measure(TMasterEngine& engine, const char* source, int empties,
              const std::vector<TBoard>& positions) {
-    std::vector<double> cpu;
+    std::vector<double> wall;
     std::vector<uint64_t> nodes;
     int exact = 0;
     for (const TBoard& b : positions) {
-        const double c0 = ThreadSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
         engine.MakeMove(b.data(), kTopLevel);
-        cpu.push_back(ThreadSeconds() - c0);
+        wall.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         nodes.push_back(engine.LastReport().Nodes);
         exact += engine.LastReport().Exact;
     }
@@ -92,7 +96,7 @@ void Measure(TMasterEngine& engine, const char* source, int empties,
     std::printf("%-7s %7d %4zu %5d %3d%%  %6.1f %6.1f %6.1f   %6.3f %6.3f %6.3f\n", source, empties,
                 positions.size(), exact, int(100 * exact / positions.size()),
                 Quantile(nodes, 0.5) / 1e6, Quantile(nodes, 0.9) / 1e6, Quantile(nodes, 1.0) / 1e6,
-                Quantile(cpu, 0.5), Quantile(cpu, 0.9), Quantile(cpu, 1.0));
+                Quantile(wall, 0.5), Quantile(wall, 0.9), Quantile(wall, 1.0));
     std::fflush(stdout);
 }
 
@@ -100,12 +104,23 @@ void Measure(TMasterEngine& engine, const char* source, int empties,
 
 int main(int argc, char** argv) {
     if (!enginebuild::ProcessorRunsIt()) return 1;
-    const size_t perGroup = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 24;
-    TMasterEngine engine;
-    std::printf("master engine, top level, %zu positions per group\n", perGroup);
+    size_t perGroup = 24;
+    int threads = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) threads = std::atoi(argv[++i]);
+        else perGroup = std::strtoul(argv[i], nullptr, 10);
+    }
+    if (threads < 1) {
+        std::fprintf(stderr, "--threads wants a number of threads, 1 or more\n");
+        return 2;
+    }
+    TMasterEngine player(1);
+    TMasterEngine engine(threads);
+    std::printf("master engine, top level on %d thread%s, %zu positions per group\n", threads,
+                threads == 1 ? "" : "s", perGroup);
     std::printf("%-7s %7s %4s %5s %4s  %20s   %20s\n", "source", "empties", "n", "exact", "",
-                "M nodes: median p90 max", "cpu s: median p90 max");
-    const TGroups games = GamePositions(engine, {20, 22, 24}, perGroup);
+                "M nodes: median p90 max", "wall s: median p90 max");
+    const TGroups games = GamePositions(player, {20, 22, 24}, perGroup);
     for (const auto& [empties, positions] : games) Measure(engine, "games", empties, positions);
     for (const int empties : {20, 22})
         Measure(engine, "random", empties, RandomPositions(empties, perGroup));

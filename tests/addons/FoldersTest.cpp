@@ -17,7 +17,9 @@ namespace {
 class NoView : public IAIView {
 public:
     std::vector<std::string> items, warnings;
-    void ShowWarning(const TCp1250Text& text) override { warnings.push_back(text.Bytes()); }
+    void ShowWarning(const TUiText& text) override {
+        warnings.push_back(text.LossyCp1250().Bytes());
+    }
     void SetBusyCursor() override {}
     void SetNormalCursor() override {}
     void ClearModuleList() override { items.clear(); }
@@ -28,9 +30,9 @@ public:
 
 class SilentInstall : public IInstallView {
 public:
-    bool AskYesNo(const TCp1250Text&) override { return true; }
-    void ShowSuccess(const TCp1250Text&) override {}
-    void ShowFailure(const TCp1250Text&) override {}
+    bool AskYesNo(const TUiText&) override { return true; }
+    void ShowSuccess(const TUiText&) override {}
+    void ShowFailure(const TUiText&) override {}
 };
 
 class FoldersTest : public AddOnsFixture {};

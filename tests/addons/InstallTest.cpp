@@ -16,12 +16,12 @@ class FakeView : public IInstallView {
 public:
     bool answer = true;
     std::vector<std::string> questions, successes, failures;
-    bool AskYesNo(const TCp1250Text& text) override {
-        questions.push_back(Cp1250ToUtf8(text));
+    bool AskYesNo(const TUiText& text) override {
+        questions.push_back(text.Utf8());
         return answer;
     }
-    void ShowSuccess(const TCp1250Text& text) override { successes.push_back(Cp1250ToUtf8(text)); }
-    void ShowFailure(const TCp1250Text& text) override { failures.push_back(Cp1250ToUtf8(text)); }
+    void ShowSuccess(const TUiText& text) override { successes.push_back(text.Utf8()); }
+    void ShowFailure(const TUiText& text) override { failures.push_back(text.Utf8()); }
 };
 
 enum class Kind { Module, Skin };

@@ -62,8 +62,8 @@ const std::string kM3 =
 // Keeps the Windows-1250 texts as their bytes.
 class TFakeView : public IAIView {
 public:
-    void ShowWarning(const TCp1250Text& text) override {
-        warnings.push_back(text.Bytes());
+    void ShowWarning(const TUiText& text) override {
+        warnings.push_back(text.LossyCp1250().Bytes());
         if (onWarning) onWarning();
     }
     void SetBusyCursor() override { ++busy; }
@@ -71,10 +71,11 @@ public:
     void ClearModuleList() override { items.clear(); }
     void AddModuleItem(const std::string& name) override { items.push_back(name); }
     void SelectModuleItem(int index) override { selected = index; }
-    void SetModuleLabels(const TCp1250Text& n, const TCp1250Text& a, const TCp1250Text& v,
-                         const TCp1250Text& c, const TCp1250Text& m) override {
-        name = n.Bytes(), author = a.Bytes(), version = v.Bytes(), copyrights = c.Bytes(),
-        comment = m.Bytes();
+    void SetModuleLabels(const TUiText& n, const TUiText& a, const TUiText& v, const TUiText& c,
+                         const TUiText& m) override {
+        name = n.LossyCp1250().Bytes(), author = a.LossyCp1250().Bytes(),
+        version = v.LossyCp1250().Bytes(), copyrights = c.LossyCp1250().Bytes(),
+        comment = m.LossyCp1250().Bytes();
     }
     void SetEmailButton(const TCp1250Text& hint, bool visible) override {
         email = hint.Bytes(), emailVisible = visible;
@@ -689,7 +690,7 @@ TEST_P(AIUnitHostileTest, IsStoppedReportedAndTheGameGoesOn) {
     EXPECT_EQ(game.Position().FBoard, before);
 
     // The player is told what happened, in the language's words for the sandbox's stops.
-    const TCp1250Text why = TAIUnit::OutOfServiceText(c.verdict, file);
+    const TCp1250Text why = TAIUnit::OutOfServiceText(c.verdict, file).LossyCp1250();
     const bool stopped =
         c.verdict == TModuleHealth::Forbidden || c.verdict == TModuleHealth::Exhausted;
     EXPECT_EQ(view.warnings,

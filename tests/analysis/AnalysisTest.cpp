@@ -84,7 +84,9 @@ int Index(const TSquare& sq) { return sq.Row * 8 + sq.Col; }
 class TTestView : public IAIView {
 public:
     explicit TTestView(bool looping) : looping_(looping) {}
-    void ShowWarning(const TCp1250Text& text) override { warnings.push_back(text.Bytes()); }
+    void ShowWarning(const TUiText& text) override {
+        warnings.push_back(text.LossyCp1250().Bytes());
+    }
     void SetBusyCursor() override {}
     void SetNormalCursor() override {}
     void PlayClickSound() override {}

@@ -144,12 +144,16 @@ void WriteCollection(const fs::path& path, const std::vector<TPic>& pics) {
 class FakeView : public IStatusView {
 public:
     FakeView() { buffer.SetSize(kBoardPixels, kBoardPixels); }
-    void SetPlayerName(TSide side, const TCp1250Text& text) override { names[side] = text.Bytes(); }
+    void SetPlayerName(TSide side, const TUiText& text) override {
+        names[side] = text.LossyCp1250().Bytes();
+    }
     void SetPlayerKindIcon(TSide side, TPlayerKind kind) override { icons[side] = kind; }
     void SetGauge(int percent) override { gauge = percent; }
     void SetActivePlayerLeft(int x) override { marker = x; }
-    void SetPoints(TSide side, const TCp1250Text& text) override { points[side] = text.Bytes(); }
-    void SetGameTurn(const TCp1250Text& text) override { turn = text.Bytes(); }
+    void SetPoints(TSide side, const TUiText& text) override {
+        points[side] = text.LossyCp1250().Bytes();
+    }
+    void SetGameTurn(const TUiText& text) override { turn = text.LossyCp1250().Bytes(); }
     void SetClientSize(int w, int h) override { clientW = w, clientH = h; }
     TBitmap32& BoardBuffer() override { return buffer; }
     void RepaintBoard() override { ++repaints; }

@@ -11,6 +11,9 @@ On each desktop, from screenshots:
 - the skin's key colour (magenta, #FF00FF) is nowhere on screen: on the menu, the
   new-game page, the settings, help and a game in progress;
 - the about box opens from the maker's logo with the keyboard focus (Enter closes it);
+- Enter in the new-game page's open level list closes the list, not the page;
+- after a switch to the Parchment skin nothing of the old skin stays in the game window's
+  corners;
 - every popup page lies inside the game window at its place (83, 62), checked against
   the popup's background picture, also after the game window was dragged by its frame
   (and, on Wayland, where the popup is drawn inside the game window, after the popup
@@ -41,6 +44,9 @@ BT_CONFIG = (395 + 68, 180 + 12)       # centres of the game window's menu butto
 FRAME_SPOT = (379, 330)                # the game window's background, between board and buttons
 POPUP_FRAME_SPOT = (200, 14)           # the popup's background above the new-game page's boxes
 POPUP_OK = (275 + 54, 247 + 12)
+CONFIG_SKINS = (16 + 40, 16 + 93)      # the settings' entry "Skins" (in the popup)
+PARCHMENT_ITEM = (16 + 90 + 120, 16 + 26 + 110)  # the third skin of the list: Parchment
+WHITE_LEVEL_BOX = (170 + 60, 182 + 11)  # the new-game page's level box of white
 FRAME_BAND = 6                         # the popup's frame, as wide as its pages leave it
 POINTER = (40, 40)                     # the corner the parked pointer covers
 LOGO = (410 + 70, 360 + 18)            # the maker's logo in the game window
@@ -65,16 +71,18 @@ def still(desktop, what, seconds=30):
     return e2e.wait_still(desktop.shot, "%s: %s" % (desktop.name, what), seconds)
 
 
-def skin_picture(program_dir, name, work):
-    """The picture `name` of the built-in skin as a Picture (with its magenta)."""
+def skin_picture(program_dir, name, work, skin=None):
+    """The picture `name` of the built-in skin (or of the shipped skin file `skin`) as a
+    Picture (with its magenta)."""
     qvpack = os.environ.get("QVPACK")
     check(qvpack and os.path.exists(qvpack), "QVPACK names no packing tool")
-    out = os.path.join(work, "pictures")
+    out = os.path.join(work, "pictures-" + (skin or "built-in"))
     if not os.path.isdir(out):
-        subprocess.run([qvpack, "extract", os.path.join(program_dir, "Data", "quorvel.dat"), out],
-                       check=True, capture_output=True)
+        pack = os.path.join(program_dir, "Skins", skin) if skin else \
+            os.path.join(program_dir, "Data", "quorvel.dat")
+        subprocess.run([qvpack, "extract", pack, out], check=True, capture_output=True)
     png = os.path.join(out, name + ".png")
-    check(os.path.exists(png), "no picture %s in the built-in skin" % name)
+    check(os.path.exists(png), "no picture %s in the skin %s" % (name, skin or "built in"))
     ppm = subprocess.run(["convert", png, "-depth", "8", "ppm:-"], check=True,
                          capture_output=True).stdout
     return read_ppm(ppm)
@@ -377,6 +385,7 @@ class Session:
         self.d = desktop
         self.program_dir = program_dir
         self.config_dir = config_dir
+        self.work = work
         self.popup = skin_picture(program_dir, "popup", work)
         self.main = skin_picture(program_dir, "main", work)
         desktop.opaque = opaque_box(self.main)
@@ -446,6 +455,30 @@ class Session:
             return match_share(self.d.shot(), self.popup, *want, band=FRAME_BAND) < 0.5
         e2e.wait_until(closed, "%s, %s: the popup to close" % (self.d.name, what), seconds, step=0.3)
 
+    def old_skin_gone(self, origin, skin, corner=24):
+        """Every pixel in the game window's corners that the skin leaves out shows the
+        desktop."""
+        picture = skin_picture(self.program_dir, "main", self.work, skin)
+        self.d.park()
+        left = []
+        def clean():
+            shot = self.d.shot()
+            left[:] = []
+            for cx in (0, MAIN_SIZE[0] - corner):
+                for cy in (0, MAIN_SIZE[1] - corner):
+                    for y in range(cy, cy + corner):
+                        for x in range(cx, cx + corner):
+                            if tuple(pixel(picture, x, y)) == (255, 0, 255) and \
+                                    tuple(pixel(shot, origin[0] + x, origin[1] + y)) != BACKGROUND:
+                                left.append((x, y))
+            return not left
+        try:
+            e2e.wait_until(clean, "the old skin gone from the corners", 10)
+        except Failure:
+            self.d.keep("old-skin-left")
+            raise Failure("%s: the old skin is still drawn in the corners, at %s"
+                          % (self.d.name, left[:6]))
+
     def game_window_at(self, origin):
         share = match_share(self.d.shot(), self.main, *origin)
         check(share > 0.25, "%s: the game window's picture is not at %s (%.0f%%)"
@@ -469,9 +502,15 @@ def pages_and_drags(s):
         s.d.key("Return", ABOUT_SIZE)
         s.d.wait_dialog(origin, False)
 
-        # Enter: the new-game page; Escape closes it.
+        # Enter: the new-game page. Enter in its open level list closes only the list;
+        # Escape then closes the page.
         s.d.key("Return")
         s.popup_in_place(origin, "new-game")
+        s.click((origin[0] + POPUP_AT[0], origin[1] + POPUP_AT[1]), WHITE_LEVEL_BOX)
+        time.sleep(1.0)
+        s.d.key("Return")
+        time.sleep(1.0)
+        s.popup_in_place(origin, "new-game after Enter in the level list", seconds=3)
         s.d.key("Escape")
         s.popup_closed(origin, "new-game closed")
 
@@ -517,11 +556,20 @@ def pages_and_drags(s):
         s.no_magenta("game")
         s.game_window_at(origin)
 
-        # Settings during the game, then Escape leaves the game and the program.
+        # Settings during the game; another skin from its list takes effect at once, and
+        # where its outline is smaller nothing of the old skin stays. Escape leaves the
+        # game and the program.
         s.d.key("F4")
         s.popup_in_place(origin, "settings-in-game")
+        pop = (origin[0] + POPUP_AT[0], origin[1] + POPUP_AT[1])
+        s.click(pop, CONFIG_SKINS)
+        time.sleep(0.8)
+        s.click(pop, PARCHMENT_ITEM)
+        time.sleep(1.0)
         s.d.key("Escape")
         s.popup_closed(origin, "settings-in-game closed")
+        if s.d.name == "wayland":   # (an X server cuts the window to its outline)
+            s.old_skin_gone(origin, "Parchment.qsk")
         s.d.key("Escape")
         s.d.wait_main_gone(45)
         program.wait(15)

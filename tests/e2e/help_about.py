@@ -6,7 +6,8 @@ first run. The script opens the about box from the maker's logo and closes it wi
 Escape, starts a game (black a local person against the computer), sees the help page
 open by itself on the rules topic (read off a screenshot: the rules' board diagram in the
 content frame beside the navigation), closes it with Enter, plays a move, opens help
-again with F1 during the game and closes it with Escape, and leaves with Escape. Then
+again with F1 during the game, scrolls the topic with Page Down and closes it with
+Escape, and leaves with Escape. Then
 the settings must say the first run is over.
 
 Usage: help_about.py PROGRAM_FOLDER      (exit code 77: Xvfb or xdotool missing)
@@ -52,6 +53,20 @@ def wait_rules(display, popup, seconds):
             count_colour(shot, x + 90, y, w - 90, h, BOARD_GREEN) > 300
     e2e.wait_until(rules, "the rules in the help page (its navigation and board diagram)",
                    seconds, step=0.3)
+
+
+def wait_scrolled(display, popup, key_name, seconds):
+    """Types the key into the help page and waits until the topic beside the navigation
+    shows something else."""
+    x, y, w, h = popup[1] + VIEWER[0] + 90, popup[2] + VIEWER[1], VIEWER[2] - 100, VIEWER[3]
+
+    def topic(shot):
+        return [shot.mean(x + dx, y + dy, 1) for dy in range(4, h - 4, 6)
+                for dx in range(4, w - 4, 12)]
+    before = topic(display.screenshot())
+    display.key(popup[0], key_name)
+    e2e.wait_until(lambda: topic(display.screenshot()) != before,
+                   "the help topic scrolled by %s" % key_name, seconds)
 
 
 def run(display, program_dir, config_dir):
@@ -115,6 +130,8 @@ def run(display, program_dir, config_dir):
         display.key(main[0], "F1")
         helppage = display.wait_titled((400, 287), "Quorvel help")
         wait_rules(display, helppage, 20)
+        # The keys scroll the topic at once, without a click into it first.
+        wait_scrolled(display, helppage, "Page_Down", 10)
         display.key(helppage[0], "Escape")
         display.wait_window(400, 287, 10, present=False)
 

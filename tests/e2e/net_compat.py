@@ -22,7 +22,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from e2e_common import REMOTE, COMPUTER, SKIP, Failure, check, keep_shot  # noqa: E402
 from full_game import BLACK, WHITE, POPUP_OK  # noqa: E402
-from net_game import BT_JOIN, LOOKUP_FIRST_ITEM, Copy, Namespaces, wait_search_over  # noqa: E402
+from net_game import BT_JOIN, Copy, Namespaces, wait_search_over  # noqa: E402
 from net_common import (apply, wait_board, skip_reason, run_pair, accept_proposal,  # noqa: E402
                         start_position, click_square)
 
@@ -62,9 +62,8 @@ def protocol_copy_hosts(nets, display, program_dir, tmp):
         bob.click(BT_JOIN)
         lookup = bob.wait_title("Searching for games")
         wait_search_over(display, lookup)
-        before = display.screenshot()
-        bob.click_popup(lookup, LOOKUP_FIRST_ITEM)
-        display.wait_screen_change(before, "the first answer to be chosen")
+        # The answer found first is chosen by the end of the search: OK joins it.
+        display.wait_still("the search result")
         bob.click_popup(lookup, POPUP_OK)
         accept_proposal(bob, [display], 15)
         check(host.stdout.readline().startswith("accepted"), "the protocol host saw no joiner")

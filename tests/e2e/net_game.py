@@ -30,7 +30,6 @@ from net_common import (HeldNamespaces, wait_board, skip_reason, run_pair, start
 ADDRESS = {"alice": "192.0.2.1", "bob": "192.0.2.2"}
 BT_JOIN = (395 + 68, 70 + 12)
 BT_CHAT = (395 + 67, 230 + 12)
-LOOKUP_FIRST_ITEM = (110 + 60, 75 + 10)
 LOOKUP_LIST_BOTTOM = (110 + 90, 75 + 110)   # below the answers: the list's own colour
 CHAT_FIELD = (15 + 146, 210 + 9)
 CHAT_LOG = (15, 15)          # the log inside the popup
@@ -166,15 +165,14 @@ def play(nets, displays, program_dir, tmp):
         alice.click_popup(alice.popup(), POPUP_OK)
         alice.wait_title("New game - Host")
 
-        # Bob searches, picks Alice's game and confirms the proposal.
+        # Bob searches; the game found first (Alice's) is chosen by then, and Enter joins
+        # it; he confirms the proposal.
         bob.click(BT_JOIN)
         lookup = bob.wait_title("Searching for games")
         wait_search_over(displays[1], lookup)
-        before = displays[1].screenshot()
-        bob.click_popup(lookup, LOOKUP_FIRST_ITEM)
-        displays[1].wait_screen_change(before, "bob's first answer to be chosen")
+        displays[1].wait_still("bob's search result")
         keep_shot(displays[1], "bob-lookup")
-        bob.click_popup(lookup, POPUP_OK)
+        displays[1].key(lookup[0], "Return")
         proposal = bob.wait_title("New game of Quorvel", 15)
         keep_shot(displays[1], "bob-proposal")
         keep_shot(displays[0], "alice-host-connected")

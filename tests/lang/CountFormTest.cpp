@@ -1,5 +1,5 @@
-// The form of the points word after a count: the full Polish rule, which the English
-// texts satisfy as well.
+// The form of the points word after a count: the Polish rule (which the English texts
+// satisfy as well), and the Russian and Ukrainian and the Czech ones.
 #include <gtest/gtest.h>
 
 #include "CountForm.h"
@@ -29,4 +29,28 @@ TEST(CountForm, PolishPluralRule) {
     };
     for (const TCountRow& row : rows)
         EXPECT_EQ(CountForm(row.count), row.form) << "count " << row.count;
+}
+
+TEST(CountForm, RussianUkrainianAndCzechRules) {
+    struct TRuleRow {
+        int64_t count;
+        TCountForm eastSlavic, czech;
+    };
+    using F = TCountForm;
+    const TRuleRow rows[] = {
+        {0, F::Zero, F::Zero},    {1, F::One, F::One},       {2, F::Few, F::Few},
+        {4, F::Few, F::Few},      {5, F::Other, F::Other},   {11, F::Other, F::Other},
+        {12, F::Other, F::Other}, {21, F::One, F::Other},    {22, F::Few, F::Other},
+        {24, F::Few, F::Other},   {31, F::One, F::Other},    {64, F::Few, F::Other},
+        {101, F::One, F::Other},  {111, F::Other, F::Other}, {-21, F::One, F::Other},
+    };
+    for (const TRuleRow& row : rows) {
+        EXPECT_EQ(CountForm(row.count, TCountRule::EastSlavic), row.eastSlavic) << row.count;
+        EXPECT_EQ(CountForm(row.count, TCountRule::Czech), row.czech) << row.count;
+    }
+    EXPECT_EQ(CountRuleOfLanguage("ru"), TCountRule::EastSlavic);
+    EXPECT_EQ(CountRuleOfLanguage("uk"), TCountRule::EastSlavic);
+    EXPECT_EQ(CountRuleOfLanguage("cs"), TCountRule::Czech);
+    for (const char* code : {"pl", "en", "de", "pt_BR", "ja", "zh_CN", ""})
+        EXPECT_EQ(CountRuleOfLanguage(code), TCountRule::Polish) << code;
 }

@@ -47,10 +47,11 @@ TEST_F(LanguageFolder, LoadsTheFileOfTheNamedLanguage) {
     Write("Polski.qlg", "MOVE=Ruch\r\nPOINTS1=punkt\r\n");
     Write("English.qlg", "MOVE=Move\r\n");
     ASSERT_TRUE(LoadLanguage(TCp1250Text("Polski"), false));
-    EXPECT_EQ(LanguageText("MOVE").Bytes(), "Ruch");
+    EXPECT_EQ(LanguageText("MOVE").LossyCp1250().Bytes(), "Ruch");
     ASSERT_TRUE(LoadLanguage(TCp1250Text("English"), false));
-    EXPECT_EQ(LanguageText("MOVE").Bytes(), "Move");
-    EXPECT_EQ(LanguageText("POINTS1").Bytes(), "") << "a later load replaces every line";
+    EXPECT_EQ(LanguageText("MOVE").LossyCp1250().Bytes(), "Move");
+    EXPECT_EQ(LanguageText("POINTS1").LossyCp1250().Bytes(), "")
+        << "a later load replaces every line";
 }
 
 TEST_F(LanguageFolder, EmptyFileLoadsAnEmptyTable) {
@@ -70,7 +71,7 @@ TEST_F(LanguageFolder, FileThatCannotBeReadKeepsPreviousTexts) {
     EXPECT_FALSE(LoadLanguage(TCp1250Text("Folder"), false));
     EXPECT_FALSE(LoadLanguage(TCp1250Text("polski"), false)) << "file names keep their letter case";
     EXPECT_FALSE(LoadLanguage(TCp1250Text(""), false));
-    EXPECT_EQ(LanguageText("MOVE").Bytes(), "Ruch");
+    EXPECT_EQ(LanguageText("MOVE").LossyCp1250().Bytes(), "Ruch");
 }
 
 TEST_F(LanguageFolder, FileWithoutReadPermissionFails) {
@@ -78,20 +79,20 @@ TEST_F(LanguageFolder, FileWithoutReadPermissionFails) {
     Write("Locked.qlg", "MOVE=Locked\r\n");
     fs::permissions(root_ / "Data" / "Locked.qlg", fs::perms::none);
     EXPECT_FALSE(LoadLanguage(TCp1250Text("Locked"), false));
-    EXPECT_EQ(LanguageText("MOVE").Bytes(), "");
+    EXPECT_EQ(LanguageText("MOVE").LossyCp1250().Bytes(), "");
 }
 
 TEST_F(LanguageFolder, NameThatLeavesTheDataFolderIsNotOpened) {
     fs::create_directories(root_ / "Other");
     std::ofstream(root_ / "Other" / "Lang.qlg") << "MOVE=outside\r\n";
     EXPECT_FALSE(LoadLanguage(TCp1250Text("../Other/Lang"), false));
-    EXPECT_EQ(LanguageText("MOVE").Bytes(), "");
+    EXPECT_EQ(LanguageText("MOVE").LossyCp1250().Bytes(), "");
 }
 
 TEST_F(LanguageFolder, ApplyRunsAfterTheTextsAreInPlace) {
     Write("English.qlg", "BTOK=&OK\r\n");
     std::string seen;
-    SetApplyTexts([&] { seen = LanguageText("BTOK").Bytes(); });
+    SetApplyTexts([&] { seen = LanguageText("BTOK").LossyCp1250().Bytes(); });
     EXPECT_TRUE(LoadLanguage(TCp1250Text("English"), true));
     EXPECT_EQ(seen, "&OK");
 
@@ -104,7 +105,7 @@ TEST_F(LanguageFolder, FailingApplyGivesFalseButKeepsNewTexts) {
     Write("Polski.qlg", "MOVE=Ruch\r\n");
     SetApplyTexts([] { throw std::runtime_error("windows missing"); });
     EXPECT_FALSE(LoadLanguage(TCp1250Text("Polski"), true));
-    EXPECT_EQ(LanguageText("MOVE").Bytes(), "Ruch");
+    EXPECT_EQ(LanguageText("MOVE").LossyCp1250().Bytes(), "Ruch");
 
     SetApplyTexts(nullptr);
     EXPECT_FALSE(LoadLanguage(TCp1250Text("Polski"), true)) << "nothing to apply the texts to";
@@ -140,7 +141,7 @@ TEST_F(LanguageFolder, ListsLanguageFilesWithTheirFlags) {
         "e\xC5\xA1tina.qlg",
         "MOVE=Tah\r\n");
     EXPECT_TRUE(LoadLanguage(list[3].name, false)) << "a listed name loads its file";
-    EXPECT_EQ(LanguageText("MOVE").Bytes(), "Tah");
+    EXPECT_EQ(LanguageText("MOVE").LossyCp1250().Bytes(), "Tah");
 }
 
 TEST_F(LanguageFolder, NoDataFolderListsNothing) {

@@ -24,8 +24,9 @@ class LineRules : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineRules, LookupAfterLoadingFileText) {
     const LineCase& c = GetParam();
-    SetLanguageLines(SplitLanguageLines(c.file));
-    EXPECT_EQ(LanguageText(c.key).Bytes(), c.expected);
+    const std::vector<TCp1250Text> lines = SplitLanguageLines(c.file);
+    SetLanguageLines(std::vector<TUiText>(lines.begin(), lines.end()));
+    EXPECT_EQ(LanguageText(c.key).LossyCp1250().Bytes(), c.expected);
 }
 
 using namespace std::string_literals;
@@ -68,10 +69,10 @@ TEST(LanguageLines, KeepEveryLineOfTheFile) {
 TEST(LanguageTable, ReplacingLinesForgetsOldEntries) {
     SetLanguageLines({"A=1", "B=2"});
     SetLanguageLines({"B=3"});
-    EXPECT_EQ(LanguageText("A").Bytes(), "");
-    EXPECT_EQ(LanguageText("B").Bytes(), "3");
+    EXPECT_EQ(LanguageText("A").LossyCp1250().Bytes(), "");
+    EXPECT_EQ(LanguageText("B").LossyCp1250().Bytes(), "3");
     ClearLanguageTexts();
-    EXPECT_EQ(LanguageText("B").Bytes(), "");
+    EXPECT_EQ(LanguageText("B").LossyCp1250().Bytes(), "");
     EXPECT_TRUE(LanguageLines().empty());
 }
 
@@ -79,14 +80,14 @@ TEST(LanguageTable, SetTextChangesFirstEntryOrAddsOne) {
     SetLanguageLines({"a=1", "A=2"});
     SetLanguageText("A", "changed");
     SetLanguageText("NEW", "added");
-    EXPECT_EQ(LanguageText("a").Bytes(), "changed");
-    EXPECT_EQ(LanguageText("NEW").Bytes(), "added");
+    EXPECT_EQ(LanguageText("a").LossyCp1250().Bytes(), "changed");
+    EXPECT_EQ(LanguageText("NEW").LossyCp1250().Bytes(), "added");
     EXPECT_EQ(LanguageLines().size(), 3u);
 }
 
 struct FormatCase {
     const char* name;
-    TCp1250Text result;
+    TUiText result;
     const char* expected;  // Windows-1250
 };
 
@@ -94,7 +95,7 @@ void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
 class Formats : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(Formats, Fill) { EXPECT_EQ(GetParam().result.Bytes(), GetParam().expected); }
+TEST_P(Formats, Fill) { EXPECT_EQ(GetParam().result.LossyCp1250().Bytes(), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
     LanguageFormats, Formats,
@@ -122,10 +123,37 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"UnknownConversionCopied", FormatText("%n%p%x %s", {"a"}), "%n%p%x a"},
         FormatCase{"TrailingPercentCopied", FormatText("50%", {}), "50%"},
         FormatCase{"HugeWidthBounded",
-                   FormatText("%99999999999999999999s", {"a"}).size() == 1000 ? TCp1250Text("ok")
-                                                                              : TCp1250Text("bad"),
+                   FormatText("%99999999999999999999s", {"a"}).Utf8().size() == 1000
+                       ? TUiText("ok")
+                       : TUiText("bad"),
                    "ok"},
         FormatCase{"ExtraArgumentsIgnored", FormatText("%s", {"a", "b"}), "a"}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+// Formats and texts of a UTF-8 language: widths and precisions count characters, a
+// Windows-1250 argument (a player's name) joins without loss, and a Windows-1250 format
+// (a record's text) takes an interface text with '?' for what it cannot hold.
+TEST(Utf8Formats, CountCharactersAndJoinBothEncodings) {
+    const TUiText level = TUiText::FromUtf8("Уровень");
+    EXPECT_EQ(FormatText("%s %d", {level, 2}).Utf8(), "Уровень 2");
+    EXPECT_EQ(FormatText(TUiText::FromUtf8("[%9s]"), {level}).Utf8(), "[  Уровень]");
+    EXPECT_EQ(FormatText(TUiText::FromUtf8("[%-4s]"), {TUiText::FromUtf8("日本")}).Utf8(),
+              "[日本  ]");
+    EXPECT_EQ(FormatText("%.3s", {level}).Utf8(), "Уро");
+    EXPECT_EQ(FormatText(TUiText::FromUtf8("勝者は%sです"), {Utf8ToCp1250Text("Łucja")}).Utf8(),
+              "勝者はŁucjaです");
+    EXPECT_EQ(FormatText(Utf8ToCp1250Text("%s: %s"), {TUiText::FromUtf8("Ход"), "ok"}).Bytes(),
+              "???: ok");
+}
+
+TEST(Utf8Lines, ByteOrderMarkAndMalformedBytes) {
+    SetLanguageLines(
+        SplitUtf8LanguageLines("\xEF\xBB\xBFMOVE=Ход\r\nBAD=a\xC3(\xE6\x97\r\nLAST=末"));
+    EXPECT_EQ(LanguageText("MOVE").Utf8(), "Ход") << "the byte-order mark is no part of the key";
+    EXPECT_EQ(LanguageText("BAD").Utf8(), "a\uFFFD(\uFFFD\uFFFD");
+    EXPECT_EQ(LanguageText("last").Utf8(), "末");
+    EXPECT_FALSE(LanguageText("MOVE").FitsCp1250());
+    EXPECT_TRUE(TUiText::FromUtf8("Żółw").FitsCp1250());
+}
 
 }  // namespace

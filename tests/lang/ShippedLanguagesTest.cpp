@@ -18,7 +18,23 @@
 
 namespace {
 
-const char* const kLanguages[] = {"Polski", "English"};
+// The Windows-1250 files (Data/*.qlg), then the UTF-8 ones (Data/Languages/*.qlgu).
+const char* const kCp1250Languages[] = {"Polski", "English"};
+const char* const kLanguages[] = {"Polski",    "English", "German",           "French",
+                                  "Spanish",   "Italian", "PortugueseBrazil", "Russian",
+                                  "Ukrainian", "Czech",   "Japanese",         "ChineseSimplified"};
+
+// The lines of a shipped file, each as the program's table holds it (UTF-8).
+std::vector<std::string> FileLines(const TLanguageFile& file, const std::string& bytes) {
+    std::vector<std::string> lines;
+    if (file.encoding == TLanguageEncoding::Utf8) {
+        for (const TUiText& line : SplitUtf8LanguageLines(bytes)) lines.push_back(line.Utf8());
+    } else {
+        for (const TCp1250Text& line : SplitLanguageLines(bytes))
+            lines.push_back(Cp1250ToUtf8(line));
+    }
+    return lines;
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -73,16 +89,32 @@ TEST_F(ShippedLanguages, KeyTableIsComplete) {
     EXPECT_EQ(keys.at("BLACKPOINTS"), "%d %s");
 }
 
+// Every language has every key with the placeholders of the key table, in the same order
+// as the English text; an accelerator '&' stands before a character, never at the end.
 TEST_F(ShippedLanguages, EveryKeyHasATextWithItsPlaceholders) {
     const auto keys = DocumentedKeys();
+    ASSERT_TRUE(LoadLanguage(TCp1250Text("English"), false));
+    std::map<std::string, std::string> english;
+    for (const auto& entry : keys) english[entry.first] = LanguageText(entry.first).Utf8();
     for (const char* lang : kLanguages) {
         SCOPED_TRACE(lang);
         ASSERT_TRUE(LoadLanguage(TCp1250Text::FromBytes(lang), false));
         for (const auto& [key, placeholders] : keys) {
-            const std::string text = LanguageText(key).Bytes();
+            const std::string text = LanguageText(key).Utf8();
             EXPECT_FALSE(text.empty()) << key;
-            EXPECT_EQ(Placeholders(text), placeholders) << key << "=" << Cp1250ToUtf8(text);
+            EXPECT_EQ(Placeholders(text), placeholders) << key << "=" << text;
+            EXPECT_EQ(Placeholders(text), Placeholders(english[key])) << key << "=" << text;
+            const std::size_t amp = text.find('&');
+            if (amp != std::string::npos)
+                EXPECT_LT(amp + 1, text.size()) << key << " ends in its accelerator mark";
+            EXPECT_EQ(text.find('&') != std::string::npos,
+                      english[key].find('&') != std::string::npos)
+                << key << ": an accelerator where English has one, and only there";
         }
+        EXPECT_EQ(LanguageText("HELPPREFIX")
+                      .Utf8()
+                      .find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_"),
+                  std::string::npos);
     }
 }
 
@@ -90,11 +122,11 @@ TEST_F(ShippedLanguages, FilesHoldOnlyDocumentedKeysOnceEach) {
     const auto keys = DocumentedKeys();
     for (const char* lang : kLanguages) {
         SCOPED_TRACE(lang);
-        const std::string bytes = ReadFile(LanguageFilePath(TCp1250Text::FromBytes(lang)));
+        const TLanguageFile file = FindLanguageFile(TCp1250Text::FromBytes(lang));
+        const std::string bytes = ReadFile(file.path);
         ASSERT_FALSE(bytes.empty());
         std::set<std::string> seen;
-        for (const TCp1250Text& typed : SplitLanguageLines(bytes)) {
-            const std::string& line = typed.Bytes();
+        for (const std::string& line : FileLines(file, bytes)) {
             const auto eq = line.find('=');
             ASSERT_NE(eq, std::string::npos) << line;
             const std::string key = line.substr(0, eq);
@@ -108,9 +140,12 @@ TEST_F(ShippedLanguages, FilesHoldOnlyDocumentedKeysOnceEach) {
 }
 
 TEST_F(ShippedLanguages, FilesAreWindows1250TextWithCrLf) {
-    for (const char* lang : kLanguages) {
+    for (const char* lang : kCp1250Languages) {
         SCOPED_TRACE(lang);
-        const std::string bytes = ReadFile(LanguageFilePath(TCp1250Text::FromBytes(lang)));
+        const TLanguageFile file = FindLanguageFile(TCp1250Text::FromBytes(lang));
+        EXPECT_EQ(file.encoding, TLanguageEncoding::Cp1250);
+        EXPECT_EQ(file.path, DataFolder() + lang + ".qlg");
+        const std::string bytes = ReadFile(file.path);
         ASSERT_GE(bytes.size(), 2u);
         EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
         for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -130,6 +165,43 @@ TEST_F(ShippedLanguages, FilesAreWindows1250TextWithCrLf) {
                 << "byte " << int(c) << " has no Windows-1250 character, at " << i;
         }
     }
+}
+
+// The languages Windows-1250 cannot write are UTF-8 (CR LF lines, no byte-order mark) in
+// Data/Languages/, where a copy that lists Data/*.qlg never finds them; nothing in Data/
+// itself is a UTF-8 language file.
+TEST_F(ShippedLanguages, Utf8FilesLieInTheirOwnFolder) {
+    std::set<std::string> cp1250(std::begin(kCp1250Languages), std::end(kCp1250Languages));
+    for (const char* lang : kLanguages) {
+        if (cp1250.count(lang)) continue;
+        SCOPED_TRACE(lang);
+        const TLanguageFile file = FindLanguageFile(TCp1250Text::FromBytes(lang));
+        EXPECT_EQ(file.encoding, TLanguageEncoding::Utf8);
+        EXPECT_EQ(file.path, DataFolder() + "Languages/" + lang + ".qlgu");
+        EXPECT_FALSE(std::ifstream(DataFolder() + lang + ".qlg").good());
+        const std::string bytes = ReadFile(file.path);
+        ASSERT_GE(bytes.size(), 2u);
+        EXPECT_NE(bytes.substr(0, 3), "\xEF\xBB\xBF");
+        EXPECT_EQ(TUiText::FromUtf8(bytes).Utf8(), bytes) << "well-formed UTF-8";
+        EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            if (bytes[i] == '\n') EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << "offset " << i;
+    }
+}
+
+// The twelve languages, each under its own name in its own script.
+TEST_F(ShippedLanguages, ListedUnderTheirOwnNames) {
+    std::map<std::string, std::string> shown;
+    for (const LanguageEntry& e : ListLanguages()) shown[e.name.Bytes()] = e.shownName.Utf8();
+    EXPECT_EQ(shown.size(), std::size(kLanguages));
+    EXPECT_EQ(shown["Polski"], "Polski");
+    EXPECT_EQ(shown["English"], "English");
+    EXPECT_EQ(shown["Russian"], "Русский");
+    EXPECT_EQ(shown["Ukrainian"], "Українська");
+    EXPECT_EQ(shown["Czech"], "Čeština");
+    EXPECT_EQ(shown["Japanese"], "日本語");
+    EXPECT_EQ(shown["ChineseSimplified"], "简体中文");
+    EXPECT_EQ(shown["PortugueseBrazil"], "Português (Brasil)");
 }
 
 // The Polish file says what the windows show before any language is applied, in Polish
@@ -160,7 +232,7 @@ TEST_F(ShippedLanguages, PolishFileKeepsTheBuiltInTexts) {
         {"HELPPREFIX", "pl", nullptr},
     };
     for (const auto& row : rows) {
-        const std::string text = LanguageText(row.key).Bytes();
+        const std::string text = LanguageText(row.key).LossyCp1250().Bytes();
         EXPECT_EQ(text, Utf8ToCp1250(row.file ? row.file : row.builtIn)) << row.key;
         EXPECT_TRUE(SameTextIgnoringCase(text, Utf8ToCp1250(row.builtIn))) << row.key;
     }
@@ -170,8 +242,8 @@ TEST_F(ShippedLanguages, PolishFileKeepsTheBuiltInTexts) {
 
 TEST_F(ShippedLanguages, EnglishHelpPrefix) {
     ASSERT_TRUE(LoadLanguage(TCp1250Text("English"), false));
-    EXPECT_EQ(LanguageText("HELPPREFIX").Bytes(), "en");
-    EXPECT_EQ(LanguageText("SAVENEVER").Bytes(), "Don't save game");
+    EXPECT_EQ(LanguageText("HELPPREFIX").LossyCp1250().Bytes(), "en");
+    EXPECT_EQ(LanguageText("SAVENEVER").LossyCp1250().Bytes(), "Don't save game");
 }
 
 struct Bmp {

@@ -3,6 +3,8 @@
 // it gives for analysis, and the two builds of its engine choosing alike.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -23,10 +25,16 @@ using master::Bit;
 using master::TBits;
 using randomgames::TBoard;
 
-// A fresh copy of master.qai for each test.
+// A fresh copy of master.qai for each test: the engine's own answers, on one thread, where
+// its choices are the same on every run, and without the opening book, whose moves vary on
+// purpose. Set here rather than by the test runner, so every way of running these tests
+// (ctest, the sanitizer build's whole-program run, by hand) asks the same engine.
 class MasterModuleTest : public AIModuleFixture {
 protected:
-    MasterModuleTest() : AIModuleFixture(MASTER_QAI_PATH) {}
+    MasterModuleTest() : AIModuleFixture(MASTER_QAI_PATH) {
+        setenv("QUORVEL_MASTER_BOOK", "0", 1);
+        setenv("QUORVEL_MASTER_THREADS", "1", 1);
+    }
 
     struct TValues {
         int Result = -1;

@@ -50,9 +50,9 @@ protected:
 
     // Host side up to a running game: black local here, the peer plays white.
     void HostUntilPlaying(TScriptedPeer& peer) {
-        TCp1250Text warning;
+        TUiText warning;
         ASSERT_TRUE(control.StartHosting(false, Utf8ToCp1250Text("Hosty"), false, warning))
-            << warning.Bytes();
+            << warning.LossyCp1250().Bytes();
         ASSERT_TRUE(peer.ConnectTo(port));
         ASSERT_TRUE(WaitUntil([&] { return events.accepted == 1; }));
         ASSERT_TRUE(peer.NextPacket());  // the hello
@@ -77,7 +77,7 @@ protected:
 
 TEST_F(SessionFlow, HostSendsHelloTakesOneConnectionAndReadsTheReply) {
     game.Settings().FStartupType = 2;
-    TCp1250Text warning;
+    TUiText warning;
     ASSERT_TRUE(control.StartHosting(true, Utf8ToCp1250Text("Hosty"), false, warning));
     EXPECT_EQ(control.State(), TNetState::Listening);
 
@@ -112,7 +112,7 @@ TEST_F(SessionFlow, HostSendsHelloTakesOneConnectionAndReadsTheReply) {
 }
 
 TEST_F(SessionFlow, PacketsWaitWhileTheGameStarts) {
-    TCp1250Text warning;
+    TUiText warning;
     ASSERT_TRUE(control.StartHosting(false, Utf8ToCp1250Text("Hosty"), false, warning));
     TScriptedPeer peer;
     ASSERT_TRUE(peer.ConnectTo(port));
@@ -196,9 +196,9 @@ struct FirstSquareComputer : IComputerPlayer {
 TEST_F(SessionFlow, TheComputersMovesGoToThePeerAsAPersonsDo) {
     FirstSquareComputer computer(game);
     game.SetComputer(&computer);
-    TCp1250Text warning;
+    TUiText warning;
     ASSERT_TRUE(control.StartHosting(false, Utf8ToCp1250Text("Hosty"), false, warning))
-        << warning.Bytes();
+        << warning.LossyCp1250().Bytes();
     TScriptedPeer peer;
     ASSERT_TRUE(peer.ConnectTo(port));
     ASSERT_TRUE(peer.NextPacket());  // the hello
@@ -313,7 +313,7 @@ TEST_F(SessionFlow, AMegabyteOfGarbageNeverPlaysOutOfTurn) {
 }
 
 TEST_F(SessionFlow, PeerLeavingBeforeTheReplyLetsTheHostWaitAgain) {
-    TCp1250Text warning;
+    TUiText warning;
     ASSERT_TRUE(control.StartHosting(false, Utf8ToCp1250Text("Hosty"), false, warning));
     {
         TScriptedPeer peer;
@@ -330,7 +330,7 @@ TEST_F(SessionFlow, PeerLeavingBeforeTheReplyLetsTheHostWaitAgain) {
 }
 
 TEST_F(SessionFlow, StopHostingSendsAnUnconfirmedPeerAwayAndFreesThePort) {
-    TCp1250Text warning;
+    TUiText warning;
     ASSERT_TRUE(control.StartHosting(false, Utf8ToCp1250Text("Hosty"), false, warning));
     TScriptedPeer peer;
     ASSERT_TRUE(peer.ConnectTo(port));
@@ -340,17 +340,18 @@ TEST_F(SessionFlow, StopHostingSendsAnUnconfirmedPeerAwayAndFreesThePort) {
     EXPECT_TRUE(peer.WaitClosed());
     // A second attempt to host on the same port works.
     ASSERT_TRUE(control.StartHosting(false, Utf8ToCp1250Text("Hosty"), false, warning))
-        << warning.Bytes();
+        << warning.LossyCp1250().Bytes();
     control.StopHosting();
 }
 
 TEST_F(SessionFlow, HostingOnATakenPortGivesTheNetErrorText) {
     QTcpServer squatter;
     ASSERT_TRUE(squatter.listen(QHostAddress::AnyIPv4, port));
-    TCp1250Text warning;
+    TUiText warning;
     EXPECT_FALSE(control.StartHosting(false, Utf8ToCp1250Text("Hosty"), false, warning));
-    EXPECT_EQ(warning.Bytes().rfind("net error: ", 0), 0u) << warning.Bytes();
-    EXPECT_GT(warning.size(), std::string("net error: ").size());
+    EXPECT_EQ(warning.LossyCp1250().Bytes().rfind("net error: ", 0), 0u)
+        << warning.LossyCp1250().Bytes();
+    EXPECT_GT(warning.Utf8().size(), std::string("net error: ").size());
     EXPECT_EQ(control.State(), TNetState::Idle);
 }
 
@@ -377,9 +378,9 @@ TEST(SessionWarnings, SystemMessageIsConvertedToTheTextsEncoding) {
     TTurnControl turn{game, nullptr, nullptr, nullptr, nullptr, nullptr};
     FakeNetEvents events;
     TNetControl control{game, turn, transport, events, nullptr};
-    TCp1250Text warning;
+    TUiText warning;
     EXPECT_FALSE(control.StartHosting(false, Utf8ToCp1250Text("Hosty"), false, warning));
-    EXPECT_EQ(Cp1250ToUtf8(warning), "B\u0142\u0105d sieci: Adres jest ju\u017c w u\u017cyciu");
+    EXPECT_EQ(warning.Utf8(), "B\u0142\u0105d sieci: Adres jest ju\u017c w u\u017cyciu");
     ClearLanguageTexts();
 }
 

@@ -51,7 +51,7 @@ protected:
 
     // The host listens; the joiner joins `hostText`; true once the hello reached it.
     bool Joins(const std::string& hostText) {
-        TCp1250Text warning;
+        TUiText warning;
         if (!host.control.StartHosting(false, Utf8ToCp1250Text("Host"), false, warning))
             return false;
         joiner.control.Join(Utf8ToCp1250Text(hostText));
@@ -98,9 +98,9 @@ TEST_F(TestLan, NamesFromTheHostsFileOfEitherFamilyAndInternationalised) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typed);
         TCopy h(port), j(port);
-        TCp1250Text warning;
+        TUiText warning;
         ASSERT_TRUE(h.control.StartHosting(false, Utf8ToCp1250Text("Host"), false, warning))
-            << warning.Bytes();
+            << warning.LossyCp1250().Bytes();
         j.control.Join(Utf8ToCp1250Text(r.typed));
         ASSERT_TRUE(WaitUntil(
             [&] {
@@ -121,9 +121,9 @@ TEST_F(TestLan, APortWrittenAfterTheHostWins) {
           "lan-host.test:" + std::to_string(port)}) {
         SCOPED_TRACE(typed);
         TCopy h(port), j(joiner.game.Settings().FTcpPort);
-        TCp1250Text warning;
+        TUiText warning;
         ASSERT_TRUE(h.control.StartHosting(false, Utf8ToCp1250Text("Host"), false, warning))
-            << warning.Bytes();
+            << warning.LossyCp1250().Bytes();
         j.control.Join(Utf8ToCp1250Text(typed));
         ASSERT_TRUE(WaitUntil([&] { return j.control.State() == TNetState::Confirming; }, 20000))
             << ::testing::PrintToString(j.events.statuses);

@@ -223,7 +223,7 @@ TEST(SkinEntries, DecodeSelectAndTheLineColour) {
         "d\x9F|f.qsk|one|two|");
     EXPECT_EQ(rec.Title, Cp("\xA3\xF3"
                             "d\x9F"));
-    EXPECT_EQ(Cp1250ToUtf8(rec.Title), "\u0141\u00F3d\u017A");
+    EXPECT_EQ(rec.Title.Utf8(), "\u0141\u00F3d\u017A");
     EXPECT_EQ(rec.FileName, "f.qsk");
     EXPECT_EQ(rec.Info1, Cp("one"));
     EXPECT_EQ(rec.Info2, Cp("two"));

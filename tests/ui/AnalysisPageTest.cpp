@@ -89,7 +89,7 @@ TEST_F(AnalysisPageTest, ProgressThenGraphAndMistakesOfTheAnalysis) {
     // The moves judged so far: the bar, the text and the graph follow.
     source.Report(MadeUpAnalysis(game.List, 15));
     EXPECT_EQ(page->pbProgress->Position(), 15 * 100 / Moves());
-    EXPECT_EQ(page->Info().Bytes(), "Position 15 of " + std::to_string(Moves()));
+    EXPECT_EQ(page->Info().LossyCp1250().Bytes(), "Position 15 of " + std::to_string(Moves()));
     EXPECT_TRUE(page->pbGraph->ValueAt(15).has_value());
     EXPECT_FALSE(page->pbGraph->ValueAt(16).has_value());
 
@@ -146,10 +146,11 @@ TEST_F(AnalysisPageTest, ProgressThenGraphAndMistakesOfTheAnalysis) {
         ++count[SideByte(m.Side)];
         lost[SideByte(m.Side)] += m.Loss();
     }
-    EXPECT_EQ(page->Info().Bytes(), "Black " + std::to_string(count[SideByte(kBlack)]) + " (" +
-                                        std::to_string(lost[SideByte(kBlack)]) + "), white " +
-                                        std::to_string(count[SideByte(kWhite)]) + " (" +
-                                        std::to_string(lost[SideByte(kWhite)]) + ")");
+    EXPECT_EQ(page->Info().LossyCp1250().Bytes(),
+              "Black " + std::to_string(count[SideByte(kBlack)]) + " (" +
+                  std::to_string(lost[SideByte(kBlack)]) + "), white " +
+                  std::to_string(count[SideByte(kWhite)]) + " (" +
+                  std::to_string(lost[SideByte(kWhite)]) + ")");
     // Choosing a row marks its move on the graph.
     page->lbMistakes->setCurrentRow(1);
     EXPECT_EQ(graph.MarkedStep(), 10);
@@ -210,11 +211,11 @@ TEST_F(AnalysisPageTest, CancelStopsTheAnalysisAndALateAnswerIsIgnored) {
     popup->ShowModal();
     EXPECT_EQ(source.Cancels, 1);
     EXPECT_FALSE(page->Running());
-    EXPECT_EQ(page->Info().Bytes(), "Cancelled.");
+    EXPECT_EQ(page->Info().LossyCp1250().Bytes(), "Cancelled.");
     EXPECT_TRUE(page->pbProgress->isHidden());
     EXPECT_TRUE(page->pbGraph->ValueAt(3).has_value()) << "what was judged stays";
     source.ReportLate(MadeUpAnalysis(game.List));
-    EXPECT_EQ(page->Info().Bytes(), "Cancelled.");
+    EXPECT_EQ(page->Info().LossyCp1250().Bytes(), "Cancelled.");
     EXPECT_EQ(page->lbMistakes->count(), 0);
     EXPECT_FALSE(page->pbGraph->ValueAt(5).has_value());
     // Opened again, it starts anew.
@@ -232,7 +233,7 @@ TEST_F(AnalysisPageTest, AModuleWithoutMoveValuesIsSaidPlainly) {
     TAnalysedGame none;
     none.End = TAnalysisEnd::CannotAnalyse;
     source.Report(none);
-    EXPECT_EQ(page->Info().Bytes(), "fake.qai cannot analyse.");
+    EXPECT_EQ(page->Info().LossyCp1250().Bytes(), "fake.qai cannot analyse.");
     EXPECT_EQ(page->lbMistakes->count(), 0);
     EXPECT_EQ(page->lbAnalysisInfo->palette().color(QPalette::WindowText), WinColor(kProblemText));
     // Not kept: the next opening asks again (another module may have been chosen).
@@ -243,7 +244,7 @@ TEST_F(AnalysisPageTest, AModuleWithoutMoveValuesIsSaidPlainly) {
     declined.End = TAnalysisEnd::Declined;
     declined.FailedMove = 8;
     source.Report(declined);
-    EXPECT_EQ(page->Info().Bytes(), "fake.qai declined move 8.");
+    EXPECT_EQ(page->Info().LossyCp1250().Bytes(), "fake.qai declined move 8.");
     EXPECT_EQ(page->lbMistakes->count(), 1) << "the mistakes before it stay";
 }
 
@@ -251,7 +252,7 @@ TEST_F(AnalysisPageTest, AModuleWithoutMoveValuesIsSaidPlainly) {
 TEST(AnalysisEndText, NamesTheModuleFileInTheTextsEncoding) {
     ClearLanguageTexts();
     SetLanguageText("ANALYSISFAILED", Utf8ToCp1250Text("Moduł %s zawiódł."));
-    EXPECT_EQ(Cp1250ToUtf8(AnalysisEndText(TAnalysisEnd::ModuleFailed, "żółw.qai", 0)),
+    EXPECT_EQ(AnalysisEndText(TAnalysisEnd::ModuleFailed, "żółw.qai", 0).Utf8(),
               "Moduł żółw.qai zawiódł.");
     EXPECT_TRUE(AnalysisEndText(TAnalysisEnd::Complete, "żółw.qai", 0).empty());
     ClearLanguageTexts();

@@ -103,7 +103,8 @@ private:
             onTop_.start();
         }
         // A warning may replace the one on top: the page stays, its text changes.
-        const std::string text = popup_.PageAs<TWarningPage>(TPageId::Warning)->Message().Bytes();
+        const std::string text =
+            popup_.PageAs<TWarningPage>(TPageId::Warning)->Message().LossyCp1250().Bytes();
         if (page == TPageId::Warning && (Warnings.empty() || Warnings.back() != text))
             Warnings.push_back(text);
         if (step_) {
@@ -250,7 +251,7 @@ protected:
     // With the peer as white, hosted: the peer joins and confirms first.
     void StartAgainst(TPlayerKind white) {
         if (white == kRemote) {
-            TCp1250Text warning;
+            TUiText warning;
             ASSERT_TRUE(
                 w->Net()->Control().StartHosting(false, Utf8ToCp1250Text("Host"), false, warning));
             peer.Join();

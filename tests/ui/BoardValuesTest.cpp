@@ -8,12 +8,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include "AnalysisSource.h"
 #include "BoardValues.h"
 #include "EventWait.h"
 #include "FakeAnalysisSource.h"
 #include "FlatControls.h"
 #include "Folders.h"
 #include "GameAnalysis.h"
+#include "LangCtrl.h"
 #include "LangText.h"
 #include "MoveValuesOverlay.h"
 #include "RandomGame.h"
@@ -21,6 +23,7 @@
 #include "Splash.h"
 #include "WindowFixture.h"
 #include "pages/AnalysisPage.h"
+#include "pages/PageText.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ class BoardValuesTest : public TWindowTest {
 protected:
     void SetUp() override {
         TWindowTest::SetUp();
-        SetLanguageText("ANALYSISUNSUPPORTED", "%s gives no values.");
+        SetLanguageText("VALUESUNSUPPORTED", "%s gives no values.");
         ASSERT_TRUE(w->PrepareForm());
         p.Game.Settings().FAnimationSpeed = 0;
         auto fake = std::make_unique<TFakeAnalysisSource>();
@@ -66,6 +69,32 @@ protected:
 
     TFakeAnalysisSource* source = nullptr;
 };
+
+// Every way the values can fail is said in the hint box beside the board, about the
+// values, in each shipped language, and fits the box: no line cut at its top or bottom.
+TEST_F(BoardValuesTest, WhyThereAreNoValuesFitsTheHintBoxInEveryLanguage) {
+    const QLabel& hint = *w->findChild<QLabel*>("lbHint");
+    const QFontMetrics fm(hint.font());
+    for (const char* language : {"English", "Polski"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(LoadLanguage(TCp1250Text::FromBytes(language), false));
+        for (TValuesOutcome outcome :
+             {TValuesOutcome::NoModule, TValuesOutcome::Unsupported, TValuesOutcome::Declined,
+              TValuesOutcome::Failed, TValuesOutcome::Garbage}) {
+            const QString text = QText(ValuesOutcomeText(outcome, "quorvel.qai"));
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_TRUE(text.startsWith(QStringLiteral("quorvel.qai")) ||
+                        text.contains(QStringLiteral(" quorvel.qai")));
+            EXPECT_FALSE(text.contains(QStringLiteral("anali"), Qt::CaseInsensitive));
+            EXPECT_FALSE(text.contains(QStringLiteral("analy"), Qt::CaseInsensitive));
+            const QRect needed = fm.boundingRect(QRect(0, 0, hint.width(), 1000),
+                                                 int(hint.alignment()) | Qt::TextWordWrap, text);
+            EXPECT_LE(needed.height(), hint.height());
+            EXPECT_LE(needed.width(), hint.width());
+        }
+    }
+    ClearLanguageTexts();
+}
 
 TEST_F(BoardValuesTest, TheToggleShowsEveryLegalMovesValueWithTheBestMarked) {
     StartGame(kLocal);

@@ -5,8 +5,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +19,7 @@
 #include "EditPosition.h"
 #include "FlatControls.h"
 #include "GraphCtrl.h"
+#include "LangCtrl.h"
 #include "MainWindow.h"
 #include "PageClose.h"
 #include "PagesFixture.h"
@@ -30,6 +33,7 @@
 #include "pages/ConfigRulesPage.h"
 #include "pages/ConfigSkinPage.h"
 #include "pages/ConfigValues.h"
+#include "pages/OwnerDrawnCombo.h"
 
 namespace fs = std::filesystem;
 
@@ -38,7 +42,9 @@ namespace {
 // The main window's place: the warnings and the desktop of the AI host.
 class TOuterView : public IAIView {
 public:
-    void ShowWarning(const TCp1250Text& text) override { Warnings.push_back(text.Bytes()); }
+    void ShowWarning(const TUiText& text) override {
+        Warnings.push_back(text.LossyCp1250().Bytes());
+    }
     void SetBusyCursor() override {}
     void SetNormalCursor() override {}
     void PlayClickSound() override {}
@@ -699,6 +705,92 @@ TEST_F(ConfigPageTest, ModuleTextsAreShownAsPlainText) {
     // An empty address hides its button.
     ai->SetEmailButton({}, false);
     EXPECT_FALSE(ai->btEmail->isVisibleTo(ai));
+}
+
+// Every caption on the configuration pages is whole in each shipped language: a check
+// box's or a label's text within its control, a wrapped label's lines within its height.
+TEST_F(ConfigPageTest, EveryCaptionFitsItsControlInEveryLanguage) {
+    const fs::path dir = folder.path().toStdString();
+    for (const char* language : {"English", "Polski"}) {
+        SCOPED_TRACE(language);
+        const std::string file = std::string("Data/") + language + ".qlg";
+        fs::copy_file(fs::path(QUORVEL_DIR) / file, dir / file,
+                      fs::copy_options::overwrite_existing);
+        ASSERT_TRUE(LoadLanguage(TCp1250Text::FromBytes(language), false));
+        popup->ApplyTexts();
+        for (QWidget* sub : page->findChildren<QWidget*>()) {
+            const QString name = sub->objectName();
+            if (auto* check = qobject_cast<QAbstractButton*>(sub);
+                check && qobject_cast<QCheckBox*>(sub)) {
+                EXPECT_LE(check->sizeHint().width(), check->width()) << name.toStdString();
+            } else if (auto* label = qobject_cast<QLabel*>(sub);
+                       label && !label->text().isEmpty() && label->pixmap().isNull()) {
+                const QFontMetrics fm(label->font());
+                const QRect need = fm.boundingRect(
+                    QRect(0, 0, label->width(), 1000),
+                    int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0),
+                    label->text());
+                EXPECT_LE(need.width(), label->width()) << name.toStdString();
+                // (A line may stand a pixel taller than its 13-pixel label: not cut.)
+                if (label->wordWrap())
+                    EXPECT_LE(need.height(), label->height() + 1) << name.toStdString();
+            }
+        }
+    }
+}
+
+// Master's description is shown whole (it has no mail or web buttons, so it has the
+// room down to the page's foot); during a game the greyed module box says why.
+TEST_F(ConfigPageTest, MastersDescriptionIsWholeAndTheLockedBoxSaysWhy) {
+    const fs::path dir = folder.path().toStdString();
+    fs::copy_file(fs::path(QUORVEL_DIR) / "master.qai", dir / "master.qai");
+    SetLanguageText("AILOCKEDINGAME", "changes between games");
+    host.ai.FLibName = "master.qai";
+    QString shown, note, noteBefore;
+    bool enabled = true;
+    Run(
+        [&] {
+            ASSERT_TRUE(WaitForDescription());
+            shown = page->AIPage->lbAIComment->text();
+            note = page->AIPage->cbAIModule->Note();
+            enabled = page->AIPage->cbAIModule->isEnabled();
+        },
+        Qt::Key_Escape, true);
+    EXPECT_FALSE(shown.endsWith(QStringLiteral("..."))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("level 2)."))) << shown.toStdString();
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(note, QStringLiteral("changes between games"));
+    Run([&] { noteBefore = page->AIPage->cbAIModule->Note(); });
+    EXPECT_EQ(noteBefore, QString()) << "between games the box is free and says nothing";
+}
+
+// The control that has the keys is framed in the skin's selection colour; the frame goes
+// when its page does.
+TEST_F(ConfigPageTest, TheControlWithTheKeysIsFramedInTheSelectionColour) {
+    popup->FSelectColor = 0x2040C0;  // Windows order: red 0xC0, green 0x40, blue 0x20
+    QRect frame, field;
+    QColor ink;
+    bool goneWithPage = false;
+    Run([&] {
+        auto* net = page->Net;
+        page->flbConfigClick(csNet, false);
+        net->edLookupTimeout->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        auto* mark = popup->findChild<QWidget*>("FocusMark");
+        ASSERT_NE(mark, nullptr);
+        ASSERT_TRUE(mark->isVisible());
+        frame = mark->geometry();
+        field =
+            QRect(net->edLookupTimeout->mapTo(popup.get(), QPoint()), net->edLookupTimeout->size());
+        ink = popup->grab(QRect(frame.topLeft(), QSize(2, 2))).toImage().pixelColor(0, 0);
+        page->flbConfigClick(csSkin, false);
+        QApplication::processEvents();
+        goneWithPage = !mark->isVisible() || !net->isVisible();
+    });
+    EXPECT_TRUE(frame.contains(field)) << "frame around the field";
+    EXPECT_LE(frame.width() - field.width(), 6);
+    EXPECT_EQ(ink, QColor(0xC0, 0x40, 0x20));
+    EXPECT_TRUE(goneWithPage);
 }
 
 // ---- skins -------------------------------------------------------------------------

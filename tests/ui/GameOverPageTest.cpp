@@ -71,8 +71,8 @@ TEST_P(GameOverText, HeadlineSummaryCupAndApplause) {
     game.FGameTime = 3723000;  // 1:02:03
     SetBoard(game, row.black, row.white);
     const TGameOverText text = BuildGameOverText(game, row.winner);
-    EXPECT_EQ(text.Headline.Bytes(), row.headline);
-    EXPECT_EQ(text.Summary.Bytes(), row.summary);
+    EXPECT_EQ(text.Headline.LossyCp1250().Bytes(), row.headline);
+    EXPECT_EQ(text.Summary.LossyCp1250().Bytes(), row.summary);
     EXPECT_EQ(text.Cup, row.cup);
     EXPECT_EQ(text.Applause, row.applause);
 }

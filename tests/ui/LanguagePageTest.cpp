@@ -82,10 +82,36 @@ INSTANTIATE_TEST_SUITE_P(
                       TPreselectRow{"InstallerLanguage", "", "deutsch", "Deutsch"},
                       TPreselectRow{"InstallerLanguageWithoutFileFallsToEnglish", "", "Klingon",
                                     "English"},
-                      TPreselectRow{"NothingChosenTakesTheFirst", "", "", "Deutsch"}),
+                      TPreselectRow{"NothingChosenTakesEnglish", "", "", "English"}),
     [](const ::testing::TestParamInfo<TPreselectRow>& info) {
         return std::string(info.param.name);
     });
+
+// Without a language chosen or handed over, the desktop's language is offered first: the
+// file whose HELPPREFIX is the locale's, else one of the locale's language.
+TEST_F(LanguagePageTest, NothingChosenOffersTheDesktopsLanguage) {
+    Write("Data/Deutsch.qlg", "HELPPREFIX=de\r\nLANGUAGENAME=Deutsch\r\n");
+    Write("Data/Brasil.qlg", "HELPPREFIX=pt_BR\r\nLANGUAGENAME=Portugu\xEAs\r\n");
+    Write("Data/Portugal.qlg", "HELPPREFIX=pt\r\nLANGUAGENAME=Portugal\r\n");
+    const struct {
+        const char* locale;
+        const char* selected;
+    } rows[] = {{"de_AT", "Deutsch"},
+                {"pt_BR", "Brasil"},
+                {"pt_PT", "Portugal"},
+                {"ar_EG", "English"},
+                {"C", "English"}};
+    for (const auto& row : rows) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(row.locale)));
+        auto* page = popup->PageAs<TLanguagePage>(TPageId::LangSelect);
+        page->FillLanguageList();
+        const auto entries = OfferedLanguages();
+        ASSERT_GE(page->cbLangSelect->currentIndex(), 0);
+        EXPECT_EQ(entries[size_t(page->cbLangSelect->currentIndex())].name.Bytes(), row.selected)
+            << row.locale;
+    }
+    QLocale::setDefault(QLocale::c());
+}
 
 TEST_F(LanguagePageTest, OkStoresAndLoadsTheChoiceWithoutApplying) {
     int applied = 0;
@@ -100,7 +126,7 @@ TEST_F(LanguagePageTest, OkStoresAndLoadsTheChoiceWithoutApplying) {
     });
     EXPECT_EQ(popup->ShowLangSelect(), mrOk);
     EXPECT_EQ(host.game.Settings().FLanguage.Bytes(), "English");
-    EXPECT_EQ(LanguageText("POPUPNEWGAME").Bytes(), "New game");
+    EXPECT_EQ(LanguageText("POPUPNEWGAME").LossyCp1250().Bytes(), "New game");
     EXPECT_EQ(applied, 0);
     SetApplyTexts({});
 }

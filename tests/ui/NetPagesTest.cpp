@@ -27,16 +27,16 @@ TEST_F(PopupPagesTest, JoinPageStates) {
     EXPECT_FALSE(page->edHostName->isEnabled());
     EXPECT_TRUE(page->edHostName->styleSheet().contains(QStringLiteral("#adadaf")));
     EXPECT_TRUE(page->btClientConnect->isHidden());
-    EXPECT_EQ(page->Status().Bytes(), "looking up example");
+    EXPECT_EQ(page->Status().LossyCp1250().Bytes(), "looking up example");
     // Connected: nothing changes.
     page->SetJoinState(2);
     EXPECT_FALSE(page->edHostName->isEnabled());
-    EXPECT_EQ(page->Status().Bytes(), "looking up example");
+    EXPECT_EQ(page->Status().LossyCp1250().Bytes(), "looking up example");
     page->SetJoinState(0);
     EXPECT_TRUE(page->edHostName->isEnabled());
     EXPECT_TRUE(page->edHostName->styleSheet().contains(popup->OkButton()->ColorDown().name()));
     EXPECT_FALSE(page->btClientConnect->isHidden());
-    EXPECT_EQ(page->Status().Bytes(), "type a host");
+    EXPECT_EQ(page->Status().LossyCp1250().Bytes(), "type a host");
 }
 
 TEST_F(PopupPagesTest, JoinPageConnectsOnlyWithAHostAndOnlyWhenConnectShows) {
@@ -110,8 +110,9 @@ TEST_F(PopupPagesTest, ChatLogKeepsTheLastLinesOnly) {
     for (int i = 0; i < kMaxChatLines + 700; ++i)
         page->AddLine(FormatText("line %d", {i}), i % 2, false);
     EXPECT_EQ(page->LineCount(), kMaxChatLines);
-    EXPECT_EQ(page->Line(0).Bytes(), "line 700");
-    EXPECT_EQ(page->Line(kMaxChatLines - 1).Bytes(), "line " + std::to_string(kMaxChatLines + 699));
+    EXPECT_EQ(page->Line(0).LossyCp1250().Bytes(), "line 700");
+    EXPECT_EQ(page->Line(kMaxChatLines - 1).LossyCp1250().Bytes(),
+              "line " + std::to_string(kMaxChatLines + 699));
 }
 
 TEST_F(PopupPagesTest, ChatSendsWholeLinesOnEnterAndNothingWhenEmpty) {
@@ -152,7 +153,7 @@ TEST_F(PopupPagesTest, ChatLinesAreDrawnAsTextWithTheLastOneSelected) {
     });
     popup->ShowModal();
     ASSERT_FALSE(shot.isNull());
-    EXPECT_EQ(page->Line(0).Bytes(), "Ala> <b>not bold</b>");
+    EXPECT_EQ(page->Line(0).LossyCp1250().Bytes(), "Ala> <b>not bold</b>");
     EXPECT_EQ(shot.pixelColor(340, 9), QColor(0x20, 0x80, 0x20));
     EXPECT_EQ(shot.pixelColor(340, 18 + 9), WinColor(popup->FSelectColor));
 }
@@ -190,6 +191,19 @@ protected:
             }
         });
     }
+    // Runs `step` once the modal loop shows the page and the search is over.
+    void WhenSearchDone(std::function<void()> step) {
+        WhenShown([this, step] {
+            QTimer* poll = new QTimer(popup.get());
+            QObject::connect(poll, &QTimer::timeout, [this, poll, step] {
+                if (page->Searching()) return;
+                poll->stop();
+                poll->deleteLater();
+                step();
+            });
+            poll->start(10);
+        });
+    }
     void TearDown() override {
         if (page) page->SetDiscovery(nullptr);
         discovery.reset();
@@ -218,23 +232,16 @@ TEST_F(LookupPageTest, AnswersAreListedAndTheChosenOneIsJoinedAtOnce) {
     ASSERT_TRUE(page->Prepare());
     EXPECT_FALSE(popup->OkButton()->isVisible());
     popup->SetStartAction(TStartAction::LookupAtOnce);
-    bool okBeforeChoice = true, skipAfter = true;
+    bool okAfterSearch = false, skipAfter = true;
     std::string status;
     int rows = 0;
-    WhenShown([&] {
-        QTimer* poll = new QTimer(popup.get());
-        QObject::connect(poll, &QTimer::timeout, [&, poll] {
-            if (page->Searching()) return;
-            poll->stop();
-            poll->deleteLater();
-            rows = page->lbLookupResult->count();
-            status = ToCp1250Text(page->lbLookupStatus->text()).Bytes();
-            okBeforeChoice = popup->OkButton()->isVisible();
-            skipAfter = page->btSkip->isVisible();
-            page->lbLookupResult->setCurrentRow(1);
-            popup->btOKClick();
-        });
-        poll->start(10);
+    WhenSearchDone([&] {
+        rows = page->lbLookupResult->count();
+        status = ToCp1250Text(page->lbLookupStatus->text()).Bytes();
+        okAfterSearch = popup->OkButton()->isVisible();
+        skipAfter = page->btSkip->isVisible();
+        page->lbLookupResult->setCurrentRow(1);
+        popup->btOKClick();
     });
     EXPECT_EQ(popup->ShowModal(), mrOk);
     page->Finish();
@@ -242,12 +249,31 @@ TEST_F(LookupPageTest, AnswersAreListedAndTheChosenOneIsJoinedAtOnce) {
     EXPECT_EQ(rows, 2);  // the same answer twice is listed once
     EXPECT_EQ(discovery->GetName(1).Bytes(), "Ola");
     EXPECT_EQ(status, "found:");
-    EXPECT_FALSE(okBeforeChoice);
+    EXPECT_TRUE(okAfterSearch);  // the first answer is chosen already
     EXPECT_FALSE(skipAfter);
     EXPECT_EQ(popup->PendingStartAction(), TStartAction::ConnectAtOnce);
     EXPECT_EQ(popup->PageAs<TJoinPage>(TPageId::Join)->HostText().Bytes(), "127.0.0.1");
     EXPECT_FALSE(discovery->Listening());
     EXPECT_FALSE(popup->OkButton()->isHidden());
+}
+
+TEST_F(LookupPageTest, TheFirstAnswerIsChosenSoThatEnterJoinsIt) {
+    ASSERT_TRUE(page->Prepare());
+    popup->SetStartAction(TStartAction::LookupAtOnce);
+    int row = -1;
+    bool ok = false;
+    WhenSearchDone([&] {
+        row = page->lbLookupResult->currentRow();
+        ok = popup->OkButton()->isVisible();
+        Press(Qt::Key_Return);
+        if (popup->IsModal()) popup->CloseModal(mrCancel);
+    });
+    EXPECT_EQ(popup->ShowModal(), mrOk);
+    page->Finish();
+    EXPECT_EQ(row, 0);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(popup->PendingStartAction(), TStartAction::ConnectAtOnce);
+    EXPECT_EQ(popup->PageAs<TJoinPage>(TPageId::Join)->HostText().Bytes(), "127.0.0.1");
 }
 
 TEST_F(LookupPageTest, ARequestThatCanBeSentNowhereIsShownUntilSkip) {
@@ -292,7 +318,7 @@ TEST_F(LookupPageTest, ATakenPortWarnsAndShowsNoSearch) {
     page->SetDiscovery(&blocked);
     std::string message;
     WhenShown([&] {
-        message = popup->PageAs<TWarningPage>(TPageId::Warning)->Message().Bytes();
+        message = popup->PageAs<TWarningPage>(TPageId::Warning)->Message().LossyCp1250().Bytes();
         popup->btOKClick();
     });
     EXPECT_FALSE(page->Prepare());
@@ -316,8 +342,8 @@ TEST_F(PopupPagesTest, ChatFieldTakesTheKeyboardWhenOpenedToTalkOnly) {
     });
     ResultWhenClosed([&](auto then) { popup->ShowChat(then); });
     EXPECT_TRUE(focused);
-    // A line from the peer opens it too, but leaves the field alone: its invitation stays
-    // and typing meant for the game does not land in it.
+    // Opened for another reason (a caller that does not ask for typing), the field is left
+    // alone: its invitation stays.
     page->edMsgText->setText(QStringLiteral("say something"));
     popup->SetPage(TPageId::Chat);
     bool fieldFocused = true;

@@ -145,7 +145,7 @@ TEST_F(PopupPagesTest, TwoRemoteSidesAreRefusedWithAWarning) {
     std::string message;
     WhenShown([&] {
         popup->btOKClick();
-        message = popup->PageAs<TWarningPage>(TPageId::Warning)->Message().Bytes();
+        message = popup->PageAs<TWarningPage>(TPageId::Warning)->Message().LossyCp1250().Bytes();
         popup->btOKClick();
     });
     EXPECT_EQ(popup->ShowNewGame(choice), mrCancel);
@@ -172,7 +172,8 @@ TEST_F(PopupPagesTest, WarningReplacesAShowingPageAndItsOkCancels) {
 TEST_F(PopupPagesTest, WarningOnItsOwnShowsModallyAndEscapeCloses) {
     WhenShown([&] {
         EXPECT_TRUE(popup->isVisible());
-        EXPECT_EQ(popup->PageAs<TWarningPage>(TPageId::Warning)->Message().Bytes(), "<b>x</b>");
+        EXPECT_EQ(popup->PageAs<TWarningPage>(TPageId::Warning)->Message().LossyCp1250().Bytes(),
+                  "<b>x</b>");
         Press(Qt::Key_Escape);
     });
     popup->ShowWarning(TCp1250Text("<b>x</b>"));

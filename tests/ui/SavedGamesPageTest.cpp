@@ -3,9 +3,12 @@
 // back in, with the errors an imported text can have.
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListView>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -177,12 +180,13 @@ TEST_F(SavedGamesPageTest, DamagedAndPartialRecordsAreReportedAndTheListGoesOn) 
     WriteArchive(raw, 200);
     page->Prepare(ArchivePath());
     ASSERT_EQ(page->Shown().size(), 5u);
-    EXPECT_NE(page->Info().Bytes().find("200 stray bytes"), std::string::npos);
+    EXPECT_NE(page->Info().LossyCp1250().Bytes().find("200 stray bytes"), std::string::npos);
     const int row = 3;  // Bogdan
     ASSERT_EQ(page->RowEntry(row).BlackName.Bytes(), "Bogdan");
     EXPECT_TRUE(page->RowEntry(row).Damaged());
     page->SelectRow(row);
-    EXPECT_NE(page->Info().Bytes().find("Damaged: move 3 (a1) is not legal"), std::string::npos);
+    EXPECT_NE(page->Info().LossyCp1250().Bytes().find("Damaged: move 3 (a1) is not legal"),
+              std::string::npos);
     // OK on it replays nothing and the page stays; the next game can still be chosen.
     bool stayed = false;
     WhenShown([&] {
@@ -203,15 +207,15 @@ TEST_F(SavedGamesPageTest, DeleteAsksFirstAndKeepsEveryOtherRecordsBytes) {
     page->Prepare(ArchivePath());
     page->SelectRow(1);  // Anna Maria, record 4
     std::string asked;
-    page->SetDeleteQuestion([&](const TCp1250Text& q) {
-        asked = q.Bytes();
+    page->SetDeleteQuestion([&](const TUiText& q) {
+        asked = q.Utf8();
         return false;
     });
     SetLanguageText("DELETEASK", "Delete %s against %s of %s?");
     page->DeleteChosen();
     EXPECT_EQ(asked, "Delete Anna Maria against Computer of 2023-03-18 00:00?");
     EXPECT_EQ(ReadAll(ArchivePath()).size(), 5 * kArchiveRecordSize) << "not without a yes";
-    page->SetDeleteQuestion([](const TCp1250Text&) { return true; });
+    page->SetDeleteQuestion([](const TUiText&) { return true; });
     page->DeleteChosen();
     const std::vector<uint8_t> after = ReadAll(ArchivePath());
     ASSERT_EQ(after.size(), 4 * kArchiveRecordSize);
@@ -231,8 +235,25 @@ TEST_F(SavedGamesPageTest, DeleteAsksFirstAndKeepsEveryOtherRecordsBytes) {
     ASSERT_EQ(page->RowEntry(3).BlackName.Bytes(), "Anna");
     page->DeleteChosen();
     EXPECT_EQ(ReadAll(ArchivePath()).size(), 2 * kArchiveRecordSize);
-    EXPECT_EQ(page->Info().Bytes(), "Changed.");
+    EXPECT_EQ(page->Info().LossyCp1250().Bytes(), "Changed.");
     EXPECT_EQ(page->Shown().size(), 2u);
+}
+
+TEST_F(SavedGamesPageTest, AGameWithoutNamesIsAskedAboutAndListedSensibly) {
+    SetLanguageText("NONAME", "(no name)");
+    SetLanguageText("DELETEASK", "Delete %s against %s of %s?");
+    WriteArchive({EncodeArchiveRecord(RandomRecord(games[0], "", " ", "", 45000.0))});
+    page->Prepare(ArchivePath());
+    page->SelectRow(0);
+    std::string asked;
+    page->SetDeleteQuestion([&](const TUiText& q) {
+        asked = q.Utf8();
+        return false;
+    });
+    page->DeleteChosen();
+    EXPECT_EQ(asked, "Delete (no name) against (no name) of 2023-03-15 00:00?");
+    const QString row = page->lvGames->model()->index(0, 0).data().toString();
+    EXPECT_TRUE(row.endsWith(QStringLiteral("(no name) - (no name)"))) << row.toStdString();
 }
 
 TEST_F(SavedGamesPageTest, ADeleteThatCannotBeWrittenSaysSoAndKeepsTheArchive) {
@@ -243,12 +264,41 @@ TEST_F(SavedGamesPageTest, ADeleteThatCannotBeWrittenSaysSoAndKeepsTheArchive) {
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(temporary)));
     SetLanguageText("DELETEFAILED", "Not deleted: %s");
     page->SelectRow(1);
-    page->SetDeleteQuestion([](const TCp1250Text&) { return true; });
+    page->SetDeleteQuestion([](const TUiText&) { return true; });
     page->DeleteChosen();
-    EXPECT_EQ(page->Info().Bytes(), std::string("Not deleted: ") + std::strerror(EISDIR));
+    EXPECT_EQ(page->Info().LossyCp1250().Bytes(),
+              std::string("Not deleted: ") + std::strerror(EISDIR));
     EXPECT_EQ(ReadAll(ArchivePath()), before);
     EXPECT_EQ(page->Shown().size(), 5u);
     QDir().rmdir(QString::fromStdString(temporary));
+}
+
+// The question before deleting is a box in the popup's look: the skin's page colour and
+// text colour, buttons coloured as the popup's OK; Cancel is its default.
+TEST_F(SavedGamesPageTest, TheDeleteQuestionIsShownInThePopupsLook) {
+    SetLanguageText("DELETEASK", "Delete %s against %s of %s?");
+    SetLanguageText("BTDELETE", "Delete");
+    SetLanguageText("BTCANCEL", "Cancel");
+    page->Prepare(ArchivePath());
+    page->SelectRow(0);
+    QString sheet, defaultButton;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        poll.stop();
+        sheet = box->styleSheet();
+        if (box->defaultButton()) defaultButton = box->defaultButton()->text();
+        box->reject();
+    });
+    poll.start(5);
+    page->DeleteChosen();
+    EXPECT_TRUE(sheet.contains(popup->OkButton()->Color().name())) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(WinColor(popup->FFontColor).name())) << sheet.toStdString();
+    const uint32_t page = host.PopupBackground().Pixel(200, 95) & 0xFFFFFFu;
+    EXPECT_TRUE(sheet.contains(QColor(QRgb(page)).name())) << sheet.toStdString();
+    EXPECT_EQ(defaultButton, QStringLiteral("Cancel"));
+    EXPECT_EQ(ReadAll(ArchivePath()).size(), 5 * kArchiveRecordSize);
 }
 
 TEST_F(SavedGamesPageTest, ExportAsMoveListAndGgfThenBackToTheList) {
@@ -273,6 +323,56 @@ TEST_F(SavedGamesPageTest, ExportAsMoveListAndGgfThenBackToTheList) {
     EXPECT_EQ(popup->CurrentPage(), TPageId::SavedGames);
 }
 
+// Save and Open ask in the player's documents folder, with the record types to choose
+// from, in a dialog over the game: a window of its own above the popup, or, where the
+// popup lives inside the game window (Wayland), a part of that window.
+TEST_F(SavedGamesPageTest, FileDialogsStartInTheDocumentsWithTheRecordTypes) {
+    SetLanguageText("FORMATMOVES", "Moves");
+    SetLanguageText("FORMATGGF", "GGF");
+    SetLanguageText("ALLFILES", "All");
+    const QByteArray home = qgetenv("HOME");
+    const QString documents = folder.path() + "/home/Documents";
+    ASSERT_TRUE(QDir().mkpath(documents));
+    qputenv("HOME", QFile::encodeName(folder.path() + "/home"));
+    QWidget main;
+    main.resize(566, 410);
+    main.show();
+    TfrmPopup inside(host, &main, TPopupPlacement::InsideMain);
+    for (TfrmPopup* p : {popup.get(), &inside}) {
+        auto* page = p->PageAs<TTranscriptPage>(TPageId::Transcript);
+        page->ApplyTexts();
+        for (int format : {0, 1}) {
+            page->SetFormat(format);
+            QString folderShown;
+            QStringList filters;
+            QWidget* over = nullptr;
+            bool isWindow = true;
+            QRect place;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                auto* dialog = p->window()->findChild<QFileDialog*>("dlgRecordFile");
+                if (!dialog || !dialog->isVisible()) return;
+                poll.stop();
+                folderShown = dialog->directory().absolutePath();
+                filters = dialog->nameFilters();
+                over = dialog->parentWidget();
+                isWindow = dialog->isWindow();
+                place = dialog->geometry();
+                dialog->reject();
+            });
+            poll.start(5);
+            (format == 0 ? page->btSaveFile : page->btOpenFile)->click();
+            EXPECT_EQ(folderShown, QDir(documents).absolutePath());
+            const QStringList records{"Moves (*.txt)", "GGF (*.ggf)"};
+            EXPECT_EQ(filters, (QStringList{records[format], records[1 - format], "All (*)"}));
+            EXPECT_EQ(over, p->window());
+            EXPECT_EQ(isWindow, p == popup.get());
+            if (p == &inside) EXPECT_EQ(place, main.rect());
+        }
+    }
+    qputenv("HOME", home);
+}
+
 TEST_F(SavedGamesPageTest, ImportedTextWithAnIllegalMoveReplaysTheMovesBeforeIt) {
     page->Prepare(ArchivePath());
     page->btImport->click();
@@ -289,7 +389,7 @@ TEST_F(SavedGamesPageTest, ImportedTextWithAnIllegalMoveReplaysTheMovesBeforeIt)
     });
     EXPECT_EQ(popup->ShowModal(), mrOk);
     EXPECT_EQ(firstOk, mrNone);
-    EXPECT_EQ(transcript->Status().Bytes(), "Move 6 (a1) is not legal.");
+    EXPECT_EQ(transcript->Status().LossyCp1250().Bytes(), "Move 6 (a1) is not legal.");
     const auto request = page->TakeRequest();
     ASSERT_TRUE(request.has_value());
     EXPECT_EQ(request->Game.Moves,
@@ -306,7 +406,7 @@ TEST_F(SavedGamesPageTest, UnreadableTextStaysOnThePage) {
         popup->CloseModal(mrCancel);
     });
     EXPECT_EQ(popup->ShowModal(), mrCancel);
-    EXPECT_EQ(transcript->Status().Bytes(), "Unreadable at 7.");
+    EXPECT_EQ(transcript->Status().LossyCp1250().Bytes(), "Unreadable at 7.");
     EXPECT_FALSE(page->TakeRequest().has_value());
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QFile>
+#include <QTemporaryFile>
 #include <csignal>
+#include <cstdio>
 
 #include "Sound.h"
 #include "TempFolder.h"
@@ -110,4 +114,38 @@ TEST(SoundOutput, LeavesTerminationSignalsAlone) {
         EXPECT_EQ(sa.sa_handler, SIG_DFL) << "signal " << sig;
     }
     out.Stop();
+}
+
+// Without a sound device the program says so once, in its own words, and the sound
+// library's own complaints ("ALSA lib ...") stay off the terminal. ALSA is pointed at a
+// card that does not exist; where something else still plays (a sound server behind
+// ALSA's default device), there is nothing to see.
+TEST(SoundOutput, NoDeviceIsSaidOnceAndTheLibraryKeepsQuiet) {
+    const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
+    qputenv("SDL_AUDIODRIVER", "alsa");
+    qputenv("ALSA_CARD", "quorvel-no-such-card");
+    QTemporaryFile log;
+    ASSERT_TRUE(log.open());
+    std::fflush(stderr);
+    const int saved = dup(2);
+    ASSERT_GE(saved, 0);
+    ASSERT_GE(dup2(log.handle(), 2), 0);
+    bool started = false;
+    for (int i = 0; i < 2; ++i) {
+        TSoundOutput out;
+        started = out.Start() || started;
+        out.Stop();
+    }
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    qunsetenv("ALSA_CARD");
+    qputenv("SDL_AUDIODRIVER", driver);
+    if (started) GTEST_SKIP() << "a sound device answered through ALSA's default device";
+    QFile read(log.fileName());
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const QString said = QString::fromUtf8(read.readAll());
+    EXPECT_FALSE(said.contains(QStringLiteral("ALSA lib"))) << said.toStdString();
+    EXPECT_EQ(said.count(QStringLiteral("no sound device: playing without sound\n")), 1)
+        << said.toStdString();
 }

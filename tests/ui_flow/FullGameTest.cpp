@@ -248,7 +248,7 @@ TEST_F(ProgramFlow, DamagedSettingsGiveTheDefaultsAndAreWrittenWholeAtClose) {
     Start();
     EXPECT_TRUE(languagePageSeen);
     EXPECT_EQ(program->Game.Settings().FLanguage.Bytes(), "English");
-    EXPECT_EQ(LanguageText("POPUPGAMEOVER").Bytes(), "Game summary");
+    EXPECT_EQ(LanguageText("POPUPGAMEOVER").LossyCp1250().Bytes(), "Game summary");
     EXPECT_NE(program->Game.FBlack.Name.Bytes(), "Tester");  // the default name
 
     program->Main->close();

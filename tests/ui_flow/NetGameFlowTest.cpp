@@ -176,14 +176,18 @@ TEST_F(NetGameFlow, HostedGameMovesChatsAndEndsWithAWarningWhenThePeerLeaves) {
     peer.Send(PacketBytes(1, "", white->Col, white->Row));
     ASSERT_TRUE(WaitUntil([&] { return Discs() == 6; }));
 
-    // A chat line opens the chat page with the speaker's name; the answer goes back.
+    // A chat line opens the chat page with the speaker's name and the field ready for the
+    // answer, which goes back.
     std::string line;
+    bool fieldFocused = false;
     {
         TScript script;
         script.Then([&] { return Showing(TPageId::Chat); },
                     [&] {
                         auto* chat = popup->PageAs<TChatPage>(TPageId::Chat);
-                        line = chat->Line(chat->LineCount() - 1).Bytes();
+                        QApplication::processEvents();
+                        fieldFocused = popup->focusWidget() == chat->edMsgText;
+                        line = chat->Line(chat->LineCount() - 1).LossyCp1250().Bytes();
                         chat->edMsgText->setText(QStringLiteral("fine"));
                         chat->btSendClick();
                         popup->btOKClick();
@@ -192,6 +196,7 @@ TEST_F(NetGameFlow, HostedGameMovesChatsAndEndsWithAWarningWhenThePeerLeaves) {
         ASSERT_TRUE(WaitUntil([&] { return script.Done() && !popup->IsModal(); }));
     }
     EXPECT_EQ(line, "Peer> <b>hi</b>  ");
+    EXPECT_TRUE(fieldFocused);
     const auto answer = peer.NextPacket();
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->Kind, nkChat);
@@ -200,14 +205,17 @@ TEST_F(NetGameFlow, HostedGameMovesChatsAndEndsWithAWarningWhenThePeerLeaves) {
     // The peer leaves during the game: the warning, then the menu.
     std::string warning;
     TScript script;
-    script.Then([&] { return Showing(TPageId::Warning); },
-                [&] {
-                    warning = popup->PageAs<TWarningPage>(TPageId::Warning)->Message().Bytes();
-                    popup->btOKClick();
-                });
+    script.Then(
+        [&] { return Showing(TPageId::Warning); },
+        [&] {
+            warning =
+                popup->PageAs<TWarningPage>(TPageId::Warning)->Message().LossyCp1250().Bytes();
+            popup->btOKClick();
+        });
     peer.Close();
     ASSERT_TRUE(WaitUntil([&] { return main->FPage == 0 && script.Done(); }));
-    EXPECT_EQ(warning, LanguageText("OPPONENTLEFT").Bytes()) << "the peer closed: it left";
+    EXPECT_EQ(warning, LanguageText("OPPONENTLEFT").LossyCp1250().Bytes())
+        << "the peer closed: it left";
     EXPECT_EQ(main->Net()->Control().State(), TNetState::Idle);
 }
 
@@ -359,7 +367,7 @@ TEST_F(NetGameFlow, AComputerHostingAgainstAPeerSendsItsMoves) {
     main->btNewGameClick();
     ASSERT_TRUE(script.Done());
     ASSERT_EQ(main->FPage, 1);
-    EXPECT_EQ(announced, LanguageText("PLAYERCOMP").Bytes());
+    EXPECT_EQ(announced, LanguageText("PLAYERCOMP").LossyCp1250().Bytes());
     // The computer opens (black): its square reaches the peer and is on the board.
     const auto first = peer.NextPacket();
     ASSERT_TRUE(first);

@@ -212,13 +212,13 @@ int Export(const std::string& path, TArchiveChoice choice, std::size_t number, b
 // warning of a module that can't be loaded is kept for the tool's own message.
 class TAnalysisView : public IAIView {
 public:
-    void ShowWarning(const TCp1250Text& text) override { warning = text; }
+    void ShowWarning(const TUiText& text) override { warning = text; }
     void SetBusyCursor() override {}
     void SetNormalCursor() override {}
     void PlayClickSound() override {}
     void OpenDocument(const std::string&) override {}
 
-    TCp1250Text warning;
+    TUiText warning;
 };
 
 constexpr const char* kDefaultAnalysisModule = "master.qai";

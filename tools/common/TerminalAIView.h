@@ -9,8 +9,8 @@
 
 class TTerminalAIView : public IAIView {
 public:
-    void ShowWarning(const TCp1250Text& text) override {
-        const std::string utf8 = Cp1250ToUtf8(text);
+    void ShowWarning(const TUiText& text) override {
+        const std::string& utf8 = text.Utf8();
         std::string plain;  // line ends as the terminal has them
         for (std::size_t i = 0; i < utf8.size(); ++i)
             if (utf8[i] != '\r' || i + 1 >= utf8.size() || utf8[i + 1] != '\n') plain += utf8[i];

@@ -23,9 +23,9 @@ bool WriteText(const std::string& path, const std::string& text) {
 }
 
 // The caption in a language, UTF-8; empty when the language does not load.
-std::string Caption(const char* language) {
-    if (!LoadLanguage(Utf8ToCp1250Text(language), false)) return {};
-    return Cp1250ToUtf8(LanguageText("EXTINSTALL"));
+std::string Caption(const TCp1250Text& language) {
+    if (!LoadLanguage(language, false)) return {};
+    return LanguageText("EXTINSTALL").Utf8();
 }
 
 }  // namespace
@@ -38,8 +38,16 @@ int main(int argc, char** argv) {
     const std::string out = std::string(argv[1]) + "/";
     SetProgramFolder(argv[2]);
     const std::string program = argv[3];
-    const std::string english = Caption("English");
-    const std::vector<std::pair<std::string, std::string>> others{{"pl", Caption("Polski")}};
+    const std::string english = Caption(TCp1250Text("English"));
+    // Every other shipped language under its code ("pl", "pt_BR", ...), as the desktop
+    // entry's locale keys spell them.
+    std::vector<std::pair<std::string, std::string>> others;
+    for (const LanguageEntry& language : ListLanguages())
+        if (!language.code.empty() && language.code != "en" &&
+            language.code.find_first_not_of(
+                "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_") ==
+                std::string::npos)  // a locale key, nothing that could end it
+            others.emplace_back(language.code, Caption(language.name));
 
     bool ok = WriteText(out + "quorvel.xml", MimePackageXml());
     for (const TFileType& type : kFileTypes) {

@@ -25,9 +25,12 @@ static_assert(TQuorvel::kLevelDepth[1] == TQuorvel::kLevelDepth[2],
 // Levels as the player counts them (1 to 3).
 std::map<std::string, int> Figures() {
     std::map<std::string, int> figures;
-    for (int level = 0; level < master::kLevelCount; ++level)
+    for (int level = 0; level < master::kLevelCount; ++level) {
         figures["MASTER_LEVEL" + std::to_string(level + 1) + "_EXACT_EMPTIES"] =
             master::kExactEmpties[level];
+        figures["MASTER_LEVEL" + std::to_string(level + 1) + "_EXACT_EMPTIES_ON_THREADS"] =
+            master::kExactEmptiesOnThreads[level];
+    }
     for (int level = 0; level < 3; ++level)
         figures["STANDARD_LEVEL" + std::to_string(level + 1) + "_PLIES"] =
             TQuorvel::kLevelDepth[level];

@@ -172,12 +172,12 @@ void TAnalysisPage::ShowAnalysis() {
     const auto [count, lost] = FillMistakes();
     if (analysis_.End == TAnalysisEnd::Complete && mistakes_.empty())
         lbMistakes->addItem(QText(LanguageText("ANALYSISNOMISTAKES")));
-    const TCp1250Text problem = AnalysisEndText(analysis_.End, module_, analysis_.FailedMove);
+    const TUiText problem = AnalysisEndText(analysis_.End, module_, analysis_.FailedMove);
     if (!problem.empty()) {
         ShowInfo(problem, analysis_.End != TAnalysisEnd::Cancelled);
         return;
     }
-    TCp1250Text summary =
+    TUiText summary =
         FormatText(LanguageText("ANALYSISSUMMARY"), {count[0], lost[0], count[1], lost[1]});
     if (const TNamedOpening* opening = TOpeningTable::Shipped().Reached(game_.Game))
         summary += TAsciiText(" ") + OpeningLine(opening);
@@ -192,11 +192,11 @@ std::pair<std::array<int, 2>, std::array<int, 2>> TAnalysisPage::FillMistakes() 
     lbMistakes->clear();
     std::array<int, 2> count{}, lost{};  // black's, white's
     for (const TAnalysedMove& m : mistakes_) {
-        const TCp1250Text side = LanguageText(m.Side == kBlack ? "ANALYSISBLACK" : "ANALYSISWHITE");
-        const TCp1250Text text =
+        const TUiText side = LanguageText(m.Side == kBlack ? "ANALYSISBLACK" : "ANALYSISWHITE");
+        const TUiText text =
             FormatText(LanguageText("ANALYSISMISTAKE"),
-                       {m.Number, side, SquareOf(m.Played), Utf8ToCp1250Text(ValueText(m.Value)),
-                        SquareOf(m.BestMove), Utf8ToCp1250Text(ValueText(m.Best)), m.Loss()});
+                       {m.Number, side, SquareOf(m.Played), TUiText::FromUtf8(ValueText(m.Value)),
+                        SquareOf(m.BestMove), TUiText::FromUtf8(ValueText(m.Best)), m.Loss()});
         lbMistakes->addItem(new QListWidgetItem(SizeDot(MistakeSize(m.Loss())), QText(text)));
         const size_t i = m.Side == kBlack ? 0 : 1;
         ++count[i];
@@ -206,11 +206,11 @@ std::pair<std::array<int, 2>, std::array<int, 2>> TAnalysisPage::FillMistakes() 
     return {count, lost};
 }
 
-void TAnalysisPage::ShowInfo(const TCp1250Text& text, bool problem) {
+void TAnalysisPage::ShowInfo(const TUiText& text, bool problem) {
     ShowMessageLine(*lbAnalysisInfo, *this, text, problem);
 }
 
-TCp1250Text TAnalysisPage::Info() const { return ToCp1250Text(lbAnalysisInfo->text()); }
+TUiText TAnalysisPage::Info() const { return ToCp1250Text(lbAnalysisInfo->text()); }
 
 void TAnalysisPage::ChooseStep(int step) {
     Cancel();

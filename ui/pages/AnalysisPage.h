@@ -13,6 +13,7 @@
 #include "AnalysisSource.h"
 #include "Popup.h"
 #include "ReplayRequest.h"
+#include "UiText.h"
 
 class QLabel;
 class TAnalysisGraph;
@@ -54,7 +55,7 @@ public:
     // The mistakes listed, in the order of the game.
     const std::vector<TAnalysedMove>& Mistakes() const { return mistakes_; }
     // The text under the list.
-    TCp1250Text Info() const;
+    TUiText Info() const;
 
     TAnalysisGraph* pbGraph = nullptr;
     TFlatListBox* lbMistakes = nullptr;
@@ -69,7 +70,7 @@ private:
     // The list of the mistakes judged so far; each side's mistakes and discs lost
     // (black's first).
     std::pair<std::array<int, 2>, std::array<int, 2>> FillMistakes();
-    void ShowInfo(const TCp1250Text& text, bool problem);
+    void ShowInfo(const TUiText& text, bool problem);
     void Leave();
 
     TReplayRequest game_;

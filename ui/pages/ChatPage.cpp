@@ -101,7 +101,7 @@ void TChatPage::SetLogColor(const QColor& c) {
     lbChatLog->viewport()->update();
 }
 
-void TChatPage::AddLine(const TCp1250Text& text, bool remote, bool white) {
+void TChatPage::AddLine(const TUiText& text, bool remote, bool white) {
     // The oldest lines go first, so that a flood of lines can't fill the memory.
     while (lbChatLog->count() >= kMaxChatLines) delete lbChatLog->takeItem(0);
     auto* item = new QListWidgetItem(QText(text));
@@ -112,7 +112,7 @@ void TChatPage::AddLine(const TCp1250Text& text, bool remote, bool white) {
     lbChatLog->viewport()->update();
 }
 
-TCp1250Text TChatPage::Line(int i) const {
+TUiText TChatPage::Line(int i) const {
     const QListWidgetItem* item = lbChatLog->item(i);
     return item ? ToCp1250Text(item->text()) : TCp1250Text();
 }

@@ -10,6 +10,7 @@
 #include <QListWidget>
 
 #include "Popup.h"
+#include "UiText.h"
 
 class TFlatButton;
 class TFlatEdit;
@@ -23,9 +24,9 @@ public:
 
     // Appends a line (Windows-1250); `remote`: the peer said it; `white`: its speaker
     // plays white.
-    void AddLine(const TCp1250Text& text, bool remote, bool white);
+    void AddLine(const TUiText& text, bool remote, bool white);
     int LineCount() const { return lbChatLog->count(); }
-    TCp1250Text Line(int i) const;
+    TUiText Line(int i) const;
 
     // Send: nothing for an empty field; otherwise sendRequested(message), the field is
     // emptied and the click sounds.

@@ -10,6 +10,7 @@
 #include "PageText.h"
 #include "Palette.h"
 #include "PictureNames.h"
+#include "SkinnedMessageBox.h"
 #include "UiData.h"
 
 namespace {
@@ -18,8 +19,8 @@ constexpr int kValueLeft = 112;
 constexpr int kValueWidth = 277 - kValueLeft - 10;
 
 // A module's texts: a line break written as CR LF; shown as plain text.
-QString ModuleText(const TCp1250Text& cp1250) {
-    QString s = QText(cp1250);
+QString ModuleText(const TUiText& text) {
+    QString s = QText(text);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return s;
@@ -146,7 +147,9 @@ void TConfigAIPage::Fill(bool inGame) {
     TAIUnit& ai = host->AI();
     const std::vector<std::string> items = ai.ListModules();
     cbAIModule->setCurrentIndex(TAIUnit::ModuleItemIndex(items, ai.FLibName));
+    // The module plays the game in progress: changed only between games, as the box says.
     cbAIModule->setEnabled(!inGame);
+    cbAIModule->SetNote(inGame ? QText(LanguageText("AILOCKEDINGAME")) : QString());
     ai.ShowModuleInfo(ModuleName(), false);
 }
 
@@ -169,7 +172,7 @@ void TConfigAIPage::cbAIModuleClick() {
 
 // ---- IAIView -----------------------------------------------------------------------
 
-void TConfigAIPage::ShowWarning(const TCp1250Text& text) {
+void TConfigAIPage::ShowWarning(const TUiText& text) {
     if (outer_) {
         outer_->ShowWarning(text);
         return;
@@ -177,6 +180,7 @@ void TConfigAIPage::ShowWarning(const TCp1250Text& text) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorvel"), QText(text), QMessageBox::Ok,
                     &Popup());
     box.setTextFormat(Qt::PlainText);
+    SkinMessageBox(box, Popup());
     box.exec();
 }
 
@@ -196,17 +200,25 @@ void TConfigAIPage::AddModuleItem(const std::string& fileName) {
 
 void TConfigAIPage::SelectModuleItem(int index) { cbAIModule->setCurrentIndex(index); }
 
-void TConfigAIPage::SetModuleLabels(const TCp1250Text& name, const TCp1250Text& author,
-                                    const TCp1250Text& version, const TCp1250Text& copyrights,
-                                    const TCp1250Text& comment) {
+void TConfigAIPage::SetModuleLabels(const TUiText& name, const TUiText& author,
+                                    const TUiText& version, const TUiText& copyrights,
+                                    const TUiText& comment) {
     lbAIName->setText(ModuleText(name));
     lbAIAuthor->setText(ModuleText(author));
     lbAIVersion->setText(ModuleText(version));
     lbAICopyrights->setText(ModuleText(copyrights));
-    lbAIComment->setText(FitToLabel(*lbAIComment, ModuleText(comment)));
+    comment_ = ModuleText(comment);
+    LayOutComment();
 }
 
-void TConfigAIPage::SetProtectionNote(const TCp1250Text& note) {
+void TConfigAIPage::LayOutComment() {
+    // Down to the buttons, or to the page's foot when the module has none.
+    const bool buttons = !btEmail->isHidden() || !btWWW->isHidden();
+    lbAIComment->setGeometry(10, 123, 257, buttons ? 40 : 66);
+    lbAIComment->setText(FitToLabel(*lbAIComment, comment_));
+}
+
+void TConfigAIPage::SetProtectionNote(const TUiText& note) {
     const QString text = ModuleText(note);
     // The description gives up its last line to the note.
     lbAIComment->setGeometry(10, 123, 257, text.isEmpty() ? 40 : 26);
@@ -219,12 +231,14 @@ void TConfigAIPage::SetEmailButton(const TCp1250Text& hint, bool visible) {
     emailHint_ = hint;
     btEmail->setToolTip(ModuleText(hint));
     btEmail->setVisible(visible);
+    LayOutComment();
 }
 
 void TConfigAIPage::SetWWWButton(const TCp1250Text& hint, bool visible) {
     wwwHint_ = hint;
     btWWW->setToolTip(ModuleText(hint));
     btWWW->setVisible(visible);
+    LayOutComment();
 }
 
 TCp1250Text TConfigAIPage::EmailButtonHint() const { return emailHint_; }

@@ -5,6 +5,7 @@
 // module box is locked during a game.
 #include "AI.h"
 #include "ConfigSubPage.h"
+#include "UiText.h"
 
 class TFlatButton;
 class TOwnerDrawnCombo;
@@ -23,18 +24,17 @@ public:
 
     // ---- IAIView: the list and the description here; warnings, cursors, sounds and the
     // desktop through the view the host showed on before (the main window).
-    void ShowWarning(const TCp1250Text& text) override;
+    void ShowWarning(const TUiText& text) override;
     void SetBusyCursor() override;
     void SetNormalCursor() override;
     void ClearModuleList() override;
     void AddModuleItem(const std::string& fileName) override;
     void SelectModuleItem(int index) override;
-    void SetModuleLabels(const TCp1250Text& name, const TCp1250Text& author,
-                         const TCp1250Text& version, const TCp1250Text& copyrights,
-                         const TCp1250Text& comment) override;
+    void SetModuleLabels(const TUiText& name, const TUiText& author, const TUiText& version,
+                         const TUiText& copyrights, const TUiText& comment) override;
     void SetEmailButton(const TCp1250Text& hint, bool visible) override;
     void SetWWWButton(const TCp1250Text& hint, bool visible) override;
-    void SetProtectionNote(const TCp1250Text& note) override;
+    void SetProtectionNote(const TUiText& note) override;
     TCp1250Text EmailButtonHint() const override;
     TCp1250Text WWWButtonHint() const override;
     void PlayClickSound() override;
@@ -59,10 +59,13 @@ public:
 
 private:
     void PlaceButtons();
+    // The description over the room the buttons leave.
+    void LayOutComment();
     // The module name of the list's current item (file system spelling).
     std::string ModuleName() const;
 
     IAIView* outer_ = nullptr;  // the view the host showed on before the dialog opened
     bool routed_ = false;
     TCp1250Text emailHint_, wwwHint_;  // as the module gave them
+    QString comment_;                  // the module's description, whole
 };

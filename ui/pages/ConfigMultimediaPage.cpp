@@ -42,7 +42,7 @@ std::optional<uint32_t> ChooseColorInDialog(QWidget* parent, uint32_t initial) {
     QColorDialog dialog(
         QColor(int((initial >> 16) & 0xFF), int((initial >> 8) & 0xFF), int(initial & 0xFF)),
         parent);
-    const TCp1250Text title = LanguageText("COLORDIALOG");
+    const TUiText title = LanguageText("COLORDIALOG");
     if (!title.empty()) dialog.setWindowTitle(QText(title));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return uint32_t(dialog.selectedColor().rgb()) & 0xFFFFFFu;

@@ -57,6 +57,7 @@ TConfigNetPage::TConfigNetPage(QWidget* parent, TfrmPopup& popup)
     cbDoLookup = makeCheck("cbDoLookup", 10, 80);
     // Below the lookup's time-out: whether hosting asks the router to forward the port.
     cbMapRouterPort = makeCheck("cbMapRouterPort", 10, 150);
+    cbMapRouterPort->resize(261, 30);  // room for a second line of the longer languages
 
     lbLookupTimeout = Label("lbLookupTimeout", 10, 100);
     edLookupTimeout = makeNumber("edLookupTimeout", 25, 118);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Popup.h"
+#include "UiText.h"
 
 class QFrame;
 class QStackedWidget;
@@ -59,5 +60,5 @@ public:
 
 private:
     std::array<TConfigSubPage*, csSectionCount> sections_{};
-    std::array<TCp1250Text, csSectionCount> captions_;
+    std::array<TUiText, csSectionCount> captions_;
 };

@@ -7,6 +7,8 @@
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
 #include "Shape.h"
+#include "TextCase.h"
+#include "pages/LanguagePage.h"
 
 TConfigRulesPage::TConfigRulesPage(QWidget* parent, TfrmPopup& popup)
     : TConfigSubPage(parent, popup, "tsRules") {
@@ -34,6 +36,38 @@ TConfigRulesPage::TConfigRulesPage(QWidget* parent, TfrmPopup& popup)
     cbMarkNewDisks->SetColorCheck(WinColor(kPanelText));
     cbMarkNewDisks->SetColorBorder(WinColor(kPanelText));
     cbMarkNewDisks->SetFontColor(WinColor(kPanelText));
+
+    lbLanguage = Label("lbLanguage", 10, 105, QString::fromUtf8("Język:"));
+    cbLanguage = new TOwnerDrawnCombo(this);
+    cbLanguage->setObjectName(QStringLiteral("cbLanguage"));
+    cbLanguage->setGeometry(40, 125, 191, 24);
+    cbLanguage->SetItemHeight(20);
+    cbLanguage->SetColors(WinColor(kPanelInputBack), WinColor(kPanelText));
+    cbLanguage->SetSelectColor([this] { return WinColor(Popup().FSelectColor); });
+    cbLanguage->SetPictures(
+        [this](int i) {
+            return i >= 0 && size_t(i) < flags_.size() ? flags_[size_t(i)] : QPixmap();
+        },
+        2, 2);
+    cbLanguage->SetTextPlace(25, 3);
+    connect(cbLanguage, &QComboBox::activated, this, [this](int i) {
+        Click();
+        LanguageChosen(i);
+    });
+}
+
+void TConfigRulesPage::LanguageChosen(int index) {
+    TGame* game = Game();
+    if (!game || index < 0 || size_t(index) >= languages_.size()) return;
+    const TCp1250Text chosen = ChosenLanguageName(languages_[size_t(index)].name);
+    if (SameTextIgnoringCase(chosen.Bytes(), game->Settings().FLanguage.Text().Bytes())) return;
+    const TCp1250Text before = game->Settings().FLanguage.Text();
+    game->Settings().FLanguage = chosen;
+    if (SwitchLanguage(Popup(), chosen)) return;
+    // The file went away or is unreadable: back to the language in use.
+    game->Settings().FLanguage = before;
+    SwitchLanguage(Popup(), before);
+    Fill(false);
 }
 
 QPixmap TConfigRulesPage::VariantPicture(int index) const {
@@ -50,12 +84,13 @@ QPixmap TConfigRulesPage::VariantPicture(int index) const {
 
 void TConfigRulesPage::ApplyTexts() {
     SetLabelText(lbStartupType, LanguageText("STARTUPTYPE"));
-    const TCp1250Text variant = LanguageText("VARIANT");
+    const TUiText variant = LanguageText("VARIANT");
     cbStartupType->setItemText(
         0, QText(FormatText("%s %d (%s)", {variant, 1, LanguageText("DEFAULT")})));
     for (int i = 1; i <= 3; ++i)
         cbStartupType->setItemText(i, QText(FormatText("%s %d", {variant, i + 1})));
     cbMarkNewDisks->setText(QText(LanguageText("SHOWMARKS")));
+    SetLabelText(lbLanguage, LanguageText("LANGUAGE"));
 }
 
 void TConfigRulesPage::Fill(bool) {
@@ -65,6 +100,17 @@ void TConfigRulesPage::Fill(bool) {
     cbStartupType->setCurrentIndex(
         game->Settings().FStartupType < cbStartupType->count() ? game->Settings().FStartupType : 0);
     cbMarkNewDisks->setChecked(game->Settings().FShowMarks);
+    // The languages as the files are now, the one in use selected.
+    languages_ = OfferedLanguages();
+    flags_.clear();
+    cbLanguage->clear();
+    std::vector<TCp1250Text> names;
+    for (const LanguageEntry& e : languages_) {
+        names.push_back(e.name);
+        flags_.push_back(e.flagPath.empty() ? QPixmap() : LanguageFlagPixmap(e.flagPath));
+        cbLanguage->addItem(QText(e.shownName));
+    }
+    cbLanguage->setCurrentIndex(PreselectLanguage(names, game->Settings().FLanguage.Text(), {}));
 }
 
 void TConfigRulesPage::TakeOver() {

@@ -1,7 +1,12 @@
 #pragma once
 // Sub-page 2 of the configuration, rules: the start position (each variant with its
-// picture) and the mark on the disc placed last.
+// picture), the mark on the disc placed last, and the language of the interface (each
+// with its flag), which takes effect as soon as it is chosen and is kept in the same
+// setting the language page sets.
+#include <vector>
+
 #include "ConfigSubPage.h"
+#include "LangCtrl.h"
 
 class TFlatCheckBox;
 class TOwnerDrawnCombo;
@@ -18,7 +23,12 @@ public:
     QLabel* lbStartupType = nullptr;
     TOwnerDrawnCombo* cbStartupType = nullptr;
     TFlatCheckBox* cbMarkNewDisks = nullptr;
+    QLabel* lbLanguage = nullptr;
+    TOwnerDrawnCombo* cbLanguage = nullptr;
 
 private:
     QPixmap VariantPicture(int index) const;
+    void LanguageChosen(int index);
+    std::vector<LanguageEntry> languages_;
+    std::vector<QPixmap> flags_;
 };

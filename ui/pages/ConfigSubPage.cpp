@@ -26,7 +26,7 @@ QLabel* TConfigSubPage::Label(const char* name, int x, int y, const QString& tex
     return l;
 }
 
-void TConfigSubPage::SetLabelText(QLabel* label, const TCp1250Text& text) {
+void TConfigSubPage::SetLabelText(QLabel* label, const TUiText& text) {
     label->setText(QText(text + ":"));
     label->adjustSize();
 }

@@ -7,6 +7,7 @@
 
 #include "ConfigHost.h"
 #include "Popup.h"
+#include "UiText.h"
 
 class TGame;
 
@@ -38,7 +39,7 @@ protected:
     // A plain label in the panel's text colour at (x, y), sized to its text.
     QLabel* Label(const char* name, int x, int y, const QString& text = {});
     // A label that takes a language text followed by ":".
-    static void SetLabelText(QLabel* label, const TCp1250Text& text);
+    static void SetLabelText(QLabel* label, const TUiText& text);
 
 private:
     TfrmPopup& popup_;

@@ -50,8 +50,8 @@ QPixmap DrawnSaveImage(int mode) {
 
 }  // namespace
 
-TCp1250Text PointsWord(int count) {
-    switch (CountForm(count)) {
+TUiText PointsWord(int count) {
+    switch (CountForm(count, CountRuleOfLanguage(LanguageText("HELPPREFIX").Utf8()))) {
         case TCountForm::Zero:
             return LanguageText("POINTS0");
         case TCountForm::One:
@@ -63,7 +63,7 @@ TCp1250Text PointsWord(int count) {
     }
 }
 
-TCp1250Text ShownPlayerName(const TPlayer& player) {
+TUiText ShownPlayerName(const TPlayer& player) {
     switch (player.Kind) {
         case kComputer:
             return LanguageText("PLAYERCOMP");
@@ -78,9 +78,9 @@ TGameOverText BuildGameOverText(const TGame& game, TSide winner) {
     TGameOverText out;
     const int b = game.DiscCount(kBlack);
     const int w = game.DiscCount(kWhite);
-    const TCp1250Text format = LanguageText("SUMMARY") + ":\r\n  " + LanguageText("BLACKPOINTS") +
-                               "\r\n  " + LanguageText("WHITEPOINTS") + "\r\n  %s\r\n\r\n  %s";
-    TCp1250Text margin;
+    const TUiText format = LanguageText("SUMMARY") + ":\r\n  " + LanguageText("BLACKPOINTS") +
+                           "\r\n  " + LanguageText("WHITEPOINTS") + "\r\n  %s\r\n\r\n  %s";
+    TUiText margin;
     const int d = std::abs(b - w);
     if (winner == kBlack || winner == kWhite) {
         const TPlayer& p = winner == kBlack ? game.FBlack : game.FWhite;
@@ -93,7 +93,7 @@ TGameOverText BuildGameOverText(const TGame& game, TSide winner) {
         out.Headline = LanguageText("DRAW") + "!";
         out.Cup = pic::kCupDraw;
     }
-    const TCp1250Text time = GameTimeText(uint32_t(std::max<int32_t>(game.FGameTime, 0)));
+    const TUiText time = GameTimeText(uint32_t(std::max<int32_t>(game.FGameTime, 0)));
     out.Summary = FormatText(format, {b, PointsWord(b), w, PointsWord(w), margin, time});
     return out;
 }

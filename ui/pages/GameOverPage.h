@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Popup.h"
+#include "UiText.h"
 
 class QLabel;
 class TGame;
@@ -17,15 +18,15 @@ class TFlatButton;
 // The language text for a count of discs: "POINTS0" (0), "POINTS1" (1), "POINTS2-4"
 // (the few counts of CountForm: 2-4, 22-24, 32-34, ..., not 12-14), "POINTSELSE" (any
 // other count).
-TCp1250Text PointsWord(int count);
+TUiText PointsWord(int count);
 // A side's name as the main window shows it: a computer's text, "@" before a remote
 // person's name, a local person's name as it stands.
-TCp1250Text ShownPlayerName(const TPlayer& player);
+TUiText ShownPlayerName(const TPlayer& player);
 
 // What the result page shows for a game whose disc counts are up to date.
 struct TGameOverText {
-    TCp1250Text Headline;
-    TCp1250Text Summary;    // lines split by \r\n
+    TUiText Headline;
+    TUiText Summary;        // lines split by \r\n
     std::string Cup;        // "cup_black", "cup_white" or "cup_draw"
     bool Applause = false;  // a local person won
 };

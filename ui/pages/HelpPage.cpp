@@ -4,9 +4,12 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include "FlatControls.h"
 #include "HelpNavigation.h"
 #include "HelpViewerModule.h"
 #include "LangCtrl.h"
+#include "LangText.h"
+#include "PageText.h"
 
 namespace {
 
@@ -14,15 +17,55 @@ QUrl DocumentUrl(const std::string& path) {
     return QUrl::fromLocalFile(QString::fromStdString(path));
 }
 
+// Gives the content frame the document's focus, so that the keys scroll the topic rather
+// than the frame document around it.
+constexpr const char* kFocusFrameScript = R"JS(
+(function (name) {
+    var e = document.getElementsByName(name);
+    if (e.length && e[0].contentWindow) e[0].contentWindow.focus();
+    else window.focus();
+})(%1)
+)JS";
+
 }  // namespace
 
 THelpPage::THelpPage(TfrmPopup& popup)
-    : THelpPageBase(popup, TPageId::Help, {"POPUPHELP", "Pomoc Quorvel"}) {}
+    : THelpPageBase(popup, TPageId::Help, {"POPUPHELP", "Pomoc Quorvel"}) {
+    lbHelpNote = MakePlainLabel(this, "lbHelpNote");
+    lbHelpNote->setWordWrap(true);
+    lbHelpNote->setFont(QuorvelFont());  // its own, so its height is known when placed
+    lbHelpNote->hide();
+}
+
+void THelpPage::ApplyTexts() {
+    const bool note = HelpInEnglishInstead();
+    lbHelpNote->setText(note ? QText(LanguageText("HELPINENGLISH")) : QString());
+    lbHelpNote->setVisible(note);
+    PlaceViewer();
+}
+
+void THelpPage::PlaceViewer() {
+    QRect area(16, 15, 368, 221);
+    if (!lbHelpNote->isHidden()) {
+        const int h =
+            QFontMetrics(lbHelpNote->font())
+                .boundingRect(QRect(0, 0, area.width(), 1000), Qt::TextWordWrap, lbHelpNote->text())
+                .height();
+        lbHelpNote->setGeometry(area.left(), area.top(), area.width(), h);
+        area.setTop(area.top() + h + 3);
+    }
+    if (viewer_ && viewer_->Widget()) viewer_->Widget()->setGeometry(area);
+}
 
 // The viewer before the page's own widgets go.
 THelpPage::~THelpPage() { viewer_.reset(); }
 
-void THelpPage::SetFrameDocument(const std::string& path) { frameDocument_ = path; }
+void THelpPage::SetFrameDocument(const std::string& path) {
+    const bool changed = path != frameDocument_;
+    frameDocument_ = path;
+    // A viewer that shows the help of another language loads the new one.
+    if (changed && viewer_ && !path.empty()) viewer_->Load(DocumentUrl(path));
+}
 
 bool THelpPage::PrepareViewer() {
     if (viewer_) return true;
@@ -34,7 +77,7 @@ bool THelpPage::PrepareViewer() {
         return false;
     }
     QWidget* view = viewer_->Widget();
-    view->setGeometry(16, 15, 368, 221);
+    PlaceViewer();
     view->show();
     viewer_->Load(DocumentUrl(frameDocument_));
     return true;
@@ -46,6 +89,13 @@ bool THelpPage::LoadTopic(const std::string& path) {
     if (!path.empty())
         viewer_->LoadIntoFrame(DocumentUrl(path), QString::fromLatin1(kHelpTargetFrame));
     return true;
+}
+
+void THelpPage::Shown(TStartAction) {
+    if (!viewer_) return;
+    viewer_->Widget()->setFocus(Qt::OtherFocusReason);
+    const QString name = QStringLiteral("\"%1\"").arg(QLatin1String(kHelpTargetFrame));
+    viewer_->Evaluate(QString::fromLatin1(kFocusFrameScript).arg(name), nullptr);
 }
 
 bool THelpPage::BeforeNavigate(const QUrl& url, THelpNavigationKind kind, bool mainFrame) {

@@ -27,11 +27,11 @@ THostPage::THostPage(TfrmPopup& popup)
     connect(btCancel, &QAbstractButton::clicked, this, &THostPage::btCancelClick);
 }
 
-void THostPage::SetStatus(const TCp1250Text& text) { lbServerStatus->setText(QText(text)); }
+void THostPage::SetStatus(const TUiText& text) { lbServerStatus->setText(QText(text)); }
 
-TCp1250Text THostPage::Status() const { return ToCp1250Text(lbServerStatus->text()); }
+TUiText THostPage::Status() const { return ToCp1250Text(lbServerStatus->text()); }
 
-void THostPage::SetAddresses(const TCp1250Text& text) {
+void THostPage::SetAddresses(const TUiText& text) {
     QString s = QText(text);
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     lbIPAddress->setText(s.trimmed());

@@ -3,6 +3,7 @@
 // Cancel. Enter and Escape press Cancel. The common OK button stays hidden: the page
 // closes with OK when the peer has confirmed the game (the session does that).
 #include "Popup.h"
+#include "UiText.h"
 
 class TFlatButton;
 
@@ -11,10 +12,10 @@ class THostPage : public TPopupPage {
 public:
     explicit THostPage(TfrmPopup& popup);
 
-    void SetStatus(const TCp1250Text& text);
+    void SetStatus(const TUiText& text);
     // `addresses` may hold "\r\n" line breaks.
-    void SetAddresses(const TCp1250Text& text);
-    TCp1250Text Status() const;
+    void SetAddresses(const TUiText& text);
+    TUiText Status() const;
 
     // Pending events, the click, pending events, then cancelled() (which stops the
     // hosting), then the dialog closes with Cancel.

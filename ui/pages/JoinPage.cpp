@@ -17,7 +17,9 @@ constexpr int kHostMax = 255;
 TJoinPage::TJoinPage(TfrmPopup& popup)
     : TPopupPage(popup, TPageId::Join, {"POPUPJOINGAME", "Dołącz do Rozgrywki"}) {
     lbFindStatus = MakePlainLabel(this, "lbFindStatus");
-    lbFindStatus->setGeometry(30, 65, 340, 13);
+    // Two lines for the longer languages, wrapped at words.
+    lbFindStatus->setGeometry(30, 65, 340, 52);
+    lbFindStatus->setWordWrap(true);
     lbFindStatus->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     edHostName = new QComboBox(this);
@@ -82,9 +84,9 @@ void TJoinPage::SetJoinState(int state) {
     unsetCursor();
 }
 
-void TJoinPage::SetStatus(const TCp1250Text& text) { lbFindStatus->setText(QText(text)); }
+void TJoinPage::SetStatus(const TUiText& text) { lbFindStatus->setText(QText(text)); }
 
-TCp1250Text TJoinPage::Status() const { return ToCp1250Text(lbFindStatus->text()); }
+TUiText TJoinPage::Status() const { return ToCp1250Text(lbFindStatus->text()); }
 
 TCp1250Text TJoinPage::HostText() const { return ToCp1250Text(edHostName->currentText()); }
 

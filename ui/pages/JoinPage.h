@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Popup.h"
+#include "UiText.h"
 
 class TFlatButton;
 
@@ -19,8 +20,8 @@ public:
     explicit TJoinPage(TfrmPopup& popup);
 
     void SetJoinState(int state);
-    void SetStatus(const TCp1250Text& text);
-    TCp1250Text Status() const;
+    void SetStatus(const TUiText& text);
+    TUiText Status() const;
 
     // The host box (Windows-1250). `foundPort`: the game port a LAN search answer
     // announced for that host (0 for none); it holds until the text is edited.

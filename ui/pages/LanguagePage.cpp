@@ -1,15 +1,20 @@
 #include "LanguagePage.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QFile>
+#include <QLocale>
 #include <QMessageBox>
+#include <algorithm>
 #include <cstdlib>
 
 #include "FlatControls.h"
 #include "GameCtrl.h"
+#include "HelpPage.h"
 #include "LangText.h"
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
+#include "QtTranslations.h"
 
 namespace {
 
@@ -32,8 +37,9 @@ void EndWithoutLanguages() {
     std::exit(1);
 }
 
-// A Windows bitmap whose bottom-left pixel colour is transparent.
-QPixmap FlagPixmap(const std::string& path) {
+}  // namespace
+
+QPixmap LanguageFlagPixmap(const std::string& path) {
     QImage image(QString::fromStdString(path));
     if (image.isNull()) return {};
     image = image.convertToFormat(QImage::Format_ARGB32);
@@ -46,7 +52,37 @@ QPixmap FlagPixmap(const std::string& path) {
     return QPixmap::fromImage(image);
 }
 
-}  // namespace
+TCp1250Text LanguageOfLocale(const std::vector<LanguageEntry>& entries, const std::string& locale) {
+    if (locale.empty() || locale == "C" || locale == "POSIX") return {};
+    const std::string language = locale.substr(0, locale.find('_'));
+    const LanguageEntry* found = nullptr;
+    for (const LanguageEntry& e : entries) {
+        if (e.code == locale) return e.name;  // "pt_BR", "zh_CN"
+        if (!found && e.code.substr(0, e.code.find('_')) == language) found = &e;
+    }
+    return found ? found->name : TCp1250Text();
+}
+
+std::vector<LanguageEntry> OfferedLanguages() {
+    std::vector<LanguageEntry> entries = ListLanguages();
+    QCollator collator{QLocale(QLocale::English)};  // the root order of the scripts
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&](const LanguageEntry& a, const LanguageEntry& b) {
+                         return collator.compare(QText(a.shownName), QText(b.shownName)) < 0;
+                     });
+    return entries;
+}
+
+bool SwitchLanguage(TfrmPopup& popup, const TCp1250Text& name) {
+    if (!LoadLanguage(name, false)) return false;
+    UseQtTranslations();
+    SetUpHelp(popup);  // before the texts: the main window shows its help button by it
+    const bool applied = ApplyLanguageTexts();
+    if (LanguageChangedHandler()) LanguageChangedHandler()();
+    popup.update();  // the page caption at the bottom
+    return applied;
+}
 
 void TLanguagePage::SetNoLanguagesHandler(std::function<void()> handler) {
     NoLanguagesHandler() = std::move(handler);
@@ -80,14 +116,14 @@ QPixmap TLanguagePage::Flag(int index) const {
     if (!flagRead_[size_t(index)]) {
         flagRead_[size_t(index)] = true;
         if (!entries_[size_t(index)].flagPath.empty())
-            flags_[size_t(index)] = FlagPixmap(entries_[size_t(index)].flagPath);
+            flags_[size_t(index)] = LanguageFlagPixmap(entries_[size_t(index)].flagPath);
     }
     return flags_[size_t(index)];
 }
 
 void TLanguagePage::FillLanguageList() {
     cbLangSelect->clear();
-    entries_ = ListLanguages();
+    entries_ = OfferedLanguages();
     flags_.assign(entries_.size(), QPixmap());
     flagRead_.assign(entries_.size(), false);
     if (entries_.empty()) {
@@ -98,12 +134,16 @@ void TLanguagePage::FillLanguageList() {
     std::vector<TCp1250Text> names;
     for (const LanguageEntry& e : entries_) {
         names.push_back(e.name);
-        cbLangSelect->addItem(QText(e.name));
+        cbLangSelect->addItem(QText(e.shownName));
     }
     TGame* game = Popup().Host().Game();
+    // No installer hands a language over here: the desktop's own language stands in for
+    // it, so a first start offers the player's language, or English when it has none.
+    TCp1250Text setup = game ? game->Settings().FSetupLanguage.Text() : TCp1250Text();
+    if (setup.empty()) setup = LanguageOfLocale(entries_, QLocale().name().toStdString());
+    if (setup.empty()) setup = TCp1250Text("English");
     const int pick =
-        PreselectLanguage(names, game ? game->Settings().FLanguage.Text() : TCp1250Text(),
-                          game ? game->Settings().FSetupLanguage.Text() : TCp1250Text());
+        PreselectLanguage(names, game ? game->Settings().FLanguage.Text() : TCp1250Text(), setup);
     cbLangSelect->setCurrentIndex(pick);
 }
 

@@ -10,6 +10,21 @@
 
 class TOwnerDrawnCombo;
 
+// The languages as the language page and the settings offer them: every language file,
+// in the order of the names shown (each in its own script: the Latin names, then
+// Cyrillic, then Japanese and Chinese).
+std::vector<LanguageEntry> OfferedLanguages();
+// The language whose code (HELPPREFIX) is the locale's ("pt_BR" for pt_BR, else the
+// first with the locale's language, "de" for de_AT); empty for none and for "C".
+TCp1250Text LanguageOfLocale(const std::vector<LanguageEntry>& entries, const std::string& locale);
+// A language's flag picture, a Windows bitmap whose bottom-left pixel colour is
+// transparent; null when it can't be read.
+QPixmap LanguageFlagPixmap(const std::string& path);
+// Puts the language `name` in place at once, while the windows are open: its texts on
+// every window and page, Qt's own dialogs, the help in its language (or the English one).
+// False when its file does not load; the texts in use then stay.
+bool SwitchLanguage(TfrmPopup& popup, const TCp1250Text& name);
+
 class TLanguagePage : public TLangSelectPageBase {
     Q_OBJECT
 public:

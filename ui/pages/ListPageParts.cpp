@@ -43,7 +43,7 @@ QLabel* MakeMessageLine(TPopupPage& page, const char* name) {
     return line;
 }
 
-void ShowMessageLine(QLabel& line, const TPopupPage& page, const TCp1250Text& text, bool problem) {
+void ShowMessageLine(QLabel& line, const TPopupPage& page, const TUiText& text, bool problem) {
     QPalette pal = line.palette();
     pal.setColor(QPalette::WindowText,
                  problem ? WinColor(kProblemText) : WinColor(page.Popup().FFontColor));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Cp1250.h"
+#include "UiText.h"
 
 class QLabel;
 class TFlatButton;
@@ -27,7 +28,7 @@ TOwnerDrawnCombo* MakeTopRowBox(TPopupPage& page, const char* name, int x, int w
 QLabel* MakeMessageLine(TPopupPage& page, const char* name);
 // `text` on the message line: kProblemText for a problem, otherwise the
 // popup's text colour.
-void ShowMessageLine(QLabel& line, const TPopupPage& page, const TCp1250Text& text, bool problem);
+void ShowMessageLine(QLabel& line, const TPopupPage& page, const TUiText& text, bool problem);
 
 // A button of the bottom row at `x`, with its built-in caption (UTF-8) until a language
 // is applied. A click plays the click sound, then runs `clicked`.

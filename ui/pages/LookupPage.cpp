@@ -196,6 +196,8 @@ void TLookupPage::LookupTimerTimer() {
     QPalette pal = lbLookupResult->palette();
     pal.setColor(QPalette::Base, Popup().OkButton()->ColorDown());
     lbLookupResult->setPalette(pal);
+    // The first game found is chosen, so that Enter joins it.
+    if (lbLookupResult->count() > 0) lbLookupResult->setCurrentRow(0);
     UpdateOk();
     SetBusyCursor(false);
     if (lbLookupResult->count() == 0) {

@@ -118,18 +118,17 @@ TNewGamePage::TNewGamePage(TfrmPopup& popup)
     ClickStep(cbPlayerWhiteType);
 }
 
-void TNewGamePage::SetKindItems(const TCp1250Text& local, const TCp1250Text& comp,
-                                const TCp1250Text& remote) {
-    const TCp1250Text texts[3] = {local, comp, remote};
+void TNewGamePage::SetKindItems(const TUiText& local, const TUiText& comp, const TUiText& remote) {
+    const TUiText texts[3] = {local, comp, remote};
     for (TOwnerDrawnCombo* box : {cbPlayerBlackType, cbPlayerWhiteType}) {
         if (box->count() == 0)
-            for (const TCp1250Text& t : texts) box->addItem(QText(t));
+            for (const TUiText& t : texts) box->addItem(QText(t));
         else
             for (int i = 0; i < 3; ++i) box->setItemText(i, QText(texts[i]));
     }
 }
 
-void TNewGamePage::SetLevelItems(const TCp1250Text& level) {
+void TNewGamePage::SetLevelItems(const TUiText& level) {
     for (TOwnerDrawnCombo* box : {cbPlayerBlackLevel, cbPlayerWhiteLevel})
         for (int i = 0; i < box->count(); ++i)
             box->setItemText(i, QText(FormatText("%s %d", {level, i + 1})));

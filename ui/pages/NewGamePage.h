@@ -4,6 +4,7 @@
 // computer. With a remote person on one side, OK hosts a network game (hostRequested);
 // with remote persons on both sides it is refused with a warning.
 #include "Popup.h"
+#include "UiText.h"
 
 class TFlatEdit;
 class TOwnerDrawnCombo;
@@ -43,8 +44,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void SetKindItems(const TCp1250Text& local, const TCp1250Text& comp, const TCp1250Text& remote);
-    void SetLevelItems(const TCp1250Text& level);
+    void SetKindItems(const TUiText& local, const TUiText& comp, const TUiText& remote);
+    void SetLevelItems(const TUiText& level);
     bool PopupShowing() const;
 
     bool levelsVisible_ = true;

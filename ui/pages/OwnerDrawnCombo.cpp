@@ -142,6 +142,11 @@ void TOwnerDrawnCombo::PaintItem(QPainter& p, const QRect& rect, int index, bool
     DrawItem(p, rect, index, selected, focused);
 }
 
+void TOwnerDrawnCombo::SetNote(const QString& note) {
+    note_ = note;
+    update();
+}
+
 void TOwnerDrawnCombo::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect r = rect();
@@ -156,6 +161,16 @@ void TOwnerDrawnCombo::paintEvent(QPaintEvent*) {
         const QRect inner(itemRect.left(), itemRect.top() + (itemRect.height() - h) / 2,
                           itemRect.width(), h);
         PaintItem(p, inner, currentIndex(), false, hasFocus(), false);
+        if (!note_.isEmpty()) {
+            QFont small = font();
+            small.setBold(false);
+            small.setItalic(true);
+            p.setFont(small);
+            QColor ink = text_;
+            ink.setAlpha(isEnabled() ? 255 : 170);
+            p.setPen(ink);
+            p.drawText(itemRect.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, note_);
+        }
     }
     // Flat frame and drop-down arrow.
     QColor frame = text_;

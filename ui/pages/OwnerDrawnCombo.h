@@ -36,6 +36,8 @@ public:
     void SetPictures(std::function<QPixmap(int)> picture, int x, int y);
     // Text at left + x; at top + y, or centred when y < 0 (top + (h - height of "L")/2).
     void SetTextPlace(int x, int y);
+    // Where an item's text starts from the left edge.
+    int TextLeft() const { return textX_; }
 
     // Draws item `index` into `rect` as the list (selected) or the closed box does.
     void DrawItem(QPainter& p, const QRect& rect, int index, bool selected, bool focused) const;
@@ -43,6 +45,11 @@ public:
     // a drawing of its own overrides it. Default: DrawItem.
     virtual void PaintItem(QPainter& p, const QRect& rect, int index, bool selected, bool focused,
                            bool inList) const;
+
+    // A short note drawn at the right of the closed box (such as why it is locked);
+    // empty: none.
+    void SetNote(const QString& note);
+    QString Note() const { return note_; }
 
     // Playing the click sound on a user's choice is the page's business: activated().
 
@@ -57,4 +64,5 @@ private:
     std::function<QPixmap(int)> picture_;
     int pictureX_ = 2, pictureY_ = 1;
     int textX_ = 2, textY_ = 1;
+    QString note_;
 };

@@ -8,7 +8,7 @@ std::optional<TReplayRequest> ReplayRequestOfGame(const TGame& game) {
     const auto moves = MovesOfGame(game);
     if (!moves) return std::nullopt;
     auto name = [](const TPlayer& p) {
-        return p.Kind == kComputer ? LanguageText("PLAYERCOMP") : p.Name.Text();
+        return p.Kind == kComputer ? StoredComputerName() : p.Name.Text();
     };
     TReplayRequest request;
     request.Game = *moves;

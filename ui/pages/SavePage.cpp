@@ -14,6 +14,7 @@
 #include "PageText.h"
 #include "Palette.h"
 #include "PositionGames.h"
+#include "SkinnedMessageBox.h"
 
 namespace {
 
@@ -24,17 +25,18 @@ constexpr uint32_t kBlackBack = kSlate;
 constexpr uint32_t kDarkText = kInkGrey;
 
 // A warning in a message box with the program's caption, over the popup.
-void ShowErrorBox(QWidget& page, const QString& message) {
+void ShowErrorBox(TPopupPage& page, const QString& message) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorvel"), message, QMessageBox::Ok,
                     page.window());
     box.setTextFormat(Qt::PlainText);
+    SkinMessageBox(box, page.Popup());
     box.exec();
 }
 
 int StoredLength(const QString& text) { return int(text.size() + text.count(QLatin1Char('\n'))); }
 
 TCp1250Text SaveName(const TPlayer& p) {
-    return p.Kind == kComputer ? LanguageText("PLAYERCOMP") : p.Name.Text();
+    return p.Kind == kComputer ? StoredComputerName() : p.Name.Text();
 }
 
 }  // namespace

@@ -19,12 +19,20 @@
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
 #include "Palette.h"
+#include "SkinnedMessageBox.h"
 #include "Transcript.h"
 #include "TranscriptPage.h"
 
 namespace {
 
 constexpr int kRowHeight = 16;
+
+// A player's name as the page shows it: an imported game may have none.
+TUiText ShownName(const TCp1250Text& name) {
+    const std::string& b = name.Bytes();
+    if (b.find_first_not_of(" \t") != std::string::npos) return name;
+    return LanguageLines().empty() ? TUiText(TCp1250Text("(bez nazwy)")) : LanguageText("NONAME");
+}
 
 // Columns of a row: date, names, score, category (x from the row's left, width).
 constexpr int kDateX = 3, kDateW = 92;
@@ -48,7 +56,7 @@ QVariant TSavedGamesModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || role != Qt::DisplayRole) return {};
     const TArchiveEntry& e = page_.Listing().Entry(page_.Shown().at(size_t(index.row())));
     return QString::fromStdString(FormatGameDate(e.Start)) + QStringLiteral("  ") +
-           QText(e.BlackName) + QStringLiteral(" - ") + QText(e.WhiteName);
+           QText(ShownName(e.BlackName)) + QStringLiteral(" - ") + QText(ShownName(e.WhiteName));
 }
 
 QSize TSavedGamesDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
@@ -73,7 +81,9 @@ void TSavedGamesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->setFont(font);
     const QFontMetrics bold(font);
     p->drawText(r.left() + kNamesX, baseline,
-                Elided(bold, QText(e.BlackName) + QStringLiteral(" \u2013 ") + QText(e.WhiteName),
+                Elided(bold,
+                       QText(ShownName(e.BlackName)) + QStringLiteral(" \u2013 ") +
+                           QText(ShownName(e.WhiteName)),
                        kNamesW));
     QString score;
     if (e.Damaged()) {
@@ -248,7 +258,7 @@ void TSavedGamesPage::SelectRow(int row) {
     lvGames->scrollTo(i);
 }
 
-TCp1250Text TSavedGamesPage::DamageText(const TArchiveEntry& e) const {
+TUiText TSavedGamesPage::DamageText(const TArchiveEntry& e) const {
     switch (e.Fault) {
         case TRecordFault::TextTooLong:
             return LanguageText("DAMAGEDTEXT");
@@ -267,11 +277,11 @@ TCp1250Text TSavedGamesPage::DamageText(const TArchiveEntry& e) const {
     return {};
 }
 
-void TSavedGamesPage::ShowMessage(const TCp1250Text& text, bool problem) {
+void TSavedGamesPage::ShowMessage(const TUiText& text, bool problem) {
     ShowMessageLine(*lbGameInfo, *this, text, problem);
 }
 
-TCp1250Text TSavedGamesPage::Info() const { return ToCp1250Text(lbGameInfo->text()); }
+TUiText TSavedGamesPage::Info() const { return ToCp1250Text(lbGameInfo->text()); }
 
 void TSavedGamesPage::ShowDetails() {
     const int row = CurrentRow();
@@ -285,8 +295,8 @@ void TSavedGamesPage::ShowDetails() {
         return;
     }
     // Moves and game time, then the comment on its own lines.
-    TCp1250Text text = FormatText(LanguageText("GAMEMOVES"), {e.Moves}) + "    " +
-                       GameTimeText(uint32_t(std::max(e.Duration, 0)));
+    TUiText text = FormatText(LanguageText("GAMEMOVES"), {e.Moves}) + "    " +
+                   GameTimeText(uint32_t(std::max(e.Duration, 0)));
     if (!e.Comment.empty()) {
         // Each line break of the stored comment shows as one space.
         const std::string& stored = e.Comment.Bytes();
@@ -344,9 +354,9 @@ void TSavedGamesPage::DeleteChosen() {
     if (row < 0) return;
     const std::size_t i = shown_[size_t(row)];
     const TArchiveEntry& e = listing_.Entry(i);
-    const TCp1250Text question =
-        FormatText(LanguageText("DELETEASK"),
-                   {e.BlackName, e.WhiteName, Utf8ToCp1250Text(FormatGameDate(e.Start))});
+    const TUiText question =
+        FormatText(LanguageText("DELETEASK"), {ShownName(e.BlackName), ShownName(e.WhiteName),
+                                               TUiText::FromUtf8(FormatGameDate(e.Start))});
     bool yes;
     if (ask_) {
         yes = ask_(question);
@@ -354,6 +364,7 @@ void TSavedGamesPage::DeleteChosen() {
         QMessageBox box(QMessageBox::Question, QStringLiteral("Quorvel"), QText(question),
                         QMessageBox::NoButton, window());
         box.setTextFormat(Qt::PlainText);
+        SkinMessageBox(box, Popup());
         QPushButton* del = box.addButton(QText(LanguageText("BTDELETE")), QMessageBox::AcceptRole);
         QPushButton* cancel =
             box.addButton(QText(LanguageText("BTCANCEL")), QMessageBox::RejectRole);

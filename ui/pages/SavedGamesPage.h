@@ -13,6 +13,7 @@
 #include "ArchiveList.h"
 #include "Popup.h"
 #include "ReplayRequest.h"
+#include "UiText.h"
 
 class QLabel;
 class QListView;
@@ -80,11 +81,11 @@ public:
     // Deletes the chosen game after asking (`ask` replaces the question box in tests:
     // true to delete).
     void DeleteChosen();
-    void SetDeleteQuestion(std::function<bool(const TCp1250Text& question)> ask) {
+    void SetDeleteQuestion(std::function<bool(const TUiText& question)> ask) {
         ask_ = std::move(ask);
     }
     // The text under the list (messages, the chosen game's details).
-    TCp1250Text Info() const;
+    TUiText Info() const;
 
     TOwnerDrawnCombo* cbFilterCategory = nullptr;
     TFlatEdit* edFilterName = nullptr;
@@ -104,22 +105,22 @@ protected:
 private:
     void FillCategories();
     void ShowDetails();
-    void ShowMessage(const TCp1250Text& text, bool problem);
+    void ShowMessage(const TUiText& text, bool problem);
     // The chosen game's replay, or a message why it has none.
     std::optional<TReplayRequest> ChosenGame();
     void OpenTranscript(bool import);
     // The analysis page for the chosen game; back here with OK.
     void OpenAnalysis();
-    TCp1250Text DamageText(const TArchiveEntry& e) const;
+    TUiText DamageText(const TArchiveEntry& e) const;
 
     TArchiveListing listing_;
     std::vector<std::size_t> shown_;
     TSavedGamesModel* model_ = nullptr;
     std::vector<TCp1250Text> categories_;  // of the category box's items 1..
     bool hasUncategorised_ = false;
-    TCp1250Text notice_;  // a message about the archive as a whole
+    TUiText notice_;  // a message about the archive as a whole
     std::optional<TReplayRequest> request_;
-    std::function<bool(const TCp1250Text&)> ask_;
+    std::function<bool(const TUiText&)> ask_;
 };
 
 // Shows the saved-games page modally (the archive read anew); mrOk when a game is to be

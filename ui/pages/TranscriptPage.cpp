@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -15,6 +14,7 @@
 #include "ListPageParts.h"
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
+#include "RecordFileDialog.h"
 #include "SavedGamesPage.h"
 
 namespace {
@@ -46,13 +46,13 @@ TTranscriptPage::TTranscriptPage(TfrmPopup& popup)
 
     btCopy = MakeRowButton(*this, "btCopy", 15, "Kopiuj", [this] { CopyText(); });
     btSaveFile = MakeRowButton(*this, "btSaveFile", 100, "Zapisz...", [this] {
-        const bool ggf = cbFormat->currentIndex() == 1;
-        const QString path = QFileDialog::getSaveFileName(
-            this, QText(Caption()), ggf ? QStringLiteral("game.ggf") : QStringLiteral("game.txt"));
+        const QString path =
+            AskRecordFile(*this, TRecordFileUse::Save, cbFormat->currentIndex() == 1);
         if (!path.isEmpty()) SaveTo(path.toStdString());
     });
     btOpenFile = MakeRowButton(*this, "btOpenFile", 185, "Otwórz...", [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QText(Caption()));
+        const QString path =
+            AskRecordFile(*this, TRecordFileUse::Open, cbFormat->currentIndex() == 1);
         if (!path.isEmpty()) OpenFrom(path.toStdString());
     });
     FillBoxes();
@@ -70,7 +70,7 @@ void TTranscriptPage::FillBoxes() {
     cbVariant->clear();
     cbVariant->addItem(language ? QText(LanguageText("VARIANTAUTO"))
                                 : QStringLiteral("Start według ruchów"));
-    const TCp1250Text word = language ? LanguageText("VARIANT") : TCp1250Text("Wariant");
+    const TUiText word = language ? LanguageText("VARIANT") : TUiText("Wariant");
     for (int n = 1; n <= 4; ++n) cbVariant->addItem(QText(FormatText("%s %d", {word, n})));
     cbVariant->setCurrentIndex(variant);
     edText->setPlaceholderText(language ? QText(LanguageText("TRANSCRIPTHELP")) : QString());
@@ -133,9 +133,9 @@ void TTranscriptPage::SetText(const std::string& utf8) {
     edText->setPlainText(QString::fromStdString(utf8));
 }
 
-TCp1250Text TTranscriptPage::Status() const { return ToCp1250Text(lbStatus->text()); }
+TUiText TTranscriptPage::Status() const { return ToCp1250Text(lbStatus->text()); }
 
-void TTranscriptPage::ShowStatus(const TCp1250Text& text, bool problem) {
+void TTranscriptPage::ShowStatus(const TUiText& text, bool problem) {
     ShowMessageLine(*lbStatus, *this, text, problem);
 }
 
@@ -144,7 +144,7 @@ TImportedGame TTranscriptPage::Read() const {
     return ImportGame(Text(), v >= 1 ? std::optional<uint8_t>(uint8_t(v - 1)) : std::nullopt);
 }
 
-TCp1250Text TTranscriptPage::ProblemText(const TImportedGame& game) const {
+TUiText TTranscriptPage::ProblemText(const TImportedGame& game) const {
     switch (game.Error) {
         case TImportError::Unreadable:
             return FormatText(LanguageText("IMPORTUNREADABLE"), {int(game.ErrorAt) + 1});

@@ -11,6 +11,7 @@
 #include "GameImport.h"
 #include "Popup.h"
 #include "ReplayRequest.h"
+#include "UiText.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -38,7 +39,7 @@ public:
     // The text box, as the user sees it (UTF-8).
     std::string Text() const;
     void SetText(const std::string& utf8);
-    TCp1250Text Status() const;
+    TUiText Status() const;
     // 0 move list, 1 GGF.
     void SetFormat(int format);
     // The game the text is read as (start variant from the start box).
@@ -58,8 +59,8 @@ public:
 
 private:
     void ShowGame();
-    void ShowStatus(const TCp1250Text& text, bool problem);
-    TCp1250Text ProblemText(const TImportedGame& game) const;
+    void ShowStatus(const TUiText& text, bool problem);
+    TUiText ProblemText(const TImportedGame& game) const;
     void FillBoxes();
 
     std::optional<TReplayRequest> source_;  // the exported game, until the text is edited

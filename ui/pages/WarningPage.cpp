@@ -46,6 +46,6 @@ TWarningPage::TWarningPage(TfrmPopup& popup)
     lbWarningMessage->setGeometry(85, 93, 291, 71);
 }
 
-void TWarningPage::SetMessage(const TCp1250Text& text) { lbWarningMessage->setText(QText(text)); }
+void TWarningPage::SetMessage(const TUiText& text) { lbWarningMessage->setText(QText(text)); }
 
-TCp1250Text TWarningPage::Message() const { return ToCp1250Text(lbWarningMessage->text()); }
+TUiText TWarningPage::Message() const { return ToCp1250Text(lbWarningMessage->text()); }

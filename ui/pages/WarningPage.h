@@ -2,6 +2,7 @@
 // Page 8, the warning: a word-wrapped plain-text message beside a warning picture.
 // OK and Escape close the dialog with Cancel.
 #include "Popup.h"
+#include "UiText.h"
 
 class QLabel;
 
@@ -10,8 +11,8 @@ class TWarningPage : public TWarningPageBase {
 public:
     explicit TWarningPage(TfrmPopup& popup);
 
-    void SetMessage(const TCp1250Text& text) override;
-    TCp1250Text Message() const;
+    void SetMessage(const TUiText& text) override;
+    TUiText Message() const;
     // OK only closes the message: whatever page it replaced was not confirmed.
     void OkClicked() override;
 

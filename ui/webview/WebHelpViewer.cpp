@@ -42,8 +42,9 @@ THelpNavigationKind KindOf(QWebEnginePage::NavigationType type) {
     }
 }
 
-// Finds the frame by its name in the frame document and replaces its document. Runs in
-// the program's own script world, so it works while the documents' scripts are off.
+// Finds the frame by its name in the frame document, replaces its document and gives it
+// the keyboard within the page. Runs in the program's own script world, so it works while
+// the documents' scripts are off.
 constexpr const char* kLoadIntoFrameScript = R"JS(
 (function (a) {
     var w = window.frames[a[0]];
@@ -53,6 +54,7 @@ constexpr const char* kLoadIntoFrameScript = R"JS(
     }
     if (!w) return false;
     w.location.replace(a[1]);
+    w.focus();  // the keys scroll the topic
     return true;
 })(%1)
 )JS";
