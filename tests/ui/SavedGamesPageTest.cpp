@@ -159,7 +159,7 @@ TEST_F(SavedGamesPageTest, GameFromAGivenStartIsListedReplayedAndDeleted) {
 
     page->Prepare(ArchivePath());
     page->SelectRow(0);
-    page->SetDeleteQuestion([](const TCp1250Text&) { return true; });
+    page->SetDeleteQuestion([](const TUiText&) { return true; });
     page->DeleteChosen();
     EXPECT_EQ(page->lbCount->text(), QStringLiteral("5 of 5"));
     EXPECT_EQ(ReadAll(ArchivePath()), archive);
