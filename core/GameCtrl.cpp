@@ -27,6 +27,16 @@ void TGame::RemoveListener(IGameListener* l) { listeners_.Remove(l); }
 void TGame::NewBoard() {
     CancelComputerMove();
     position_.NewBoard(settings_->FStartupType);
+    BoardReady();
+}
+
+void TGame::NewBoard(const TStartPosition& start) {
+    CancelComputerMove();
+    position_ = BoardOfStart(start);
+    BoardReady();
+}
+
+void TGame::BoardReady() {
     ended_ = false;
     abortReason_.reset();
     listeners_.Notify([&](IGameListener& l) { l.BoardStarted(); });

@@ -17,6 +17,7 @@
 #include "Position.h"
 #include "Settings.h"
 #include "ShortString.h"
+#include "StartPosition.h"
 
 // What playing a square did: nothing (not a legal move of that side), or the move was
 // played and the game goes on, or it was played and neither side can move any more.
@@ -99,6 +100,9 @@ public:
     // Sets up the board of a new game (the start variant of the settings, reported as
     // BoardStarted); nobody is to move until SetTurn.
     void NewBoard();
+    // The same from `start` (a playable position, CheckStart): its discs, all marked as
+    // start discs; FirstMover(start) is then given the turn with SetTurn.
+    void NewBoard(const TStartPosition& start);
     // Empties the board for the menu (reported as BoardCleared).
     void ResetGame();
     // Plays the move of `side` when it is legal, reporting it (MovePlayed, TurnChanged,
@@ -133,6 +137,7 @@ public:
     void CancelComputerMove();
 
 private:
+    void BoardReady();  // a new board is set up: the game goes on, the listeners hear it
     void ComputerAnswered(TSide side, std::optional<TSquare> square);
 
     TPosition position_;

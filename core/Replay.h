@@ -18,8 +18,9 @@ std::optional<TMoveList> MovesOfPosition(const TPosition& pos, uint8_t setting);
 
 class TReplay {
 public:
-    // Plays `list` from its start position: black first, passes automatic, as a game
-    // started from the new-game page. Stops before the first move that is not legal.
+    // Plays `list` from its start position: a start variant with black first, as a game
+    // started from the new-game page, or the list's given start with its side to move;
+    // passes automatic. Stops before the first move that is not legal.
     explicit TReplay(const TMoveList& list);
 
     uint8_t Variant() const { return variant_; }
@@ -36,10 +37,13 @@ public:
     int IllegalMove() const { return illegal_; }
     bool Complete() const { return illegal_ == 0; }
     // The moves replayed (the legal prefix of the list).
-    TMoveList Played() const { return TMoveList{variant_, moves_}; }
+    TMoveList Played() const { return TMoveList{variant_, moves_, start_}; }
+    // The given start and its side to move; nothing for a start variant.
+    const std::optional<TStartPosition>& GivenStart() const { return start_; }
 
 private:
     uint8_t variant_ = 0;
+    std::optional<TStartPosition> start_;
     std::vector<TPosition> positions_;
     std::vector<TSquare> moves_;
     std::vector<TSide> sides_;

@@ -69,17 +69,18 @@ void TTurnControl::EndGame() {
     if (host_) host_->GameOver(outcome);
 }
 
-void TTurnControl::BeginGame(TStartFrom from) {
+void TTurnControl::BeginGame(TStartFrom from, const std::optional<TStartPosition>& start) {
     // The side numbers never change; the kinds and names are set by then.
     game_.FWhite.Side = kWhite;
     game_.FBlack.Side = kBlack;
     awaitingReply_ = false;
-    game_.NewBoard();
+    if (start) game_.NewBoard(*start);
+    else game_.NewBoard();
     game_.FGameStart = DateTimeNow();
     // The game page opens (and the game clock starts) before black gets the turn: a
     // computer opening the game answers through the event loop, after the page is shown.
     if (host_) host_->GameStarted();
-    game_.SetTurn(kBlack);
+    game_.SetTurn(start ? FirstMover(*start) : kBlack);
     if (display_) {
         display_->DrawBoard();
         display_->UpdateStatus();
@@ -95,6 +96,22 @@ void TTurnControl::BeginGame(TStartFrom from) {
 bool TTurnControl::StartFromNewGame(const TNewGameChoice& choice) {
     // Every game from the new-game page needs a usable AI module.
     if (computer_ == nullptr || !computer_->LoadModule()) return false;
+    TakePlayers(choice);
+    BeginGame(TStartFrom::NewGamePage);
+    return true;
+}
+
+bool TTurnControl::StartFromPosition(const TNewGameChoice& choice, const TStartPosition& start) {
+    if (CheckStart(start) != TStartProblem::None) return false;
+    for (TPlayerKind kind : choice.Kind)
+        if (kind == kRemote) return false;
+    if (computer_ == nullptr || !computer_->LoadModule()) return false;
+    TakePlayers(choice);
+    BeginGame(TStartFrom::NewGamePage, start);
+    return true;
+}
+
+void TTurnControl::TakePlayers(const TNewGameChoice& choice) {
     TPlayer* players[2] = {&game_.FWhite, &game_.FBlack};
     TSettings& settings = game_.Settings();
     TPlayer* own[2] = {&settings.FWhitePlayer, &settings.FBlackPlayer};
@@ -108,8 +125,6 @@ bool TTurnControl::StartFromNewGame(const TNewGameChoice& choice) {
         own[i]->Name = choice.Name[i];
         own[i]->Level = choice.Level[i];
     }
-    BeginGame(TStartFrom::NewGamePage);
-    return true;
 }
 
 void TTurnControl::StartJoined(const TCp1250Text& whiteName, const TCp1250Text& blackName) {

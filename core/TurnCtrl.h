@@ -94,6 +94,12 @@ public:
     // The new-game page was confirmed: false when the AI module can't be loaded. The
     // choice becomes the game's players and the player's own choices.
     bool StartFromNewGame(const TNewGameChoice& choice);
+    // A game from `start` (a position set up or taken from another game) with the
+    // players of `choice`: the first mover of the start gets the turn. False, and no
+    // game, when the start can't be played (CheckStart), when a side is remote (the
+    // session's packets carry only the four start layouts) or when the AI module can't
+    // be loaded.
+    bool StartFromPosition(const TNewGameChoice& choice, const TStartPosition& start);
     // Joining: the local side's name comes from its name box (Windows-1250).
     void StartJoined(const TCp1250Text& whiteName, const TCp1250Text& blackName);
     // Hosting, once the peer has joined; kinds and names set.
@@ -106,7 +112,8 @@ private:
     enum class TStartFrom : uint8_t { NewGamePage, Joined, Hosted };
     // Every start: the sides, the board of the start variant, the clock, black to move,
     // the board and the status drawn, then GameStarted.
-    void BeginGame(TStartFrom from);
+    void BeginGame(TStartFrom from, const std::optional<TStartPosition>& start = std::nullopt);
+    void TakePlayers(const TNewGameChoice& choice);
     void EndGame();
 
     TGame& game_;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ArchiveCtrl.h"
+#include "ArchiveList.h"
 #include "AtomicFile.h"
 
 enum class TDeleteOutcome : uint8_t {
@@ -24,3 +25,8 @@ struct TDeleteResult {
 // as saving drops them.
 TDeleteResult DeleteArchiveRecord(const std::string& path, std::size_t index,
                                   const TArchiveBytes& expected, const TFileWriteFn& write = {});
+
+// Deletes entry `i` of `listing` from the file that holds it (the archive, or the
+// positions file beside it), provided the file still holds the bytes listed.
+TDeleteResult DeleteListedGame(const TArchiveListing& listing, std::size_t i,
+                               const TFileWriteFn& write = {});

@@ -22,19 +22,37 @@ bool PlausibleGameDate(double days) { return days > 0.0 && CivilFromDays(days).h
 TArchiveStatus TArchiveListing::Load(const std::string& path) {
     path_ = path;
     entries_.clear();
+    positions_.clear();
     trailing_ = 0;
+    archiveCount_ = 0;
     if (const int err = ReadWholeFile(path, bytes_)) {
         bytes_.clear();
         return {false, std::strerror(err)};
     }
-    const std::size_t count = bytes_.size() / kArchiveRecordSize;
-    trailing_ = bytes_.size() - count * kArchiveRecordSize;
-    bytes_.resize(count * kArchiveRecordSize);
+    archiveCount_ = bytes_.size() / kArchiveRecordSize;
+    trailing_ = bytes_.size() - archiveCount_ * kArchiveRecordSize;
+    bytes_.resize(archiveCount_ * kArchiveRecordSize);
+    // The positions file: its records' archive parts follow the archive's records.
+    std::vector<uint8_t> side;
+    if (const int err = ReadWholeFile(PositionGamesPath(path), side)) {
+        bytes_.clear();
+        archiveCount_ = 0;
+        return {false, PositionGamesPath(path) + ": " + std::strerror(err)};
+    }
+    positions_.resize(side.size() / kPositionRecordSize);
+    for (std::size_t j = 0; j < positions_.size(); ++j) {
+        std::memcpy(positions_[j].data(), side.data() + j * kPositionRecordSize,
+                    kPositionRecordSize);
+        bytes_.insert(bytes_.end(), positions_[j].begin(),
+                      positions_[j].begin() + std::ptrdiff_t(kArchiveRecordSize));
+    }
+    const std::size_t count = archiveCount_ + positions_.size();
     entries_.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         const TArchiveRecord r = DecodeArchiveRecord(RecordBytes(i));
         TArchiveEntry& e = entries_[i];
         e.Number = i + 1;
+        e.GivenStart = FromPositionsFile(i);
         e.Start = r.Start;
         e.Dated = PlausibleGameDate(r.Start);
         e.Duration = r.Duration;
@@ -46,7 +64,25 @@ TArchiveStatus TArchiveListing::Load(const std::string& path) {
     return {};
 }
 
-bool TArchiveListing::IsArchive() { return trailing_ == 0 || (Count() > 0 && !Check(0).Damaged()); }
+bool TArchiveListing::IsArchive() {
+    return trailing_ == 0 || (archiveCount_ > 0 && !Check(0).Damaged());
+}
+
+TPositionBytes TArchiveListing::PositionRecordCopy(std::size_t i) const {
+    return positions_.at(i - archiveCount_);
+}
+
+TMoveOrderRead TArchiveListing::ReadOrder(std::size_t i) const {
+    const auto& order = Record(i).MoveOrder;
+    if (!FromPositionsFile(i)) return ReadMoveOrder(order);
+    const auto side = PositionRecordSide(positions_.at(i - archiveCount_).data());
+    if (!side) {
+        TMoveOrderRead bad;
+        bad.Fault = TMoveOrderFault::StartMarks;
+        return bad;
+    }
+    return ReadGivenStartOrder(order, *side);
+}
 
 TArchiveBytes TArchiveListing::RecordCopy(std::size_t i) const {
     TArchiveBytes out;
@@ -55,7 +91,7 @@ TArchiveBytes TArchiveListing::RecordCopy(std::size_t i) const {
 }
 
 std::optional<TMoveList> TArchiveListing::Moves(std::size_t i) const {
-    const TMoveOrderRead read = ReadMoveOrder(Record(i).MoveOrder);
+    const TMoveOrderRead read = ReadOrder(i);
     if (read.Fault != TMoveOrderFault::None) return std::nullopt;
     return TReplay(read.List).Played();
 }
@@ -71,7 +107,7 @@ const TArchiveEntry& TArchiveListing::Check(std::size_t i) {
         return e;
     }
     // The move order is one a game leaves.
-    const TMoveOrderRead read = ReadMoveOrder(DecodeArchiveRecord(bytes).MoveOrder);
+    const TMoveOrderRead read = ReadOrder(i);
     if (read.Fault != TMoveOrderFault::None) {
         e.Fault = read.Fault == TMoveOrderFault::StartMarks ? TRecordFault::StartMarks
                                                             : TRecordFault::MoveOrder;

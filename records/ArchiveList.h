@@ -5,6 +5,8 @@
 // A record that is not a game (texts longer than their fields, a move order no game
 // leaves, a move that is not legal, no date) is marked damaged with the reason; the list
 // goes on with the next. Bytes after the last whole record are counted, not listed.
+// Games from a given start, kept in the positions file beside the archive
+// (PositionGames.h), follow the archive's records in the same list.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,6 +15,7 @@
 
 #include "ArchiveCtrl.h"
 #include "MoveList.h"
+#include "PositionGames.h"
 
 enum class TRecordFault : uint8_t {
     None,
@@ -24,10 +27,11 @@ enum class TRecordFault : uint8_t {
 };
 
 struct TArchiveEntry {
-    std::size_t Number = 0;  // 1-based place in the file
-    double Start = 0.0;      // days since 1899-12-30
-    int32_t Duration = 0;    // ms
-    bool Dated = false;      // Start is a date (PlausibleGameDate)
+    std::size_t Number = 0;   // 1-based place in the list (the archive's records first)
+    bool GivenStart = false;  // from the positions file: a game from a given start
+    double Start = 0.0;       // days since 1899-12-30
+    int32_t Duration = 0;     // ms
+    bool Dated = false;       // Start is a date (PlausibleGameDate)
     TCp1250Text Category, BlackName, WhiteName, Comment;
 
     // Known once the record has been checked (TArchiveListing::Check).
@@ -35,7 +39,7 @@ struct TArchiveEntry {
     TRecordFault Fault = TRecordFault::None;
     int FaultMove = 0;             // IllegalMove: its number (1-based)
     TSquare FaultSquare;           // IllegalMove: its square
-    uint8_t Variant = 0;           // start variant (0..3, kUnmarkedStart)
+    uint8_t Variant = 0;           // start variant (0..3, kUnmarkedStart, kGivenStart)
     int Moves = 0;                 // moves played (the legal ones)
     uint8_t Black = 0, White = 0;  // final disc counts
     bool Finished = false;         // neither side could move at the end
@@ -54,12 +58,18 @@ struct TArchiveFilter {
 
 class TArchiveListing {
 public:
-    // Reads the archive at `path`; a missing file is an empty archive.
+    // Reads the archive at `path` and its positions file; a missing file holds no games.
     TArchiveStatus Load(const std::string& path);
     const std::string& Path() const { return path_; }
 
+    // The games of both files, and of the archive alone (entries 0 .. ArchiveCount()-1;
+    // the positions file's follow).
     std::size_t Count() const { return entries_.size(); }
-    // Bytes after the last whole record (an incomplete record); left out of the list.
+    std::size_t ArchiveCount() const { return archiveCount_; }
+    // Entry i is record i - ArchiveCount() of the positions file.
+    bool FromPositionsFile(std::size_t i) const { return i >= archiveCount_; }
+    // Bytes after the last whole record of the archive (an incomplete record); left out
+    // of the list. Those of the positions file are left out without a word.
     std::size_t TrailingBytes() const { return trailing_; }
     // False when the file is plainly no archive: its length is not a whole number of
     // records and its first record is not a game (damaged, or not even whole). An
@@ -73,7 +83,8 @@ public:
     const TArchiveEntry& Check(std::size_t i);
     void CheckAll();
 
-    // The 432 bytes of record i, and the record decoded.
+    // The 432 bytes of record i (of a positions-file entry, its archive-record part), and
+    // the record decoded.
     const uint8_t* RecordBytes(std::size_t i) const {
         return bytes_.data() + i * kArchiveRecordSize;
     }
@@ -82,6 +93,8 @@ public:
     // The game of record i: its start variant and its legal moves; nothing when the
     // move order is damaged.
     std::optional<TMoveList> Moves(std::size_t i) const;
+    // The whole record of a positions-file entry as the file holds it.
+    TPositionBytes PositionRecordCopy(std::size_t i) const;
 
     // Indices of the entries the filter lets through, newest first (by start; records
     // without a date last; the later in the file first on equal starts).
@@ -91,8 +104,12 @@ public:
     std::vector<TCp1250Text> Categories() const;
 
 private:
+    TMoveOrderRead ReadOrder(std::size_t i) const;
+
     std::string path_;
-    std::vector<uint8_t> bytes_;  // the whole records
+    std::vector<uint8_t> bytes_;  // the whole records' 432 bytes, the archive's first
+    std::size_t archiveCount_ = 0;
+    std::vector<TPositionBytes> positions_;  // the positions file's records
     std::vector<TArchiveEntry> entries_;
     std::size_t trailing_ = 0;
 };

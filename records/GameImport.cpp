@@ -84,15 +84,19 @@ TImportedGame FromGgf(std::string_view text) {
     out.BlackName = Utf8ToCp1250Text(game.BlackName);
     out.WhiteName = Utf8ToCp1250Text(game.WhiteName);
     out.Start = game.Start;
-    const auto variant = VariantOfBoard(game.Board);
-    if (!variant || game.SideToMove != kBlack) {
+    // Any playable start: one of the four layouts with black to move is kept as such,
+    // every other position as a given start.
+    const TStartPosition start{game.Board, game.SideToMove};
+    out.Problem = CheckStart(start);
+    if (out.Problem != TStartProblem::None) {
         out.Error = TImportError::StartPosition;
         return out;
     }
     std::vector<TSquare> discs;
     for (const auto& m : game.Moves)
         if (m.Square.Valid()) discs.push_back(m.Square);
-    const TReplay replay(TMoveList{*variant, discs});
+    const TMoveList all = ListFromStart(start, discs);
+    const TReplay replay(all);
     // Walk the record as written: each disc must be played by the side the rules give
     // the turn, and a pass is only written for a side without a move.
     int played = 0;
@@ -110,7 +114,8 @@ TImportedGame FromGgf(std::string_view text) {
         if (m.Square.Valid()) ++played;
     }
     if (played == 0 && out.Error == TImportError::None) out.Error = TImportError::NoMoves;
-    out.List = TMoveList{*variant, std::vector<TSquare>(discs.begin(), discs.begin() + played)};
+    out.List = all;
+    out.List.Moves.resize(size_t(played));
     return out;
 }
 

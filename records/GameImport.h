@@ -14,7 +14,7 @@ enum class TImportError : uint8_t {
     None,
     Unreadable,     // neither a transcript nor GGF: ErrorAt is the byte offset
     NotOthello,     // GGF of another game or another board size
-    StartPosition,  // the GGF start position is none of the four, or white is to move
+    StartPosition,  // the GGF start position can't be played: Problem says why
     NoMoves,        // the text holds no move
     IllegalMove,    // move Move (MoveText) can't be played; List holds the moves before it
 };
@@ -26,8 +26,9 @@ struct TImportedGame {
     int Move = 0;          // IllegalMove: its number, counting the discs placed (1-based)
     std::string MoveText;  // IllegalMove: "c4", or "pass"
     bool Ggf = false;
-    TCp1250Text BlackName, WhiteName;  // GGF only
-    std::optional<double> Start;       // GGF DT
+    TCp1250Text BlackName, WhiteName;             // GGF only
+    std::optional<double> Start;                  // GGF DT
+    TStartProblem Problem = TStartProblem::None;  // StartPosition: why
 };
 
 // Reads `utf8Text`. A transcript does not tell its start position: `variant` gives it, or

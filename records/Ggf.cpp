@@ -128,7 +128,7 @@ std::string WriteGgf(const TMoveList& game, const std::string& blackNameUtf8,
     } else {
         out += "RE[?]";
     }
-    // The start position, row by row, and black to move.
+    // The start position, row by row.
     const TPosition& first = replay.At(0);
     out += "BO[8";
     for (int row = 0; row < 8; ++row) {
@@ -138,9 +138,11 @@ std::string WriteGgf(const TMoveList& game, const std::string& blackNameUtf8,
             out += c == kBlack ? '*' : c == kWhite ? 'O' : '-';
         }
     }
-    out += first.FSideToMove == kWhite ? " O]" : " *]";
+    // The side to move of the start: a given start's own, which may have to pass at once.
+    const TSide toMove = game.Start ? game.Start->ToMove : first.FSideToMove;
+    out += toMove == kWhite ? " O]" : " *]";
     // The moves; a side that had to pass says so.
-    TSide expected = first.FSideToMove;
+    TSide expected = toMove;
     for (int n = 1; n <= replay.Steps(); ++n) {
         const TSide side = replay.SideOf(n);
         if (side != expected) out += expected == kBlack ? "B[pa]" : "W[pa]";

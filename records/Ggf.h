@@ -6,7 +6,7 @@
 //     B[f5]W[d6]B[c3]...;)
 //
 // BO holds the start position row by row from the top ('-' empty, '*' black, 'O' white)
-// and the side to move, so each of the four start variants travels with the game. A side
+// and the side to move, so the start travels with the game, whatever it is. A side
 // without a move passes explicitly (W[pa]). RE is black's margin, "?" for an unfinished
 // game. Texts are UTF-8; ']' and '\' inside a value are escaped with '\'.
 #include <optional>

@@ -7,6 +7,7 @@
 
 #include "FakeHost.h"
 #include "Replay.h"
+#include "StartPosition.h"
 
 struct TPlayedGame {
     uint8_t Variant = 0;
@@ -52,4 +53,27 @@ inline void ExpectSamePosition(const TPosition& a, const TPosition& b) {
     EXPECT_EQ(a.FMoveCount, b.FMoveCount);
     EXPECT_EQ(a.FTurn, b.FTurn);
     EXPECT_EQ(a.FSideToMove, b.FSideToMove);
+}
+
+// The position after `moves` random moves of a game from the usual start, as a start
+// with its side to move (a game server's random start).
+inline TStartPosition RandomStart(unsigned seed, int moves) {
+    const TPlayedGame g = PlayRandomGame(0, seed, moves);
+    return StartOf(g.Positions.back());
+}
+
+// A start whose side to move has no square while the other side has: it passes at once.
+inline TStartPosition PassingStart() {
+    for (unsigned seed = 1;; ++seed) {
+        const TPlayedGame g = PlayRandomGame(0, seed);
+        for (std::size_t n = 1; n < g.Sides.size(); ++n)
+            if (g.Sides[n] == g.Sides[n - 1])
+                return TStartPosition{g.Positions[n].FBoard, Opponent(g.Sides[n])};
+    }
+}
+
+inline TStartPosition WhiteToMoveOnLayout0() {
+    TStartPosition s = StartOf(TPosition::Start(0));
+    s.ToMove = kWhite;
+    return s;
 }

@@ -19,6 +19,8 @@
 #include <sstream>
 
 #include "ArchiveList.h"
+#include "GameImport.h"
+#include "PositionGames.h"
 #include "SavedGames.h"
 #include "TempFolder.h"
 #include "Transcript.h"
@@ -332,6 +334,61 @@ TEST_F(ArchiveTool, StandardInputAndAPartialRecord) {
     const std::vector<uint8_t> now = folder.Read("games.qdb");
     EXPECT_EQ(now.size(), archive.size() + kArchiveRecordSize);
     EXPECT_TRUE(std::equal(archive.begin(), archive.end(), now.begin()));
+}
+
+// A GGF game from a random start, with white to move, goes to the positions file beside
+// the archive, lists with its score, exports as it came and is analysed; the archive
+// keeps its bytes.
+TEST_F(ArchiveTool, GameFromARandomStartBesideTheArchive) {
+    TStartPosition start = RandomStart(77, 44);
+    start.ToMove = kWhite;
+    TPosition pos = PositionOfStart(start);
+    std::vector<TSquare> moves;
+    while (!pos.GameOver()) {
+        moves.push_back(pos.LegalMoves(pos.FSideToMove).front());
+        pos.Play(moves.back());
+    }
+    const TMoveList list{kGivenStart, moves, start};
+    const std::string ggf =
+        ExportGgf(list, TCp1250Text::FromBytes("Anna"), TCp1250Text::FromBytes("Bolek"), 45413.5);
+    folder.Write("odd.ggf", std::vector<uint8_t>(ggf.begin(), ggf.end()));
+    const TRun imported = Tool({"import", folder.Path("odd.ggf")});
+    ASSERT_EQ(imported.Exit, 0) << imported.Err;
+    EXPECT_EQ(imported.Out, "imported as game 6 (" + std::to_string(moves.size()) + " moves)\n");
+    EXPECT_EQ(folder.Read("games.qdb"), archive);
+    EXPECT_EQ(folder.Read("games-positions.qdb").size(), kPositionRecordSize);
+
+    const TRun listed = Tool({"list"});
+    ASSERT_EQ(listed.Exit, 0) << listed.Err;
+    const TDiscCounts c = pos.Counts();
+    EXPECT_NE(listed.Out.find("\n6\t2024-05-01 12:00\tAnna\tBolek\t" + std::to_string(c.Black) +
+                              "-" + std::to_string(c.White) + "\t\n"),
+              std::string::npos)
+        << listed.Out;
+    const TRun exported = Tool({"export", "6", "--ggf"});
+    ASSERT_EQ(exported.Exit, 0) << exported.Err;
+    EXPECT_EQ(exported.Out, ggf + "\n");
+
+    const TRun analysed = Tool({"analyze", "6", "--module", SOLVER_QAI_PATH});
+    ASSERT_EQ(analysed.Exit, 0) << analysed.Err;
+    std::string expected;
+    TPosition at = PositionOfStart(start);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        expected += std::to_string(i + 1) + "\t" + (at.FSideToMove == kBlack ? "B" : "W") + "\t" +
+                    SquareText(moves[i]) + "\t-?[0-9]+\t-?[0-9]+\t[a-h][1-8]\t(exact|estimate)\n";
+        at.Play(moves[i]);
+    }
+    EXPECT_TRUE(std::regex_match(analysed.Out, std::regex(expected))) << analysed.Out;
+
+    // Into a new archive: only the positions file is made, and the pair is listed.
+    const std::string only = folder.Path("only.qdb");
+    EXPECT_EQ(
+        RunProgram(folder, ARCHIVE_TOOL, {"--file", only, "import", folder.Path("odd.ggf")}).Exit,
+        0);
+    EXPECT_FALSE(std::filesystem::exists(only));
+    const TRun alone = RunProgram(folder, ARCHIVE_TOOL, {"--file", only, "list"});
+    EXPECT_EQ(alone.Exit, 0) << alone.Err;
+    EXPECT_EQ(alone.Out.rfind("1\t2024-05-01 12:00\tAnna\tBolek\t", 0), 0u) << alone.Out;
 }
 
 // Without --file the tool uses the archive of the game in its own program folder.

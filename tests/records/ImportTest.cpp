@@ -52,12 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
                  ""},
         ErrorRow{"board_not_8_wide", Ggf("BO[6 ------ ------ --O*-- --*O-- ------ ------ *]"),
                  TImportError::NotOthello, 0, "", ""},
-        ErrorRow{"white_to_move_first",
+        ErrorRow{"white_to_move_plays_a_black_move",
                  Ggf("BO[8 -------- -------- -------- ---O*--- ---*O--- -------- -------- "
                      "-------- O]W[f5]"),
-                 TImportError::StartPosition, 0, "", ""},
-        ErrorRow{"no_start_variant",
-                 Ggf("BO[8 -------- -------- -------- ---OO--- ---*O--- -------- -------- "
+                 TImportError::IllegalMove, 1, "f5", ""},
+        ErrorRow{"start_no_game_reaches",
+                 Ggf("BO[8 -------- -------- -------- ----O--- ---*O--- -------- -------- "
                      "-------- *]B[f5]"),
                  TImportError::StartPosition, 0, "", ""},
         ErrorRow{"unfinished_record", "(;GM[Othello]B[f5]W[d6", TImportError::Unreadable, 19, "",

@@ -18,6 +18,7 @@
 #include "AtomicFile.h"
 #include "FlatControls.h"
 #include "PagesFixture.h"
+#include "PositionGames.h"
 #include "RandomGame.h"
 #include "Transcript.h"
 #include "pages/OwnerDrawnCombo.h"
@@ -120,6 +121,49 @@ TEST_F(SavedGamesPageTest, OkHandsTheChosenGameOverForReplay) {
     EXPECT_EQ(request->Game, games[0].List);
     EXPECT_EQ(request->BlackName.Bytes(), "Anna");
     EXPECT_FALSE(page->TakeRequest().has_value()) << "taken once";
+}
+
+// A game from a given start (white to move on the usual layout), kept in the positions
+// file beside the archive, is in the same list with its score, replays from its start and
+// is deleted from the file that holds it.
+TEST_F(SavedGamesPageTest, GameFromAGivenStartIsListedReplayedAndDeleted) {
+    TStartPosition start = StartOf(TPosition::Start(0));
+    start.ToMove = kWhite;
+    TPosition pos = PositionOfStart(start);
+    std::vector<TSquare> moves;
+    for (int n = 0; n < 12 && !pos.GameOver(); ++n) {
+        moves.push_back(pos.LegalMoves(pos.FSideToMove).back());
+        pos.Play(moves.back());
+    }
+    const TMoveList list{kGivenStart, moves, start};
+    TArchiveRecord r;
+    r.MoveOrder = WriteMoveOrder(list);
+    r.BlackName = TCp1250Text::FromBytes("Zenon");
+    r.Start = 46000.0;  // the newest
+    ASSERT_TRUE(StoreGame(ArchivePath(), r, list).Ok);
+    const std::vector<uint8_t> archive = ReadAll(ArchivePath());
+    EXPECT_EQ(archive.size(), records.size() * kArchiveRecordSize);
+
+    page->Prepare(ArchivePath());
+    EXPECT_EQ(page->lbCount->text(), QStringLiteral("6 of 6"));
+    ASSERT_EQ(page->RowEntry(0).BlackName.Bytes(), "Zenon");
+    EXPECT_EQ(page->RowEntry(0).Black, pos.Counts().Black);
+    EXPECT_EQ(page->RowEntry(0).White, pos.Counts().White);
+    page->SelectRow(0);
+    WhenShown([this] { popup->btOKClick(); });
+    popup->SetPage(TPageId::SavedGames);
+    EXPECT_EQ(popup->ShowModal(), mrOk);
+    const auto request = page->TakeRequest();
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->Game, list);
+
+    page->Prepare(ArchivePath());
+    page->SelectRow(0);
+    page->SetDeleteQuestion([](const TUiText&) { return true; });
+    page->DeleteChosen();
+    EXPECT_EQ(page->lbCount->text(), QStringLiteral("5 of 5"));
+    EXPECT_EQ(ReadAll(ArchivePath()), archive);
+    EXPECT_TRUE(ReadAll(PositionGamesPath(ArchivePath())).empty());
 }
 
 TEST_F(SavedGamesPageTest, DamagedAndPartialRecordsAreReportedAndTheListGoesOn) {

@@ -30,6 +30,7 @@
 #include "GameImport.h"
 #include "GameNumbers.h"
 #include "OpeningCommand.h"
+#include "PositionGames.h"
 #include "Transcript.h"
 
 namespace {
@@ -121,16 +122,19 @@ bool FileMissing(const std::string& path) {
 }
 
 std::string NotAnArchiveText(const std::string& path, const TArchiveListing& listing) {
-    const std::size_t size = listing.Count() * kArchiveRecordSize + listing.TrailingBytes();
+    const std::size_t size = listing.ArchiveCount() * kArchiveRecordSize + listing.TrailingBytes();
     return path + " is not a game archive of Quorvel: its " + std::to_string(size) +
            " bytes are not a whole number of " + std::to_string(kArchiveRecordSize) +
            "-byte game records and " +
-           (listing.Count() == 0 ? "do not fill one" : "the first record is not a game");
+           (listing.ArchiveCount() == 0 ? "do not fill one" : "the first record is not a game");
 }
 
 bool LoadListing(const std::string& path, TArchiveChoice choice, TArchiveListing& listing,
                  int& status) {
-    if (choice == TArchiveChoice::Named && FileMissing(path)) {
+    // Games from given starts alone live in the positions file: the archive is then
+    // still to be made.
+    if (choice == TArchiveChoice::Named && FileMissing(path) &&
+        FileMissing(PositionGamesPath(path))) {
         status = Fail(path + ": the file does not exist");
         return false;
     }
@@ -269,6 +273,20 @@ int Analyze(const std::string& path, TArchiveChoice choice, std::size_t number,
     return 0;
 }
 
+std::string StartProblemText(TStartProblem problem) {
+    switch (problem) {
+        case TStartProblem::NoSideToMove:
+            return "it names no side to move";
+        case TStartProblem::CentreEmpty:
+            return "a centre square is empty, which no game leaves";
+        case TStartProblem::NoMove:
+            return "neither side has a legal move";
+        case TStartProblem::None:
+            break;
+    }
+    return {};
+}
+
 std::string ImportProblem(const TImportedGame& game) {
     switch (game.Error) {
         case TImportError::Unreadable:
@@ -277,7 +295,7 @@ std::string ImportProblem(const TImportedGame& game) {
         case TImportError::NotOthello:
             return "the GGF game is not Othello on an 8 x 8 board";
         case TImportError::StartPosition:
-            return "the start position is none of the four start variants with black to move";
+            return "the start position can't be played: " + StartProblemText(game.Problem);
         case TImportError::NoMoves:
             return "the game holds no moves";
         case TImportError::IllegalMove:
@@ -313,7 +331,9 @@ int Import(const std::string& path, TArchiveChoice choice, const std::string& fi
     int status = 0;
     TArchiveListing listing;
     if (!LoadListing(path, choice, listing, status)) return status;
-    const TArchiveStatus saved = AppendToArchive(path, ImportedRecord(game, DateTimeNow()));
+    // A game from a given start goes to the positions file beside the archive, which
+    // readers of the archive alone never see (PositionGames.h).
+    const TArchiveStatus saved = StoreGame(path, ImportedRecord(game, DateTimeNow()), game.List);
     if (!saved.Ok)
         return Fail(path +
                     ": the game could not be saved, the archive is as it was: " + saved.Error);

@@ -13,6 +13,7 @@
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
 #include "Palette.h"
+#include "PositionGames.h"
 #include "SkinnedMessageBox.h"
 
 namespace {
@@ -139,7 +140,7 @@ void TSavePage::OkClicked() {
         Popup().CloseModal(mrCancel);
         return;
     }
-    const TArchiveStatus status = SaveGameToArchive(
+    const TArchiveStatus status = SaveFinishedGame(
         *game, ToCp1250Text(cbSaveCategory->currentText()), ToCp1250Text(edSaveNameBlack->text()),
         ToCp1250Text(edSaveNameWhite->text()), ToCp1250Text(edSaveComment->toPlainText()));
     if (status.Ok) {

@@ -373,7 +373,7 @@ void TSavedGamesPage::DeleteChosen() {
         yes = box.clickedButton() == del;
     }
     if (!yes) return;
-    const TDeleteResult result = DeleteArchiveRecord(listing_.Path(), i, listing_.RecordCopy(i));
+    const TDeleteResult result = DeleteListedGame(listing_, i);
     if (result.Outcome == TDeleteOutcome::Failed) {
         // Nothing was changed: the warning, with the system's reason, under the list.
         ShowMessage(FormatText(LanguageText("DELETEFAILED"), {Utf8ToCp1250Text(result.Error)}),

@@ -151,7 +151,8 @@ TUiText TTranscriptPage::ProblemText(const TImportedGame& game) const {
         case TImportError::NotOthello:
             return LanguageText("IMPORTNOTOTHELLO");
         case TImportError::StartPosition:
-            return LanguageText("IMPORTSTART");
+            return LanguageText(game.Problem == TStartProblem::CentreEmpty ? "IMPORTSTARTCENTRE"
+                                                                           : "IMPORTSTART");
         case TImportError::NoMoves:
             return LanguageText("IMPORTEMPTY");
         case TImportError::IllegalMove:
