@@ -110,10 +110,12 @@ def play(display, program_dir, config_dir):
             result = display.window_of_size(400, 287)
             if result is not None:
                 break
-            shot = display.screenshot()
+            # Black's turn on a board at rest: a click while the computer still thinks
+            # is not black's move, and the board shows no reply yet.
+            shot = display.wait_still("the board to come to rest")
             board = read_board(shot, origin, palette)
             squares = legal(board, BLACK)
-            if not squares:
+            if to_move(shot, origin) != BLACK or not squares:
                 # The computer moves, or the result page comes.
                 wait_until(lambda: display.window_of_size(400, 287) or
                            display.screenshot().pixels != shot.pixels,
