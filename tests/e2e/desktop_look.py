@@ -151,7 +151,7 @@ class X11Desktop:
     name = "x11"
 
     def __init__(self):
-        self.x = e2e.Display(first=141)
+        self.x = e2e.Display()
 
     def env(self):
         return self.x.env()
@@ -206,7 +206,7 @@ class WaylandDesktop:
         for tool in ("weston",):
             if shutil.which(tool) is None:
                 raise SkipRun("%s is not installed" % tool)
-        self.x = e2e.Display(first=191)
+        self.x = e2e.Display()
         self.runtime = tempfile.mkdtemp(prefix="quorvel-wayland-")
         os.chmod(self.runtime, 0o700)
         ini = os.path.join(self.runtime, "weston.ini")

@@ -7,6 +7,7 @@ settings written, a display started, the failure reported with what the display 
 program showed then.
 """
 import os
+import select
 import shutil
 import subprocess
 import sys
@@ -117,25 +118,35 @@ def write_settings(config_dir, text):
 class Display:
     """Xvfb on a free display number, with xdotool and ImageMagick's import."""
 
-    def __init__(self, first=91, size="1280x1024"):
-        self.proc = None
-        for n in range(first, first + 49):
-            if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
-                continue
-            proc = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", size + "x24", "-nolisten", "tcp", "-noreset"],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            wait_until(lambda: os.path.exists("/tmp/.X11-unix/X%d" % n) or proc.poll() is not None,
-                       "Xvfb's socket on :%d" % n, seconds=10)
-            if proc.poll() is None:
-                self.proc, self.name = proc, ":%d" % n
-                # The socket file appears before the server answers; on a busy machine
-                # a program started at once would find no display. (-noreset keeps the
-                # server from restarting when this probe, its last client, leaves.)
-                wait_until(lambda: subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env(),
-                                                  capture_output=True).returncode == 0,
-                           "Xvfb on %s to answer" % self.name, seconds=10)
-                return
-        raise Failure("no free X display")
+    def __init__(self, size="1280x1024"):
+        # Xvfb picks a free display number itself (-displayfd) and tells it: two tests that
+        # start at the same moment never share one, as they could when each looked for a
+        # free number first and then started a server there.
+        read, write = os.pipe()
+        proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", size + "x24",
+                                 "-nolisten", "tcp", "-noreset"], pass_fds=[write],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b""
+        try:
+            while not number.endswith(b"\n"):
+                ready, _, _ = select.select([read], [], [], 10)
+                chunk = os.read(read, 16) if ready else b""
+                if not chunk:
+                    break
+                number += chunk
+        finally:
+            os.close(read)
+        if not number.strip().isdigit() or proc.poll() is not None:
+            proc.kill()
+            proc.wait()
+            raise Failure("Xvfb did not start")
+        self.proc, self.name = proc, ":" + number.decode().strip()
+        # The server has told its number once it listens; a probe makes sure it answers.
+        # (-noreset keeps it from restarting when this probe, its last client, leaves.)
+        wait_until(lambda: subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env(),
+                                          capture_output=True).returncode == 0,
+                   "Xvfb on %s to answer" % self.name, seconds=10)
 
     def env(self):
         e = dict(os.environ)
@@ -184,10 +195,12 @@ class Display:
         return None
 
     def wait_window(self, w, h, seconds=30, present=True):
-        """The visible window of w x h once it shows (or True once none is left)."""
+        """The visible window of w x h once it shows at rest (or True once none is left):
+        a window is placed after it is mapped (centred over its owner or on the screen), so
+        its place counts once two looks in a row find it there."""
         if present:
-            return wait_until(lambda: self.window_of_size(w, h), "a %dx%d window to show" % (w, h),
-                              seconds)
+            return wait_until(self._settled(lambda: self.window_of_size(w, h)),
+                              "a %dx%d window to show" % (w, h), seconds)
         return wait_until(lambda: self.window_of_size(w, h) is None,
                           "the %dx%d window to close" % (w, h), seconds)
 
@@ -196,7 +209,21 @@ class Display:
         def titled():
             win = self.window_of_size(*size)
             return win if win is not None and self.title(win[0]) == title else None
-        return wait_until(titled, "a %dx%d window titled %r" % (size[0], size[1], title), seconds)
+        return wait_until(self._settled(titled),
+                          "a %dx%d window titled %r" % (size[0], size[1], title), seconds)
+
+    @staticmethod
+    def _settled(find):
+        """A test for wait_until: what find() returns once two calls in a row agree."""
+        last = [None]
+
+        def same():
+            win = find()
+            if win is not None and win == last[0]:
+                return win
+            last[0] = win
+            return None
+        return same
 
     def wait_screen_change(self, before, what, seconds=30):
         """The screenshot once anything differs from the screenshot before."""

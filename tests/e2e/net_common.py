@@ -33,8 +33,7 @@ def run_pair(source, prefix, first_display, nets, session, errors=(Failure,), re
         program_dir = os.path.join(tmp, "quorvel")
         shutil.copytree(source, program_dir, symlinks=True)
         try:
-            first = int(os.environ.get("QUORVEL_E2E_DISPLAY", str(first_display)))
-            displays = [Display(first), Display(first + 10)]
+            displays = [Display(), Display()]
             session(displays, program_dir, tmp)
         except errors as e:
             print("FAILED: %s" % e)
