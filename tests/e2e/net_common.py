@@ -22,7 +22,7 @@ def skip_reason(tools=("Xvfb", "xdotool", "import", "ip", "unshare", "nsenter"))
     return None
 
 
-def run_pair(source, prefix, first_display, nets, session, errors=(Failure,), report=None,
+def run_pair(source, prefix, nets, session, errors=(Failure,), report=None,
              cleanup=None):
     """Copies the program in source to a temporary folder and runs session(displays,
     program_dir, tmp) with two displays; on a failure prints what the displays showed and

@@ -123,7 +123,7 @@ def main():
     def session(displays, program_dir, tmp):
         program_hosts(nets, displays[0], program_dir, tmp)
         protocol_copy_hosts(nets, displays[1], program_dir, tmp)
-    return run_pair(source, "quorvel-net-compat-", 220, nets, session,
+    return run_pair(source, "quorvel-net-compat-", nets, session,
                     errors=(Failure, subprocess.TimeoutExpired))
 
 

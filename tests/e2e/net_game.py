@@ -253,7 +253,7 @@ def main():
     except OSError as e:
         print("skipped: %s" % e)
         return SKIP
-    return run_pair(source, "quorvel-net-e2e-", 160, nets,
+    return run_pair(source, "quorvel-net-e2e-", nets,
                     lambda displays, program_dir, tmp: play(nets, displays, program_dir, tmp))
 
 

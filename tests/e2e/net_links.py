@@ -193,7 +193,7 @@ def main():
     def cleanup():
         for alice in left:
             alice.close()
-    return run_pair(source, "quorvel-net-links-", 180, nets, session, cleanup=cleanup)
+    return run_pair(source, "quorvel-net-links-", nets, session, cleanup=cleanup)
 
 
 if __name__ == "__main__":

@@ -173,7 +173,7 @@ def main():
     except OSError as e:
         print("skipped: %s" % e)
         return SKIP
-    return run_pair(source, "quorvel-net-router-", 200, net,
+    return run_pair(source, "quorvel-net-router-", net,
                     lambda displays, program_dir, tmp: session(net, displays, program_dir, tmp),
                     report=lambda: print("gateway:\n%s" % net.igd_text()[-3000:]))
 
