@@ -192,7 +192,7 @@ TfrmAbout::TfrmAbout(const TKMBAbout& about, QWidget* parent) : QDialog(parent) 
     btOK = new QPushButton(QStringLiteral("OK"), bottom);
     btOK->setObjectName(QStringLiteral("btOK"));
     btOK->setGeometry(246, 6, 86, 23);
-    btOK->setFocusPolicy(Qt::NoFocus);
+    btOK->setFocusPolicy(Qt::TabFocus);  // Tab reaches it; a click leaves the focus
     btOK->setAutoDefault(false);
     connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -152,6 +152,7 @@ public:
     TGameAssist& Assist() { return *assist_; }
     TReplayPanel& Replay() { return *replay_; }
     TOpeningLabel& Opening() { return *opening_; }
+    TGameAnnouncer& Announcer() { return *announcer_; }
     // Game analysis (from the result page, the saved games and the replay) and the values
     // of the moves on the board.
     TGameAnalysis& GameAnalysis() { return *analysis_; }

@@ -19,6 +19,7 @@
 #include "FocusMark.h"
 #include "LangCtrl.h"
 #include "LangText.h"
+#include "PageFocus.h"
 #include "PictureNames.h"
 #include "Shape.h"
 #include "UiData.h"
@@ -152,6 +153,7 @@ TfrmPopup::TfrmPopup(IPopupHost& host, QWidget* parent, TPopupPlacement placemen
     // After the preview above, so that it sees the keys first.
     new TDropDownKeys(this);
     new TFocusMark(this, [this] { return WinColor(FSelectColor); });
+    new TTabbedButtonEnter(*this);
 
     // Select page 1, then page 0, so that both pages exist.
     current_ = TPageId::Host;
@@ -198,6 +200,7 @@ void TfrmPopup::PageChanged() {
     // The window text is the page caption; OK shows on all but host and join.
     setWindowTitle(QText(page->Caption()));
     btOK_->setVisible(page->OkVisible());
+    OrderPageFocus(*page, btOK_);
     page->Activated();
     // A window that was on screen shows again after a short pause, with the new page
     // already laid out; the event loop goes on meanwhile.
@@ -226,22 +229,27 @@ void TfrmPopup::SettleParent() {
 }
 
 void TfrmPopup::TakeFocus() {
-    if (isWindow()) {
-        activateWindow();
-        return;
-    }
-    // As a window's activation would: the control that had the focus on the page last
-    // time, else the first one that takes Tab, else the page itself (its keys still reach
-    // the popup's key handling).
+    // As a window's activation would: the field that had the focus on the page last time,
+    // else the first field that takes Tab, else the page itself (its keys still reach the
+    // popup's key handling). A button gets the focus only from the player's Tab, so that
+    // Enter stays OK until then.
+    auto field = [this](QWidget* w) {
+        return w && w != this && isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+               !qobject_cast<QAbstractButton*>(w);
+    };
     QWidget* focus = QApplication::focusWidget();
-    if (focus && (focus == this || isAncestorOf(focus))) return;
-    QWidget* last = focusWidget();
-    if (last && last != this && last->isVisible() && last->isEnabled()) {
-        last->setFocus(Qt::ActiveWindowFocusReason);
-        return;
+    if (!field(focus)) {
+        QWidget* last = focusWidget();
+        if (field(last)) {
+            last->setFocus(Qt::ActiveWindowFocusReason);
+        } else {
+            QWidget* first = nullptr;
+            for (QWidget* w = nextInFocusChain(); w != this && !first; w = w->nextInFocusChain())
+                if (field(w) && (w->focusPolicy() & Qt::TabFocus)) first = w;
+            (first ? first : this)->setFocus(Qt::ActiveWindowFocusReason);
+        }
     }
-    setFocus(Qt::ActiveWindowFocusReason);
-    focusNextPrevChild(true);
+    if (isWindow()) activateWindow();
 }
 
 void TfrmPopup::Open(std::function<void(int)> then) {

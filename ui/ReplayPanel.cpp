@@ -6,6 +6,7 @@
 
 #include "FlatControls.h"
 #include "GameAnalysis.h"
+#include "GameAnnouncer.h"
 #include "GameDate.h"
 #include "LangText.h"
 #include "MainWindow.h"
@@ -121,6 +122,7 @@ void TReplayPanel::Start(const TReplayRequest& request) {
     shown_.AddListener(&display_);
     shown_.AddListener(&main_.Presenter());
     main_.Opening().Follow(shown_);
+    main_.Announcer().Follow(shown_);
     display_.Show(shown_);
     display_.SetAnimationListener(this);
     request_ = request;
@@ -140,6 +142,7 @@ void TReplayPanel::Leave() {
     shown_.RemoveListener(&main_.Presenter());
     shown_.RemoveListener(&display_);
     main_.Opening().Follow(game_);
+    main_.Announcer().Follow(game_);
     display_.SetAnimationListener(&main_.Turn());
     display_.Show(game_);
     game_.ResetGame();

@@ -89,6 +89,10 @@ TAnalysisPage::TAnalysisPage(TfrmPopup& popup)
 
 void TAnalysisPage::ApplyTexts() {
     btAnalysisCancel->setText(QText(LanguageText("BTCANCEL")));
+    // No label stands beside these: their names are for a screen reader.
+    pbGraph->setAccessibleName(QText(LanguageText("A11YGRAPH")));
+    lbMistakes->setAccessibleName(QText(LanguageText("A11YMISTAKES")));
+    pbProgress->setAccessibleName(QText(LanguageText("A11YANALYSISPROGRESS")));
     if (prepared_ && !running_) ShowAnalysis();
 }
 

@@ -159,8 +159,11 @@ bool TNewGamePage::RemotePlayerChosen() const {
 
 void TNewGamePage::ClickStep(TOwnerDrawnCombo* box) {
     TFlatButton* ok = Popup().OkButton();
+    // A click's choice moves the focus on; one made with the keys in the box leaves it
+    // there (only Tab brings the focus to a box).
+    const bool keyed = box->hasFocus();
     // The focus leaves the box.
-    if (PopupShowing() && ok && ok->isVisible() && ok->isEnabled()) ok->setFocus();
+    if (!keyed && PopupShowing() && ok && ok->isVisible() && ok->isEnabled()) ok->setFocus();
     // A kind box shows the name box of a local person or the level box of the computer.
     if (box == cbPlayerBlackType || box == cbPlayerWhiteType) {
         const bool black = box == cbPlayerBlackType;
@@ -169,7 +172,7 @@ void TNewGamePage::ClickStep(TOwnerDrawnCombo* box) {
         const int kind = box->currentIndex();
         name->setVisible(kind == 0);
         level->setVisible(kind == 1 && levelsVisible_);
-        if (kind == 0 && PopupShowing()) {
+        if (kind == 0 && PopupShowing() && !keyed) {
             name->setFocus();
             name->selectAll();
         }
