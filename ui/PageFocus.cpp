@@ -45,30 +45,35 @@ bool PartOfControl(const QWidget& w, const QWidget& page) {
 // Controls that show no text of their own; a label names them.
 bool NeedsLabel(const QWidget& w) {
     return qobject_cast<const QLineEdit*>(&w) || qobject_cast<const QComboBox*>(&w) ||
-           qobject_cast<const QAbstractItemView*>(&w) ||
-           qobject_cast<const QPlainTextEdit*>(&w) || qobject_cast<const QTextEdit*>(&w) ||
-           qobject_cast<const QAbstractSpinBox*>(&w) ||
-           qobject_cast<const QAbstractSlider*>(&w) ||
-           qobject_cast<const TFlatProgressBar*>(&w);
+           qobject_cast<const QAbstractItemView*>(&w) || qobject_cast<const QPlainTextEdit*>(&w) ||
+           qobject_cast<const QTextEdit*>(&w) || qobject_cast<const QAbstractSpinBox*>(&w) ||
+           qobject_cast<const QAbstractSlider*>(&w) || qobject_cast<const TFlatProgressBar*>(&w);
 }
 
-bool Labelled(const QWidget& w) {
-    if (!w.accessibleName().isEmpty() || !w.parentWidget()) return !w.accessibleName().isEmpty();
-    const auto labels = w.parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-    return std::any_of(labels.begin(), labels.end(),
-                       [&](const QLabel* l) { return l->buddy() == &w; });
+// The label that names a control (set by OrderPageFocus); its text is read anew each
+// time the page is put in order, so a change of language reaches the name.
+const char* const kNamingLabel = "namingLabel";
+
+// Named by the program itself, not by a label.
+bool NamedByProgram(const QWidget& w) {
+    return !w.accessibleName().isEmpty() && !w.property(kNamingLabel).isValid();
 }
 
-// The label left of `w` on its row, else the one just above it; null when none is near.
-QLabel* LabelBeside(QWidget& w) {
-    QWidget* parent = w.parentWidget();
-    if (!parent) return nullptr;
-    const QRect g = w.geometry();
+QString Plain(const QString& text) {
+    QString out = text;
+    out.remove(QLatin1Char('&'));
+    return out.simplified();
+}
+
+// The label left of `w` on its row, else the one just above it, anywhere on the page;
+// null when none is near.
+QLabel* LabelBeside(QWidget& w, QWidget& page) {
+    const QRect g(w.mapTo(&page, QPoint(0, 0)), w.size());
     QLabel* best = nullptr;
     int bestDistance = 0;
-    for (QLabel* l : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-        if (l->text().trimmed().isEmpty() || l->buddy()) continue;
-        const QRect lg = l->geometry();
+    for (QLabel* l : page.findChildren<QLabel*>()) {
+        if (Plain(l->text()).isEmpty() || !l->isVisibleTo(&page)) continue;
+        const QRect lg(l->mapTo(&page, QPoint(0, 0)), l->size());
         int distance = -1;
         const int middle = lg.center().y();
         if (middle >= g.top() - 4 && middle <= g.bottom() + 4 && lg.right() <= g.left() + 4 &&
@@ -86,6 +91,18 @@ QLabel* LabelBeside(QWidget& w) {
     return best;
 }
 
+// Names `w` by the label beside it, else by the page's caption (a page's one list or
+// text field, which no label needs for a sighted player).
+void NameByLabel(QWidget& w, QWidget& page, const QString& caption) {
+    if (NamedByProgram(w)) return;
+    QLabel* label = LabelBeside(w, page);
+    // A label beside it is also its "labelled by" (a drop-down box's name is its value).
+    if (label && label->parentWidget() == w.parentWidget() && !label->buddy()) label->setBuddy(&w);
+    const QString name = label ? Plain(label->text()) : Plain(caption);
+    w.setProperty(kNamingLabel, QVariant::fromValue<QObject*>(label));
+    if (w.accessibleName() != name) w.setAccessibleName(name);
+}
+
 }  // namespace
 
 bool TakesPageFocus(const QWidget& w) {
@@ -93,7 +110,7 @@ bool TakesPageFocus(const QWidget& w) {
     return qobject_cast<const QAbstractButton*>(&w) || NeedsLabel(w);
 }
 
-void OrderPageFocus(QWidget& page, QWidget* last) {
+void OrderPageFocus(QWidget& page, QWidget* last, const QString& caption) {
     struct TPlaced {
         QWidget* control;
         QRect at;  // in the page's coordinates
@@ -104,8 +121,7 @@ void OrderPageFocus(QWidget& page, QWidget* last) {
         // Tab reaches it; a click focuses only what it focused before.
         if (!(w->focusPolicy() & Qt::TabFocus))
             w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() | Qt::TabFocus));
-        if (NeedsLabel(*w) && !Labelled(*w))
-            if (QLabel* label = LabelBeside(*w)) label->setBuddy(w);
+        if (NeedsLabel(*w)) NameByLabel(*w, page, caption);
         controls.push_back({w, QRect(w->mapTo(&page, QPoint(0, 0)), w->size())});
     }
     // Reading order: rows from the top, each from the left.
@@ -113,12 +129,12 @@ void OrderPageFocus(QWidget& page, QWidget* last) {
                      [](const TPlaced& a, const TPlaced& b) { return a.at.top() < b.at.top(); });
     for (size_t row = 0; row < controls.size();) {
         size_t end = row + 1;
-        while (end < controls.size() && controls[end].at.top() - controls[row].at.top() <= kRowSlack)
+        while (end < controls.size() &&
+               controls[end].at.top() - controls[row].at.top() <= kRowSlack)
             ++end;
-        std::stable_sort(controls.begin() + long(row), controls.begin() + long(end),
-                         [](const TPlaced& a, const TPlaced& b) {
-                             return a.at.left() < b.at.left();
-                         });
+        std::stable_sort(
+            controls.begin() + long(row), controls.begin() + long(end),
+            [](const TPlaced& a, const TPlaced& b) { return a.at.left() < b.at.left(); });
         row = end;
     }
     for (size_t i = 1; i < controls.size(); ++i)

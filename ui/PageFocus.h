@@ -15,9 +15,10 @@ class QWidget;
 
 // Gives the page's controls Tab focus (a click still does not focus those that took
 // none), puts them in reading order followed by `last` (the popup's OK button; may be
-// null) and names the unnamed ones by their labels. Repeatable: a page that changed its
-// controls is put in order again.
-void OrderPageFocus(QWidget& page, QWidget* last);
+// null) and names the unnamed ones by their labels, or by `caption` (the page's) where no
+// label stands beside them. Repeatable: a page that changed its controls or its language
+// is put in order again.
+void OrderPageFocus(QWidget& page, QWidget* last, const QString& caption);
 
 // Whether a control is one that Tab should reach on a page.
 bool TakesPageFocus(const QWidget& w);

@@ -200,7 +200,7 @@ void TfrmPopup::PageChanged() {
     // The window text is the page caption; OK shows on all but host and join.
     setWindowTitle(QText(page->Caption()));
     btOK_->setVisible(page->OkVisible());
-    OrderPageFocus(*page, btOK_);
+    OrderPageFocus(*page, btOK_, QText(page->Caption()));
     page->Activated();
     // A window that was on screen shows again after a short pause, with the new page
     // already laid out; the event loop goes on meanwhile.

@@ -243,6 +243,9 @@ void TConfigMultimediaPage::ApplyTexts() {
     SetLabelText(lbBackColor, LanguageText("BACKCOLOR"));
     SetLabelText(lbAnimSpeed, LanguageText("DISKANIMSPEED"));
     SetLabelText(lbSoundVolume, LanguageText("SOUNDVOLUME"));
+    // Arrows without a caption: their names are for a screen reader.
+    btVolDown->setAccessibleName(QText(LanguageText("A11YVOLDOWN")));
+    btVolUp->setAccessibleName(QText(LanguageText("A11YVOLUP")));
     cbAnimSpeed->setItemText(0, QText(LanguageText("NONE")));
     for (int i = 1; i <= 3; ++i)
         cbAnimSpeed->setItemText(i, QText(FormatText("%s %d", {LanguageText("SPEED"), i})));
