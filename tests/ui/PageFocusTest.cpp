@@ -103,7 +103,7 @@ TEST_P(EveryPage, TabReachesEveryControlInReadingOrderEachNamed) {
     Show(GetParam().page);
     const std::vector<QWidget*> round = TabRound();
     const std::set<QWidget*> expected = Reachable();
-    ASSERT_FALSE(expected.empty());
+    ASSERT_FALSE(expected.empty()) << "nothing on the page takes Tab";
     for (QWidget* w : expected)
         EXPECT_NE(std::find(round.begin(), round.end(), w), round.end())
             << Describe(w) << " is not reached by Tab";
