@@ -50,13 +50,13 @@ bool NeedsLabel(const QWidget& w) {
            qobject_cast<const QAbstractSlider*>(&w) || qobject_cast<const TFlatProgressBar*>(&w);
 }
 
-// The label that names a control (set by OrderPageFocus); its text is read anew each
-// time the page is put in order, so a change of language reaches the name.
-const char* const kNamingLabel = "namingLabel";
+// The name OrderPageFocus gave a control, from the label beside it (read anew each time
+// the page is put in order, so a change of language reaches it).
+const char* const kGivenName = "givenAccessibleName";
 
 // Named by the program itself, not by a label.
 bool NamedByProgram(const QWidget& w) {
-    return !w.accessibleName().isEmpty() && !w.property(kNamingLabel).isValid();
+    return !w.accessibleName().isEmpty() && w.accessibleName() != w.property(kGivenName).toString();
 }
 
 QString Plain(const QString& text) {
@@ -99,7 +99,7 @@ void NameByLabel(QWidget& w, QWidget& page, const QString& caption) {
     // A label beside it is also its "labelled by" (a drop-down box's name is its value).
     if (label && label->parentWidget() == w.parentWidget() && !label->buddy()) label->setBuddy(&w);
     const QString name = label ? Plain(label->text()) : Plain(caption);
-    w.setProperty(kNamingLabel, QVariant::fromValue<QObject*>(label));
+    w.setProperty(kGivenName, name);
     if (w.accessibleName() != name) w.setAccessibleName(name);
 }
 

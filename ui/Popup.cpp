@@ -146,6 +146,7 @@ TfrmPopup::TfrmPopup(IPopupHost& host, QWidget* parent, TPopupPlacement placemen
     btOK_->setObjectName(QStringLiteral("btOK"));
     btOK_->setGeometry(275, 247, 109, 25);
     btOK_->setText(QStringLiteral("&OK"));
+    btOK_->setFocusPolicy(Qt::TabFocus);  // the last stop of Tab on every page
     connect(btOK_, &QAbstractButton::clicked, this, &TfrmPopup::btOKClick);
 
     LoadPageIcons();

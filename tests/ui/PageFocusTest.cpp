@@ -107,6 +107,10 @@ TEST_P(EveryPage, TabReachesEveryControlInReadingOrderEachNamed) {
     for (QWidget* w : expected)
         EXPECT_NE(std::find(round.begin(), round.end(), w), round.end())
             << Describe(w) << " is not reached by Tab";
+    if (popup->OkButton()->isVisible()) {
+        EXPECT_NE(std::find(round.begin(), round.end(), popup->OkButton()), round.end())
+            << "Tab never reaches OK";
+    }
     for (QWidget* w : round) {
         EXPECT_TRUE(w == popup.get() || popup->isAncestorOf(w))
             << Describe(w) << " outside the page";

@@ -138,6 +138,9 @@ void TNewGamePage::ApplyTexts() {
     SetKindItems(LanguageText("PLAYERLOCAL"), LanguageText("PLAYERCOMP"),
                  LanguageText("PLAYERREMOTE"));
     SetLevelItems(LanguageText("LEVEL"));
+    // The name boxes stand beside their side's disc, not a label: named for a screen reader.
+    edPlayerBlackName->setAccessibleName(QText(LanguageText("A11YPLAYERBLACK")));
+    edPlayerWhiteName->setAccessibleName(QText(LanguageText("A11YPLAYERWHITE")));
 }
 
 bool TNewGamePage::PopupShowing() const { return Popup().isVisible(); }
