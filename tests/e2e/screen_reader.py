@@ -22,6 +22,7 @@ dbus-run-session; skipped (exit code 77) where any of them, Xvfb or xdotool is m
 
 Usage: screen_reader.py PROGRAM_FOLDER
 """
+import contextlib
 import os
 import re
 import shutil
@@ -32,6 +33,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_common as e2e  # noqa: E402
 import full_game as fg  # noqa: E402
 import keyboard_game as kg  # noqa: E402
+import net_common as nc  # noqa: E402
 
 check = e2e.check
 Failure = e2e.Failure
@@ -159,33 +161,22 @@ def square_name(square):
 
 
 def played(board, square, side):
-    """The board after `side` plays `square` (a legal move)."""
-    col, row = square
-    check(fg.flips(board, col, row, side) > 0, "%s is not a legal move" % square_name(square))
-    other = WHITE if side == BLACK else BLACK
-    after = [line[:] for line in board]
-    for dc, dr in fg.DIRS:
-        c, r, run = col + dc, row + dr, []
-        while 0 <= c < 8 and 0 <= r < 8 and board[r][c] == other:
-            run.append((c, r))
-            c, r = c + dc, r + dr
-        if run and 0 <= c < 8 and 0 <= r < 8 and board[r][c] == side:
-            for fc, fr in run:
-                after[fr][fc] = side
-    after[row][col] = side
-    return after
+    """The board after `side` plays `square`, which must be a legal move."""
+    check(fg.flips(board, square[0], square[1], side) > 0, "%s is not a legal move" % square_name(square))
+    return nc.apply(board, square[0], square[1], side)
 
 
 # Roles a page's control may have, as AT-SPI names them.
 CONTROL_ROLES = {"push button", "combo box", "text", "check box", "list", "progress bar"}
 
 
-def tab_round(tree, display, window):
-    """(role, name) of each control that Tab brings the focus to, once round the page."""
+def tab_round(tree, keys):
+    """(role, name) of each control that Tab (typed with `keys`) brings the focus to, once
+    round the page."""
     seen = []
     for _ in range(20):
         heard = len(tree.focus_roles)
-        display.key(window, "Tab")
+        keys.key("Tab")
         tree.wait(lambda: len(tree.focus_roles) > heard, "a control to get the focus by Tab (after %s)" % seen)
         now = tree.focus_roles[-1]
         if seen and now == seen[0]:
@@ -194,13 +185,21 @@ def tab_round(tree, display, window):
     raise Failure("Tab went on without coming round: %s (all heard: %s)" % (seen, tree.focus_roles))
 
 
-def play(tree, display, program_dir, config_dir):
-    program = None
+@contextlib.contextmanager
+def running(display, program_dir, config_dir):
+    """The program with accessibility on, its game window shown: (process, its keyboard)."""
+    program = e2e.start_program(display, program_dir, config_dir, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     try:
-        program = e2e.start_program(display, program_dir, config_dir, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         main = display.wait_window(566, 410, 30)
         keys = kg.Keyboard(display, main[0])
         display.park_mouse()
+        yield program, keys
+    finally:
+        e2e.stop_program(program)
+
+
+def play(tree, display, program_dir, config_dir):
+    with running(display, program_dir, config_dir) as (program, keys):
         english = TEXTS["English"]
 
         # The menu: New game by its name and role, pressed as a screen reader presses it.
@@ -213,7 +212,9 @@ def play(tree, display, program_dir, config_dir):
         tree.found(tree.pyatspi.ROLE_PUSH_BUTTON, "OK", "the new-game page's OK button")
 
         # Round the page by Tab: every control told with its name and role, OK last.
-        round_ = tab_round(tree, display, popup[0])
+        # (Keys to the page's window as they come: focusing it again could lose one.)
+        page_keys = kg.Keyboard(display, str(popup[0]))
+        round_ = tab_round(tree, page_keys)
         for role, name in round_:
             check(role in CONTROL_ROLES, "Tab reached a %s %r on the new-game page: %s" % (role, name, round_))
             check(name, "a %s without a name on the new-game page: %s" % (role, round_))
@@ -224,7 +225,7 @@ def play(tree, display, program_dir, config_dir):
         black, ok = round_.index(("text", "Black player")), round_.index(("push button", "OK"))
         check(black < ok, "black's name after OK in the Tab order: %s" % round_)
         e2e.keep_shot(display, "new-game-tab")
-        display.key(popup[0], "Return")
+        page_keys.key("Return")
         display.wait_window(400, 287, 10, present=False)
 
         # The board: 64 cells, the start discs, the legal moves of black.
@@ -294,9 +295,6 @@ def play(tree, display, program_dir, config_dir):
         keys.key("Escape")
         program.wait(timeout=20)
         check(program.returncode == 0, "program ended with %s" % program.returncode)
-    finally:
-        if program is not None:
-            e2e.stop_program(program)
 
 
 # The saved game replayed: the Tiger, with black's and white's moves in turn.
@@ -312,12 +310,7 @@ def replay(tree, display, program_dir, config_dir):
                     "import", transcript], check=True, stdout=subprocess.DEVNULL)
     moves = [("abcdefgh".index(REPLAYED[i]), int(REPLAYED[i + 1]) - 1) for i in range(0, len(REPLAYED), 2)]
     english = TEXTS["English"]
-    program = None
-    try:
-        program = e2e.start_program(display, program_dir, config_dir, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        main = display.wait_window(566, 410, 30)
-        keys = kg.Keyboard(display, main[0])
-        display.park_mouse()
+    with running(display, program_dir, config_dir) as (_, keys):
         board = tree.found(tree.pyatspi.ROLE_TABLE, english["board"], "the board's table")
         keys.key("F3")
         listing = display.wait_window(400, 287, 10)
@@ -356,9 +349,6 @@ def replay(tree, display, program_dir, config_dir):
         keys.key("Escape")
         tree.wait(lambda: all(v == EMPTY for line in read_cells(tree, board, english)[0] for v in line),
                   "the menu's empty board on the cells")
-    finally:
-        if program is not None:
-            e2e.stop_program(program)
 
 
 def polish(tree, display, program_dir, config_dir):
