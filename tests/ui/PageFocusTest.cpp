@@ -58,21 +58,6 @@ protected:
                 out.insert(w);
         return out;
     }
-    // The controls that Tab visits from the focus now, once round; each must be told as
-    // focused when it is reached.
-    std::vector<QWidget*> TabRound() {
-        std::vector<QWidget*> seen;
-        for (int i = 0; i < 80; ++i) {
-            Press(Qt::Key_Tab);
-            QWidget* f = QApplication::focusWidget();
-            if (!f || (!seen.empty() && f == seen.front())) break;
-            seen.push_back(f);
-            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(f);
-            EXPECT_TRUE(iface && iface->state().focused)
-                << f->objectName().toStdString() << " is not told as focused";
-        }
-        return seen;
-    }
     QRect At(QWidget* w) const { return QRect(w->mapTo(popup.get(), QPoint(0, 0)), w->size()); }
 };
 
