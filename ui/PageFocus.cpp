@@ -59,10 +59,14 @@ bool NamedByProgram(const QWidget& w) {
     return !w.accessibleName().isEmpty() && w.accessibleName() != w.property(kGivenName).toString();
 }
 
+// A label's text as a name: without its mnemonic mark and the colon that leads to the
+// control ("Sound volume:" names the bar "Sound volume").
 QString Plain(const QString& text) {
     QString out = text;
     out.remove(QLatin1Char('&'));
-    return out.simplified();
+    out = out.simplified();
+    while (out.endsWith(QLatin1Char(':'))) out.chop(1);
+    return out.trimmed();
 }
 
 // The label left of `w` on its row, else the one just above it, anywhere on the page;

@@ -405,6 +405,8 @@ void TfrmPopup::ApplyTexts() {
     btOK_->setText(QText(LanguageText("BTOK")));
     for (TPopupPage* page : pages_) page->ApplyTexts();
     setWindowTitle(QText(Page(current_)->Caption()));
+    // The names the labels give, in the new language at once (the settings change it).
+    OrderPageFocus(*Page(current_), btOK_, QText(Page(current_)->Caption()));
     update();
 }
 

@@ -19,6 +19,7 @@
 #include "LangCtrl.h"
 #include "PageFocus.h"
 #include "PagesFixture.h"
+#include "pages/PageText.h"
 #include "pages/TranscriptPage.h"
 
 namespace {
@@ -177,4 +178,25 @@ TEST_F(PageFocus, AClickLeavesTheFocusAndEnterPressesTheButtonTabCameTo) {
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "f5d6c3") << "Enter pressed Copy";
     EXPECT_EQ(popup->CurrentPage(), TPageId::Transcript) << "and not OK";
     EXPECT_TRUE(popup->isVisible());
+}
+
+TEST_F(PageFocus, ALabelsNameFollowsTheLanguageAtOnce) {
+    Show(TPageId::Config);
+    auto* sections = static_cast<TFlatListBox*>(popup->findChild<QListWidget*>("flbConfig"));
+    auto* volume = popup->findChild<QWidget*>(QStringLiteral("pbVolume"));
+    ASSERT_TRUE(sections && volume);
+    for (int row = 0; row < sections->count() && !volume->isVisible(); ++row) {
+        sections->setCurrentRow(row);
+        emit sections->Chosen(row);
+    }
+    ASSERT_TRUE(volume->isVisible());
+    auto name = [volume] {
+        return QAccessible::queryAccessibleInterface(volume)->text(QAccessible::Name).toStdString();
+    };
+    EXPECT_EQ(name(), "Sound volume") << "the label above it";
+    // The settings change the language while the page is open.
+    ASSERT_TRUE(LoadLanguage(TCp1250Text("Polski"), false));
+    popup->ApplyTexts();
+    EXPECT_EQ(name(), QText(LanguageText("SOUNDVOLUME")).simplified().toStdString());
+    EXPECT_NE(name(), "Sound volume");
 }
