@@ -111,6 +111,9 @@ void NameByLabel(QWidget& w, QWidget& page, const QString& caption) {
 
 bool TakesPageFocus(const QWidget& w) {
     if (qobject_cast<const QScrollBar*>(&w)) return false;
+    // A progress bar is read, not used: named, but a stop of Tab only where it asks to be
+    // (the sound volume, which a click sets).
+    if (qobject_cast<const TFlatProgressBar*>(&w)) return w.focusPolicy() & Qt::TabFocus;
     return qobject_cast<const QAbstractButton*>(&w) || NeedsLabel(w);
 }
 
@@ -121,11 +124,12 @@ void OrderPageFocus(QWidget& page, QWidget* last, const QString& caption) {
     };
     std::vector<TPlaced> controls;
     for (QWidget* w : page.findChildren<QWidget*>()) {
-        if (!TakesPageFocus(*w) || !InPageWindow(*w, page) || PartOfControl(*w, page)) continue;
+        if (!InPageWindow(*w, page) || PartOfControl(*w, page)) continue;
+        if (NeedsLabel(*w)) NameByLabel(*w, page, caption);
+        if (!TakesPageFocus(*w)) continue;
         // Tab reaches it; a click focuses only what it focused before.
         if (!(w->focusPolicy() & Qt::TabFocus))
             w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() | Qt::TabFocus));
-        if (NeedsLabel(*w)) NameByLabel(*w, page, caption);
         controls.push_back({w, QRect(w->mapTo(&page, QPoint(0, 0)), w->size())});
     }
     // Reading order: rows from the top, each from the left.

@@ -230,6 +230,7 @@ TConfigMultimediaPage::TConfigMultimediaPage(QWidget* parent, TfrmPopup& popup)
     pbVolume->SetBackColor(WinColor(kPanelColor));
     pbVolume->SetColor(WinColor(kPanelText));
     pbVolume->setCursor(Qt::PointingHandCursor);
+    pbVolume->setFocusPolicy(Qt::TabFocus);  // Tab reads the volume (the arrows change it)
     pbVolume->installEventFilter(this);
     btVolUp = makeStep("btVolUp", 182, TArrowDirection::Right);
     imVolMax = makeIcon("imVolMax", 200, 159, 1);
