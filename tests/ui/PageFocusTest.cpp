@@ -19,6 +19,8 @@
 #include "LangCtrl.h"
 #include "PageFocus.h"
 #include "PagesFixture.h"
+#include "pages/NewGamePage.h"
+#include "pages/OwnerDrawnCombo.h"
 #include "pages/PageText.h"
 #include "pages/TranscriptPage.h"
 
@@ -199,4 +201,22 @@ TEST_F(PageFocus, ALabelsNameFollowsTheLanguageAtOnce) {
     popup->ApplyTexts();
     EXPECT_EQ(name(), QText(LanguageText("SOUNDVOLUME")).simplified().toStdString());
     EXPECT_NE(name(), "Sound volume");
+}
+
+TEST_F(PageFocus, AKindChosenWithTheKeysKeepsTheFocusInItsBox) {
+    Show(TPageId::NewGame);
+    auto* page = popup->PageAs<TNewGamePage>(TPageId::NewGame);
+    ASSERT_NE(page, nullptr);
+    TOwnerDrawnCombo* kind = page->cbPlayerBlackType;
+    for (int i = 0; i < 10 && QApplication::focusWidget() != kind; ++i) Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), kind);
+    const int before = kind->currentIndex();
+    Press(Qt::Key_Down);
+    EXPECT_EQ(kind->currentIndex(), before + 1);
+    EXPECT_EQ(QApplication::focusWidget(), kind) << "the next arrow still goes to the box";
+    // A click's choice moves on as before (to the name box of a person, else to OK).
+    kind->setCurrentIndex(0);
+    popup->OkButton()->setFocus();
+    emit kind->activated(0);
+    EXPECT_EQ(QApplication::focusWidget(), page->edPlayerBlackName);
 }
