@@ -87,6 +87,8 @@ TReplayPanel::TReplayPanel(TfrmMain& main, TGame& game, TDisplay& display)
 
 TReplayPanel::~TReplayPanel() {
     if (replay_) display_.Show(game_);
+    // The announcer leaves the replayed game (the window is half gone: not asked).
+    if (replay_ && announcer_) announcer_->Follow(game_);
 }
 
 void TReplayPanel::ApplyTexts() {
@@ -122,7 +124,8 @@ void TReplayPanel::Start(const TReplayRequest& request) {
     shown_.AddListener(&display_);
     shown_.AddListener(&main_.Presenter());
     main_.Opening().Follow(shown_);
-    main_.Announcer().Follow(shown_);
+    announcer_ = &main_.Announcer();
+    announcer_->Follow(shown_);
     display_.Show(shown_);
     display_.SetAnimationListener(this);
     request_ = request;
