@@ -167,6 +167,7 @@ QAbstractButton* TTabbedButtonEnter::Tabbed() const {
 
 bool TTabbedButtonEnter::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress) tabPressed_ = false;  // the focus is the mouse's
     if (type != QEvent::KeyPress && type != QEvent::FocusIn) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || (w != &scope_ && !scope_.isAncestorOf(w))) return false;

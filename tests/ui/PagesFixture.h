@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -96,6 +97,10 @@ protected:
             Press(Qt::Key_Tab);
             QWidget* f = QApplication::focusWidget();
             if (!f || (!seen.empty() && f == seen.front())) break;
+            if (std::find(seen.begin(), seen.end(), f) != seen.end()) {
+                ADD_FAILURE() << "Tab is caught at " << f->objectName().toStdString();
+                break;
+            }
             seen.push_back(f);
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(f);
             EXPECT_TRUE(iface && iface->state().focused)
