@@ -260,9 +260,9 @@ void TReplayPanel::RefreshStatus() {
     // Score, gauge and the side to move as in a game; the names as the record has them
     // (longer than a player's name may be), the move shown out of the game's moves.
     display_.UpdateStatus();
-    main_.SetPlayerName(kBlack, request_.BlackName);
-    main_.SetPlayerName(kWhite, request_.WhiteName);
-    main_.SetGameTurn(FormatText(LanguageText("REPLAYMOVE"), {step_, Steps()}));
+    main_.Status().SetPlayerName(kBlack, request_.BlackName);
+    main_.Status().SetPlayerName(kWhite, request_.WhiteName);
+    main_.Status().SetGameTurn(FormatText(LanguageText("REPLAYMOVE"), {step_, Steps()}));
     UpdateButtons();
 }
 

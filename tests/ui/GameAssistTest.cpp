@@ -44,7 +44,7 @@ protected:
     }
     // The board picture's pixel in the middle of a square's frame (its left edge).
     TColor32 FramePixel(TSquare sq) const {
-        return w->BoardBuffer().Pixel(sq.Col * 43 + 3, sq.Row * 43 + 21);
+        return w->Status().BoardBuffer().Pixel(sq.Col * 43 + 3, sq.Row * 43 + 21);
     }
 };
 
