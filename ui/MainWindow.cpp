@@ -289,7 +289,7 @@ void TfrmMain::Display32MouseMove(int x, int y) {
     // Covered, or the pointer is elsewhere: no square.
     if (!PointerOverBoard()) {
         lbCurPos_->clear();
-        display_.FHoverPos = TSquare{-1, -1};
+        presenter_->Board().View().Hover = TSquare{-1, -1};
         return;
     }
     // A new square under the mouse (positions left of or above the board are none).
@@ -303,7 +303,7 @@ void TfrmMain::Display32MouseMove(int x, int y) {
             if (p && FPage != 2) {  // a replay shows no square to play
                 const bool legal =
                     p->Kind == kLocal && game_.Position().IsLegal(TSquare(col, row), p->Side);
-                display_.FHoverPos = legal ? TSquare{col, row} : TSquare{-1, -1};
+                presenter_->Board().View().Hover = legal ? TSquare{col, row} : TSquare{-1, -1};
                 display_.DrawBoard();
             }
             FLastHoverSquare = TSquare{col, row};
@@ -311,7 +311,7 @@ void TfrmMain::Display32MouseMove(int x, int y) {
     }
     // Off the board: no hover square.
     if (x < 0 || y < 0) {
-        display_.FHoverPos = TSquare{-1, -1};
+        presenter_->Board().View().Hover = TSquare{-1, -1};
         display_.DrawBoard();
     }
     // The hourglass while the computer or the peer is to move during a game.

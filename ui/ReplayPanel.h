@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "GameBoardView.h"
 #include "GameCtrl.h"
 #include "GraphCtrl.h"
 #include "Replay.h"
@@ -68,6 +69,7 @@ private:
     TGame& game_;  // the running game, shown again when the replay ends
     TGame shown_;  // the replayed game's position and names, on the program's settings
     TDisplay& display_;
+    TGameBoardView board_;  // the replayed game's board view, shown while the replay runs
     std::array<TFlatButton*, 5> buttons_{};  // first, back, play, forward, last
     std::optional<TReplay> replay_;
     TReplayRequest request_;

@@ -244,19 +244,20 @@ TEST_F(MainWindowTest, HoverShowsTheSquareNameAndOnlyLegalSquaresHighlight) {
     } rows[] = {{legal, true}, {{0, 0}, false}, {{7, 7}, false}};
     for (const auto& r : rows) {
         w->Display32MouseMove(r.sq.Col * 43 + 1, r.sq.Row * 43 + 1);
-        EXPECT_EQ(p.Display.FHoverPos == r.sq, r.highlight) << r.sq.Col << "," << r.sq.Row;
+        EXPECT_EQ(w->Presenter().Board().View().Hover == r.sq, r.highlight)
+            << r.sq.Col << "," << r.sq.Row;
     }
     // The computer to move: nothing highlights.
     p.Game.FBlack.Kind = kComputer;
     w->FLastHoverSquare = {-1, -1};
     w->Display32MouseMove(legal.Col * 43 + 1, legal.Row * 43 + 1);
-    EXPECT_FALSE(p.Display.FHoverPos.Valid());
+    EXPECT_FALSE(w->Presenter().Board().View().Hover.Valid());
     // Clearing the hover square.
     p.Game.FBlack.Kind = kLocal;
     w->FLastHoverSquare = {-1, -1};
     w->Display32MouseMove(legal.Col * 43 + 1, legal.Row * 43 + 1);
     w->ClearHoverSquare();
-    EXPECT_FALSE(p.Display.FHoverPos.Valid());
+    EXPECT_FALSE(w->Presenter().Board().View().Hover.Valid());
 }
 
 TEST_F(MainWindowTest, VolumeKeysStayWithinRange) {
