@@ -54,7 +54,8 @@ class TGamePresenter : public QObject,
                        private ITurnListener {
     Q_OBJECT
 public:
-    // Subscribes to `game` and wires the renderer to it; the collaborators outlive it.
+    // Subscribes itself and its board view to `game` and has the renderer show that view;
+    // the collaborators outlive it.
     TGamePresenter(TGame& game, TDisplay& display, IComputerPlayer& computer, IGameView& view,
                    QObject* parent);
     ~TGamePresenter() override;

@@ -1,11 +1,9 @@
 #include "MainWindow.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QIcon>
-#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
@@ -29,7 +27,6 @@
 #include "ProgramVersion.h"
 #include "RegCtrl.h"
 #include "ReplayPanel.h"
-#include "Shape.h"
 #include "UDPServer.h"
 #include "UiData.h"
 #include "WindowAccessibleNames.h"
@@ -196,47 +193,7 @@ void TfrmMain::ChangeMPage(int page) {
     update(NamePlateArea());
 }
 
-void TfrmMain::UpdatePixelScale() {
-    const int scale = ArtScaleFor(devicePixelRatioF());
-    // Asked once per scale: a board that cannot be built finer stays at scale 1.
-    if (scale == pixelScale_) return;
-    pixelScale_ = scale;
-    display_.SetPixelScale(scale);
-    display_.DrawBoard();
-}
-
-void TfrmMain::UpdateShape() {
-    UpdatePixelScale();
-    // The picture first: shaping may draw the window anew (see ShapeWindow).
-    background_ = ScreenBackground(display_.MainBackground(), &display_.ScaledMainBackground(),
-                                   devicePixelRatioF());
-    ShapeWindow(*this, display_.MainBackground());
-    update();
-}
-
-void TfrmMain::FormActivate() {
-    UpdateShape();
-    display_.DrawBoard();
-}
-
-// ---- painting, dragging, window events -----------------------------------------------
-
-void TfrmMain::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    // Made again when the skin or the screen's scale changed.
-    const qreal dpr = devicePixelRatioF();
-    // Moved to a screen of another scale: the board follows once this paint is done.
-    if (ArtScaleFor(dpr) != pixelScale_)
-        QTimer::singleShot(0, this, [this] { UpdatePixelScale(); });
-    if (background_.deviceIndependentSize().toSize() !=
-            QSize(display_.MainBackground().Width(), display_.MainBackground().Height()) ||
-        background_.devicePixelRatio() != std::max<qreal>(dpr, 1.0))
-        background_ =
-            ScreenBackground(display_.MainBackground(), &display_.ScaledMainBackground(), dpr);
-    if (!background_.isNull()) p.drawImage(0, 0, background_);
-    else p.fillRect(rect(), palette().color(QPalette::Window));
-    if (FPage >= 1) PaintNamePlate(p);
-}
+// ---- dragging, window events ----------------------------------------------------------
 
 void TfrmMain::mousePressEvent(QMouseEvent* e) { drag_.Press(*this, e); }
 
@@ -279,54 +236,6 @@ void TfrmMain::closeEvent(QCloseEvent* e) {
     sounds_.Output().Stop();
     QWidget::closeEvent(e);
     QCoreApplication::quit();
-}
-
-// ---- board mouse ---------------------------------------------------------------------
-
-bool TfrmMain::PointerOverBoard() const { return QApplication::widgetAt(QCursor::pos()) == board_; }
-
-void TfrmMain::Display32MouseMove(int x, int y) {
-    // Covered, or the pointer is elsewhere: no square.
-    if (!PointerOverBoard()) {
-        lbCurPos_->clear();
-        presenter_->Board().View().Hover = TSquare{-1, -1};
-        return;
-    }
-    // A new square under the mouse (positions left of or above the board are none).
-    if (x >= 0 && y >= 0) {
-        const int col = x / kSquareSize, row = y / kSquareSize;
-        if (col != FLastHoverSquare.Col || row != FLastHoverSquare.Row) {
-            lbCurPos_->setText(QStringLiteral("%1%2").arg(QChar(char16_t('A' + col))).arg(row + 1));
-            assist_->MouseOnBoard();  // the mouse takes over from the keyboard cursor
-            if (presenter_->AnimationTimerRunning()) return;
-            TPlayer* p = game_.CurrentPlayer();
-            if (p && FPage != 2) {  // a replay shows no square to play
-                const bool legal =
-                    p->Kind == kLocal && game_.Position().IsLegal(TSquare(col, row), p->Side);
-                presenter_->Board().View().Hover = legal ? TSquare{col, row} : TSquare{-1, -1};
-                display_.DrawBoard();
-            }
-            FLastHoverSquare = TSquare{col, row};
-        }
-    }
-    // Off the board: no hover square.
-    if (x < 0 || y < 0) {
-        presenter_->Board().View().Hover = TSquare{-1, -1};
-        display_.DrawBoard();
-    }
-    // The hourglass while the computer or the peer is to move during a game.
-    const TPlayer* p = game_.CurrentPlayer();
-    const Qt::CursorShape shape =
-        p && presenter_->GameClockRunning() && p->Kind != kLocal ? Qt::WaitCursor : Qt::ArrowCursor;
-    if (board_->cursor().shape() != shape) board_->setCursor(shape);
-}
-
-void TfrmMain::Display32MouseDown(int x, int y, bool leftButton) {
-    if (FPage == 2) return;  // a replayed game is watched, not played
-    assist_->MouseOnBoard();
-    // A press of another button, or outside the board, plays nothing.
-    if (!leftButton || x < 0 || y < 0 || x >= kBoardPixels || y >= kBoardPixels) return;
-    presenter_->LocalMove(TSquare{x / kSquareSize, y / kSquareSize});
 }
 
 // ---- what the presenter and the helpers show ------------------------------------------

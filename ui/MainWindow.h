@@ -9,24 +9,18 @@
 // configuration page's share (MainWindowConfig.cpp).
 #include <QImage>
 #include <QLabel>
-#include <QPixmap>
 #include <QWidget>
 #include <memory>
 #include <string>
 
-#include "AI.h"
 #include "AIViewRelay.h"
 #include "BoardControl.h"
-#include "GameCtrl.h"
 #include "GamePresenter.h"
-#include "GraphCtrl.h"
 #include "KMBAbout.h"
 #include "MenuButtons.h"
 #include "Popup.h"
 #include "QuorvelMessage.h"
 #include "StatusPanel.h"
-#include "TurnCtrl.h"
-#include "UiText.h"
 #include "WindowDrag.h"
 #include "WindowSounds.h"
 #include "pages/ConfigHost.h"

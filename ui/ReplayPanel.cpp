@@ -120,7 +120,8 @@ void TReplayPanel::Start(const TReplayRequest& request) {
     if (replay_) Leave();
     shown_.FBlack.Name = request.BlackName;
     shown_.FWhite.Name = request.WhiteName;
-    // The renderer, the animation timer and the disc sounds follow the replayed game.
+    // The replay's board view, the animation timer and the disc sounds follow the replayed
+    // game, and the board shows its view.
     shown_.AddListener(&board_);
     shown_.AddListener(&main_.Presenter());
     main_.Opening().Follow(shown_);
