@@ -5,8 +5,9 @@
 // helpers ask for, and shows hints in a label instead of tooltips. Its parts live in files
 // of their own: the board control (BoardControl.h), the status column (StatusPanel.h), its
 // buttons (MenuButtons.h), the name plate (NamePlate.h), the sounds (WindowSounds.h); the
-// keys (MainWindowKeys.cpp), the buttons' actions (MainWindowMenu.cpp) and the
-// configuration page's share (MainWindowConfig.cpp).
+// keys (MainWindowKeys.cpp), the buttons' actions (MainWindowMenu.cpp), the look
+// (MainWindowLook.cpp), the board's mouse (MainWindowMouse.cpp) and the configuration
+// page's share (MainWindowConfig.cpp).
 #include <QImage>
 #include <QLabel>
 #include <QWidget>
