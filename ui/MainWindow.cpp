@@ -25,6 +25,7 @@
 #include "OpeningLabel.h"
 #include "PictureNames.h"
 #include "ProgramVersion.h"
+#include "QuorvelMessage.h"
 #include "RegCtrl.h"
 #include "ReplayPanel.h"
 #include "UDPServer.h"

@@ -20,7 +20,6 @@
 #include "KMBAbout.h"
 #include "MenuButtons.h"
 #include "Popup.h"
-#include "QuorvelMessage.h"
 #include "StatusPanel.h"
 #include "WindowDrag.h"
 #include "WindowSounds.h"
