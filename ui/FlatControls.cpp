@@ -98,6 +98,8 @@ void TFlatButton::SetGlyph(const QImage& glyph) {
     update();
 }
 
+QSize TFlatButton::GlyphSize() const { return glyph_.deviceIndependentSize().toSize(); }
+
 QColor TFlatButton::CurrentFaceColor() const {
     // A checkable button that is on looks pressed.
     if (isDown() || isChecked()) return colorDown_;
@@ -107,7 +109,7 @@ QColor TFlatButton::CurrentFaceColor() const {
 QSize TFlatButton::sizeHint() const {
     QFontMetrics fm(font());
     int w = fm.horizontalAdvance(text().remove(QLatin1Char('&'))) + 16;
-    if (!glyph_.isNull()) w += glyph_.width() + 4;
+    if (!glyph_.isNull()) w += GlyphSize().width() + 4;
     return {w, std::max(fm.height() + 8, 25)};
 }
 
@@ -162,12 +164,13 @@ void TFlatButton::paintEvent(QPaintEvent*) {
     if (!glyph_.isNull()) {
         // Left of the caption, or in the middle of a button without one; faded when the
         // button can't be pressed.
-        const int gy = (r.height() - glyph_.height()) / 2 + shift;
-        const int gx = text().isEmpty() ? (r.width() - glyph_.width()) / 2 : 6;
+        const QSize glyph = GlyphSize();
+        const int gy = (r.height() - glyph.height()) / 2 + shift;
+        const int gx = text().isEmpty() ? (r.width() - glyph.width()) / 2 : 6;
         p.setOpacity(isEnabled() ? 1.0 : 0.35);
         p.drawPixmap(gx + shift, gy, glyph_);
         p.setOpacity(1.0);
-        textRect.setLeft(6 + glyph_.width() + 4 + shift);
+        textRect.setLeft(6 + glyph.width() + 4 + shift);
     }
     p.setFont(font());
     p.setPen(isEnabled() ? fontColor_ : Mix(fontColor_, CurrentFaceColor(), 0.5));

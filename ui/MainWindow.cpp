@@ -413,7 +413,7 @@ void TfrmMain::LoadWindowPictures() {
     auto put = [](QLabel* label, const QImage& img, bool size) {
         if (img.isNull()) return;
         label->setPixmap(MagentaKeyed(img));
-        if (size) label->resize(img.size());
+        if (size) label->resize(UiPictureSize(img));
     };
     put(imActivePlayer, UiPicture(pic::kActivePlayer), false);
     put(imResult, UiPicture(pic::kScoreBack), true);

@@ -130,7 +130,7 @@ TfrmPopup::TfrmPopup(IPopupHost& host, QWidget* parent, TPopupPlacement placemen
     const QImage logo = UiPicture(pic::kNetworkLogo);
     if (!logo.isNull()) {
         networkLogo_->setPixmap(MagentaKeyed(logo));
-        networkLogo_->setGeometry(50, 100, logo.width(), logo.height());
+        networkLogo_->setGeometry(QRect(QPoint(50, 100), UiPictureSize(logo)));
     }
     networkLogo_->hide();
 

@@ -95,7 +95,7 @@ TfrmSplash::TfrmSplash(TProgram& program)
     const QImage picture = UiPicture(pic::kSplash);
     if (!picture.isNull()) {
         imSplash->setPixmap(QPixmap::fromImage(picture));
-        imSplash->resize(picture.size());
+        imSplash->resize(UiPictureSize(picture));
     }
 
     // The version.

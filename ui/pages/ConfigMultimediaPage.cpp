@@ -201,8 +201,8 @@ TConfigMultimediaPage::TConfigMultimediaPage(QWidget* parent, TfrmPopup& popup)
         icon->setTextFormat(Qt::PlainText);
         const QImage picture = UiPictureFrame(pic::kVolumeIcons, frame);
         if (!picture.isNull()) icon->setPixmap(MagentaKeyed(picture));
-        icon->setGeometry(x, y, picture.isNull() ? 16 : picture.width(),
-                          picture.isNull() ? 13 : picture.height());
+        icon->setGeometry(
+            QRect(QPoint(x, y), picture.isNull() ? QSize(16, 13) : UiPictureSize(picture)));
         icon->setCursor(Qt::PointingHandCursor);
         icon->installEventFilter(this);
         return icon;
