@@ -10,10 +10,27 @@ qreal PictureRatio() { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
 QImage ScreenPicture(const TPictureCollection& pictures, const TPictureCollectionItem& item,
                      int frame, qreal dpr) {
     const int scale = dpr > 1.0 ? ArtScaleFor(dpr) : 1;
-    const TScaledPictures scaled(pictures, scale);
+    auto copy = [frame](const TPictureCollectionItem& from, TBitmap32& to) {
+        if (frame < 0) from.CopyToBitmap32(to);
+        else from.CopyFrame(to, frame);
+    };
     TBitmap32 bmp;
-    if (frame < 0) scaled.CopyToBitmap32(item, bmp);
-    else scaled.CopyFrame(item, bmp, frame);
+    const int fineIndex =
+        scale == 1 ? -1 : pictures.PictureIndex(ScaledPictureName(item.Name(), scale));
+    if (scale == 1) {
+        copy(item, bmp);
+    } else if (fineIndex >= 0 && pictures.Items(fineIndex).FrameCount() == item.FrameCount()) {
+        copy(pictures.Items(fineIndex), bmp);
+    } else {
+        // Enlarged with the key colour transparent, so that it lends no colour to the edge.
+        TBitmap32 one;
+        copy(item, one);
+        for (int y = 0; y < one.Height(); ++y)
+            for (int x = 0; x < one.Width(); ++x)
+                if ((one.Pixel(x, y) & 0xFFFFFF) == (Color32(255, 0, 255) & 0xFFFFFF))
+                    one.SetPixel(x, y, 0);
+        if (!one.Empty()) EnlargeSmoothly(one, scale, bmp);
+    }
     if (bmp.Empty()) return {};
     QImage img = ImageFromBitmap(bmp, QImage::Format_ARGB32);
     if (scale == 1) return img;

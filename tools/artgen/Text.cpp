@@ -77,11 +77,14 @@ Image textMask(Face f, float size, const std::string& utf8, float tracking, floa
     FT_Face face = load(f);
     // Render at 4x and box-filter down for smooth, even edges.
     const int ss = 4;
+    // Sub-pixels per logical pixel: margins and the crop keep to whole logical pixels, so
+    // that the text lies at the same place at every scale.
+    const int unit = static_cast<int>(std::lround(ss * scale));
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::lround(size * scale * ss)));
     std::u32string text = decode(utf8);
     int asc = static_cast<int>(face->size->metrics.ascender >> 6);
     int desc = static_cast<int>(-(face->size->metrics.descender >> 6));
-    int pen = 2 * ss;
+    int pen = 2 * unit;
     struct G {
         std::vector<unsigned char> buf;
         int w, h, x, y;
@@ -109,12 +112,12 @@ Image textMask(Face f, float size, const std::string& utf8, float tracking, floa
         pen += static_cast<int>(g->advance.x >> 6) + static_cast<int>(tracking * scale * ss);
         prev = gi;
     }
-    int W = pen + 2 * ss, H = asc + desc + 2 * ss;
+    int W = pen + 2 * unit, H = asc + desc + 2 * unit;
     std::vector<float> big(static_cast<size_t>(W) * H, 0.0f);
     for (const G& g : glyphs)
         for (int r = 0; r < g.h; ++r)
             for (int c = 0; c < g.w; ++c) {
-                int x = g.x + c, y = g.y + r + ss;
+                int x = g.x + c, y = g.y + r + unit;
                 if (x >= 0 && y >= 0 && x < W && y < H)
                     big[static_cast<size_t>(y) * W + x] =
                         std::max(big[static_cast<size_t>(y) * W + x], g.buf[r * g.w + c] / 255.0f);
@@ -130,8 +133,8 @@ Image textMask(Face f, float size, const std::string& utf8, float tracking, floa
                 y1 = std::max(y1, y);
             }
     if (x1 < 0) return Image(1, 1, scale);
-    x0 -= x0 % ss;
-    y0 -= y0 % ss;
+    x0 -= x0 % unit;
+    y0 -= y0 % unit;
     int w = (x1 - x0) / ss + 1, h = (y1 - y0) / ss + 1;
     Image out = Image::ofDevicePixels(w, h, scale);
     for (int y = 0; y < h; ++y)
