@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "LanguageFonts.h"
+
 QColor WinColor(uint32_t bgr) {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
@@ -18,8 +20,7 @@ uint32_t ToWinColor(const QColor& c) {
 
 QFont QuorvelFont(int pixelSize, bool bold) {
     QFont f;
-    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"),
-                   QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    f.setFamilies(QuorvelFamilies());
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     f.setStyleStrategy(QFont::PreferAntialias);

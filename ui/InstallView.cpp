@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "LanguageFonts.h"
 #include "QtTranslations.h"
 #include "pages/PageText.h"
 
@@ -9,6 +10,7 @@ namespace {
 
 int Show(QMessageBox::Icon icon, const TUiText& text, QMessageBox::StandardButtons buttons) {
     UseQtTranslations();  // the buttons in the language of the texts
+    UseLanguageFonts();
     QMessageBox box(icon, QStringLiteral("Quorvel"), QText(text), buttons);
     box.setTextFormat(Qt::PlainText);
     return box.exec();

@@ -15,6 +15,7 @@
 #include "HelpReport.h"
 #include "LangCtrl.h"
 #include "LangText.h"
+#include "LanguageFonts.h"
 #include "PictureNames.h"
 #include "ProgramVersion.h"
 #include "QtTranslations.h"
@@ -203,6 +204,7 @@ void TfrmSplash::LoadGame() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     UseQtTranslations();  // Qt's own dialogs in the same language
+    UseLanguageFonts();   // Chinese and Japanese in their own forms
     Step(5);
     // Help: the document of the language and the viewer's runtime must exist (the
     // viewer itself starts when help is first shown).

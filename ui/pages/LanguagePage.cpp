@@ -12,6 +12,7 @@
 #include "GameCtrl.h"
 #include "HelpPage.h"
 #include "LangText.h"
+#include "LanguageFonts.h"
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
 #include "QtTranslations.h"
@@ -77,6 +78,7 @@ std::vector<LanguageEntry> OfferedLanguages() {
 bool SwitchLanguage(TfrmPopup& popup, const TCp1250Text& name) {
     if (!LoadLanguage(name, false)) return false;
     UseQtTranslations();
+    UseLanguageFonts();
     SetUpHelp(popup);  // before the texts: the main window shows its help button by it
     const bool applied = ApplyLanguageTexts();
     if (LanguageChangedHandler()) LanguageChangedHandler()();
