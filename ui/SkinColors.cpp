@@ -108,6 +108,7 @@ constexpr TSkinRow kRows[] = {
     // Status texts of both windows.
     {"lbGameTime", TSkinRole::Text, P0},
     {"lbGameTurn", TSkinRole::Text, P0},
+    {"lbOpening", TSkinRole::Text, P0},
     {"lbCurPos", TSkinRole::Text, P0},
     {"lbHint", TSkinRole::Text, P0},
     {"lbFindStatus", TSkinRole::Text, P0},
