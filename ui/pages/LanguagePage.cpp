@@ -16,6 +16,7 @@
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
 #include "QtTranslations.h"
+#include "ScaledArt.h"
 
 namespace {
 
@@ -40,8 +41,11 @@ void EndWithoutLanguages() {
 
 }  // namespace
 
-QPixmap LanguageFlagPixmap(const std::string& path) {
-    QImage image(QString::fromStdString(path));
+namespace {
+
+// The flag picture with its bottom-left pixel's colour transparent.
+QImage KeyedFlag(const QString& path) {
+    QImage image(path);
     if (image.isNull()) return {};
     image = image.convertToFormat(QImage::Format_ARGB32);
     const QRgb key = image.pixel(0, image.height() - 1) & 0xFFFFFF;
@@ -50,7 +54,28 @@ QPixmap LanguageFlagPixmap(const std::string& path) {
         for (int x = 0; x < image.width(); ++x)
             if ((line[x] & 0xFFFFFF) == key) line[x] = 0;
     }
-    return QPixmap::fromImage(image);
+    return image;
+}
+
+}  // namespace
+
+QPixmap LanguageFlagPixmap(const std::string& path, qreal dpr) {
+    const QImage image = KeyedFlag(QString::fromStdString(path));
+    if (image.isNull() || dpr <= 1.0) return QPixmap::fromImage(image);
+    // Beside "NAME.bmp" the same flag drawn for 200 % and 300 %: "NAME@2x.bmp" ...
+    const int scale = ArtScaleFor(dpr);
+    QString fine = QString::fromStdString(path);
+    if (fine.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive))
+        fine.insert(fine.size() - 4, QStringLiteral("@%1x").arg(scale));
+    QImage big = KeyedFlag(fine);
+    if (big.size() != image.size() * scale)
+        big = image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QSize device(qRound(image.width() * dpr), qRound(image.height() * dpr));
+    if (big.size() != device)
+        big = big.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                  .scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    big.setDevicePixelRatio(dpr);
+    return QPixmap::fromImage(big);
 }
 
 TCp1250Text LanguageOfLocale(const std::vector<LanguageEntry>& entries, const std::string& locale) {
