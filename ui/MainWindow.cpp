@@ -43,6 +43,7 @@
 #include "Shape.h"
 #include "UDPServer.h"
 #include "UiData.h"
+#include "WhileAlive.h"
 #include "WindowAccessibleNames.h"
 #include "pages/PageText.h"
 
@@ -706,9 +707,10 @@ void TfrmMain::btNewGameClick() {
         page->SetLevelsVisible(true);  // a joined game's form hid them
     }
     // Start the game when the page is confirmed (a hosted game once the peer joined).
-    const int result = popup_->ShowNewGame(choice);
-    const bool started = result == mrOk && Turn().StartFromNewGame(choice);
-    if (net_) net_->NewGameFinished(result, started);
+    popup_->ShowNewGame(choice, WhileAlive(this, [this](int result, const TNewGameChoice& chosen) {
+                            const bool started = result == mrOk && Turn().StartFromNewGame(chosen);
+                            if (net_) net_->NewGameFinished(result, started);
+                        }));
 }
 
 void TfrmMain::btJoinGameClick() {

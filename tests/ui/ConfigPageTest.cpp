@@ -6,12 +6,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
 #include <filesystem>
@@ -443,9 +445,9 @@ TEST_F(ConfigPageTest, TheCustomColourTakesEffectAtOnceAndStaysAfterEscape) {
     auto* mm = page->Multimedia;
     std::vector<uint32_t> asked;
     std::optional<uint32_t> answer = 0x00C00000;  // red
-    mm->SetColorChooser([&](uint32_t initial) {
+    mm->SetColorChooser([&](uint32_t initial, const TConfigMultimediaPage::TColorAnswer& reply) {
         asked.push_back(initial);
-        return answer;
+        reply(answer);
     });
     const int custom = host.display.BackgroundCount() - 1;
     uint32_t tileWhileOpen = 0;
@@ -473,6 +475,33 @@ TEST_F(ConfigPageTest, TheCustomColourTakesEffectAtOnceAndStaysAfterEscape) {
         mm->cbBackColorClick();
     });
     EXPECT_EQ(host.game.Settings().FBackgroundColor, 0xFFC00000u);
+}
+
+TEST_F(ConfigPageTest, TheColourDialogOpensAtOnceAndItsAnswerComesWhenItCloses) {
+    host.game.Settings().FBackgroundColor = 0xFF102030;
+    auto* mm = page->Multimedia;
+    const int custom = host.display.BackgroundCount() - 1;
+    QPointer<QColorDialog> dialog;
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept);
+        Run([&] {
+            mm->cbBackColor->setCurrentIndex(custom);
+            mm->cbBackColorClick();
+            // Back at once: the dialog is on screen over the popup, the colour in use as it
+            // was until the dialog answers.
+            dialog = popup->findChild<QColorDialog*>(QStringLiteral("dlgColor"));
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_TRUE(dialog->isModal());
+            EXPECT_EQ(dialog->currentColor(), QColor(0x10, 0x20, 0x30));
+            EXPECT_EQ(host.game.Settings().FBackgroundColor, 0xFF102030u);
+            dialog->setCurrentColor(QColor(0xC0, 0x00, 0x00));
+            if (accept) dialog->accept();
+            else dialog->reject();
+        });
+        EXPECT_EQ(host.game.Settings().FBackgroundColor, accept ? 0xFFC00000u : 0xFF102030u);
+        EXPECT_TRUE(WaitUntil([&] { return Deleted(dialog); }, kEventWaitMs, "the dialog freed"));
+    }
 }
 
 TEST_F(ConfigPageTest, TileBoxesDrawTheTileOnItsOwnColourNeverTheHighlight) {

@@ -17,6 +17,7 @@
 #include "G32ImageList.h"
 #include "GameCtrl.h"
 #include "LangText.h"
+#include "PageClose.h"
 #include "Popup.h"
 #include "UiData.h"
 
@@ -66,7 +67,22 @@ protected:
         ResetUiPictures();
     }
 
-    // Runs `step` once the modal loop that the caller starts next is running.
+    // Opens the popup with its current page and lets the event loop run until the page
+    // has closed; its result.
+    int OpenAndWait() {
+        return ResultWhenClosed([this](auto then) { popup->Open(std::move(then)); });
+    }
+    // The new-game page opened with `choice` until it closes; `choice` then holds the
+    // choice it handed over.
+    int NewGameAndWait(TNewGameChoice& choice) {
+        return ResultWhenClosed([&](auto then) {
+            popup->ShowNewGame(choice, [&choice, then](int result, const TNewGameChoice& chosen) {
+                choice = chosen;
+                then(result);
+            });
+        });
+    }
+    // Runs `step` once the page that the caller opens next is on screen.
     // (Timers also run inside the page change, before the window shows: wait for it.)
     void WhenShown(std::function<void()> step) {
         auto* timer = new QTimer(popup.get());

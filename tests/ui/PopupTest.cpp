@@ -9,6 +9,7 @@
 
 #include "FlatControls.h"
 #include "LangText.h"
+#include "PageClose.h"
 #include "Popup.h"
 #include "Shape.h"
 
@@ -37,7 +38,19 @@ protected:
         QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(popup->OkButton(), &e);
     }
-    // Runs `action` once, as soon as the modal loop is running.
+    // Opens the popup with its current page; its result once it has closed.
+    int OpenAndWait() {
+        return ResultWhenClosed([this](auto then) { popup->Open(std::move(then)); });
+    }
+    int NewGameAndWait(TNewGameChoice& choice) {
+        return ResultWhenClosed([&](auto then) {
+            popup->ShowNewGame(choice, [&choice, then](int result, const TNewGameChoice& chosen) {
+                choice = chosen;
+                then(result);
+            });
+        });
+    }
+    // Runs `action` once, as soon as the popup is open.
     void Soon(std::function<void()> action) {
         auto* poll = new QTimer(popup.get());
         poll->setInterval(2);
@@ -132,7 +145,7 @@ TEST_F(PopupTest, KeysCloseThePage) {
     for (const auto& r : rows) {
         popup->SetPage(r.page);
         Soon([&] { Key(r.key); });
-        EXPECT_EQ(popup->ShowModal(), r.result) << "page " << int(r.page) << " key " << r.key;
+        EXPECT_EQ(OpenAndWait(), r.result) << "page " << int(r.page) << " key " << r.key;
         EXPECT_FALSE(popup->isVisible());
     }
 }
@@ -145,7 +158,7 @@ TEST_F(PopupTest, EnterOnTheChatPageLeavesItOpen) {
         stillOpen = popup->IsModal() && popup->CurrentPage() == TPageId::Chat;
         Key(Qt::Key_Escape);
     });
-    EXPECT_EQ(popup->ShowModal(), mrCancel);
+    EXPECT_EQ(OpenAndWait(), mrCancel);
     EXPECT_TRUE(stillOpen);
 }
 
@@ -157,13 +170,15 @@ TEST_F(PopupTest, WarningDuringNewGameEndsItWithCancel) {
         popup->btOKClick();
     });
     TNewGameChoice choice;
-    EXPECT_EQ(popup->ShowNewGame(choice), mrCancel);
+    EXPECT_EQ(NewGameAndWait(choice), mrCancel);
     EXPECT_GE(host.clicks, 2) << "the warning and OK both click";
 }
 
 TEST_F(PopupTest, WarningOnItsOwnIsModal) {
     Soon([&] { popup->btOKClick(); });
-    EXPECT_EQ(popup->ShowWarning(TCp1250Text("<i>plain</i>")), 0);
+    EXPECT_EQ(
+        ResultWhenClosed([&](auto then) { popup->ShowWarning(TCp1250Text("<i>plain</i>"), then); }),
+        mrCancel);
     EXPECT_FALSE(popup->isVisible());
     auto* label = popup->findChild<QLabel*>(QStringLiteral("lbWarningMessage"));
     if (label) {
@@ -178,7 +193,7 @@ TEST_F(PopupTest, NewGameHandsTheChoiceBack) {
     choice.Name[0] = Utf8ToCp1250Text("Ola");
     choice.Level[1] = 2;
     Soon([&] { popup->btOKClick(); });
-    ASSERT_EQ(popup->ShowNewGame(choice), mrOk);
+    ASSERT_EQ(NewGameAndWait(choice), mrOk);
     EXPECT_EQ(choice.Kind[1], kComputer);
     EXPECT_EQ(choice.Name[0].Bytes(), "Ola");
     EXPECT_EQ(choice.Level[1], 2);
@@ -263,7 +278,7 @@ TEST_F(PopupTest, InsideTheMainWindowItIsAModalPageAtItsPlace) {
                                 &esc);
     });
     p->SetPage(TPageId::NewGame);
-    EXPECT_EQ(p->ShowModal(), mrCancel);
+    EXPECT_EQ(ResultWhenClosed([&](auto then) { p->Open(std::move(then)); }), mrCancel);
     EXPECT_TRUE(ok);
     // (566 - 400) / 2 = 83; (410 - 287) / 2 = 61.5, taken to 62: inside the window.
     EXPECT_EQ(at, QPoint(83, 62));

@@ -12,6 +12,7 @@
 #include "GameCtrl.h"
 #include "HelpPage.h"
 #include "LangText.h"
+#include "OpenDialog.h"
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
 #include "QtTranslations.h"
@@ -28,13 +29,12 @@ std::function<void()>& LanguageChangedHandler() {
     return handler;
 }
 
+// The program can not go on: it ends once the box is closed.
 void EndWithoutLanguages() {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvel"),
-                    QString::fromLatin1(kNoLanguageFilesText), QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
-    std::exit(1);
+    QMessageBox* box = NewMessageBox(QMessageBox::Critical,
+                                     QString::fromLatin1(kNoLanguageFilesText), QMessageBox::Ok);
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    OpenDialog(box, [](int) { std::exit(1); });
 }
 
 }  // namespace
