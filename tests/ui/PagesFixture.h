@@ -67,21 +67,8 @@ protected:
         ResetUiPictures();
     }
 
-    // Opens the popup with its current page and lets the event loop run until the page
-    // has closed; its result.
-    int OpenAndWait() {
-        return ResultWhenClosed([this](auto then) { popup->Open(std::move(then)); });
-    }
-    // The new-game page opened with `choice` until it closes; `choice` then holds the
-    // choice it handed over.
-    int NewGameAndWait(TNewGameChoice& choice) {
-        return ResultWhenClosed([&](auto then) {
-            popup->ShowNewGame(choice, [&choice, then](int result, const TNewGameChoice& chosen) {
-                choice = chosen;
-                then(result);
-            });
-        });
-    }
+    int OpenAndWait() { return ResultWhenClosed(*popup); }
+    int NewGameAndWait(TNewGameChoice& choice) { return NewGameResultWhenClosed(*popup, choice); }
     // Runs `step` once the page that the caller opens next is on screen.
     // (Timers also run inside the page change, before the window shows: wait for it.)
     void WhenShown(std::function<void()> step) {

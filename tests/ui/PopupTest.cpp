@@ -38,18 +38,8 @@ protected:
         QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(popup->OkButton(), &e);
     }
-    // Opens the popup with its current page; its result once it has closed.
-    int OpenAndWait() {
-        return ResultWhenClosed([this](auto then) { popup->Open(std::move(then)); });
-    }
-    int NewGameAndWait(TNewGameChoice& choice) {
-        return ResultWhenClosed([&](auto then) {
-            popup->ShowNewGame(choice, [&choice, then](int result, const TNewGameChoice& chosen) {
-                choice = chosen;
-                then(result);
-            });
-        });
-    }
+    int OpenAndWait() { return ResultWhenClosed(*popup); }
+    int NewGameAndWait(TNewGameChoice& choice) { return NewGameResultWhenClosed(*popup, choice); }
     // Runs `action` once, as soon as the popup is open.
     void Soon(std::function<void()> action) {
         auto* poll = new QTimer(popup.get());
