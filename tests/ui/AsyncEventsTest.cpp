@@ -83,7 +83,7 @@ public:
         timer_.start();
     }
 
-    // Runs `step` once inside the modal loop, as soon as a page is on top.
+    // Runs `step` once, as soon as a page is on top.
     void WhenShown(std::function<void()> step) { step_ = std::move(step); }
 
     std::vector<TPageId> Seen;

@@ -1,4 +1,4 @@
-// The configuration page inside the popup's modal loop: what it takes over on OK and on
+// The configuration page of the popup, opened and answered: what it takes over on OK and on
 // Escape, what takes effect at once, the volume controls, the colour dialog, the module
 // list and the skin list. The page works on a program folder of its own with the built
 // data files, the standard AI module and a few skin files.
@@ -116,7 +116,7 @@ protected:
         ResetUiPictures();
     }
 
-    // Runs `step` once the modal loop that the caller starts next shows the page.
+    // Runs `step` once the page that the caller opens next shows.
     void WhenShown(std::function<void()> step) {
         auto* timer = new QTimer(popup.get());
         timer->setInterval(1);

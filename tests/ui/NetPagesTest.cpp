@@ -192,7 +192,7 @@ protected:
             }
         });
     }
-    // Runs `step` once the modal loop shows the page and the search is over.
+    // Runs `step` once the page shows and the search is over.
     void WhenSearchDone(std::function<void()> step) {
         WhenShown([this, step] {
             QTimer* poll = new QTimer(popup.get());

@@ -1,4 +1,4 @@
-// The new-game page and the warning page inside the popup's modal loop.
+// The new-game page and the warning page of the popup, opened and answered.
 #include <QLineEdit>
 #include <optional>
 

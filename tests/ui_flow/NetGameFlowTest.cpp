@@ -53,7 +53,7 @@ QString Settings(TPlayerKind whiteKind, uint16_t port, TPlayerKind blackKind = k
         .arg(PlayerKindByte(blackKind), 8, 16, QLatin1Char('0'));
 }
 
-// Steps run in order from the event loop, also inside the modal loops of the pages: each
+// Steps run in order from the event loop while the pages are open: each
 // waits for its condition, then acts once.
 class TScript {
 public:
