@@ -402,12 +402,13 @@ protected:
 TEST_F(AIUnitThreadTest, AnswerComesThroughTheEventLoopWithTheBusyCursorMeanwhile) {
     UseLooped("good.qai");
     TModuleProbe probe("good.qai");
-    probe.SetDelay(100);
+    probe.CloseGate();
     probe.SetAnswer(26);
     looped.RequestMove(kBlack, Record());
     EXPECT_TRUE(answers.empty()) << "not before the event loop runs";
     EXPECT_EQ(loopView.busy, 1);
     EXPECT_EQ(loopView.normal, 0);
+    probe.LetThrough();
     ASSERT_EQ(loopView.RunPosted(), 1);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0], (TSquare{2, 3}));
@@ -472,9 +473,10 @@ TEST_F(AIUnitThreadTest, CancelledRequestIsNeverAnswered) {
     UseLooped("good.qai");
     TModuleProbe probe("good.qai");
     const int calls = probe.Calls();
-    probe.SetDelay(100);
+    probe.CloseGate();  // cancelled before the module answers
     looped.RequestMove(kBlack, Record());
     looped.CancelMove();
+    probe.LetThrough();
     EXPECT_EQ(loopView.normal, 1);
     loopView.RunPosted();
     EXPECT_TRUE(answers.empty());
@@ -489,13 +491,14 @@ TEST_F(AIUnitThreadTest, OneCallAtATimeEvenAcrossAGivenUpSearch) {
     UseLooped("good.qai");
     TModuleProbe probe("good.qai");
     const int calls = probe.Calls();
-    probe.SetDelay(150);
+    probe.CloseGate();  // every call is queued before the first answers
     looped.RequestMove(kBlack, Record());
     looped.UnloadModule();
     UseLooped("good.qai");
     looped.RequestMove(kBlack, Record());
     looped.RequestSuggestion(kBlack, 0, Record());
     Use("good.qai");
+    for (int i = 0; i < 4; ++i) probe.LetThrough();    // three moves and the suggestion
     EXPECT_TRUE(ai.ComputerMove(kBlack).has_value());  // waits behind the others
     for (int i = 0; i < 3 && answers.size() < 2; ++i) loopView.RunPosted();
     EXPECT_EQ(answers.size(), 2u);  // the move and the suggestion; the first was dropped
@@ -545,7 +548,7 @@ TEST_P(AIUnitOutOfServiceTest, FailedModuleIsNeverCalledAgainInThisRun) {
     ASSERT_TRUE(probe.Ok());
     ai.SetAnswerLimit(std::chrono::milliseconds(50));
     looped.SetAnswerLimit(std::chrono::milliseconds(50));
-    if (c.hangs) probe.SetDelay(300);
+    if (c.hangs) probe.CloseGate();  // never let through
     Use(file);
     game.FBlack.Level = c.hangs ? 0 : 2;
     EXPECT_FALSE(ai.ComputerMove(kBlack).has_value());
@@ -558,7 +561,7 @@ TEST_P(AIUnitOutOfServiceTest, FailedModuleIsNeverCalledAgainInThisRun) {
     // The rest of the game: a move that would work now fails at once, and a hint is none.
     game.SetPosition(game.Position());  // the game goes on where it stands
     game.FBlack.Level = 0;
-    probe.SetDelay(0);
+    probe.OpenGate();
     EXPECT_FALSE(ai.ComputerMove(kBlack).has_value());
     EXPECT_TRUE(game.GameEnded());
     EXPECT_EQ(view.warnings.size(), 2u);
@@ -681,7 +684,7 @@ TEST_P(AIUnitHostileTest, IsStoppedReportedAndTheGameGoesOn) {
     }
     ai.SetAnswerLimit(
         std::chrono::milliseconds(c.verdict == TModuleHealth::TimedOut ? 100 : 20000));
-    if (c.verdict == TModuleHealth::TimedOut) probe.SetDelay(60000);
+    if (c.verdict == TModuleHealth::TimedOut) probe.CloseGate();  // never let through
     Use(file);
     const TBoard before = game.Position().FBoard;
     game.FBlack.Level = 2;

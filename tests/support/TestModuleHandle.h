@@ -135,6 +135,8 @@ public:
     // Holds every later answer until LetThrough lets one go (the handle's end opens it).
     void CloseGate() { controls_.gateClosed = 1, Write(); }
     void LetThrough() { ++controls_.passes, Write(); }
+    // Every answer goes through again at once.
+    void OpenGate() { controls_.gateClosed = 0, Write(); }
     void SetValues(const int8_t* values, const uint8_t* flags, uint8_t result) {
         std::memcpy(controls_.values, values, 64);
         std::memcpy(controls_.flags, flags, 64);
