@@ -8,7 +8,6 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -34,6 +33,7 @@
 #include "LangCtrl.h"
 #include "LangText.h"
 #include "NetUi.h"
+#include "OpenDialog.h"
 #include "OpeningLabel.h"
 #include "Palette.h"
 #include "PictureNames.h"
@@ -127,14 +127,6 @@ void PaintNamePlate(QPainter& p) {
 
 }  // namespace
 
-void QuorvelMessage(QWidget* parent, const TUiText& text, bool error) {
-    QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Warning, QStringLiteral("Quorvel"),
-                    QText(text), QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    if (error) box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
-}
-
 // ---- TDisplay32 ----------------------------------------------------------------------
 
 TDisplay32::TDisplay32(TfrmMain& owner, QWidget* parent) : QWidget(parent), owner_(owner) {
@@ -175,7 +167,7 @@ void TDisplay32::mouseMoveEvent(QMouseEvent* e) {
 
 void TAIViewRelay::ShowWarning(const TUiText& text) {
     if (target_) target_->ShowWarning(text);
-    else QuorvelMessage(nullptr, text, false);
+    else OpenQuorvelMessage(nullptr, QText(text), TMessageKind::Warning);
 }
 void TAIViewRelay::SetBusyCursor() {
     if (target_) target_->SetBusyCursor();
@@ -558,9 +550,10 @@ void TfrmMain::mouseReleaseEvent(QMouseEvent*) { drag_.Release(); }
 
 void TfrmMain::contextMenuEvent(QContextMenuEvent* e) {
     // The window menu's "&About..." item, on the frameless window's background.
-    QMenu menu(this);
-    menu.addAction(QStringLiteral("&About..."), this, &TfrmMain::ShowAbout);
-    menu.exec(e->globalPos());
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("&About..."), this, [this] { ShowAbout(); });
+    menu->popup(e->globalPos());
 }
 
 void TfrmMain::changeEvent(QEvent* e) {
@@ -571,7 +564,7 @@ void TfrmMain::changeEvent(QEvent* e) {
 void TfrmMain::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     UpdateShape();
-    // "/host" and "/join" once the window is on screen (their pages run modal loops).
+    // "/host" and "/join" once the window is on screen (their pages open over it).
     if (!shownOnce_) {
         shownOnce_ = true;
         QTimer::singleShot(0, this, [this] {
@@ -755,11 +748,13 @@ void TfrmMain::imKMBSoftwareLogoClick() {
     const bool polish = LanguageText("HELPPREFIX") == "pl";
     KMBAbout1.Lang = polish ? 1 : 0;
     KMBAbout1.License = QString::fromLatin1(polish ? "licencja.htm" : "license.htm");
-    ShowAbout();
-    PlayClick();
+    // The click again once the box is closed.
+    ShowAbout([this](int) { PlayClick(); });
 }
 
-void TfrmMain::ShowAbout() { KMBAbout1.Execute(this); }
+void TfrmMain::ShowAbout(std::function<void(int)> then) {
+    KMBAbout1.Execute(this, std::move(then));
+}
 
 // ---- board mouse ---------------------------------------------------------------------
 
@@ -917,7 +912,9 @@ void TfrmMain::RepaintBoard() {
 
 // ---- IAIView, IPopupHost -------------------------------------------------------------
 
-void TfrmMain::ShowWarning(const TUiText& text) { QuorvelMessage(this, text, false); }
+void TfrmMain::ShowWarning(const TUiText& text) {
+    OpenQuorvelMessage(this, QText(text), TMessageKind::Warning);
+}
 
 void TfrmMain::OpenDocument(const std::string& address) {
     const QString a = QString::fromStdString(address);
@@ -948,8 +945,9 @@ bool TfrmMain::SoundReady() const {
 int TfrmMain::SoundIndex(const char* name) const {
     const int i = sound_.IndexOf(name);
     if (i < 0)
-        QuorvelMessage(const_cast<TfrmMain*>(this),
-                       FormatText("Sound '%s' not found", {Utf8ToCp1250Text(name)}), true);
+        OpenQuorvelMessage(const_cast<TfrmMain*>(this),
+                           QText(FormatText("Sound '%s' not found", {Utf8ToCp1250Text(name)})),
+                           TMessageKind::Error);
     return i;
 }
 

@@ -88,9 +88,6 @@ private:
     IAIView* target_ = nullptr;
 };
 
-// A message box with the caption "Quorvel", the text shown as plain text.
-void QuorvelMessage(QWidget* parent, const TUiText& text, bool error);
-
 class TfrmMain : public QWidget,
                  public IGameView,
                  public IStatusView,
@@ -139,7 +136,8 @@ public:
     void btCloseClick();
     void btChatClick();
     void imKMBSoftwareLogoClick();
-    void ShowAbout();
+    // The about box; `then` hears its closing.
+    void ShowAbout(std::function<void(int)> then = {});
     // Mouse on the board at pixel (x, y); (-1, -1) clears the hover square.
     void Display32MouseMove(int x, int y);
     void Display32MouseDown(int x, int y, bool leftButton);

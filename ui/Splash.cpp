@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QScreen>
 #include <cstdio>
 #include <ctime>
@@ -194,10 +193,8 @@ void TfrmSplash::LoadGame() {
     ShowProgress();
     if (!main.PrepareForm()) {
         QApplication::restoreOverrideCursor();
-        QMessageBox* box = NewMessageBox(QMessageBox::Critical,
-                                         QText(TCp1250Text(kDataFailureText)), QMessageBox::Ok);
-        box->setWindowFlag(Qt::WindowStaysOnTopHint);
-        OpenDialog(box, [](int) { std::exit(1); });
+        OpenQuorvelMessage(nullptr, QText(TCp1250Text(kDataFailureText)), TMessageKind::Error,
+                           [] { std::exit(1); });
         return;
     }
     Step(3);

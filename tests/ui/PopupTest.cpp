@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
 #include "FlatControls.h"
 #include "LangText.h"
+#include "OpenDialog.h"
 #include "PageClose.h"
 #include "Popup.h"
 #include "Shape.h"
@@ -303,4 +306,30 @@ TEST_F(PopupTest, WindowsAreDrawnWithoutTheirKeyColour) {
             if ((shot.pixel(x, y) & 0xFFFFFF) == 0xFF00FF && qAlpha(shot.pixel(x, y)) == 255)
                 ++magenta;
     EXPECT_EQ(magenta, 0);
+}
+
+// The program's message box opens and returns at once; what follows it runs once it is
+// closed, and the box is freed then.
+TEST(QuorvelMessageTest, OpensAtOnceAndAnswersWhenClosed) {
+    for (const TMessageKind kind : {TMessageKind::Warning, TMessageKind::Error}) {
+        SCOPED_TRACE(int(kind));
+        int closed = 0;
+        OpenQuorvelMessage(nullptr, QStringLiteral("<b>Sound</b> missing"), kind,
+                           [&closed] { ++closed; });
+        QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr) << "on screen, modal, when the call returns";
+        EXPECT_EQ(closed, 0);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Quorvel"));
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_EQ(box->text(), QStringLiteral("<b>Sound</b> missing"));
+        EXPECT_EQ(box->icon(),
+                  kind == TMessageKind::Error ? QMessageBox::Critical : QMessageBox::Warning);
+        EXPECT_EQ(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+                  kind == TMessageKind::Error);
+        // Enter presses its one button.
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        EXPECT_EQ(closed, 1);
+        EXPECT_TRUE(WaitUntil([&] { return Deleted(box); }, kEventWaitMs, "the box freed"));
+    }
 }

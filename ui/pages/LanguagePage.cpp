@@ -4,7 +4,6 @@
 #include <QCollator>
 #include <QFile>
 #include <QLocale>
-#include <QMessageBox>
 #include <algorithm>
 #include <cstdlib>
 
@@ -31,10 +30,8 @@ std::function<void()>& LanguageChangedHandler() {
 
 // The program can not go on: it ends once the box is closed.
 void EndWithoutLanguages() {
-    QMessageBox* box = NewMessageBox(QMessageBox::Critical,
-                                     QString::fromLatin1(kNoLanguageFilesText), QMessageBox::Ok);
-    box->setWindowFlag(Qt::WindowStaysOnTopHint);
-    OpenDialog(box, [](int) { std::exit(1); });
+    OpenQuorvelMessage(nullptr, QString::fromLatin1(kNoLanguageFilesText), TMessageKind::Error,
+                       [] { std::exit(1); });
 }
 
 }  // namespace
