@@ -452,7 +452,7 @@ TEST_F(AIUnitThreadTest, ModuleThatDoesNotAnswerInTimeFailsWithTheCallsWaitingBe
     looped.SetAnswerLimit(std::chrono::milliseconds(50));
     UseLooped(file);
     TModuleProbe probe(file);
-    probe.SetDelay(400);
+    probe.CloseGate();                              // never let through
     looped.RequestSuggestion(kBlack, 0, Record());  // the call that hangs
     looped.RequestMove(kBlack, Record());           // waits behind it
     for (int i = 0; i < 3 && answers.size() < 2; ++i) loopView.RunPosted();
