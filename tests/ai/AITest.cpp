@@ -958,18 +958,18 @@ INSTANTIATE_TEST_SUITE_P(
 // arrives, and only the one asked last, while the page is open.
 TEST_F(AIUnitThreadTest, DescriptionArrivesThroughTheEventLoop) {
     TModuleProbe probe("good.qai");
-    probe.SetInfoDelay(100);
+    probe.CloseInfoGate();
     loopView.name = "before";
     looped.ShowModuleInfo("good.qai", true);
     EXPECT_EQ(loopView.name, "") << "the labels are emptied while it is asked";
     EXPECT_FALSE(loopView.emailVisible);
     EXPECT_EQ(loopView.clicks, 1);
+    probe.LetInfoThrough();
     ASSERT_EQ(loopView.RunPosted(), 1);
     EXPECT_EQ(loopView.name, "Test");
     EXPECT_EQ(loopView.version, "1.5");
     EXPECT_TRUE(loopView.emailVisible);
     EXPECT_TRUE(loopView.warnings.empty());
-    probe.SetInfoDelay(0);
 }
 
 TEST_F(AIUnitThreadTest, OnlyTheLastDescriptionAskedIsShownAndNoneAfterThePageClosed) {
@@ -980,9 +980,10 @@ TEST_F(AIUnitThreadTest, OnlyTheLastDescriptionAskedIsShownAndNoneAfterThePageCl
     first.SetInfo(info);
     PutCountedText(info.Name, "Second");
     second.SetInfo(info);
-    first.SetInfoDelay(100);
+    first.CloseInfoGate();
     looped.ShowModuleInfo(slow, false);
     looped.ShowModuleInfo(quick, true);  // picked before the first one arrived
+    first.LetInfoThrough();
     for (int ran = 0, i = 0; ran < 2 && i < 10; ++i) ran += loopView.RunPosted(1000);
     EXPECT_EQ(first.InfoCalls(), 1);
     EXPECT_EQ(loopView.name, "Second");
@@ -990,6 +991,7 @@ TEST_F(AIUnitThreadTest, OnlyTheLastDescriptionAskedIsShownAndNoneAfterThePageCl
     // The page closes while a description is on its way: it is dropped.
     looped.ShowModuleInfo(slow, false);
     looped.CancelModuleInfo();
+    first.LetInfoThrough();
     EXPECT_EQ(loopView.RunPosted(), 1);
     EXPECT_EQ(first.InfoCalls(), 2);
     EXPECT_EQ(loopView.name, "");
@@ -1226,9 +1228,10 @@ protected:
 TEST_F(AIUnitValuesThreadTest, ReplyComesThroughTheEventLoopWithoutTheBusyCursor) {
     UseLooped("values.qai");
     TModuleProbe probe("values.qai");
-    probe.SetDelay(100);
+    probe.CloseValuesGate();
     looped.RequestMoveValues(kBlack, 0, RecordValues());
     EXPECT_TRUE(replies.empty()) << "not before the event loop runs";
+    probe.LetValuesThrough();
     ASSERT_EQ(loopView.RunPosted(), 1);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].Outcome, TValuesOutcome::Answered);
@@ -1241,7 +1244,7 @@ TEST_F(AIUnitValuesThreadTest, NoAnswerInTimeFailsAndTheLateAnswerIsDropped) {
     looped.SetAnswerLimit(std::chrono::milliseconds(50));
     UseLooped(file);
     TModuleProbe probe(file);
-    probe.SetDelay(300);
+    probe.CloseValuesGate();  // never let through
     looped.RequestMoveValues(kBlack, 0, RecordValues());
     ASSERT_EQ(loopView.RunPosted(), 1);
     ASSERT_EQ(replies.size(), 1u);
@@ -1256,12 +1259,14 @@ TEST_F(AIUnitValuesThreadTest, NoAnswerInTimeFailsAndTheLateAnswerIsDropped) {
 TEST_F(AIUnitValuesThreadTest, CancelledOrUnloadedRequestIsNeverAnswered) {
     UseLooped("values.qai");
     TModuleProbe probe("values.qai");
-    probe.SetDelay(50);
+    probe.CloseValuesGate();  // both are given up before the module answers
     const int calls = probe.ValueCalls();
     looped.RequestMoveValues(kBlack, 0, RecordValues());
     looped.CancelMoveValues();
     looped.RequestMoveValues(kBlack, 0, RecordValues());
     looped.UnloadModule();
+    probe.LetValuesThrough();
+    probe.LetValuesThrough();
     for (int i = 0; i < 2; ++i) loopView.RunPosted(500);
     EXPECT_TRUE(replies.empty());
     EXPECT_EQ(probe.ValueCalls(), calls + 2) << "each call ran to its end on the module's thread";
@@ -1282,10 +1287,14 @@ TEST_F(AIUnitValuesThreadTest, NotAskedIsAnsweredAtOnceAndAViewWithoutLoopWaits)
 TEST_F(AIUnitValuesThreadTest, ValuesAndMovesRunOneAtATimeAndSideBySideAsRequests) {
     UseLooped("values.qai");
     TModuleProbe probe("values.qai");
-    probe.SetDelay(100);
+    probe.CloseValuesGate();  // both are queued before either answers
+    probe.CloseGate();
     looped.RequestMoveValues(kBlack, 0, RecordValues());
     looped.RequestMove(kBlack, Record());
     Use("values.qai");
+    probe.LetValuesThrough();
+    probe.LetValuesThrough();
+    probe.LetThrough();
     EXPECT_EQ(ai.MoveValues(kBlack, 0).Outcome, TValuesOutcome::Answered);  // waits behind
     for (int i = 0; i < 3 && (replies.empty() || answers.empty()); ++i) loopView.RunPosted();
     ASSERT_EQ(replies.size(), 1u);

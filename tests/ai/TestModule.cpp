@@ -73,13 +73,39 @@ bool ReadControls() {
     return ok;
 }
 
-// Waits at the test's gate while it is closed, until the test lets one more answer through
-// (the module looks at its control file every few milliseconds meanwhile).
-int g_passesUsed = 0;
-void PassTheGate() {
-    while (ReadControls() && g_controls.gateClosed && g_controls.passes <= g_passesUsed)
+// The test's gates: one for the moves, one for the move values, one for the description.
+enum TGate { kMoveGate, kValuesGate, kInfoGate };
+bool GateClosed(TGate gate) {
+    switch (gate) {
+        case kMoveGate:
+            return g_controls.gateClosed != 0;
+        case kValuesGate:
+            return g_controls.valuesGateClosed != 0;
+        case kInfoGate:
+            return g_controls.infoGateClosed != 0;
+    }
+    return false;
+}
+int GatePasses(TGate gate) {
+    switch (gate) {
+        case kMoveGate:
+            return g_controls.passes;
+        case kValuesGate:
+            return g_controls.valuesPasses;
+        case kInfoGate:
+            return g_controls.infoPasses;
+    }
+    return 0;
+}
+
+// Waits at the test's gate while it is closed, until the test lets one more answer through.
+// The module can only read its own folder, so it looks at its control file every few
+// milliseconds meanwhile; the test's end (the control file gone) opens every gate.
+int g_passesUsed[3] = {};
+void PassTheGate(TGate gate) {
+    while (ReadControls() && GateClosed(gate) && GatePasses(gate) <= g_passesUsed[gate])
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (g_controls.gateClosed) ++g_passesUsed;
+    if (GateClosed(gate)) ++g_passesUsed[gate];
 }
 
 // One report line on standard error, written at once.
@@ -192,7 +218,7 @@ QUORVEL_AI_EXPORT uint8_t MakeMove(const uint8_t* Board, uint8_t Turn, uint8_t L
     if (reports) Report("enter", Board, Turn, Level);
     if (g_controls.delayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(g_controls.delayMs));
-    PassTheGate();
+    PassTheGate(kMoveGate);
     if (reports) Report("move", Board, Turn, Level);
     if (Level == 2) Fail();
     return g_controls.answer;
@@ -206,6 +232,7 @@ QUORVEL_AI_EXPORT uint8_t EvaluateMoves(const uint8_t* Board, uint8_t Turn, uint
     if (reports) Report("enter", Board, Turn, Level);
     if (g_controls.delayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(g_controls.delayMs));
+    PassTheGate(kValuesGate);
     if (reports) Report("values", Board, Turn, Level);
     if (Level == 2) Fail();
     if (g_controls.valuesSet) {
@@ -227,6 +254,7 @@ QUORVEL_AI_EXPORT void GetModuleInfo(TAIModuleInfo* Info) {
     if (ReadControls()) Report("info", nullptr, 0, 0);
     if (g_controls.infoDelayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(g_controls.infoDelayMs));
+    PassTheGate(kInfoGate);
 #if MODULE_KIND == KIND_SEGV
     if (!g_controls.infoSet) *static_cast<volatile int*>(nullptr) = 1;
 #endif

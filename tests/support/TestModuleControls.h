@@ -26,6 +26,11 @@ struct TTestModuleControls {
     // through: `passes` counts the answers let through since the gate was first closed.
     uint8_t gateClosed = 0;
     int32_t passes = 0;
+    // The same for each EvaluateMoves, and for each GetModuleInfo, with gates of their own.
+    uint8_t valuesGateClosed = 0;
+    int32_t valuesPasses = 0;
+    uint8_t infoGateClosed = 0;
+    int32_t infoPasses = 0;
 };
 #pragma pack(pop)
 

@@ -133,10 +133,17 @@ public:
     void SetInfoDelay(int ms) { controls_.infoDelayMs = ms, Write(); }
     void SetPort(uint16_t port) { controls_.port = port, Write(); }
     // Holds every later answer until LetThrough lets one go (the handle's end opens it).
-    void CloseGate() { controls_.gateClosed = 1, Write(); }
+    // Each module host counts the answers it let through itself: a gate closed again for a
+    // host started since counts from nothing.
+    void CloseGate() { controls_.gateClosed = 1, controls_.passes = 0, Write(); }
     void LetThrough() { ++controls_.passes, Write(); }
     // Every answer goes through again at once.
     void OpenGate() { controls_.gateClosed = 0, Write(); }
+    // The gates of the move values and of the description.
+    void CloseValuesGate() { controls_.valuesGateClosed = 1, controls_.valuesPasses = 0, Write(); }
+    void LetValuesThrough() { ++controls_.valuesPasses, Write(); }
+    void CloseInfoGate() { controls_.infoGateClosed = 1, controls_.infoPasses = 0, Write(); }
+    void LetInfoThrough() { ++controls_.infoPasses, Write(); }
     void SetValues(const int8_t* values, const uint8_t* flags, uint8_t result) {
         std::memcpy(controls_.values, values, 64);
         std::memcpy(controls_.flags, flags, 64);

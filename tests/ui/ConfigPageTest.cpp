@@ -144,13 +144,10 @@ protected:
     }
 
     // Lets the event loop run until the AI page shows a module's name (a description
-    // arrives through it), for up to `ms`; true when it came.
-    bool WaitForDescription(int ms = 5000) {
-        QElapsedTimer waited;
-        waited.start();
-        while (page->AIPage->lbAIName->text().isEmpty() && waited.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return !page->AIPage->lbAIName->text().isEmpty();
+    // arrives through it).
+    ::testing::AssertionResult WaitForDescription() {
+        return WaitUntil([&] { return !page->AIPage->lbAIName->text().isEmpty(); }, kEventWaitMs,
+                         "the module's description");
     }
     // A test module in the program folder under `name`; a handle on it for its settings.
     std::unique_ptr<TTestModuleHandle> PutModule(const char* from, const std::string& name) {
@@ -649,16 +646,17 @@ TEST_F(ConfigPageTest, ModuleButtonsOpenTheAddressesThroughTheDesktop) {
 TEST_F(ConfigPageTest, DescriptionIsShownWhenItArrivesAndDroppedWhenThePageClosedFirst) {
     auto slow = PutModule(SLOW_TEST_MODULE, "slow.qai");
     ASSERT_TRUE(slow->Ok());
-    slow->SetInfoDelay(300);
     auto infoCalls = [&] { return slow->Reported().infoCalls; };
     host.ai.FLibName = "slow.qai";
     for (bool waitForIt : {true, false}) {
         SCOPED_TRACE(waitForIt ? "waited for" : "closed before it came");
+        slow->CloseInfoGate();  // the description comes when the test lets it
         QString before, after;
         Run([&] {
             // The dialog is open and working while the module is still describing itself.
             before = page->AIPage->lbAIName->text();
             if (waitForIt) {
+                slow->LetInfoThrough();
                 EXPECT_TRUE(WaitForDescription());
                 after = page->AIPage->lbAIName->text();
             }
@@ -668,8 +666,11 @@ TEST_F(ConfigPageTest, DescriptionIsShownWhenItArrivesAndDroppedWhenThePageClose
             EXPECT_EQ(after, QStringLiteral("Test"));
             continue;
         }
-        EXPECT_FALSE(WaitForDescription(1000)) << "arrived after the page had closed";
-        EXPECT_EQ(infoCalls(), 2);
+        // The description comes after the page has closed, and is dropped.
+        slow->LetInfoThrough();
+        ASSERT_TRUE(WaitUntil([&] { return infoCalls() == 2; }, kEventWaitMs, "the description"));
+        QCoreApplication::processEvents();  // what it posted has run
+        EXPECT_EQ(page->AIPage->lbAIName->text(), QString()) << "arrived after the page had closed";
     }
     EXPECT_TRUE(host.outer.Warnings.empty());
 }
