@@ -216,8 +216,6 @@ extern "C" {
 QUORVEL_AI_EXPORT uint8_t MakeMove(const uint8_t* Board, uint8_t Turn, uint8_t Level) {
     const bool reports = ReadControls();
     if (reports) Report("enter", Board, Turn, Level);
-    if (g_controls.delayMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(g_controls.delayMs));
     PassTheGate(kMoveGate);
     if (reports) Report("move", Board, Turn, Level);
     if (Level == 2) Fail();
@@ -230,8 +228,6 @@ QUORVEL_AI_EXPORT uint8_t EvaluateMoves(const uint8_t* Board, uint8_t Turn, uint
                                         int8_t* Values, uint8_t* Flags) {
     const bool reports = ReadControls();
     if (reports) Report("enter", Board, Turn, Level);
-    if (g_controls.delayMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(g_controls.delayMs));
     PassTheGate(kValuesGate);
     if (reports) Report("values", Board, Turn, Level);
     if (Level == 2) Fail();
@@ -252,8 +248,6 @@ QUORVEL_AI_EXPORT uint8_t EvaluateMoves(const uint8_t* Board, uint8_t Turn, uint
 #if MODULE_KIND != KIND_NO_INFO
 QUORVEL_AI_EXPORT void GetModuleInfo(TAIModuleInfo* Info) {
     if (ReadControls()) Report("info", nullptr, 0, 0);
-    if (g_controls.infoDelayMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(g_controls.infoDelayMs));
     PassTheGate(kInfoGate);
 #if MODULE_KIND == KIND_SEGV
     if (!g_controls.infoSet) *static_cast<volatile int*>(nullptr) = 1;

@@ -12,9 +12,7 @@
 
 #pragma pack(push, 1)
 struct TTestModuleControls {
-    uint8_t answer = 19;  // D3, the answer of a module just loaded
-    int32_t delayMs = 0;  // how long each MakeMove and EvaluateMoves thinks
-    int32_t infoDelayMs = 0;
+    uint8_t answer = 19;    // D3, the answer of a module just loaded
     uint8_t valuesSet = 0;  // EvaluateMoves answers values, flags and valuesResult
     int8_t values[64] = {};
     uint8_t flags[64] = {};

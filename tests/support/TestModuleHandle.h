@@ -129,8 +129,6 @@ public:
     bool Ok() const { return ok_; }
 
     void SetAnswer(uint8_t a) { controls_.answer = a, Write(); }
-    void SetDelay(int ms) { controls_.delayMs = ms, Write(); }
-    void SetInfoDelay(int ms) { controls_.infoDelayMs = ms, Write(); }
     void SetPort(uint16_t port) { controls_.port = port, Write(); }
     // Holds every later answer until LetThrough lets one go (the handle's end opens it).
     // Each module host counts the answers it let through itself: a gate closed again for a
