@@ -21,15 +21,3 @@ QMessageBox* NewMessageBox(QMessageBox::Icon icon, const QString& text,
     box->setTextFormat(Qt::PlainText);
     return box;
 }
-
-void OpenQuorvelMessage(QWidget* parent, const QString& text, TMessageKind kind,
-                        std::function<void()> then) {
-    const bool error = kind == TMessageKind::Error;
-    QMessageBox* box = NewMessageBox(error ? QMessageBox::Critical : QMessageBox::Warning, text,
-                                     QMessageBox::Ok, parent);
-    if (error) box->setWindowFlag(Qt::WindowStaysOnTopHint);
-    if (then)
-        OpenDialog(
-            box, [then = std::move(then)](int) { then(); }, parent);
-    else OpenDialog(box);
-}

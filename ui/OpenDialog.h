@@ -23,12 +23,3 @@ void OpenDialog(QDialog* dialog, std::function<void(int result)> then = {},
 // `icon`, `text` as plain text and `buttons`, over `parent`, on its own without one.
 QMessageBox* NewMessageBox(QMessageBox::Icon icon, const QString& text,
                            QMessageBox::StandardButtons buttons, QWidget* parent = nullptr);
-
-// What a message of the program is: an error stays above every window.
-enum class TMessageKind { Warning, Error };
-
-// The program's own message box ("Quorvel", `text` plain, OK, a warning or an error icon),
-// over `parent` or on its own; it opens and returns at once, and `then` runs once it is
-// closed.
-void OpenQuorvelMessage(QWidget* parent, const QString& text, TMessageKind kind,
-                        std::function<void()> then = {});

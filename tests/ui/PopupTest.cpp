@@ -11,9 +11,9 @@
 
 #include "FlatControls.h"
 #include "LangText.h"
-#include "OpenDialog.h"
 #include "PageClose.h"
 #include "Popup.h"
+#include "QuorvelMessage.h"
 #include "Shape.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "GameCtrl.h"
 #include "HelpPage.h"
 #include "LangText.h"
-#include "OpenDialog.h"
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
 #include "QtTranslations.h"
+#include "QuorvelMessage.h"
 
 namespace {
 
