@@ -101,9 +101,18 @@ int GatePasses(TGate gate) {
 // Waits at the test's gate while it is closed, until the test lets one more answer through.
 // The module can only read its own folder, so it looks at its control file every few
 // milliseconds meanwhile; the test's end (the control file gone) opens every gate.
+// The answers let through count from the gate's latest closing this host has seen.
 int g_passesUsed[3] = {};
+uint32_t g_epochSeen[3] = {};
+int PassesUsed(TGate gate) {
+    if (g_controls.gateEpochs[gate] != g_epochSeen[gate]) {
+        g_epochSeen[gate] = g_controls.gateEpochs[gate];
+        g_passesUsed[gate] = 0;
+    }
+    return g_passesUsed[gate];
+}
 void PassTheGate(TGate gate) {
-    while (ReadControls() && GateClosed(gate) && GatePasses(gate) <= g_passesUsed[gate])
+    while (ReadControls() && GateClosed(gate) && GatePasses(gate) <= PassesUsed(gate))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (GateClosed(gate)) ++g_passesUsed[gate];
 }

@@ -29,6 +29,10 @@ struct TTestModuleControls {
     int32_t valuesPasses = 0;
     uint8_t infoGateClosed = 0;
     int32_t infoPasses = 0;
+    // Which closing of each gate (moves, values, description) the passes count from: a
+    // module host counts the answers it let through since it saw that closing, so a host
+    // that outlives a test (the program's module threads stay for the run) starts afresh.
+    uint32_t gateEpochs[3] = {};
 };
 #pragma pack(pop)
 
