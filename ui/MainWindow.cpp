@@ -215,7 +215,7 @@ void TfrmMain::changeEvent(QEvent* e) {
 void TfrmMain::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     UpdateShape();
-    // "/host" and "/join" once the window is on screen (their pages run modal loops).
+    // "/host" and "/join" once the window is on screen (their pages open over it).
     if (!shownOnce_) {
         shownOnce_ = true;
         QTimer::singleShot(0, this, [this] {
@@ -299,7 +299,9 @@ void TfrmMain::HelpAvailabilityChanged() {
 
 // ---- IAIView, IPopupHost -------------------------------------------------------------
 
-void TfrmMain::ShowWarning(const TUiText& text) { QuorvelMessage(this, text, false); }
+void TfrmMain::ShowWarning(const TUiText& text) {
+    OpenQuorvelMessage(this, QText(text), TMessageKind::Warning);
+}
 
 void TfrmMain::OpenDocument(const std::string& address) {
     const QString a = QString::fromStdString(address);

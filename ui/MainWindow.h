@@ -87,7 +87,8 @@ public:
     void btChatClick();
     void btSavedGamesClick();
     void imKMBSoftwareLogoClick();
-    void ShowAbout();
+    // The about box; `then` hears its closing.
+    void ShowAbout(std::function<void(int)> then = {});
     // The about box's data (the logo click sets its language and licence).
     TKMBAbout KMBAbout1;
 

@@ -2,11 +2,13 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTimer>
+#include <utility>
 
 #include "LangText.h"
 #include "MainWindow.h"
 #include "NetUi.h"
 #include "ReplayPanel.h"
+#include "WhileAlive.h"
 
 TfrmPopup* TfrmMain::ClickForPopup() {
     PlayClick();
@@ -25,9 +27,10 @@ void TfrmMain::btNewGameClick() {
         page->SetLevelsVisible(true);  // a joined game's form hid them
     }
     // Start the game when the page is confirmed (a hosted game once the peer joined).
-    const int result = popup_->ShowNewGame(choice);
-    const bool started = result == mrOk && Turn().StartFromNewGame(choice);
-    if (net_) net_->NewGameFinished(result, started);
+    popup_->ShowNewGame(choice, WhileAlive(this, [this](int result, const TNewGameChoice& chosen) {
+                            const bool started = result == mrOk && Turn().StartFromNewGame(chosen);
+                            if (net_) net_->NewGameFinished(result, started);
+                        }));
 }
 
 void TfrmMain::btJoinGameClick() {
@@ -72,15 +75,18 @@ void TfrmMain::imKMBSoftwareLogoClick() {
     const bool polish = LanguageText("HELPPREFIX") == "pl";
     KMBAbout1.Lang = polish ? 1 : 0;
     KMBAbout1.License = QString::fromLatin1(polish ? "licencja.htm" : "license.htm");
-    ShowAbout();
-    PlayClick();
+    // The click again once the box is closed.
+    ShowAbout([this](int) { PlayClick(); });
 }
 
-void TfrmMain::ShowAbout() { KMBAbout1.Execute(this); }
+void TfrmMain::ShowAbout(std::function<void(int)> then) {
+    KMBAbout1.Execute(this, std::move(then));
+}
 
 void TfrmMain::contextMenuEvent(QContextMenuEvent* e) {
     // The window menu's "&About..." item, on the frameless window's background.
-    QMenu menu(this);
-    menu.addAction(QStringLiteral("&About..."), this, &TfrmMain::ShowAbout);
-    menu.exec(e->globalPos());
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("&About..."), this, [this] { ShowAbout(); });
+    menu->popup(e->globalPos());
 }

@@ -14,6 +14,7 @@
 #include "RegCtrl.h"
 #include "SkinColors.h"
 #include "UDPServer.h"
+#include "WhileAlive.h"
 #include "pages/ChatPage.h"
 #include "pages/HostPage.h"
 #include "pages/JoinPage.h"
@@ -188,10 +189,21 @@ void TNetUi::HostFromCommandLine(const std::vector<std::string>& args) {
     const TPlayer& own = blackRemote ? game_.FWhite : game_.FBlack;
     const TCp1250Text ownName = own.Kind == kComputer ? StoredComputerName() : own.Name.Text();
     TUiText warning;
-    // Without a listening socket the host page still shows; Cancel ends the program.
-    if (!control_->StartHosting(blackRemote, ownName, false, warning)) popup_.ShowWarning(warning);
+    // Without a listening socket the host page still shows, after the warning; Cancel
+    // ends the program.
+    if (!control_->StartHosting(blackRemote, ownName, false, warning)) {
+        popup_.ShowWarning(warning, WhileAlive(this, [this](int) { OpenCommandLineHostPage(); }));
+        return;
+    }
+    OpenCommandLineHostPage();
+}
+
+void TNetUi::OpenCommandLineHostPage() {
     ShowHostPage();
-    const int result = popup_.ShowModal();
+    popup_.Open(WhileAlive(this, [this](int result) { CommandLineHostingEnded(result); }));
+}
+
+void TNetUi::CommandLineHostingEnded(int result) {
     if (result == mrOk && control_->State() == TNetState::Starting) {
         const bool computer = game_.FBlack.Kind == kComputer || game_.FWhite.Kind == kComputer;
         const bool ready = !computer || ai_.LoadModule();
@@ -207,23 +219,29 @@ void TNetUi::HostFromCommandLine(const std::vector<std::string>& args) {
 
 void TNetUi::JoinGame() {
     joinPage_->SetJoinState(0);
-    if (game_.Settings().FAutoLookup) RunLookup();
-    FinishJoin(ShowJoinPage());
+    // The join page follows the search, whatever the search found.
+    const auto join = WhileAlive(this, [this](bool) {
+        OpenJoinPage(WhileAlive(this, [this](int result) { FinishJoin(result); }));
+    });
+    if (game_.Settings().FAutoLookup) RunLookup(join);
+    else join(false);
 }
 
-bool TNetUi::RunLookup() {
-    if (!lookupPage_->Prepare()) return false;
+void TNetUi::RunLookup(const std::function<void(bool found)>& then) {
+    // Without a search the warning says why; what follows waits for it to be closed.
+    if (!lookupPage_->Prepare([then](int) { then(false); })) return;
     popup_.SetStartAction(TStartAction::LookupAtOnce);
-    const int result = popup_.ShowModal();
-    lookupPage_->Finish();
-    return result == mrOk;
+    popup_.Open(WhileAlive(this, [this, then](int result) {
+        lookupPage_->Finish();
+        then(result == mrOk);
+    }));
 }
 
-int TNetUi::ShowJoinPage() {
+void TNetUi::OpenJoinPage(std::function<void(int)> then) {
     // The remembered hosts: those stored, and those joined since the start.
     joinPage_->SetHosts(game_.Settings().FHosts);
     joinPage_->SetStatus(LanguageText("CONNECTION"));
-    return popup_.ShowJoin();
+    popup_.ShowJoin(std::move(then));
 }
 
 void TNetUi::SetJoinState(int state) { joinPage_->SetJoinState(state); }
@@ -267,23 +285,22 @@ bool TNetUi::FinishJoin(int result) {
     return true;
 }
 
-bool TNetUi::JoinFromCommandLine(const std::vector<std::string>& args) {
+void TNetUi::JoinFromCommandLine(const std::vector<std::string>& args) {
     UseOwnPlayers();
     const std::string host = ParseHostJoinArguments(args, game_);
-    if (host.empty()) return true;  // the program starts normally
+    if (host.empty()) return;  // the program starts normally
     joinPage_->SetJoinState(0);
     joinPage_->SetHostText(Utf8ToCp1250Text(host));
     popup_.SetStartAction(TStartAction::ConnectAtOnce);
-    return FinishJoin(ShowJoinPage());
+    OpenJoinPage(WhileAlive(this, [this](int result) {
+        if (!FinishJoin(result)) EndProgram();
+    }));
 }
 
 void TNetUi::RunCommandLine(const std::vector<std::string>& args) {
     if (args.empty()) return;
-    if (args[0] == "/host") {
-        HostFromCommandLine(args);
-    } else if (args[0] == "/join") {
-        if (!JoinFromCommandLine(args)) EndProgram();
-    }
+    if (args[0] == "/host") HostFromCommandLine(args);
+    else if (args[0] == "/join") JoinFromCommandLine(args);
 }
 
 void TNetUi::EndProgram() {
@@ -321,7 +338,7 @@ void TNetUi::ChatReceived(const TCp1250Text& message) {
 }
 
 // The session's warnings come from its events: none of them waits for the user.
-void TNetUi::NetWarning(const TUiText& text) { popup_.Warn(text); }
+void TNetUi::NetWarning(const TUiText& text) { popup_.ShowWarning(text); }
 
 void TNetUi::ConnectionLost(TNetState before, TLinkEnd how) {
     // A peer that closed the connection left on purpose; a broken link is nobody's doing.
@@ -337,7 +354,7 @@ void TNetUi::ConnectionLost(TNetState before, TLinkEnd how) {
                 // answer) finds no game to act on.
                 main_.Turn().LeaveGame(how == TLinkEnd::PeerClosed ? TAbortReason::PeerLeft
                                                                    : TAbortReason::ConnectionLost);
-                popup_.Warn(lost);
+                popup_.ShowWarning(lost);
             } else if (popup_.IsModal()) {
                 // The game is over and its result (or save) page is open: back to the
                 // menu once it closes, so that the finished game can still be saved.
@@ -352,7 +369,7 @@ void TNetUi::ConnectionLost(TNetState before, TLinkEnd how) {
             break;
         case TNetState::Confirming:
         case TNetState::HelloSent:
-            popup_.Warn(lost);
+            popup_.ShowWarning(lost);
             break;
         default:
             break;

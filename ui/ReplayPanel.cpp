@@ -12,6 +12,7 @@
 #include "OpeningLabel.h"
 #include "PictureNames.h"
 #include "UiData.h"
+#include "WhileAlive.h"
 #include "pages/PageText.h"
 #include "pages/SavedGamesPage.h"
 #include "pages/TranscriptPage.h"
@@ -107,13 +108,14 @@ void TReplayPanel::OpenSavedGames() {
     main_.PlayClickSound();
     TfrmPopup* popup = main_.Popup();
     if (!popup) return;
-    const int result = ShowSavedGames(*popup);
-    // A position chosen on the analysis page of a saved game.
-    if (main_.GameAnalysis().FollowJump()) return;
-    if (result != mrOk) return;
-    auto* page = popup->PageAs<TSavedGamesPage>(TPageId::SavedGames);
-    if (!page) return;
-    if (const auto request = page->TakeRequest()) Start(*request);
+    ShowSavedGames(*popup, WhileAlive(this, [this, popup](int result) {
+        // A position chosen on the analysis page of a saved game.
+        if (main_.GameAnalysis().FollowJump()) return;
+        if (result != mrOk) return;
+        auto* page = popup->PageAs<TSavedGamesPage>(TPageId::SavedGames);
+        if (!page) return;
+        if (const auto request = page->TakeRequest()) Start(*request);
+    }));
 }
 
 void TReplayPanel::Start(const TReplayRequest& request) {

@@ -83,7 +83,7 @@ public:
         timer_.start();
     }
 
-    // Runs `step` once inside the modal loop, as soon as a page is on top.
+    // Runs `step` once, as soon as a page is on top.
     void WhenShown(std::function<void()> step) { step_ = std::move(step); }
 
     std::vector<TPageId> Seen;
@@ -212,7 +212,7 @@ protected:
     void SetUp() override {
         TWindowTest::SetUp();
         ASSERT_TRUE(slow.Ok());
-        slow.SetDelay(300);
+        slow.CloseGate();  // the module answers when the event is fired
         p.AI.FLibName = TSlowModule::Path();
         SetLanguageText("CONNECTIONLOST", kLostText);
         ASSERT_TRUE(w->PrepareForm());
@@ -302,6 +302,7 @@ protected:
             if (c.event == E::ModuleAnswer) {
                 LastMoveAhead(kWhite);
                 slow.SetAnswer(kC4RowMajor);
+                slow.LetThrough();
                 w->Turn().AnimationEnded();  // the turn passes to the computer
             } else if (c.event == E::PeerMove) {
                 LastMoveAhead(kWhite);
@@ -329,6 +330,7 @@ protected:
         switch (c.event) {
             case E::ModuleAnswer:
                 if (c.dialog == D::Result) break;  // its answer ended the game already
+                slow.LetThrough();
                 ASSERT_TRUE(WaitUntil([&] { return slow.Calls() > callsBefore_; }));
                 break;
             case E::PeerMove:

@@ -69,7 +69,7 @@ TEST_P(LanguagePreselect, FirstEntryFollowsTheSettings) {
         selected = popup->PageAs<TLanguagePage>(TPageId::LangSelect)->cbLangSelect->currentText();
         Press(Qt::Key_Escape);
     });
-    EXPECT_EQ(popup->ShowLangSelect(), mrCancel);
+    EXPECT_EQ(ResultWhenClosed([&](auto then) { popup->ShowLangSelect(then); }), mrCancel);
     EXPECT_EQ(selected, QString::fromLatin1(row.selected));
     // Cancel keeps the language as it was.
     EXPECT_EQ(host.game.Settings().FLanguage.Bytes(), row.language);
@@ -124,7 +124,7 @@ TEST_F(LanguagePageTest, OkStoresAndLoadsTheChoiceWithoutApplying) {
             page->cbLangSelect->findText(QStringLiteral("English")));
         Press(Qt::Key_Return);
     });
-    EXPECT_EQ(popup->ShowLangSelect(), mrOk);
+    EXPECT_EQ(ResultWhenClosed([&](auto then) { popup->ShowLangSelect(then); }), mrOk);
     EXPECT_EQ(host.game.Settings().FLanguage.Bytes(), "English");
     EXPECT_EQ(LanguageText("POPUPNEWGAME").LossyCp1250().Bytes(), "New game");
     EXPECT_EQ(applied, 0);

@@ -105,9 +105,15 @@ protected:
         program = std::make_unique<TProgram>();
         LoadSettings(program->Settings, program->Settings.FBlackPlayer,
                      program->Settings.FWhitePlayer);
-        if (program->Game.Settings().FLanguage.empty()) ShowStartupLanguagePage(*program);
+        if (program->Game.Settings().FLanguage.empty()) {
+            TStartupLanguagePage language(*program);
+            bool chosen = false;
+            language.Open([&chosen] { chosen = true; });
+            ASSERT_TRUE(WaitUntil([&] { return chosen; }, kEventWaitMs, "a language chosen"));
+        }
         TfrmSplash splash(*program);
         splash.LoadGame();
+        ASSERT_TRUE(WaitUntil([&] { return splash.LoadingDone(); }, kEventWaitMs, "the loading"));
         ASSERT_NE(program->Main, nullptr);
         ASSERT_NE(program->Main->Popup(), nullptr);
     }
@@ -158,7 +164,8 @@ TEST_F(ProgramFlow, WholeGameAgainstTheComputerEndsOnTheResultPageAndIsSaved) {
         return false;
     });
     main.btNewGameClick();
-    ASSERT_TRUE(newGameSeen);
+    ASSERT_TRUE(WaitUntil([&] { return newGameSeen && !main.Popup()->IsModal(); }, kEventWaitMs,
+                          "the new-game page confirmed"));
     ASSERT_EQ(game.FBlack.Kind, kLocal);
     ASSERT_EQ(game.FWhite.Kind, kComputer);
 
@@ -296,7 +303,12 @@ TEST_F(ProgramFlow, SetLanguageSavesTheChoiceAndLeavesTheStoredHostsAsTheyAre) {
         return false;
     });
     program = std::make_unique<TProgram>();
-    SelectLanguageOnly(*program);
+    {
+        TStartupLanguagePage language(*program);
+        bool saved = false;
+        language.SelectLanguageOnly([&saved] { saved = true; });
+        ASSERT_TRUE(WaitUntil([&] { return saved; }, kEventWaitMs, "the choice saved"));
+    }
     EXPECT_EQ(program->Main, nullptr) << "no game window";
     TGame reread;
     LoadSettings(reread.Settings(), reread.FBlack, reread.FWhite);
@@ -373,8 +385,9 @@ TEST_F(ProgramFlow, QtsOwnButtonsSpeakTheChosenLanguage) {
             return false;
         });
         program->Main->btConfigClick();
-        EXPECT_TRUE(WaitUntil([&] { return inside && !program->Main->Popup()->IsModal(); },
-                              kEventWaitMs, "the configuration to close"));
+        EXPECT_TRUE(WaitUntil(
+            [&] { return inside && !program->Main->Popup()->IsModal() && !cancel.isEmpty(); },
+            kEventWaitMs, "the configuration and its colour dialog to close"));
         EXPECT_TRUE(configSeen);
         EXPECT_EQ(cancel, QString::fromUtf8(row.cancel));
         watcher.stop();
@@ -394,7 +407,9 @@ TEST_F(ProgramFlow, QtsOwnButtonsSpeakTheChosenLanguage) {
         });
         TSettings settings;
         TInstallMessages messages;
-        EXPECT_FALSE(InstallSkin(skin.toStdString(), settings, messages));
+        bool finished = false;
+        EXPECT_FALSE(InstallSkin(skin.toStdString(), settings, messages, [&] { finished = true; }));
+        EXPECT_TRUE(WaitUntil([&] { return finished; }, kEventWaitMs, "the question answered"));
         EXPECT_EQ(yes, QString::fromUtf8(row.yes));
         EXPECT_EQ(no, QString::fromUtf8(row.no));
         EXPECT_FALSE(QFile::exists(folder.path() + QStringLiteral("/Skins/Opened.qsk")));

@@ -53,7 +53,7 @@ QString Settings(TPlayerKind whiteKind, uint16_t port, TPlayerKind blackKind = k
         .arg(PlayerKindByte(blackKind), 8, 16, QLatin1Char('0'));
 }
 
-// Steps run in order from the event loop, also inside the modal loops of the pages: each
+// Steps run in order from the event loop while the pages are open: each
 // waits for its condition, then acts once.
 class TScript {
 public:
@@ -110,6 +110,7 @@ protected:
                      program->Settings.FWhitePlayer);
         TfrmSplash splash(*program);
         splash.LoadGame();
+        ASSERT_TRUE(WaitUntil([&] { return splash.LoadingDone(); }, kEventWaitMs, "the loading"));
         ASSERT_NE(program->Main, nullptr);
         main = program->Main.get();
         popup = main->Popup();
@@ -128,6 +129,11 @@ protected:
         const std::vector<TSquare> legal = program->Game.Position().LegalMoves(side);
         if (legal.empty()) return std::nullopt;
         return legal.front();
+    }
+    // The pages open with a click return at once: the script plays them to their end.
+    ::testing::AssertionResult Played(const TScript& script) {
+        return WaitUntil([&] { return script.Done() && !popup->IsModal(); }, kEventWaitMs,
+                         "the script played and the page closed");
     }
     // The join page, once it shows, connects to this computer.
     void ConnectFromTheJoinPage(TScript& script) {
@@ -152,7 +158,7 @@ protected:
                         peer.Send(PacketBytes(0, "Peer", 0, 0));
                     });
         main->btNewGameClick();
-        ASSERT_TRUE(script.Done());
+        ASSERT_TRUE(Played(script));
         ASSERT_EQ(main->FPage, 1);
         ASSERT_EQ(main->Net()->Control().State(), TNetState::Playing);
     }
@@ -259,7 +265,7 @@ TEST_F(NetGameFlow, CancellingTheHostPageAfterAPeerConnectedSendsItAway) {
     script.Then([&] { return peer.PendingBytes() >= kNetPacketSize; },
                 [&] { popup->PageAs<THostPage>(TPageId::Host)->btCancelClick(); });
     main->btNewGameClick();
-    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(Played(script));
     EXPECT_EQ(main->FPage, 0);
     EXPECT_TRUE(peer.WaitClosed());
     // Nothing listens any more.
@@ -289,7 +295,7 @@ TEST_F(NetGameFlow, JoinShowsTheProposalAndCancellingItClosesTheConnection) {
                     popup->CloseModal(mrCancel);
                 });
     main->btJoinGameClick();
-    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(Played(script));
     EXPECT_TRUE(kindsDisabled);
     EXPECT_TRUE(levelsHidden);
     EXPECT_TRUE(onlyOwnName);
@@ -312,6 +318,7 @@ TEST_F(NetGameFlow, JoinShowsTheProposalAndCancellingItClosesTheConnection) {
                    popup->CloseModal(mrCancel);
                });
     main->btNewGameClick();
+    ASSERT_TRUE(Played(again));
     EXPECT_TRUE(levelBack);
     EXPECT_TRUE(kindsBack);
 }
@@ -331,7 +338,7 @@ TEST_F(NetGameFlow, JoinedGameRepliesWithTheOwnNameAndRemembersTheHost) {
                     popup->btOKClick();
                 });
     main->btJoinGameClick();
-    ASSERT_TRUE(script.Done());
+    ASSERT_TRUE(Played(script));
     const auto reply = host.NextPacket();
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->Kind, nkHello);
@@ -370,7 +377,7 @@ TEST_F(NetGameFlow, AJoinedGameLeavesThePlayersOwnChoicesAsTheyWere) {
                     popup->btOKClick();
                 });
     main->btJoinGameClick();
-    ASSERT_TRUE(script.Done());
+    ASSERT_TRUE(Played(script));
     // The player's own name is offered for the side they play, and goes to the host.
     EXPECT_EQ(offered, QStringLiteral("Ala"));
     const auto reply = host.NextPacket();
@@ -410,7 +417,7 @@ TEST_F(NetGameFlow, AJoinedGameLeavesThePlayersOwnChoicesAsTheyWere) {
                    popup->CloseModal(mrCancel);
                });
     main->btNewGameClick();
-    ASSERT_TRUE(again.Done());
+    ASSERT_TRUE(Played(again));
     EXPECT_EQ(blackKind, 0) << "a person, not the remote player";
     EXPECT_EQ(whiteKind, 1);
     EXPECT_EQ(whiteLevel, 2);
@@ -440,7 +447,7 @@ TEST_F(NetGameFlow, AComputerHostingAgainstAPeerSendsItsMoves) {
                     peer.Send(PacketBytes(0, "Peer", 0, 0));
                 });
     main->btNewGameClick();
-    ASSERT_TRUE(script.Done());
+    ASSERT_TRUE(Played(script));
     ASSERT_EQ(main->FPage, 1);
     EXPECT_EQ(announced, LanguageText("PLAYERCOMP").LossyCp1250().Bytes());
     // The computer opens (black): its square reaches the peer and is on the board.

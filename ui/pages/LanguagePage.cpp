@@ -4,7 +4,6 @@
 #include <QCollator>
 #include <QFile>
 #include <QLocale>
-#include <QMessageBox>
 #include <algorithm>
 #include <cstdlib>
 
@@ -16,6 +15,7 @@
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
 #include "QtTranslations.h"
+#include "QuorvelMessage.h"
 #include "ScaledArt.h"
 
 namespace {
@@ -30,13 +30,10 @@ std::function<void()>& LanguageChangedHandler() {
     return handler;
 }
 
+// The program can not go on: it ends once the box is closed.
 void EndWithoutLanguages() {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvel"),
-                    QString::fromLatin1(kNoLanguageFilesText), QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
-    std::exit(1);
+    OpenQuorvelMessage(nullptr, QString::fromLatin1(kNoLanguageFilesText), TMessageKind::Error,
+                       [] { std::exit(1); });
 }
 
 }  // namespace
