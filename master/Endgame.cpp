@@ -612,7 +612,8 @@ TEndgameSolver::TResult TEndgameSolver::Solve(TBits P, TBits O, int firstMove, T
 TEndgameSolver::TResult TEndgameSolver::SolveNear(TBits P, TBits O, int guess, int firstMove,
                                                   TGoal goal) {
     const TSearchThreads::TSearch parallel(threads_);
-    const bool bestMove = goal == TGoal::BestMove;
+    // Where P has no move, there is none to prove best: the score is the answer.
+    const bool bestMove = goal == TGoal::BestMove && Moves(P, O);
     selectivity_ = kExact;
     if (bestMove) {
         const TResult proof = ProveBest(P, O, guess, firstMove);
