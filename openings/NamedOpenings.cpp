@@ -17,15 +17,7 @@ struct TDiscBits {
     auto operator<=>(const TDiscBits&) const = default;
 };
 
-// The square that symmetry `s` (0..7: bit 2 swaps rows and columns, then bit 0 mirrors
-// left-right, bit 1 top-bottom) moves row-major square k to.
-int Image(int s, int k) {
-    int row = k / 8, col = k % 8;
-    if (s & 4) std::swap(row, col);
-    if (s & 1) col = 7 - col;
-    if (s & 2) row = 7 - row;
-    return row * 8 + col;
-}
+int Image(int s, int k) { return SquareImage(s, TSquare::FromRowMajor(k)).RowMajor(); }
 
 // The smallest of the board's eight images.
 TDiscBits Canonical(const TBoard& board) {
@@ -51,6 +43,14 @@ std::string_view NextField(std::string_view& line) {
 }
 
 }  // namespace
+
+TSquare SquareImage(int s, TSquare sq) {
+    int row = sq.Row, col = sq.Col;
+    if (s & 4) std::swap(row, col);
+    if (s & 1) col = 7 - col;
+    if (s & 2) row = 7 - row;
+    return TSquare{col, row};
+}
 
 std::optional<TOpeningTable> TOpeningTable::Parse(std::string_view text, std::string* error) {
     TOpeningTable table;

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
@@ -33,7 +34,9 @@
 #include "GameTimeText.h"
 #include "LangCtrl.h"
 #include "LangText.h"
+#include "ModuleAnalysis.h"
 #include "NetUi.h"
+#include "OpeningCoach.h"
 #include "OpeningLabel.h"
 #include "Palette.h"
 #include "PictureNames.h"
@@ -44,6 +47,7 @@
 #include "UDPServer.h"
 #include "UiData.h"
 #include "WindowAccessibleNames.h"
+#include "pages/DrillChoice.h"
 #include "pages/PageText.h"
 
 namespace {
@@ -264,7 +268,9 @@ TfrmMain::TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& ai
         move(sg.left() + (sg.width() - width()) / 2, sg.top() + (sg.height() - height()) / 2);
     }
 
-    presenter_ = new TGamePresenter(game_, display_, ai_, *this, this);
+    drillValues_ = std::make_unique<TModuleAnalysis>(ai_, "master.qai");
+    coach_ = std::make_unique<TOpeningCoach>(game_, ai_, *drillValues_, *lbDrill);
+    presenter_ = new TGamePresenter(game_, display_, *coach_, *this, this);
     // The board's cells and the game's news for screen readers.
     RegisterAccessibleBoard(Display32, game_, [this] { return assist_->Cursor(); });
     announcer_ = new TGameAnnouncer(game_, this, Display32);
@@ -402,6 +408,9 @@ void TfrmMain::CreateControls() {
     lbOpening =
         MakeLabel("lbOpening", 385, 201, 161, 14, 0x575757, Qt::AlignHCenter | Qt::AlignTop);
     opening_ = std::make_unique<TOpeningLabel>(game_, *lbOpening);
+    lbDrill = MakeLabel("lbDrill", 385, 296, 161, 42, 0x575757, Qt::AlignHCenter | Qt::AlignTop);
+    lbDrill->setWordWrap(true);
+    lbDrill->hide();
     imQuorvelLogo = MakeImage("imQuorvelLogo", 15, 369, 116, 29, {}, true);
     imKMBSoftwareLogo = MakeImage("imKMBSoftwareLogo", 410, 360, 140, 36, {}, true);
     imKMBSoftwareLogo->setMouseTracking(true);
@@ -471,6 +480,7 @@ void TfrmMain::ApplyTexts() {
     values_->ApplyTexts();
     DescribeWindowControls(this);
     if (opening_) opening_->Show();
+    if (coach_) coach_->Show();
     if (popup_) popup_->ApplyTexts();
 }
 
@@ -707,7 +717,13 @@ void TfrmMain::btNewGameClick() {
     }
     // Start the game when the page is confirmed (a hosted game once the peer joined).
     const int result = popup_->ShowNewGame(choice);
-    const bool started = result == mrOk && Turn().StartFromNewGame(choice);
+    const auto* drills = popup_->findChild<TDrillChoice*>();
+    const TDrillRequest drill = drills ? drills->Request() : TDrillRequest{};
+    const bool started =
+        result == mrOk &&
+        (drill.Kind == TDrillKind::UsualStart
+             ? Turn().StartFromNewGame(choice)
+             : coach_->Start(Turn(), choice, drill, QRandomGenerator::global()->generate64()));
     if (net_) net_->NewGameFinished(result, started);
 }
 

@@ -37,6 +37,8 @@ class TReplayPanel;
 class TGameAnalysis;
 class TBoardValues;
 class TOpeningLabel;
+class TOpeningCoach;
+class TModuleAnalysis;
 class TGameAnnouncer;
 
 // The board control: paints the renderer's 344 x 344 buffer, or on a screen whose device
@@ -152,6 +154,7 @@ public:
     TGameAssist& Assist() { return *assist_; }
     TReplayPanel& Replay() { return *replay_; }
     TOpeningLabel& Opening() { return *opening_; }
+    TOpeningCoach& Coach() { return *coach_; }
     // Game analysis (from the result page, the saved games and the replay) and the values
     // of the moves on the board.
     TGameAnalysis& GameAnalysis() { return *analysis_; }
@@ -270,6 +273,7 @@ private:
     QLabel* lbHint = nullptr;
     QLabel* lbCurPos = nullptr;
     QLabel* lbOpening = nullptr;  // the named opening reached (TOpeningLabel)
+    QLabel* lbDrill = nullptr;    // the balanced opening or the line practised (TOpeningCoach)
     QLabel* imQuorvelLogo = nullptr;
     QLabel* imKMBSoftwareLogo = nullptr;
 
@@ -296,6 +300,10 @@ private:
     std::unique_ptr<TUDPServer> ownDiscovery_;
     std::unique_ptr<TNetUi> net_;
     std::unique_ptr<TOpeningLabel> opening_;
+    // The drills of the new-game page (OpeningCoach.h), the game's computer player in
+    // front of the module host, with the values of its own module for the cost of a move.
+    std::unique_ptr<TModuleAnalysis> drillValues_;
+    std::unique_ptr<TOpeningCoach> coach_;
     bool shownOnce_ = false;         // "/host" and "/join" act on the first showing only
     TGameAssist* assist_ = nullptr;  // children of the window
     TReplayPanel* replay_ = nullptr;

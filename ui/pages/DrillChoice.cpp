@@ -1,0 +1,141 @@
+#include "DrillChoice.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QStringListModel>
+
+#include "FlatControls.h"
+#include "LangText.h"
+#include "NamedOpenings.h"
+#include "OpeningLabel.h"
+#include "OwnerDrawnCombo.h"
+#include "PageText.h"
+#include "Palette.h"
+#include "Popup.h"
+
+namespace {
+
+constexpr uint32_t kBoxBack = kCream;
+constexpr uint32_t kBoxText = 0x363636;
+
+TUiText TextOr(const char* key, const char* english) {
+    TUiText t = LanguageText(key);
+    return t.empty() ? TUiText::FromUtf8(english) : t;
+}
+
+}  // namespace
+
+TDrillChoice::TDrillChoice(QWidget* page, TfrmPopup& popup) : QWidget(page), popup_(popup) {
+    setObjectName(QStringLiteral("DrillChoice"));
+    setGeometry(20, 210, 350, 24);
+
+    cbDrill = new TOwnerDrawnCombo(this);
+    cbDrill->setObjectName(QStringLiteral("cbDrill"));
+    cbDrill->setGeometry(0, 1, 150, 22);
+    cbDrill->SetItemHeight(16);
+    cbDrill->SetColors(WinColor(kBoxBack), WinColor(kBoxText));
+    cbDrill->SetSelectColor([this] { return WinColor(popup_.FSelectColor); });
+    cbDrill->SetTextPlace(2, 1);
+    for (int i = 0; i < 3; ++i) cbDrill->addItem(QString());
+    cbDrill->setFocusPolicy(Qt::StrongFocus);
+    connect(cbDrill, &QComboBox::currentIndexChanged, this, [this] { KindChosen(); });
+    connect(cbDrill, &QComboBox::activated, this, [this] {
+        if (popup_.isVisible()) popup_.Host().PlayClickSound();
+    });
+
+    edOpening = new TFlatEdit(this);
+    edOpening->setObjectName(QStringLiteral("edOpening"));
+    edOpening->setGeometry(156, 1, 194, 22);
+    edOpening->SetColorFlat(WinColor(kBoxBack));
+    edOpening->SetColorFocused(WinColor(kBoxBack));
+    edOpening->SetFontColor(WinColor(kBoxText));
+    edOpening->setFocusPolicy(Qt::StrongFocus);
+
+    names_ = new QStringListModel(this);
+    completer_ = new QCompleter(names_, this);
+    completer_->setCaseSensitivity(Qt::CaseInsensitive);
+    completer_->setFilterMode(Qt::MatchContains);
+    completer_->setCompletionMode(QCompleter::PopupCompletion);
+    completer_->setModelSorting(QCompleter::CaseInsensitivelySortedModel);
+    completer_->setMaxVisibleItems(8);
+    edOpening->setCompleter(completer_);
+    // Down in an empty field lists every opening.
+    edOpening->installEventFilter(this);
+
+    ApplyTexts();
+    KindChosen();
+}
+
+void TDrillChoice::ApplyTexts() {
+    const TUiText texts[3] = {TextOr("DRILLUSUAL", "Usual start"),
+                              TextOr("DRILLBALANCED", "Balanced opening"),
+                              TextOr("DRILLPRACTISE", "Practise an opening")};
+    for (int i = 0; i < 3; ++i) cbDrill->setItemText(i, QText(texts[i]));
+    edOpening->setPlaceholderText(QText(TextOr("DRILLSEARCH", "Type an opening's name")));
+    QStringList names;
+    for (const TNamedOpening& o : TOpeningTable::Shipped().Openings()) {
+        const QString name = QText(OpeningName(o));
+        if (!names.contains(name)) names << name;
+    }
+    names.sort(Qt::CaseInsensitive);
+    names_->setStringList(names);
+}
+
+void TDrillChoice::KindChosen() {
+    const bool practise = cbDrill->currentIndex() == int(TDrillKind::Practise);
+    edOpening->setVisible(offered_ && practise);
+    if (practise && popup_.isVisible()) edOpening->setFocus();
+}
+
+void TDrillChoice::SetOffered(bool on) {
+    offered_ = on;
+    setVisible(on);
+    KindChosen();
+}
+
+const TNamedOpening* TDrillChoice::TypedOpening() const {
+    const QString typed = edOpening->text().trimmed();
+    if (typed.isEmpty()) return nullptr;
+    const TNamedOpening* containing = nullptr;
+    int contained = 0;
+    for (const TNamedOpening& o : TOpeningTable::Shipped().Openings()) {
+        const QString local = QText(OpeningName(o));
+        const QString usual = QText(TCp1250Text::FromBytes(o.Name));
+        if (local.compare(typed, Qt::CaseInsensitive) == 0 ||
+            usual.compare(typed, Qt::CaseInsensitive) == 0)
+            return &o;
+        if (local.contains(typed, Qt::CaseInsensitive) ||
+            usual.contains(typed, Qt::CaseInsensitive)) {
+            containing = &o;
+            ++contained;
+        }
+    }
+    return contained == 1 ? containing : nullptr;
+}
+
+TDrillRequest TDrillChoice::Request() const {
+    TDrillRequest r;
+    if (!offered_) return r;
+    r.Kind = TDrillKind(std::clamp(cbDrill->currentIndex(), 0, 2));
+    if (r.Kind == TDrillKind::Practise) r.Opening = TypedOpening();
+    return r;
+}
+
+bool TDrillChoice::eventFilter(QObject* watched, QEvent* event) {
+    // Down in the search field lists the openings that hold what is typed (all of them
+    // while it is empty).
+    if (watched == edOpening && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down &&
+        !completer_->popup()->isVisible()) {
+        ListOpenings();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TDrillChoice::ListOpenings() {
+    edOpening->setFocus();
+    completer_->setCompletionPrefix(edOpening->text().trimmed());
+    completer_->complete();
+}
