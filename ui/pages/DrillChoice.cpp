@@ -32,7 +32,7 @@ TDrillChoice::TDrillChoice(QWidget* page, TfrmPopup& popup) : QWidget(page), pop
 
     cbDrill = new TOwnerDrawnCombo(this);
     cbDrill->setObjectName(QStringLiteral("cbDrill"));
-    cbDrill->setGeometry(0, 1, 150, 22);
+    cbDrill->setGeometry(0, 1, 186, 22);
     cbDrill->SetItemHeight(16);
     cbDrill->SetColors(WinColor(kBoxBack), WinColor(kBoxText));
     cbDrill->SetSelectColor([this] { return WinColor(popup_.FSelectColor); });
@@ -46,7 +46,7 @@ TDrillChoice::TDrillChoice(QWidget* page, TfrmPopup& popup) : QWidget(page), pop
 
     edOpening = new TFlatEdit(this);
     edOpening->setObjectName(QStringLiteral("edOpening"));
-    edOpening->setGeometry(156, 1, 194, 22);
+    edOpening->setGeometry(192, 1, 158, 22);
     edOpening->SetColorFlat(WinColor(kBoxBack));
     edOpening->SetColorFocused(WinColor(kBoxBack));
     edOpening->SetFontColor(WinColor(kBoxText));
