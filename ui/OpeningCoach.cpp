@@ -12,15 +12,10 @@
 #include "Transcript.h"
 #include "pages/PageText.h"
 
-namespace {
-
-// A language text, or the built-in English one where the language file has none.
-TUiText TextOr(const char* key, const char* english) {
+TUiText DrillText(const char* key, const char* english) {
     TUiText t = LanguageText(key);
     return t.empty() ? TUiText::FromUtf8(english) : t;
 }
-
-}  // namespace
 
 std::optional<TLineCost> CostOfLeaving(const TMoveValues& values, TSquare line, TSquare played) {
     if (!line.Valid() || !played.Valid()) return std::nullopt;
@@ -153,7 +148,7 @@ void TOpeningCoach::AskCost(const std::vector<TSquare>& game, const TLineState& 
 
 TUiText TOpeningCoach::Text() const {
     if (kind_ == TDrillKind::Balanced)
-        return FormatText(TextOr("DRILLBALANCEDLINE", "Balanced opening: %s"),
+        return FormatText(DrillText("DRILLBALANCEDLINE", "Balanced opening: %s"),
                           {TUiText::FromUtf8(SpacedLine(balanced_))});
     if (kind_ != TDrillKind::Practise || !practice_ || !opening_) return {};
     const TUiText name = OpeningName(*opening_);
@@ -161,24 +156,25 @@ TUiText TOpeningCoach::Text() const {
     const int length = int(practice_->Line().size());
     switch (state.Stage) {
         case TLineStage::Following:
-            return FormatText(TextOr("DRILLFOLLOWING", "Practising the %s: %d of %d moves"),
+            return FormatText(DrillText("DRILLFOLLOWING", "Practising the %s: %d of %d moves"),
                               {name, state.Played, length});
         case TLineStage::Completed:
-            return FormatText(TextOr("DRILLCOMPLETED", "The %s is played to its end: play on!"),
+            return FormatText(DrillText("DRILLCOMPLETED", "The %s is played to its end: play on!"),
                               {name});
         case TLineStage::Left:
             break;
     }
     const TUiText left =
-        FormatText(TextOr("DRILLLEFT", "You left the %s at move %d: %s instead of %s"),
+        FormatText(DrillText("DRILLLEFT", "You left the %s at move %d: %s instead of %s"),
                    {name, state.MoveNumber, TUiText::FromUtf8(SquareText(state.Square)),
                     TUiText::FromUtf8(SquareText(state.LineSquare))});
     if (!cost_ || asked_ != std::pair<int, TSquare>{state.MoveNumber, state.Square}) return left;
     TUiText cost;
-    if (cost_->Discs <= 0) cost = TextOr("DRILLCOSTNONE", ", no worse by the module's values");
+    if (cost_->Discs <= 0) cost = DrillText("DRILLCOSTNONE", ", no worse by the module's values");
     else if (cost_->Exact)
-        cost = FormatText(TextOr("DRILLCOST", ", costs %d discs"), {cost_->Discs});
-    else cost = FormatText(TextOr("DRILLCOSTABOUT", ", costs about %d discs"), {cost_->Discs});
+        cost = FormatText(DrillText("DRILLCOST", ", cost in discs: %d"), {cost_->Discs});
+    else
+        cost = FormatText(DrillText("DRILLCOSTABOUT", ", cost in discs: about %d"), {cost_->Discs});
     return TUiText::FromUtf8(left.Utf8() + cost.Utf8());
 }
 

@@ -34,6 +34,9 @@ struct TDrillRequest {
     const TNamedOpening* Opening = nullptr;  // for Practise
 };
 
+// A drill's language text, or the built-in English one where the language file has none.
+TUiText DrillText(const char* key, const char* english);
+
 // The cost of playing `played` where the line plays `line`, from the values of the
 // mover's legal moves: nothing when either square has no value.
 struct TLineCost {

@@ -19,11 +19,6 @@ namespace {
 constexpr uint32_t kBoxBack = kCream;
 constexpr uint32_t kBoxText = 0x363636;
 
-TUiText TextOr(const char* key, const char* english) {
-    TUiText t = LanguageText(key);
-    return t.empty() ? TUiText::FromUtf8(english) : t;
-}
-
 }  // namespace
 
 TDrillChoice::TDrillChoice(QWidget* page, TfrmPopup& popup) : QWidget(page), popup_(popup) {
@@ -68,11 +63,11 @@ TDrillChoice::TDrillChoice(QWidget* page, TfrmPopup& popup) : QWidget(page), pop
 }
 
 void TDrillChoice::ApplyTexts() {
-    const TUiText texts[3] = {TextOr("DRILLUSUAL", "Usual start"),
-                              TextOr("DRILLBALANCED", "Balanced opening"),
-                              TextOr("DRILLPRACTISE", "Practise an opening")};
+    const TUiText texts[3] = {DrillText("DRILLUSUAL", "From the start layout"),
+                              DrillText("DRILLBALANCED", "Balanced opening"),
+                              DrillText("DRILLPRACTISE", "Practise an opening")};
     for (int i = 0; i < 3; ++i) cbDrill->setItemText(i, QText(texts[i]));
-    edOpening->setPlaceholderText(QText(TextOr("DRILLSEARCH", "Type an opening's name")));
+    edOpening->setPlaceholderText(QText(DrillText("DRILLSEARCH", "Type an opening's name")));
     QStringList names;
     for (const TNamedOpening& o : TOpeningTable::Shipped().Openings()) {
         const QString name = QText(OpeningName(o));
