@@ -55,6 +55,15 @@ TDrillChoice::TDrillChoice(QWidget* page, TfrmPopup& popup) : QWidget(page), pop
     completer_->setModelSorting(QCompleter::CaseInsensitivelySortedModel);
     completer_->setMaxVisibleItems(8);
     edOpening->setCompleter(completer_);
+    // The list in the colours of the page's boxes, the selection in the skin's.
+    QAbstractItemView* list = completer_->popup();
+    list->setFont(font());
+    QPalette pal = list->palette();
+    pal.setColor(QPalette::Base, WinColor(kBoxBack));
+    pal.setColor(QPalette::Text, WinColor(kBoxText));
+    pal.setColor(QPalette::HighlightedText, WinColor(kBoxBack));
+    list->setPalette(pal);
+    list->installEventFilter(this);  // the skin's selection colour when it opens
     // Down in an empty field lists every opening.
     edOpening->installEventFilter(this);
 
@@ -118,6 +127,11 @@ TDrillRequest TDrillChoice::Request() const {
 }
 
 bool TDrillChoice::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == completer_->popup() && event->type() == QEvent::Show) {
+        QPalette pal = completer_->popup()->palette();
+        pal.setColor(QPalette::Highlight, WinColor(popup_.FSelectColor));
+        completer_->popup()->setPalette(pal);
+    }
     // Down in the search field lists the openings that hold what is typed (all of them
     // while it is empty).
     if (watched == edOpening && event->type() == QEvent::KeyPress &&
