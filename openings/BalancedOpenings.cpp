@@ -1,10 +1,8 @@
 #include "BalancedOpenings.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
 
-#include "Folders.h"
+#include "DataLines.h"
 #include "Transcript.h"
 
 namespace {
@@ -31,18 +29,13 @@ std::string SpacedLine(const std::vector<TSquare>& moves) {
 
 std::optional<TBalancedList> TBalancedList::Parse(std::string_view text, std::string* error) {
     TBalancedList list;
-    size_t lineNo = 0;
+    TDataLines lines(text);
     auto fail = [&](const std::string& why) {
-        if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
+        if (error) *error = lines.Fault(why);
         return std::nullopt;
     };
-    while (!text.empty()) {
-        ++lineNo;
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line[0] == '#') continue;
+    std::string_view line;
+    while (lines.Next(line)) {
         const size_t tab = line.find('\t');
         if (tab == std::string_view::npos) return fail("not moves and value separated by a tab");
         const std::string_view moves = line.substr(0, tab), valueText = line.substr(tab + 1);
@@ -69,12 +62,7 @@ std::optional<TBalancedList> TBalancedList::Parse(std::string_view text, std::st
 }
 
 const TBalancedList& TBalancedList::Shipped() {
-    static const TBalancedList list = [] {
-        std::ifstream in(DataFolder() + "balanced.txt", std::ios::binary);
-        const std::string text{std::istreambuf_iterator<char>(in),
-                               std::istreambuf_iterator<char>()};
-        return Parse(text).value_or(TBalancedList{});
-    }();
+    static const TBalancedList list = Parse(DataFileText("balanced.txt")).value_or(TBalancedList{});
     return list;
 }
 

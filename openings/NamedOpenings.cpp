@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 
-#include "Folders.h"
+#include "DataLines.h"
 #include "Replay.h"
 #include "Transcript.h"
 
@@ -55,18 +53,13 @@ TSquare SquareImage(int s, TSquare sq) {
 std::optional<TOpeningTable> TOpeningTable::Parse(std::string_view text, std::string* error) {
     TOpeningTable table;
     std::vector<TEntry> all;
-    size_t lineNo = 0;
+    TDataLines lines(text);
     auto fail = [&](const std::string& why) {
-        if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
+        if (error) *error = lines.Fault(why);
         return std::nullopt;
     };
-    while (!text.empty()) {
-        ++lineNo;
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line[0] == '#') continue;
+    std::string_view line;
+    while (lines.Next(line)) {
         const std::string_view key = NextField(line), name = NextField(line),
                                moves = NextField(line);
         if (key.empty() || name.empty() || moves.empty() || !line.empty())
@@ -94,12 +87,8 @@ std::optional<TOpeningTable> TOpeningTable::Parse(std::string_view text, std::st
 }
 
 const TOpeningTable& TOpeningTable::Shipped() {
-    static const TOpeningTable table = [] {
-        std::ifstream in(DataFolder() + "openings.txt", std::ios::binary);
-        const std::string text{std::istreambuf_iterator<char>(in),
-                               std::istreambuf_iterator<char>()};
-        return Parse(text).value_or(TOpeningTable{});
-    }();
+    static const TOpeningTable table =
+        Parse(DataFileText("openings.txt")).value_or(TOpeningTable{});
     return table;
 }
 

@@ -3,21 +3,13 @@
 // list's header names gives each line's value, within 2 discs of even.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "BalancedJudge.h"
 #include "BalancedOpenings.h"
+#include "ShippedFile.h"
 
 namespace {
-
-std::string ShippedText() {
-    std::ifstream in(std::string(QUORVEL_DIR) + "/Data/balanced.txt", std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Bit k for the discs of `side` on row-major square k (a1 = 0).
 uint64_t Discs(const TPosition& pos, TSide side) {
@@ -30,7 +22,7 @@ uint64_t Discs(const TPosition& pos, TSide side) {
 }  // namespace
 
 TEST(BalancedJudge, SampledLinesHaveTheValuesTheEngineGivesAtTheHeadersDepth) {
-    const std::string text = ShippedText();
+    const std::string text = ShippedFile("balanced.txt");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(text, m, std::regex("search ([0-9]+) plies deep")))
         << "the header names no depth";

@@ -4,21 +4,13 @@
 // and refusals, and the pick of a game's opening.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "BalancedOpenings.h"
 #include "Folders.h"
+#include "ShippedFile.h"
 
 namespace {
-
-std::string ShippedText() {
-    std::ifstream in(std::string(QUORVEL_DIR) + "/Data/balanced.txt", std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The smallest image of a board under the eight symmetries, as 64 colours: written out
 // here on squares, apart from the code under test.
@@ -44,7 +36,7 @@ std::array<TSide, 64> SmallestImage(const TBoard& board) {
 
 TEST(BalancedOpenings, EveryShippedLineIsEightLegalMovesWithinTwoDiscsAndNoTwoAreImages) {
     std::string error;
-    const auto list = TBalancedList::Parse(ShippedText(), &error);
+    const auto list = TBalancedList::Parse(ShippedFile("balanced.txt"), &error);
     ASSERT_TRUE(list) << error;
     ASSERT_FALSE(list->Empty());
     std::set<std::array<TSide, 64>> seen;

@@ -34,6 +34,7 @@ TDrillChoice::TDrillChoice(QWidget* page, TfrmPopup& popup) : QWidget(page), pop
     cbDrill->SetTextPlace(2, 1);
     for (int i = 0; i < 3; ++i) cbDrill->addItem(QString());
     cbDrill->setFocusPolicy(Qt::StrongFocus);
+    cbDrill->installEventFilter(this);  // F4 is the program's key, not the list's
     connect(cbDrill, &QComboBox::currentIndexChanged, this, [this] { KindChosen(); });
     connect(cbDrill, &QComboBox::activated, this, [this] {
         if (popup_.isVisible()) popup_.Host().PlayClickSound();
@@ -127,6 +128,11 @@ TDrillRequest TDrillChoice::Request() const {
 }
 
 bool TDrillChoice::eventFilter(QObject* watched, QEvent* event) {
+    // F4 opens the settings in the game window; here, over a page, it does nothing (a
+    // combo box would open its list). Alt+Down and Space open the list.
+    if (watched == cbDrill && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4)
+        return true;
     if (watched == completer_->popup() && event->type() == QEvent::Show) {
         QPalette pal = completer_->popup()->palette();
         pal.setColor(QPalette::Highlight, WinColor(popup_.FSelectColor));
