@@ -30,10 +30,7 @@ std::string SpacedLine(const std::vector<TSquare>& moves) {
 std::optional<TBalancedList> TBalancedList::Parse(std::string_view text, std::string* error) {
     TBalancedList list;
     TDataLines lines(text);
-    auto fail = [&](const std::string& why) {
-        if (error) *error = lines.Fault(why);
-        return std::nullopt;
-    };
+    auto fail = [&](const std::string& why) { return lines.Refuse(why, error); };
     std::string_view line;
     while (lines.Next(line)) {
         const size_t tab = line.find('\t');

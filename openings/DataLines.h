@@ -2,6 +2,7 @@
 // The lines of the openings' text files in Data/: comment lines (starting with '#') and
 // blank lines skipped, a Windows line end taken off, each line numbered for the reason a
 // reader refuses it.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,9 +22,11 @@ public:
         }
         return false;
     }
-    // "line N: why" for the line Next gave last.
-    std::string Fault(const std::string& why) const {
-        return "line " + std::to_string(number_) + ": " + why;
+    // A reader refuses the line Next gave last: "line N: why" into `error` when given, and
+    // nullopt for the reader to return.
+    std::nullopt_t Refuse(const std::string& why, std::string* error) const {
+        if (error) *error = "line " + std::to_string(number_) + ": " + why;
+        return std::nullopt;
     }
 
 private:

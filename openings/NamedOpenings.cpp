@@ -54,10 +54,7 @@ std::optional<TOpeningTable> TOpeningTable::Parse(std::string_view text, std::st
     TOpeningTable table;
     std::vector<TEntry> all;
     TDataLines lines(text);
-    auto fail = [&](const std::string& why) {
-        if (error) *error = lines.Fault(why);
-        return std::nullopt;
-    };
+    auto fail = [&](const std::string& why) { return lines.Refuse(why, error); };
     std::string_view line;
     while (lines.Next(line)) {
         const std::string_view key = NextField(line), name = NextField(line),
