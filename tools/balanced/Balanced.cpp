@@ -161,8 +161,8 @@ int main(int argc, char** argv) {
         << " discs of even.\n"
            "# "
         << positions.size() << " positions judged, " << kept.size()
-        << " kept. Regenerate (a few minutes on 13 cores; the same list\n"
-           "# for any number of threads):\n"
+        << " kept. Regenerate (depth 10 takes 5 to 13 minutes on 13\n"
+           "# cores, by the machine's load; the same list for any number of threads):\n"
            "#   taskset -c 0-12 build/tools/balanced/quorvel-balanced openings/balanced.txt "
            "--depth "
         << opt.Depth << " --margin " << opt.Margin << "\n";
