@@ -77,7 +77,10 @@ void TDrillChoice::ApplyTexts() {
                               DrillText("DRILLBALANCED", "Balanced opening"),
                               DrillText("DRILLPRACTISE", "Practise an opening")};
     for (int i = 0; i < 3; ++i) cbDrill->setItemText(i, QText(texts[i]));
-    edOpening->setPlaceholderText(QText(DrillText("DRILLSEARCH", "Type an opening's name")));
+    const QString search = QText(DrillText("DRILLSEARCH", "Type an opening's name"));
+    edOpening->setPlaceholderText(search);
+    edOpening->setAccessibleName(search);
+    cbDrill->setAccessibleName(QText(DrillText("DRILLBOX", "How the game opens")));
     QStringList names;
     for (const TNamedOpening& o : TOpeningTable::Shipped().Openings()) {
         const QString name = QText(OpeningName(o));
