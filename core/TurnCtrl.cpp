@@ -69,7 +69,8 @@ void TTurnControl::EndGame() {
     if (host_) host_->GameOver(outcome);
 }
 
-void TTurnControl::BeginGame(TStartFrom from, const std::optional<TStartPosition>& start) {
+void TTurnControl::BeginGame(TStartFrom from, const std::optional<TStartPosition>& start,
+                             const std::optional<TPosition>& played) {
     // The side numbers never change; the kinds and names are set by then.
     game_.FWhite.Side = kWhite;
     game_.FBlack.Side = kBlack;
@@ -80,7 +81,14 @@ void TTurnControl::BeginGame(TStartFrom from, const std::optional<TStartPosition
     // The game page opens (and the game clock starts) before black gets the turn: a
     // computer opening the game answers through the event loop, after the page is shown.
     if (host_) host_->GameStarted();
-    game_.SetTurn(start ? FirstMover(*start) : kBlack);
+    if (played) {
+        // The moves played before the turn is given: the position at rest, and the
+        // computer asked as at the first turn when it is to move there.
+        game_.SetPosition(*played);
+        game_.PlayComputerMove();
+    } else {
+        game_.SetTurn(start ? FirstMover(*start) : kBlack);
+    }
     if (display_) {
         display_->DrawBoard();
         display_->UpdateStatus();
@@ -108,6 +116,21 @@ bool TTurnControl::StartFromPosition(const TNewGameChoice& choice, const TStartP
     if (computer_ == nullptr || !computer_->LoadModule()) return false;
     TakePlayers(choice);
     BeginGame(TStartFrom::NewGamePage, start);
+    return true;
+}
+
+bool TTurnControl::StartFromLine(const TNewGameChoice& choice, const std::vector<TSquare>& line) {
+    TPosition after = TPosition::Start(0);
+    for (const TSquare& sq : line)
+        if (!after.Play(sq)) return false;
+    if (after.GameOver()) return false;
+    for (TPlayerKind kind : choice.Kind)
+        if (kind == kRemote) return false;
+    if (computer_ == nullptr || !computer_->LoadModule()) return false;
+    TakePlayers(choice);
+    // The usual start's board first (as every game begins), then the line's position at
+    // rest with the turn where the line leaves it.
+    BeginGame(TStartFrom::NewGamePage, StartOf(TPosition::Start(0)), after);
     return true;
 }
 

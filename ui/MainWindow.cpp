@@ -20,8 +20,10 @@
 #include "GameTimeText.h"
 #include "LangCtrl.h"
 #include "LangText.h"
+#include "ModuleAnalysis.h"
 #include "NamePlate.h"
 #include "NetUi.h"
+#include "OpeningCoach.h"
 #include "OpeningLabel.h"
 #include "PictureNames.h"
 #include "ProgramVersion.h"
@@ -90,7 +92,9 @@ TfrmMain::TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& ai
         move(sg.left() + (sg.width() - width()) / 2, sg.top() + (sg.height() - height()) / 2);
     }
 
-    presenter_ = new TGamePresenter(game_, display_, ai_, *this, this);
+    drillValues_ = std::make_unique<TModuleAnalysis>(ai_, "master.qai");
+    coach_ = std::make_unique<TOpeningCoach>(game_, ai_, *drillValues_, *lbDrill_);
+    presenter_ = new TGamePresenter(game_, display_, *coach_, *this, this);
     // The board's cells and the game's news for screen readers.
     RegisterAccessibleBoard(board_, game_, [this] { return assist_->Cursor(); });
     announcer_ = new TGameAnnouncer(game_, this, board_);
@@ -129,6 +133,11 @@ void TfrmMain::CreateLabels() {
     QLabel* opening = MakeWindowLabel(*this, "lbOpening", 385, 201, 161, 14, 0x575757,
                                       Qt::AlignHCenter | Qt::AlignTop);
     opening_ = std::make_unique<TOpeningLabel>(game_, *opening);
+    // The balanced opening or the line practised (TOpeningCoach).
+    lbDrill_ = MakeWindowLabel(*this, "lbDrill", 385, 296, 161, 42, 0x575757,
+                               Qt::AlignHCenter | Qt::AlignTop);
+    lbDrill_->setWordWrap(true);
+    lbDrill_->hide();
     MakeWindowImage(*this, "imQuorvelLogo", 15, 369, 116, 29, UiPicture(pic::kLogoQuorvel), true);
     imKMBSoftwareLogo_ = MakeWindowImage(*this, "imKMBSoftwareLogo", 410, 360, 140, 36,
                                          UiPicture(pic::kLogoMaker), true);
@@ -172,6 +181,7 @@ void TfrmMain::ApplyTexts() {
     values_->ApplyTexts();
     DescribeWindowControls(this);
     if (opening_) opening_->Show();
+    if (coach_) coach_->Show();
     if (popup_) popup_->ApplyTexts();
 }
 

@@ -34,6 +34,8 @@ class TReplayPanel;
 class TGameAnalysis;
 class TBoardValues;
 class TOpeningLabel;
+class TOpeningCoach;
+class TModuleAnalysis;
 class TGameAnnouncer;
 
 class TfrmMain : public QWidget,
@@ -109,6 +111,7 @@ public:
     TGameAssist& Assist() { return *assist_; }
     TReplayPanel& Replay() { return *replay_; }
     TOpeningLabel& Opening() { return *opening_; }
+    TOpeningCoach& Coach() { return *coach_; }
     TGameAnalysis& GameAnalysis() { return *analysis_; }
     TBoardValues& Values() { return *values_; }
     // A flat button of the window's own look, its hint shown in lbHint.
@@ -199,6 +202,7 @@ private:
     TStatusPanel status_;
     QLabel* lbHint_ = nullptr;
     QLabel* lbCurPos_ = nullptr;
+    QLabel* lbDrill_ = nullptr;  // the balanced opening or the line practised
     QLabel* imKMBSoftwareLogo_ = nullptr;
     TWindowSounds sounds_;
     TGamePresenter* presenter_ = nullptr;  // a child of the window
@@ -207,6 +211,10 @@ private:
     std::unique_ptr<TUDPServer> ownDiscovery_;
     std::unique_ptr<TNetUi> net_;
     std::unique_ptr<TOpeningLabel> opening_;
+    // The drills of the new-game page (OpeningCoach.h), the game's computer player in
+    // front of the module host, with the values of its own module for the cost of a move.
+    std::unique_ptr<TModuleAnalysis> drillValues_;
+    std::unique_ptr<TOpeningCoach> coach_;
     bool shownOnce_ = false;         // "/host" and "/join" act on the first showing only
     TGameAssist* assist_ = nullptr;  // children of the window
     TReplayPanel* replay_ = nullptr;

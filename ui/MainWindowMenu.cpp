@@ -1,14 +1,17 @@
 // The game window's buttons: what each does, the maker's logo and the window menu.
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <utility>
 
 #include "LangText.h"
 #include "MainWindow.h"
 #include "NetUi.h"
+#include "OpeningCoach.h"
 #include "ReplayPanel.h"
 #include "WhileAlive.h"
+#include "pages/DrillChoice.h"
 
 TfrmPopup* TfrmMain::ClickForPopup() {
     PlayClick();
@@ -27,10 +30,18 @@ void TfrmMain::btNewGameClick() {
         page->SetLevelsVisible(true);  // a joined game's form hid them
     }
     // Start the game when the page is confirmed (a hosted game once the peer joined).
-    popup_->ShowNewGame(choice, WhileAlive(this, [this](int result, const TNewGameChoice& chosen) {
-                            const bool started = result == mrOk && Turn().StartFromNewGame(chosen);
-                            if (net_) net_->NewGameFinished(result, started);
-                        }));
+    popup_->ShowNewGame(
+        choice, WhileAlive(this, [this](int result, const TNewGameChoice& chosen) {
+            // The page's opening choice: a drill starts its own game (OpeningCoach.h).
+            const auto* drills = popup_->findChild<TDrillChoice*>();
+            const TDrillRequest drill = drills ? drills->Request() : TDrillRequest{};
+            const bool started =
+                result == mrOk && (drill.Kind == TDrillKind::UsualStart
+                                       ? Turn().StartFromNewGame(chosen)
+                                       : coach_->Start(Turn(), chosen, drill,
+                                                       QRandomGenerator::global()->generate64()));
+            if (net_) net_->NewGameFinished(result, started);
+        }));
 }
 
 void TfrmMain::btJoinGameClick() {

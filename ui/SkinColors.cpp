@@ -111,6 +111,7 @@ constexpr TSkinRow kRows[] = {
     {"lbOpening", TSkinRole::Text, P0},
     {"lbCurPos", TSkinRole::Text, P0},
     {"lbHint", TSkinRole::Text, P0},
+    {"lbDrill", TSkinRole::Text, P0},
     {"lbFindStatus", TSkinRole::Text, P0},
     {"lbWarningMessage", TSkinRole::Text, P0},
     {"lbSaveComment", TSkinRole::Text, P0},

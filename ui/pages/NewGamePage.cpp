@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "DrillChoice.h"
 #include "FlatControls.h"
 #include "LangText.h"
 #include "OwnerDrawnCombo.h"
@@ -114,6 +115,7 @@ TNewGamePage::TNewGamePage(TfrmPopup& popup)
                  TCp1250Text("Gracz Zdalny"));
     for (TOwnerDrawnCombo* box : {cbPlayerBlackLevel, cbPlayerWhiteLevel})
         for (int i = 1; i <= 3; ++i) box->addItem(QStringLiteral("Poziom %1").arg(i));
+    drills = new TDrillChoice(this, popup);
     ClickStep(cbPlayerBlackType);
     ClickStep(cbPlayerWhiteType);
 }
@@ -138,6 +140,7 @@ void TNewGamePage::ApplyTexts() {
     SetKindItems(LanguageText("PLAYERLOCAL"), LanguageText("PLAYERCOMP"),
                  LanguageText("PLAYERREMOTE"));
     SetLevelItems(LanguageText("LEVEL"));
+    drills->ApplyTexts();
 }
 
 bool TNewGamePage::PopupShowing() const { return Popup().isVisible(); }
@@ -174,6 +177,8 @@ void TNewGamePage::ClickStep(TOwnerDrawnCombo* box) {
             name->selectAll();
         }
     }
+    // A network game opens from its start layout.
+    if (drills) drills->SetOffered(cbPlayerBlackType->isEnabled() && !RemotePlayerChosen());
     // OK only for pairs that can be played.
     if (ok && Popup().CurrentPage() == Id()) ok->setVisible(OkVisible());
     // The click.
@@ -216,6 +221,7 @@ TNewGameChoice TNewGamePage::Choice() const {
 void TNewGamePage::SetKindsEnabled(bool on) {
     cbPlayerBlackType->setEnabled(on);
     cbPlayerWhiteType->setEnabled(on);
+    drills->SetOffered(on && !RemotePlayerChosen());
 }
 
 void TNewGamePage::SetNamesEnabled(bool on) { SetNamesEnabled(on, on); }
@@ -250,6 +256,11 @@ void TNewGamePage::OkClicked() {
         // The session listens and shows the host page; the dialog stays open until a
         // peer has joined (OK) or the host page is cancelled.
         emit hostRequested(blackRemote);
+        return;
+    }
+    // Practising needs an opening: the search field lists those that match what is typed.
+    if (drills->Request().Kind == TDrillKind::Practise && !drills->Request().Opening) {
+        drills->ListOpenings();
         return;
     }
     Popup().CloseModal(mrOk);

@@ -6,6 +6,7 @@
 #include "Popup.h"
 #include "UiText.h"
 
+class TDrillChoice;
 class TFlatEdit;
 class TOwnerDrawnCombo;
 
@@ -39,6 +40,7 @@ public:
     TOwnerDrawnCombo* cbPlayerWhiteType = nullptr;
     TFlatEdit* edPlayerWhiteName = nullptr;
     TOwnerDrawnCombo* cbPlayerWhiteLevel = nullptr;
+    TDrillChoice* drills = nullptr;  // how the game opens (DrillChoice.h)
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
