@@ -37,6 +37,7 @@
 #include "OpeningLabel.h"
 #include "Palette.h"
 #include "PictureNames.h"
+#include "PlayOn.h"
 #include "ProgramVersion.h"
 #include "RegCtrl.h"
 #include "ReplayPanel.h"
@@ -258,6 +259,7 @@ TfrmMain::TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& ai
     assist_ = new TGameAssist(*this, game_, display_, ai_);
     replay_ = new TReplayPanel(*this, game_, display_);
     analysis_ = new TGameAnalysis(*this);
+    playOn_ = new TPlayOn(*this);
     values_ = new TBoardValues(*this, game_);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect sg = screen->geometry();
@@ -468,6 +470,7 @@ void TfrmMain::ApplyTexts() {
     assist_->ApplyTexts();
     replay_->ApplyTexts();
     analysis_->ApplyTexts();
+    playOn_->ApplyTexts();
     values_->ApplyTexts();
     DescribeWindowControls(this);
     if (opening_) opening_->Show();
@@ -497,6 +500,7 @@ void TfrmMain::ChangeMPage(int page) {
     assist_->ShowFor(gamePage && !game_.IsNetworkGame());
     replay_->ShowFor(replayPage);
     analysis_->ShowFor(page);
+    playOn_->ShowFor(page);
     values_->ShowFor(page);
     // The name plate belongs to the game page.
     update(kNamePlate.toAlignedRect().adjusted(-2, -2, 3, 3));
@@ -645,7 +649,8 @@ bool TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     if ((FPage == 1 || FPage == 2) &&
         (values_->KeyDown(key, modifiers) || analysis_->KeyDown(key, modifiers)))
         return true;
-    if (FPage == 2 && replay_->KeyDown(key, modifiers)) return true;
+    if (FPage == 2 && (replay_->KeyDown(key, modifiers) || playOn_->KeyDown(key, modifiers)))
+        return true;
     if (FPage == 1 && assist_->KeyDown(key, modifiers)) return true;
     switch (key) {
         case Qt::Key_Return:

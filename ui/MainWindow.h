@@ -35,6 +35,7 @@ class TUDPServer;
 class TGameAssist;
 class TReplayPanel;
 class TGameAnalysis;
+class TPlayOn;
 class TBoardValues;
 class TOpeningLabel;
 class TGameAnnouncer;
@@ -156,6 +157,8 @@ public:
     // of the moves on the board.
     TGameAnalysis& GameAnalysis() { return *analysis_; }
     TBoardValues& Values() { return *values_; }
+    // A new game from the position of a replay, an analysis or the position editor.
+    TPlayOn& PlayOn() { return *playOn_; }
     // A flat button of the window's own look, hidden hints shown in lbHint.
     TFlatButton* MakeButton(const char* name, int x, int y, int w, int h, const char* caption,
                             const char* hint);
@@ -300,6 +303,7 @@ private:
     TGameAssist* assist_ = nullptr;  // children of the window
     TReplayPanel* replay_ = nullptr;
     TGameAnalysis* analysis_ = nullptr;
+    TPlayOn* playOn_ = nullptr;
     TBoardValues* values_ = nullptr;
     TGameAnnouncer* announcer_ = nullptr;  // a child of the window
     TSoundOutput sound_;

@@ -1,5 +1,6 @@
 #include "AnalysisPage.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <array>
@@ -85,15 +86,42 @@ TAnalysisPage::TAnalysisPage(TfrmPopup& popup)
     btAnalysisCancel =
         MakeRowButton(*this, "btAnalysisCancel", 305, "Anuluj", [this] { Cancel(); });
     btAnalysisCancel->hide();
+    // In Cancel's place once the analysis has ended (or before it, beside the progress).
+    btAnalysisPlayOn =
+        MakeRowButton(*this, "btAnalysisPlayOn", 295, "Graj dalej", [this] { PlayOn(); });
+    btAnalysisPlayOn->resize(90, btAnalysisPlayOn->height());
+    lbMistakes->installEventFilter(this);
+}
+
+bool TAnalysisPage::eventFilter(QObject* watched, QEvent* event) {
+    // P plays on, also while the list has the keyboard (where a letter would search it).
+    if (watched == lbMistakes && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_P &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            Popup().Host().PlayClickSound();
+            PlayOn();
+            return true;
+        }
+    }
+    return TPopupPage::eventFilter(watched, event);
+}
+
+int TAnalysisPage::PlayOnStep() const {
+    const int row = lbMistakes->currentRow();
+    if (row >= 0 && row < int(mistakes_.size())) return mistakes_[size_t(row)].Number - 1;
+    return std::max(pbGraph->MarkedStep(), 0);
 }
 
 void TAnalysisPage::ApplyTexts() {
     btAnalysisCancel->setText(QText(LanguageText("BTCANCEL")));
+    btAnalysisPlayOn->setText(QText(LanguageText("BTPLAYONSHORT")));
+    btAnalysisPlayOn->setToolTip(QText(LanguageText("BTPLAYONHINT")));
     if (prepared_ && !running_) ShowAnalysis();
 }
 
 void TAnalysisPage::Activated() {
-    LookLikeOk(*this, {btAnalysisCancel});
+    LookLikeOk(*this, {btAnalysisCancel, btAnalysisPlayOn});
     pbGraph->SetColors(WinColor(kBoxBack), WinColor(kInkGrey), QColor(0x80, 0x80, 0x80),
                        WinColor(Popup().FSelectColor));
     lbMistakes->SetColorItemSelected(WinColor(Popup().FSelectColor));
@@ -127,6 +155,7 @@ void TAnalysisPage::Start() {
     pbProgress->SetPosition(0);
     pbProgress->show();
     btAnalysisCancel->show();
+    btAnalysisPlayOn->hide();
     lbAnalysisInfo->resize(275, 16);
     ShowInfo(LanguageText("ANALYSISRUNNING"), false);
     if (source == nullptr) {
@@ -167,7 +196,8 @@ void TAnalysisPage::Cancel() {
 void TAnalysisPage::ShowAnalysis() {
     pbProgress->hide();
     btAnalysisCancel->hide();
-    lbAnalysisInfo->resize(370, 32);
+    btAnalysisPlayOn->show();
+    lbAnalysisInfo->resize(275, 32);
     pbGraph->SetAnalysis(analysis_, int(game_.Game.Moves.size()));
     const auto [count, lost] = FillMistakes();
     if (analysis_.End == TAnalysisEnd::Complete && mistakes_.empty())
@@ -212,9 +242,9 @@ void TAnalysisPage::ShowInfo(const TUiText& text, bool problem) {
 
 TUiText TAnalysisPage::Info() const { return ToCp1250Text(lbAnalysisInfo->text()); }
 
-void TAnalysisPage::ChooseStep(int step) {
+void TAnalysisPage::ChooseStep(int step, TJumpFor what) {
     Cancel();
-    jump_ = TAnalysisJump{game_, std::clamp(step, 0, int(game_.Game.Moves.size()))};
+    jump_ = TAnalysisJump{game_, std::clamp(step, 0, int(game_.Game.Moves.size())), what};
     // From the result page, the result page's own OK first (it may lead to the save page,
     // which closes the popup when done).
     if (backPage_ == TPageId::GameOver) {

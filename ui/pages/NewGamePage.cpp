@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "FlatControls.h"
+#include "GivenStartView.h"
 #include "LangText.h"
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
@@ -114,17 +115,34 @@ TNewGamePage::TNewGamePage(TfrmPopup& popup)
                  TCp1250Text("Gracz Zdalny"));
     for (TOwnerDrawnCombo* box : {cbPlayerBlackLevel, cbPlayerWhiteLevel})
         for (int i = 1; i <= 3; ++i) box->addItem(QStringLiteral("Poziom %1").arg(i));
+    givenStartView_ = new TGivenStartView(this);
+    ClickStep(cbPlayerBlackType);
+    ClickStep(cbPlayerWhiteType);
+}
+
+void TNewGamePage::SetGivenStart(const std::optional<TGivenStart>& given) {
+    givenStart_ = given;
+    givenStartView_->Show(given, WinColor(Popup().FFontColor));
+    // A network game begins from a start layout only: the remote person is not offered
+    // (the last item of each kind box, so the others keep their indices).
+    for (TOwnerDrawnCombo* box : {cbPlayerBlackType, cbPlayerWhiteType}) {
+        if (given && box->count() == 3) {
+            if (box->currentIndex() == 2) box->setCurrentIndex(0);
+            box->removeItem(2);
+        } else if (!given && box->count() == 2) box->addItem(QText(remoteText_));
+    }
     ClickStep(cbPlayerBlackType);
     ClickStep(cbPlayerWhiteType);
 }
 
 void TNewGamePage::SetKindItems(const TUiText& local, const TUiText& comp, const TUiText& remote) {
     const TUiText texts[3] = {local, comp, remote};
+    remoteText_ = remote;
     for (TOwnerDrawnCombo* box : {cbPlayerBlackType, cbPlayerWhiteType}) {
         if (box->count() == 0)
             for (const TUiText& t : texts) box->addItem(QText(t));
         else
-            for (int i = 0; i < 3; ++i) box->setItemText(i, QText(texts[i]));
+            for (int i = 0; i < box->count(); ++i) box->setItemText(i, QText(texts[i]));
     }
 }
 
@@ -138,6 +156,7 @@ void TNewGamePage::ApplyTexts() {
     SetKindItems(LanguageText("PLAYERLOCAL"), LanguageText("PLAYERCOMP"),
                  LanguageText("PLAYERREMOTE"));
     SetLevelItems(LanguageText("LEVEL"));
+    givenStartView_->ApplyTexts();
 }
 
 bool TNewGamePage::PopupShowing() const { return Popup().isVisible(); }
@@ -183,11 +202,14 @@ void TNewGamePage::ClickStep(TOwnerDrawnCombo* box) {
 void TNewGamePage::SetChoice(const TNewGameChoice& choice) {
     // Index 0 is white, 1 black. The kind box lists the kinds in the order of their stored
     // bytes; a stored byte beyond them (and a level beyond the box) selects the first item.
-    auto clampIndex = [](int v) { return v >= 0 && v <= 2 ? v : 0; };
-    cbPlayerWhiteType->setCurrentIndex(clampIndex(PlayerKindByte(choice.Kind[0])));
-    cbPlayerBlackType->setCurrentIndex(clampIndex(PlayerKindByte(choice.Kind[1])));
-    cbPlayerWhiteLevel->setCurrentIndex(clampIndex(choice.Level[0]));
-    cbPlayerBlackLevel->setCurrentIndex(clampIndex(choice.Level[1]));
+    // (A remote person, while a given start leaves it out, is a local one.)
+    auto set = [](QComboBox* box, int v) {
+        box->setCurrentIndex(v >= 0 && v < box->count() ? v : 0);
+    };
+    set(cbPlayerWhiteType, PlayerKindByte(choice.Kind[0]));
+    set(cbPlayerBlackType, PlayerKindByte(choice.Kind[1]));
+    set(cbPlayerWhiteLevel, choice.Level[0]);
+    set(cbPlayerBlackLevel, choice.Level[1]);
     edPlayerWhiteName->setText(QText(choice.Name[0]).left(kNameMax));
     edPlayerBlackName->setText(QText(choice.Name[1]).left(kNameMax));
     ClickStep(cbPlayerBlackType);
