@@ -38,6 +38,7 @@
 #include "Palette.h"
 #include "PictureNames.h"
 #include "PlayOn.h"
+#include "PositionEditor.h"
 #include "ProgramVersion.h"
 #include "RegCtrl.h"
 #include "ReplayPanel.h"
@@ -260,6 +261,7 @@ TfrmMain::TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& ai
     replay_ = new TReplayPanel(*this, game_, display_);
     analysis_ = new TGameAnalysis(*this);
     playOn_ = new TPlayOn(*this);
+    editor_ = new TPositionEditor(*this);
     values_ = new TBoardValues(*this, game_);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect sg = screen->geometry();
@@ -471,6 +473,7 @@ void TfrmMain::ApplyTexts() {
     replay_->ApplyTexts();
     analysis_->ApplyTexts();
     playOn_->ApplyTexts();
+    editor_->ApplyTexts();
     values_->ApplyTexts();
     DescribeWindowControls(this);
     if (opening_) opening_->Show();
@@ -501,6 +504,7 @@ void TfrmMain::ChangeMPage(int page) {
     replay_->ShowFor(replayPage);
     analysis_->ShowFor(page);
     playOn_->ShowFor(page);
+    editor_->ShowFor(page);
     values_->ShowFor(page);
     // The name plate belongs to the game page.
     update(kNamePlate.toAlignedRect().adjusted(-2, -2, 3, 3));
@@ -651,6 +655,7 @@ bool TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         return true;
     if (FPage == 2 && (replay_->KeyDown(key, modifiers) || playOn_->KeyDown(key, modifiers)))
         return true;
+    if (editor_->KeyDown(key, modifiers)) return true;
     if (FPage == 1 && assist_->KeyDown(key, modifiers)) return true;
     switch (key) {
         case Qt::Key_Return:

@@ -36,6 +36,7 @@ class TGameAssist;
 class TReplayPanel;
 class TGameAnalysis;
 class TPlayOn;
+class TPositionEditor;
 class TBoardValues;
 class TOpeningLabel;
 class TGameAnnouncer;
@@ -159,6 +160,7 @@ public:
     TBoardValues& Values() { return *values_; }
     // A new game from the position of a replay, an analysis or the position editor.
     TPlayOn& PlayOn() { return *playOn_; }
+    TPositionEditor& PositionEditor() { return *editor_; }
     // A flat button of the window's own look, hidden hints shown in lbHint.
     TFlatButton* MakeButton(const char* name, int x, int y, int w, int h, const char* caption,
                             const char* hint);
@@ -304,6 +306,7 @@ private:
     TReplayPanel* replay_ = nullptr;
     TGameAnalysis* analysis_ = nullptr;
     TPlayOn* playOn_ = nullptr;
+    TPositionEditor* editor_ = nullptr;
     TBoardValues* values_ = nullptr;
     TGameAnnouncer* announcer_ = nullptr;  // a child of the window
     TSoundOutput sound_;

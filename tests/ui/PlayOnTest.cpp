@@ -9,19 +9,23 @@
 #include <QKeyEvent>
 #include <QListWidget>
 
+#include "BoardValues.h"
 #include "FakeAnalysisSource.h"
 #include "FlatControls.h"
 #include "Folders.h"
 #include "GameAnalysis.h"
 #include "LangText.h"
 #include "PlayOn.h"
+#include "PositionEditor.h"
 #include "RandomGame.h"
 #include "ReplayPanel.h"
 #include "Splash.h"
 #include "pages/AnalysisPage.h"
+#include "pages/EditorBoard.h"
 #include "pages/GivenStartView.h"
 #include "pages/NewGamePage.h"
 #include "pages/OwnerDrawnCombo.h"
+#include "pages/PositionEditorPage.h"
 #include "pages/WarningPage.h"
 
 namespace {
@@ -33,6 +37,7 @@ protected:
         ClearLanguageTexts();
         SetLanguageLines({"PLAYONAFTERBLACK=After move %d, black to move",
                           "PLAYONAFTERWHITE=After move %d, white to move",
+                          "PLAYONSETUPWHITE=Set up, white to move",
                           "PLAYONNONETWORK=No network game.", "POSITIONOVER=The game is over.",
                           "ANALYSISBLACK=Black", "ANALYSISWHITE=White",
                           "ANALYSISMISTAKE=%d. %s: %s %s, better %s %s, loses %d"});
@@ -189,6 +194,52 @@ TEST_F(PlayOnTest, FromTheAnalysisTheChosenMistakesPosition) {
         Key(analysis->lbMistakes, Qt::Key_P);
         const int step = mistake ? 9 : 13;
         ExpectOfferedAndBegun(game.Positions[size_t(step)], step);
+        w->Turn().LeaveGame();
+    }
+}
+
+// The position editor from the menu (F6): its OK leads to the new-game page with the
+// position set up, whose OK begins the game there; Analyse replays the position alone
+// with the values of its moves on.
+TEST_F(PlayOnTest, FromThePositionEditorToAGameOrItsAnalysis) {
+    auto* editor = w->Popup()->PageAs<TPositionEditorPage>(TPageId::PositionEditor);
+    ASSERT_NE(editor, nullptr);
+    TStartPosition set = StartOf(TPosition::Start(0));
+    set.Board[TSquare(0, 0)] = kBlack;
+    set.ToMove = kWhite;
+    for (const bool play : {true, false}) {
+        SCOPED_TRACE(play ? "play" : "analyse");
+        ASSERT_EQ(w->FPage, 0);
+        Key(w.get(), Qt::Key_F6);
+        ASSERT_TRUE(w->Popup()->IsModal());
+        ASSERT_EQ(w->Popup()->CurrentPage(), TPageId::PositionEditor);
+        EXPECT_FALSE(editor->btEditorCurrent->isEnabled()) << "the menu's board is empty";
+        editor->SetPosition(set);
+        if (!play) {
+            Key(editor->pbEditorBoard, Qt::Key_A);
+            EXPECT_FALSE(w->Popup()->IsModal());
+            ASSERT_TRUE(w->Replay().Active());
+            EXPECT_EQ(w->Replay().Steps(), 0);
+            EXPECT_EQ(w->Display().Shown().Position().FBoard, set.Board);
+            EXPECT_EQ(w->Display().Shown().Position().FSideToMove, kWhite);
+            EXPECT_TRUE(w->Values().On());
+            EXPECT_TRUE(source->ValuesOpen()) << "the values of the position are asked";
+            // From there the editor offers the position shown.
+            Key(w.get(), Qt::Key_F6);
+            ASSERT_EQ(w->Popup()->CurrentPage(), TPageId::PositionEditor);
+            EXPECT_TRUE(editor->btEditorCurrent->isEnabled());
+            Key(w->Popup(), Qt::Key_Escape);
+            break;
+        }
+        Key(w->Popup(), Qt::Key_Return);
+        ASSERT_TRUE(NewGamePageOpen());
+        ASSERT_TRUE(newGame->GivenStart().has_value());
+        EXPECT_FALSE(newGame->GivenStart()->AfterMove.has_value());
+        EXPECT_EQ(newGame->GivenStartView()->Line(), QStringLiteral("Set up, white to move"));
+        Key(w->Popup(), Qt::Key_Return);
+        EXPECT_EQ(w->FPage, 1);
+        EXPECT_EQ(p.Game.Position().FBoard, set.Board);
+        EXPECT_EQ(p.Game.Position().FSideToMove, kWhite);
         w->Turn().LeaveGame();
     }
 }
