@@ -17,7 +17,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_common as e2e  # noqa: E402
 import full_game as fg  # noqa: E402
-from keyboard_game import Keyboard  # noqa: E402
+from keyboard_game import Keyboard, replay_newest  # noqa: E402
+from net_common import apply  # noqa: E402
 
 check = e2e.check
 EMPTY, BLACK, WHITE = fg.EMPTY, fg.BLACK, fg.WHITE
@@ -39,20 +40,9 @@ def start_board():
 
 
 def played(board, col, row, side):
-    """The board after `side` plays (col, row), by the rules."""
-    check(fg.flips(board, col, row, side) > 0, "%s is no move" % "abcdefgh"[col] + str(row + 1))
-    after = [line[:] for line in board]
-    other = WHITE if side == BLACK else BLACK
-    after[row][col] = side
-    for dc, dr in fg.DIRS:
-        c, r, line = col + dc, row + dr, []
-        while 0 <= c < 8 and 0 <= r < 8 and board[r][c] == other:
-            line.append((c, r))
-            c, r = c + dc, r + dr
-        if line and 0 <= c < 8 and 0 <= r < 8 and board[r][c] == side:
-            for c2, r2 in line:
-                after[r2][c2] = side
-    return after
+    """The board after `side` plays (col, row), a legal move."""
+    check(fg.flips(board, col, row, side) > 0, "%s is no move" % ("abcdefgh"[col] + str(row + 1)))
+    return apply(board, col, row, side)
 
 
 def boards_of(moves):
@@ -108,16 +98,7 @@ def session(display, program_dir, config_dir):
         display.wait_window(400, 287, 10, present=False)
 
         # To the menu, then the saved game replayed.
-        before = display.screenshot()
-        display.click(origin[0] + fg.BT_MENU_CLOSE[0], origin[1] + fg.BT_MENU_CLOSE[1])
-        display.park_mouse()
-        display.wait_screen_change(before, "the menu page")
-        display.wait_still("the menu page to be drawn")
-        keys.key("F3")
-        listing = display.wait_window(400, 287, 10)
-        check(display.title(listing[0]) == "Saved games", "saved games page: " + display.title(listing[0]))
-        display.key(listing[0], "Return")
-        display.wait_window(400, 287, 10, present=False)
+        replay_newest(display, keys, origin)
         e2e.wait_until(lambda: read() == boards[0], "the replay at the start")
         keys.key("End")
         e2e.wait_until(lambda: read() == boards[-1], "the replay at its last move")

@@ -9,9 +9,9 @@ namespace {
 const QColor kFelt(0x2E, 0x7D, 0x4F);
 const QColor kGrid(0x1B, 0x4D, 0x30);
 
-void PaintDisc(QPainter& p, const QRectF& cell, TSide side) {
-    const qreal inset = cell.width() * 0.12;
-    const QRectF r = cell.adjusted(inset, inset, -inset, -inset);
+}  // namespace
+
+void PaintDiscPicture(QPainter& p, const QRectF& r, TSide side) {
     QRadialGradient g(r.left() + r.width() * 0.35, r.top() + r.height() * 0.3, r.width() * 0.75);
     if (side == kBlack) {
         g.setColorAt(0, QColor(0x6A, 0x6A, 0x6A));
@@ -21,11 +21,9 @@ void PaintDisc(QPainter& p, const QRectF& cell, TSide side) {
         g.setColorAt(1, QColor(0xC8, 0xC4, 0xB4));
     }
     p.setBrush(g);
-    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 0.8));
+    p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1));
     p.drawEllipse(r);
 }
-
-}  // namespace
 
 void PaintBoardPicture(QPainter& p, const QRectF& area, const TBoard& board) {
     p.save();
@@ -41,8 +39,9 @@ void PaintBoardPicture(QPainter& p, const QRectF& area, const TBoard& board) {
     }
     for (const TSquare& sq : kAllSquares) {
         if (board[sq] == kNone) continue;
-        PaintDisc(p, QRectF(area.left() + sq.Col * cell, area.top() + sq.Row * cell, cell, cell),
-                  board[sq]);
+        const QRectF square(area.left() + sq.Col * cell, area.top() + sq.Row * cell, cell, cell);
+        const qreal inset = cell * 0.12;
+        PaintDiscPicture(p, square.adjusted(inset, inset, -inset, -inset), board[sq]);
     }
     p.restore();
 }

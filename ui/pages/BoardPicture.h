@@ -8,6 +8,9 @@
 
 class QPainter;
 
+// A shaded disc of `side` filling `r`, as the pages draw the players' discs.
+void PaintDiscPicture(QPainter& p, const QRectF& r, TSide side);
+
 // The board in `area` (a square), every square alike.
 void PaintBoardPicture(QPainter& p, const QRectF& area, const TBoard& board);
 

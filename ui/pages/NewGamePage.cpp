@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "BoardPicture.h"
 #include "FlatControls.h"
 #include "GivenStartView.h"
 #include "LangText.h"
@@ -35,18 +36,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 60));
         p.drawEllipse(r.translated(1.5, 2));
-        QRadialGradient g(r.left() + r.width() * 0.35, r.top() + r.height() * 0.3,
-                          r.width() * 0.75);
-        if (black_) {
-            g.setColorAt(0, QColor(0x6A, 0x6A, 0x6A));
-            g.setColorAt(1, QColor(0x10, 0x10, 0x10));
-        } else {
-            g.setColorAt(0, QColor(0xFF, 0xFF, 0xFF));
-            g.setColorAt(1, QColor(0xC8, 0xC4, 0xB4));
-        }
-        p.setBrush(g);
-        p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1));
-        p.drawEllipse(r);
+        PaintDiscPicture(p, r, black_ ? kBlack : kWhite);
     }
 
 private:
