@@ -49,7 +49,7 @@ TAnalysisPage::TAnalysisPage(TfrmPopup& popup)
 
     lbMistakes = new TFlatListBox(this);
     lbMistakes->setObjectName(QStringLiteral("lbMistakes"));
-    lbMistakes->setGeometry(15, 130, 370, 72);
+    lbMistakes->setGeometry(15, 130, 280, 72);
     lbMistakes->setFont(QuorvelFont(11, false));
     lbMistakes->setIconSize(QSize(kDotSize, kDotSize));
     lbMistakes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -86,10 +86,10 @@ TAnalysisPage::TAnalysisPage(TfrmPopup& popup)
     btAnalysisCancel =
         MakeRowButton(*this, "btAnalysisCancel", 305, "Anuluj", [this] { Cancel(); });
     btAnalysisCancel->hide();
-    // In Cancel's place once the analysis has ended (or before it, beside the progress).
+    // Beside the list, once the analysis has ended.
     btAnalysisPlayOn =
-        MakeRowButton(*this, "btAnalysisPlayOn", 295, "Graj dalej", [this] { PlayOn(); });
-    btAnalysisPlayOn->resize(90, btAnalysisPlayOn->height());
+        MakeRowButton(*this, "btAnalysisPlayOn", 300, "Graj dalej", [this] { PlayOn(); });
+    btAnalysisPlayOn->setGeometry(300, 130, 85, 24);
     lbMistakes->installEventFilter(this);
 }
 
@@ -197,7 +197,7 @@ void TAnalysisPage::ShowAnalysis() {
     pbProgress->hide();
     btAnalysisCancel->hide();
     btAnalysisPlayOn->show();
-    lbAnalysisInfo->resize(275, 32);
+    lbAnalysisInfo->resize(370, 32);
     pbGraph->SetAnalysis(analysis_, int(game_.Game.Moves.size()));
     const auto [count, lost] = FillMistakes();
     if (analysis_.End == TAnalysisEnd::Complete && mistakes_.empty())
