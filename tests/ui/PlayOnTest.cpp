@@ -38,6 +38,7 @@ protected:
         SetLanguageLines({"PLAYONAFTERBLACK=After move %d, black to move",
                           "PLAYONAFTERWHITE=After move %d, white to move",
                           "PLAYONSETUPWHITE=Set up, white to move",
+                          "PLAYONSTARTWHITE=The start, white to move",
                           "PLAYONNONETWORK=No network game.", "POSITIONOVER=The game is over.",
                           "ANALYSISBLACK=Black", "ANALYSISWHITE=White",
                           "ANALYSISMISTAKE=%d. %s: %s %s, better %s %s, loses %d"});
@@ -85,10 +86,10 @@ protected:
         EXPECT_EQ(newGame->GivenStart()->Position, StartOf(pos));
         EXPECT_EQ(newGame->GivenStart()->AfterMove, moves);
         EXPECT_TRUE(newGame->GivenStartView()->isVisible());
+        const char* side = FirstMover(StartOf(pos)) == kBlack ? "black" : "white";
         EXPECT_EQ(newGame->GivenStartView()->Line(),
-                  QStringLiteral("After move %1, %2 to move")
-                      .arg(moves)
-                      .arg(FirstMover(StartOf(pos)) == kBlack ? "black" : "white"));
+                  moves == 0 ? QStringLiteral("The start, %1 to move").arg(side)
+                             : QStringLiteral("After move %1, %2 to move").arg(moves).arg(side));
         EXPECT_EQ(newGame->GivenStartView()->NetworkLine(), QStringLiteral("No network game."));
         for (TOwnerDrawnCombo* box : {newGame->cbPlayerBlackType, newGame->cbPlayerWhiteType})
             EXPECT_EQ(box->count(), 2) << "no remote person for a given start";

@@ -27,6 +27,7 @@ TUiText StartProblemText(TStartProblem problem) {
 
 TUiText GivenStartLine(const TGivenStart& given) {
     const bool white = FirstMover(given.Position) == kWhite;
+    if (given.AfterMove == 0) return LanguageText(white ? "PLAYONSTARTWHITE" : "PLAYONSTARTBLACK");
     if (given.AfterMove)
         return FormatText(LanguageText(white ? "PLAYONAFTERWHITE" : "PLAYONAFTERBLACK"),
                           {*given.AfterMove});
