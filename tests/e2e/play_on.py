@@ -7,7 +7,8 @@ save pages are confirmed with Enter. F3 and Enter replay the saved game, End sho
 last board, and Left four times steps back to the position after move 5, white to move.
 P opens the new-game page with that position attached; Enter begins the game from it: the
 board on the screen must be that position with the turn marker on white, and white's
-click on f4 is played by the rules from there.
+click on f4 is played by the rules from there. Then F6 opens the position editor; C takes
+the game's position, S gives white the move, and Enter twice begins a game from it.
 
 Usage: play_on.py PROGRAM_FOLDER      (exit code 77: Xvfb or xdotool missing)
 """
@@ -128,6 +129,25 @@ def session(display, program_dir, config_dir):
         e2e.wait_until(lambda: read() == expected, "white's f4 in the new game")
         e2e.wait_until(lambda: fg.to_move(display.screenshot(), origin) == BLACK,
                        "the turn marker on black after white's move")
+
+        # F6: the position editor; C takes the game's position, S gives white the move, and
+        # Enter, Enter begin a game from that.
+        check(fg.legal(expected, WHITE), "white has no move in the edited position")
+        keys.key("F6")
+        editor = display.wait_window(400, 287, 10)
+        check(display.title(editor[0]) == "Position editor", "F6: " + display.title(editor[0]))
+        editor_shot = display.wait_still("the editor to be drawn")
+        popup_keys = Keyboard(display, editor[0])
+        popup_keys.key("c", "s")
+        e2e.wait_until(lambda: display.screenshot().pixels != editor_shot.pixels,
+                       "the editor to show the game's position")
+        fg.keep_shot(display, "play_on_editor")
+        popup_keys.key("Return")
+        page = display.wait_titled((400, 287), "New game of Quorvel")
+        display.key(page[0], "Return")
+        display.wait_window(400, 287, 10, present=False)
+        e2e.wait_until(lambda: read() == expected and fg.to_move(display.screenshot(), origin) == WHITE,
+                       "the edited position with white to move")
     finally:
         e2e.stop_program(program)
 
