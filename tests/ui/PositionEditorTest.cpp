@@ -77,7 +77,7 @@ const std::string kUsual = "---------------------------OX------XO---------------
 TEST_F(PositionEditorTest, DiscsSideAndBoardsByKeyboardThenOkPlays) {
     const int result = Show(
         [&] {
-                // The first showing: the start layout of the settings (the first), black to move.
+            // The first showing: the start layout of the settings (the first), black to move.
             EXPECT_EQ(page->Position(), StartOf(TPosition::Start(0)));
             EXPECT_EQ(Message(), "Black 2, white 2");
             // The cursor from d4: Right to e4 (black), X keeps it black; Up to e3: X, O.
