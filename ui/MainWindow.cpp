@@ -26,6 +26,8 @@
 #include "OpeningCoach.h"
 #include "OpeningLabel.h"
 #include "PictureNames.h"
+#include "PlayOn.h"
+#include "PositionEditor.h"
 #include "ProgramVersion.h"
 #include "QuorvelMessage.h"
 #include "RegCtrl.h"
@@ -86,6 +88,8 @@ TfrmMain::TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& ai
     assist_ = new TGameAssist(*this, game_, display_, ai_);
     replay_ = new TReplayPanel(*this, game_, display_);
     analysis_ = new TGameAnalysis(*this);
+    playOn_ = new TPlayOn(*this);
+    editor_ = new TPositionEditor(*this);
     values_ = new TBoardValues(*this, game_);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect sg = screen->geometry();
@@ -178,6 +182,8 @@ void TfrmMain::ApplyTexts() {
     assist_->ApplyTexts();
     replay_->ApplyTexts();
     analysis_->ApplyTexts();
+    playOn_->ApplyTexts();
+    editor_->ApplyTexts();
     values_->ApplyTexts();
     DescribeWindowControls(this);
     if (opening_) opening_->Show();
@@ -199,6 +205,8 @@ void TfrmMain::ChangeMPage(int page) {
     assist_->ShowFor(gamePage && !game_.IsNetworkGame());
     replay_->ShowFor(page == 2);
     analysis_->ShowFor(page);
+    playOn_->ShowFor(page);
+    editor_->ShowFor(page);
     values_->ShowFor(page);
     // The name plate belongs to the game page.
     update(NamePlateArea());

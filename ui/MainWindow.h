@@ -32,6 +32,8 @@ class TUDPServer;
 class TGameAssist;
 class TReplayPanel;
 class TGameAnalysis;
+class TPlayOn;
+class TPositionEditor;
 class TBoardValues;
 class TOpeningLabel;
 class TOpeningCoach;
@@ -114,6 +116,9 @@ public:
     TOpeningCoach& Coach() { return *coach_; }
     TGameAnalysis& GameAnalysis() { return *analysis_; }
     TBoardValues& Values() { return *values_; }
+    // A new game from the position of a replay, an analysis or the position editor.
+    TPlayOn& PlayOn() { return *playOn_; }
+    TPositionEditor& PositionEditor() { return *editor_; }
     // A flat button of the window's own look, its hint shown in lbHint.
     TFlatButton* MakeButton(const char* name, int x, int y, int w, int h, const char* caption,
                             const char* hint);
@@ -219,6 +224,8 @@ private:
     TGameAssist* assist_ = nullptr;  // children of the window
     TReplayPanel* replay_ = nullptr;
     TGameAnalysis* analysis_ = nullptr;
+    TPlayOn* playOn_ = nullptr;
+    TPositionEditor* editor_ = nullptr;
     TBoardValues* values_ = nullptr;
     TGameAnnouncer* announcer_ = nullptr;  // a child of the window
     TWindowDrag drag_;

@@ -9,6 +9,8 @@
 #include "GameAnalysis.h"
 #include "GameAssist.h"
 #include "MainWindow.h"
+#include "PlayOn.h"
+#include "PositionEditor.h"
 #include "ReplayPanel.h"
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
@@ -60,7 +62,9 @@ bool TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     if ((FPage == 1 || FPage == 2) &&
         (values_->KeyDown(key, modifiers) || analysis_->KeyDown(key, modifiers)))
         return true;
-    if (FPage == 2 && replay_->KeyDown(key, modifiers)) return true;
+    if (FPage == 2 && (replay_->KeyDown(key, modifiers) || playOn_->KeyDown(key, modifiers)))
+        return true;
+    if (editor_->KeyDown(key, modifiers)) return true;
     if (FPage == 1 && assist_->KeyDown(key, modifiers)) return true;
     switch (key) {
         case Qt::Key_Return:

@@ -45,8 +45,9 @@ enum class TPageId : int {
     SavedGames,
     Transcript,
     Analysis,
+    PositionEditor,
 };
-inline constexpr int kPageCount = int(TPageId::Analysis) + 1;
+inline constexpr int kPageCount = int(TPageId::PositionEditor) + 1;
 // The position of a page in the page table (and its icon in the page icons).
 constexpr std::size_t PageSlot(TPageId id) { return std::size_t(id); }
 
