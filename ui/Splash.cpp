@@ -21,6 +21,7 @@
 #include "QuorvelMessage.h"
 #include "RegCtrl.h"
 #include "UiData.h"
+#include "WindowControls.h"
 #include "pages/HelpPage.h"
 
 namespace {
@@ -131,10 +132,7 @@ TfrmSplash::TfrmSplash(TProgram& program)
 
     // As large as the splash picture; centred on the screen.
     setFixedSize(imSplash->width(), imSplash->height());
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2);
-    }
+    CentreOnScreen(*this);
 
     // The first progress text.
     lbProgress->setText(QStringLiteral("Initialization..."));
