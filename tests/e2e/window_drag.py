@@ -45,7 +45,7 @@ def settle(display, wid):
 def press_at(display, wid, spot):
     """The window's place, once the pointer is at `spot` in it and the button is down."""
     x, y = place(display, wid)
-    display.xdotool("mousemove", x + spot[0], y + spot[1])
+    display.xdotool("mousemove", "--sync", x + spot[0], y + spot[1])
     time.sleep(0.2)
     display.xdotool("mousedown", 1)
     return x, y
