@@ -125,6 +125,11 @@ void TGamePresenter::Show(TGameBoardView& board, IAnimationListener& ended) {
     display_.Show(shown_);
 }
 
+void TGamePresenter::FollowSettings() {
+    board_.FollowSettings();
+    if (shown_ != &board_) shown_->FollowSettings();
+}
+
 void TGamePresenter::ShowGame() { Show(board_, turn_); }
 
 // ---- what the game reports -------------------------------------------------------------

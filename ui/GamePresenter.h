@@ -71,6 +71,8 @@ public:
     // `ended` (a replay's own board), until ShowGame shows the running game's again.
     void Show(TGameBoardView& board, IAnimationListener& ended);
     void ShowGame();
+    // The boards take the settings' choices again (after the settings page).
+    void FollowSettings();
 
     // IGameDisplay: the shown board drawn, the status of its game, the faint disc of the
     // running game's player to move.

@@ -1,14 +1,9 @@
 #include "MainWindow.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QIcon>
-#include <QScreen>
 #include <QTimer>
-#include <QUrl>
-#include <algorithm>
-#include <vector>
 
 #include "BoardAccessible.h"
 #include "BoardValues.h"
@@ -28,7 +23,6 @@
 #include "PictureNames.h"
 #include "PlayOn.h"
 #include "PositionEditor.h"
-#include "ProgramVersion.h"
 #include "QuorvelMessage.h"
 #include "RegCtrl.h"
 #include "ReplayPanel.h"
@@ -67,34 +61,15 @@ TfrmMain::TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& ai
     setMouseTracking(true);
 
     board_->setGeometry(19, 19, 344, 344);
-    buttons_.OnClick(TMenuButton::SavedGames, [this] { btSavedGamesClick(); });
-    buttons_.OnClick(TMenuButton::NewGame, [this] { btNewGameClick(); });
-    buttons_.OnClick(TMenuButton::JoinGame, [this] { btJoinGameClick(); });
-    buttons_.OnClick(TMenuButton::Help, [this] { btHelpClick(); });
-    buttons_.OnClick(TMenuButton::Config, [this] { btConfigClick(); });
-    buttons_.OnClick(TMenuButton::Close, [this] { btCloseClick(); });
-    buttons_.OnClick(TMenuButton::Menu, [this] { btMenuClick(); });
-    buttons_.OnClick(TMenuButton::Chat, [this] { btChatClick(); });
+    ConnectMenuButtons();
     CreateLabels();
-    // The about box: this program's name, picture and years.
-    KMBAbout1.AppName = QString::fromUtf8("Quorvel™");
-    KMBAbout1.AppLogo = UiPicture(pic::kAboutAppLogo);
-    KMBAbout1.CopyYears = QStringLiteral("2026");
-    {
-        const TFileVersion v = ProgramFileVersion();
-        KMBAbout1.Email = TKMBAbout::BuiltInEmail() +
-                          QStringLiteral("?subject=Quorvel %1.%2").arg(v.Major).arg(v.Minor);
-    }
-    assist_ = new TGameAssist(*this, game_, display_, ai_);
+    assist_ = new TGameAssist(*this, *board_, game_, display_, ai_);
     replay_ = new TReplayPanel(*this, game_, display_);
     analysis_ = new TGameAnalysis(*this);
     playOn_ = new TPlayOn(*this);
     editor_ = new TPositionEditor(*this);
-    values_ = new TBoardValues(*this, game_);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect sg = screen->geometry();
-        move(sg.left() + (sg.width() - width()) / 2, sg.top() + (sg.height() - height()) / 2);
-    }
+    values_ = new TBoardValues(*this, *board_, game_);
+    CentreOnScreen(*this);
 
     drillValues_ = std::make_unique<TModuleAnalysis>(ai_, "master.qai");
     coach_ = std::make_unique<TOpeningCoach>(game_, ai_, *drillValues_, *lbDrill_);
@@ -119,7 +94,7 @@ TfrmMain::~TfrmMain() {
     delete presenter_;  // before the window's other children: it holds the turn control
     presenter_ = nullptr;
     popup_.reset();
-    SetNormalCursor();
+    busy_.Hide();
 }
 
 TFlatButton* TfrmMain::MakeButton(const char* name, int x, int y, int w, int h, const char* caption,
@@ -237,10 +212,7 @@ void TfrmMain::showEvent(QShowEvent* e) {
     if (!shownOnce_) {
         shownOnce_ = true;
         QTimer::singleShot(0, this, [this] {
-            std::vector<std::string> args;
-            const QStringList all = QCoreApplication::arguments();
-            for (int i = 1; i < all.size(); ++i) args.push_back(all[i].toStdString());
-            if (net_) net_->RunCommandLine(args);
+            if (net_) net_->RunCommandLine(TNetUi::ProgramArguments());
         });
     }
 }
@@ -266,21 +238,6 @@ void TfrmMain::ShowHint(const QString& text) { lbHint_->setText(text); }
 void TfrmMain::ShowSquareName(const QString& text) { lbCurPos_->setText(text); }
 
 void TfrmMain::ShowGameDate(const QString& text) { status_.ShowTime(text); }
-
-void TfrmMain::SetNormalCursor() {
-    while (busyDepth_ > 0) {
-        QApplication::restoreOverrideCursor();
-        --busyDepth_;
-    }
-}
-
-void TfrmMain::SetBusyCursor() {
-    if (busyDepth_ == 0) {
-        // The window goes on answering while the module thinks: the cursor that says so.
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-        ++busyDepth_;
-    }
-}
 
 void TfrmMain::ShowGamePage() {
     ChangeMPage(1);
@@ -321,18 +278,4 @@ void TfrmMain::ShowWarning(const TUiText& text) {
     OpenQuorvelMessage(this, QText(text), TMessageKind::Warning);
 }
 
-void TfrmMain::OpenDocument(const std::string& address) {
-    const QString a = QString::fromStdString(address);
-    if (QFileInfo::exists(a)) QDesktopServices::openUrl(QUrl::fromLocalFile(a));
-    else QDesktopServices::openUrl(QUrl(a, QUrl::StrictMode));
-}
-
 IAnalysisSource* TfrmMain::Analysis() { return analysis_->Source(); }
-
-const TG32ImageList* TfrmMain::Graphics() const { return &display_.Graphics(); }
-
-const TBitmap32& TfrmMain::PopupBackground() const { return display_.PopupBackground(); }
-
-const TScaledBackground* TfrmMain::ScaledPopupBackground() const {
-    return &display_.ScaledPopupBackground();
-}

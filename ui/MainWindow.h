@@ -16,10 +16,13 @@
 
 #include "AIViewRelay.h"
 #include "BoardControl.h"
+#include "BusyCursor.h"
+#include "DesktopDocument.h"
 #include "GamePresenter.h"
 #include "KMBAbout.h"
 #include "MenuButtons.h"
 #include "Popup.h"
+#include "ProgramAbout.h"
 #include "StatusPanel.h"
 #include "WindowDrag.h"
 #include "WindowSounds.h"
@@ -94,7 +97,7 @@ public:
     // The about box; `then` hears its closing.
     void ShowAbout(std::function<void(int)> then = {});
     // The about box's data (the logo click sets its language and licence).
-    TKMBAbout KMBAbout1;
+    TKMBAbout KMBAbout1 = ProgramAbout();
 
     // ---- input ---------------------------------------------------------------------
     // Mouse on the board at pixel (x, y); (-1, -1) clears the hover square.
@@ -128,8 +131,6 @@ public:
     void ShowSquareName(const QString& text);
     // The date of a replayed game where a game shows its clock.
     void ShowGameDate(const QString& text);
-    // The board control, for what is drawn over it (the move values).
-    QWidget* BoardWidget() const { return board_; }
     void SetGauge(int percent) { status_.SetGauge(percent); }
 
     // ---- sounds --------------------------------------------------------------------
@@ -150,16 +151,18 @@ public:
 
     // ---- IAIView (the main window's share: warnings and the cursor) ----------------
     void ShowWarning(const TUiText& text) override;
-    void SetBusyCursor() override;
-    void SetNormalCursor() override;
-    void OpenDocument(const std::string& address) override;
+    void SetBusyCursor() override { busy_.Show(); }
+    void SetNormalCursor() override { busy_.Hide(); }
+    void OpenDocument(const std::string& address) override { OpenDesktopDocument(address); }
 
     // ---- IPopupHost ----------------------------------------------------------------
-    const TBitmap32& PopupBackground() const override;
-    const TScaledBackground* ScaledPopupBackground() const override;
+    const TBitmap32& PopupBackground() const override { return display_.PopupBackground(); }
+    const TScaledBackground* ScaledPopupBackground() const override {
+        return &display_.ScaledPopupBackground();
+    }
     QPixmap PlayerKindIcon(int kind) const override { return status_.PlayerKindIcon(kind); }
     TGame* Game() override { return &game_; }
-    const TG32ImageList* Graphics() const override;
+    const TG32ImageList* Graphics() const override { return &display_.Graphics(); }
     QWidget* MainWindow() override { return this; }
     void HelpAvailabilityChanged() override;
     IAnalysisSource* Analysis() override;
@@ -193,6 +196,8 @@ protected:
 
 private:
     void CreateLabels();
+    // Each menu button to its action (MainWindowMenu.cpp).
+    void ConnectMenuButtons();
     bool PointerOverBoard() const;
     // A menu button's first step: the click sound; then the popup (null before it exists).
     TfrmPopup* ClickForPopup();
@@ -229,7 +234,7 @@ private:
     TBoardValues* values_ = nullptr;
     TGameAnnouncer* announcer_ = nullptr;  // a child of the window
     TWindowDrag drag_;
-    int busyDepth_ = 0;
+    TBusyCursor busy_;
     // The skin's main picture as drawn: the key colour see-through (made with the shape).
     QImage background_;
     int pixelScale_ = 1;  // the board's pixel scale last asked of the renderer

@@ -13,6 +13,17 @@
 #include "WhileAlive.h"
 #include "pages/DrillChoice.h"
 
+void TfrmMain::ConnectMenuButtons() {
+    buttons_.OnClick(TMenuButton::SavedGames, [this] { btSavedGamesClick(); });
+    buttons_.OnClick(TMenuButton::NewGame, [this] { btNewGameClick(); });
+    buttons_.OnClick(TMenuButton::JoinGame, [this] { btJoinGameClick(); });
+    buttons_.OnClick(TMenuButton::Help, [this] { btHelpClick(); });
+    buttons_.OnClick(TMenuButton::Config, [this] { btConfigClick(); });
+    buttons_.OnClick(TMenuButton::Close, [this] { btCloseClick(); });
+    buttons_.OnClick(TMenuButton::Menu, [this] { btMenuClick(); });
+    buttons_.OnClick(TMenuButton::Chat, [this] { btChatClick(); });
+}
+
 TfrmPopup* TfrmMain::ClickForPopup() {
     PlayClick();
     return popup_.get();

@@ -297,6 +297,13 @@ void TNetUi::JoinFromCommandLine(const std::vector<std::string>& args) {
     }));
 }
 
+std::vector<std::string> TNetUi::ProgramArguments() {
+    std::vector<std::string> args;
+    const QStringList all = QCoreApplication::arguments();
+    for (int i = 1; i < all.size(); ++i) args.push_back(all[i].toStdString());
+    return args;
+}
+
 void TNetUi::RunCommandLine(const std::vector<std::string>& args) {
     if (args.empty()) return;
     if (args[0] == "/host") HostFromCommandLine(args);

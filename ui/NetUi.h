@@ -48,6 +48,8 @@ public:
     // "/host" and "/join" (the arguments after the program name), when the game window
     // is first shown. Cancelling their page ends the program.
     void RunCommandLine(const std::vector<std::string>& args);
+    // The arguments this program was started with, after its name.
+    static std::vector<std::string> ProgramArguments();
     // The skin's colours on the network pages' buttons, host box, result list, chat log
     // and message field (roles as in TfrmMain::ApplySkinColors).
     void ApplySkinColors(const std::array<uint32_t, 4>& m, const std::array<uint32_t, 4>& p);

@@ -166,6 +166,7 @@ void TReplayPanel::GoTo(int step) {
     step_ = std::clamp(step, 0, replay_->Steps());
     shown_.SetPosition(replay_->At(step_));
     board_.View().LastMove = replay_->LastMoveAt(step_);
+    board_.FollowSettings();
     board_.View().Hover = TSquare{};
     display_.DrawBoard();
     RefreshStatus();
@@ -213,6 +214,7 @@ void TReplayPanel::Back() {
     }
     --step_;
     board_.View().LastMove = replay_->LastMoveAt(step_);
+    board_.FollowSettings();
     if (flipping) main_.Presenter().StartAnimationTimer();
     main_.PlayDiskSound(placed.Col);
     display_.DrawBoard();

@@ -23,6 +23,7 @@
 #include "RegCtrl.h"
 #include "UiData.h"
 #include "WhileAlive.h"
+#include "WindowControls.h"
 #include "pages/HelpPage.h"
 #include "pages/PageText.h"
 
@@ -138,10 +139,7 @@ TfrmSplash::TfrmSplash(TProgram& program)
 
     // As large as the splash picture; centred on the screen.
     setFixedSize(imSplash->width(), imSplash->height());
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2);
-    }
+    CentreOnScreen(*this);
 
     // The first progress text.
     lbProgress->setText(QStringLiteral("Initialization..."));

@@ -1,5 +1,8 @@
 #include "WindowControls.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "FlatControls.h"
 #include "Palette.h"
 #include "UiData.h"
@@ -56,4 +59,12 @@ void PutWindowPicture(QLabel& label, const QImage& picture, bool size) {
     if (picture.isNull()) return;
     label.setPixmap(MagentaKeyed(picture));
     if (size) label.resize(UiPictureSize(picture));
+}
+
+void CentreOnScreen(QWidget& window) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        window.move(s.left() + (s.width() - window.width()) / 2,
+                    s.top() + (s.height() - window.height()) / 2);
+    }
 }

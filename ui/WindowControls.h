@@ -21,3 +21,6 @@ QLabel* MakeWindowImage(QWidget& parent, const char* name, int x, int y, int w, 
                         const QImage& picture, bool sizeToPicture);
 // Puts `picture` (when there is one) on `label`, sized to it (UiPictureSize) when `size`.
 void PutWindowPicture(QLabel& label, const QImage& picture, bool size);
+
+// A window moved to the middle of the primary screen (where there is one).
+void CentreOnScreen(QWidget& window);
