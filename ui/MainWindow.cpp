@@ -23,6 +23,7 @@
 #include "AddOnFiles.h"
 #include "BoardAccessible.h"
 #include "BoardValues.h"
+#include "ContinueOffer.h"
 #include "Cp1250.h"
 #include "FlatControls.h"
 #include "Folders.h"
@@ -30,6 +31,7 @@
 #include "GameAnalysis.h"
 #include "GameAnnouncer.h"
 #include "GameAssist.h"
+#include "GameKeeper.h"
 #include "GameTimeText.h"
 #include "LangCtrl.h"
 #include "LangText.h"
@@ -268,6 +270,9 @@ TfrmMain::TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& ai
     // The board's cells and the game's news for screen readers.
     RegisterAccessibleBoard(Display32, game_, [this] { return assist_->Cursor(); });
     announcer_ = new TGameAnnouncer(game_, this, Display32);
+    keeper_ =
+        std::make_unique<TGameKeeper>(game_, [this] { return presenter_->GameClockReading(); });
+    continue_ = new TContinueOffer(*this, game_, *keeper_);
     display_.SetBoardControl(this);
     aiView_.SetTarget(this);
 
@@ -469,6 +474,7 @@ void TfrmMain::ApplyTexts() {
     replay_->ApplyTexts();
     analysis_->ApplyTexts();
     values_->ApplyTexts();
+    continue_->ApplyTexts();
     DescribeWindowControls(this);
     if (opening_) opening_->Show();
     if (popup_) popup_->ApplyTexts();
@@ -498,6 +504,7 @@ void TfrmMain::ChangeMPage(int page) {
     replay_->ShowFor(replayPage);
     analysis_->ShowFor(page);
     values_->ShowFor(page);
+    if (continue_) continue_->ShowFor(page);
     // The name plate belongs to the game page.
     update(kNamePlate.toAlignedRect().adjusted(-2, -2, 3, 3));
 }
@@ -583,6 +590,7 @@ void TfrmMain::showEvent(QShowEvent* e) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* e) {
+    if (FPage == 1) keeper_->Keep();
     presenter_->StopClocks();
     if (replay_->Active()) replay_->Leave();
     // Settings reach the store only at normal exit, with the player's own choices (not
@@ -647,6 +655,7 @@ bool TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         return true;
     if (FPage == 2 && replay_->KeyDown(key, modifiers)) return true;
     if (FPage == 1 && assist_->KeyDown(key, modifiers)) return true;
+    if (continue_->KeyDown(key)) return true;
     switch (key) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -722,6 +731,7 @@ void TfrmMain::btMenuClick() {
         replay_->Leave();
         return;
     }
+    keeper_->Keep();  // left unfinished, it can be continued
     Turn().LeaveGame();
 }
 

@@ -38,6 +38,8 @@ class TGameAnalysis;
 class TBoardValues;
 class TOpeningLabel;
 class TGameAnnouncer;
+class TGameKeeper;
+class TContinueOffer;
 
 // The board control: paints the renderer's 344 x 344 buffer, or on a screen whose device
 // pixel ratio is above 1 the board the renderer drew at the screen's pixels, and passes the
@@ -156,6 +158,9 @@ public:
     // of the moves on the board.
     TGameAnalysis& GameAnalysis() { return *analysis_; }
     TBoardValues& Values() { return *values_; }
+    // The unfinished game kept and the menu's offer to continue it.
+    TGameKeeper& Keeper() { return *keeper_; }
+    TContinueOffer& ContinueOffer() { return *continue_; }
     // A flat button of the window's own look, hidden hints shown in lbHint.
     TFlatButton* MakeButton(const char* name, int x, int y, int w, int h, const char* caption,
                             const char* hint);
@@ -302,6 +307,8 @@ private:
     TGameAnalysis* analysis_ = nullptr;
     TBoardValues* values_ = nullptr;
     TGameAnnouncer* announcer_ = nullptr;  // a child of the window
+    std::unique_ptr<TGameKeeper> keeper_;
+    TContinueOffer* continue_ = nullptr;  // a child of the window
     TSoundOutput sound_;
     std::array<QPixmap, 3> playerTypeIcons_;  // imPlayerType: 0 local, 1 computer, 2 remote
 

@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 
 #include "BoardValues.h"
+#include "ContinueOffer.h"
 #include "FlatControls.h"
 #include "GameAnalysis.h"
 #include "GameAssist.h"
@@ -35,6 +36,7 @@ void TfrmMain::ApplySkinToOwnButtons(const TSkinColors& colors) {
     for (TFlatButton* b : replay_->Buttons()) buttons.push_back(b);
     buttons.push_back(analysis_->Button());
     buttons.push_back(values_->Button());
+    buttons.push_back(continue_->Button());
     for (TFlatButton* b : buttons) ApplySkinToButton(*b, colors.M);
 }
 
