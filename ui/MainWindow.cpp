@@ -590,7 +590,8 @@ void TfrmMain::showEvent(QShowEvent* e) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* e) {
-    if (FPage == 1) keeper_->Keep();
+    if (FPage == 1) keeper_->Keep();  // closed during a game: it can be continued
+    keeper_->Flush();
     presenter_->StopClocks();
     if (replay_->Active()) replay_->Leave();
     // Settings reach the store only at normal exit, with the player's own choices (not
