@@ -25,6 +25,13 @@ TContinueOffer::TContinueOffer(TfrmMain& main, TGame& game, TGameKeeper& keeper)
     button_ = main_.MakeButton("btContinueGame", 395, 225, 136, 25, "Continue game", "");
     connect(button_, &QAbstractButton::clicked, this, &TContinueOffer::Continue);
     button_->hide();
+    // Tab reaches it where it stands, between Settings and Exit.
+    QWidget* settings = main_.findChild<QWidget*>(QStringLiteral("btConfig"));
+    QWidget* exit = main_.findChild<QWidget*>(QStringLiteral("btClose"));
+    if (settings && exit) {
+        QWidget::setTabOrder(settings, button_);
+        QWidget::setTabOrder(button_, exit);
+    }
 }
 
 void TContinueOffer::ShowFor(int page) {

@@ -11,8 +11,8 @@ TGameKeeper::TGameKeeper(TGame& game, std::function<uint32_t()> clock, std::stri
     foreign_ = read.File == TKeptFile::Foreign;
     if (foreign_)
         qWarning(
-            "Quorvel: %s is not an unfinished game of this program; it is left as it is "
-            "and no unfinished game is kept",
+            "unfinished game: %s is not one this program kept; it is left as it is and "
+            "no game is kept in its place",
             path_.c_str());
     game_.AddListener(this);
 }
@@ -49,8 +49,7 @@ void TGameKeeper::KeepNow() {
     if (foreign_) return;
     writer_.start([path = path_, kept = *now] {
         if (const int err = WriteKeptGame(path, kept))
-            qWarning("Quorvel: the unfinished game could not be kept in %s: %s", path.c_str(),
-                     std::strerror(err));
+            qWarning("unfinished game: not kept in %s: %s", path.c_str(), std::strerror(err));
     });
 }
 

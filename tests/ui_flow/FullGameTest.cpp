@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "AddOnInstall.h"
 #include "ArchiveCtrl.h"
@@ -324,6 +325,40 @@ TEST_F(ProgramFlow, ALeftGameIsContinuedAfterARestartWithTheComputerAtItsLevel) 
     EXPECT_EQ(ReadKeptGame(KeptGamePath()).File, TKeptFile::None);
     main.btMenuClick();
     EXPECT_TRUE(continueButton()->isHidden()) << "a game without a move is not kept";
+}
+
+// Something else where the unfinished game is kept (another program's file, a damaged
+// one) is not offered and stays as it was through a game left unfinished.
+TEST_F(ProgramFlow, AForeignFileWhereTheGameIsKeptStaysAsItWas) {
+    WriteSettings(SettingsText(QStringLiteral("dword:00000000")));
+    const QString path = QString::fromStdString(KeptGamePath());
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray foreign("Quorvel unfinished game 1\nblack 0 0 -\nwhite 1 0 -\nstart 0\n");
+    // The next test in this process finds the folder as it was.
+    const std::unique_ptr<const QString, void (*)(const QString*)> removed(
+        &path, [](const QString* p) { QFile::remove(*p); });
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(foreign);
+    }
+    Start();
+    auto* offer = program->Main->findChild<TFlatButton*>(QStringLiteral("btContinueGame"));
+    EXPECT_TRUE(offer->isHidden()) << "a damaged file is no game to continue";
+    OnPopup([](TfrmPopup& p) {
+        p.btOKClick();
+        return false;
+    });
+    program->Main->btNewGameClick();
+    const TSquare sq = program->Game.Position().LegalMoves(kBlack).front();
+    PressSquare(sq.Col, sq.Row);
+    ASSERT_TRUE(WaitUntil([&] { return program->Game.Position().FMoveCount == 2; }));
+    program->Main->btMenuClick();
+    program->Main->close();
+    program.reset();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), foreign);
 }
 
 TEST_F(ProgramFlow, DamagedSettingsGiveTheDefaultsAndAreWrittenWholeAtClose) {

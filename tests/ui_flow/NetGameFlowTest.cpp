@@ -121,6 +121,10 @@ protected:
         return popup->IsModal() && popup->isVisible() && popup->CurrentPage() == page &&
                popup->ModalResult() == mrNone;
     }
+    // The text of the warning page.
+    std::string WarningText() const {
+        return popup->PageAs<TWarningPage>(TPageId::Warning)->Message().LossyCp1250().Bytes();
+    }
     int Discs() const {
         int n = 0;
         for (TSide c : program->Game.Position().FBoard) n += c != kNone;
@@ -217,13 +221,11 @@ TEST_F(NetGameFlow, HostedGameMovesChatsAndEndsWithAWarningWhenThePeerLeaves) {
     // The peer leaves during the game: the warning, the save page (declined), the menu.
     std::string warning;
     TScript script;
-    script.Then(
-        [&] { return Showing(TPageId::Warning); },
-        [&] {
-            warning =
-                popup->PageAs<TWarningPage>(TPageId::Warning)->Message().LossyCp1250().Bytes();
-            popup->btOKClick();
-        });
+    script.Then([&] { return Showing(TPageId::Warning); },
+                [&] {
+                    warning = WarningText();
+                    popup->btOKClick();
+                });
     script.Then([&] { return Showing(TPageId::SaveGame); }, [&] { popup->CloseModal(mrCancel); });
     peer.Close();
     ASSERT_TRUE(WaitUntil([&] { return main->FPage == 0 && script.Done(); }));
@@ -263,14 +265,13 @@ TEST_F(NetGameFlow, TheEndOfTheConnectionKeepsTheBoardAndTheGameCanBeSaved) {
         std::string warning;
         bool boardBehindWarning = false, boardBehindSave = false;
         TScript script;
-        script.Then(
-            [&] { return Showing(TPageId::Warning); },
-            [&] {
-                warning =
-                    popup->PageAs<TWarningPage>(TPageId::Warning)->Message().LossyCp1250().Bytes();
-                boardBehindWarning = main->FPage == 1 && program->Game.Position().FBoard == board;
-                popup->btOKClick();
-            });
+        script.Then([&] { return Showing(TPageId::Warning); },
+                    [&] {
+                        warning = WarningText();
+                        boardBehindWarning =
+                            main->FPage == 1 && program->Game.Position().FBoard == board;
+                        popup->btOKClick();
+                    });
         script.Then([&] { return Showing(TPageId::SaveGame); },
                     [&] {
                         boardBehindSave =
