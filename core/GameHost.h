@@ -1,6 +1,6 @@
 #pragma once
-// What the game core asks of the rest of the program. The renderer, the main window,
-// the AI host and the network session implement these; tests fake them.
+// What the game core asks of the rest of the program. The presenter, the AI host and the
+// network session implement these; tests fake them.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -8,9 +8,9 @@
 
 #include "GameTypes.h"
 
-// The board renderer as the turn control uses it at the start and end of a game and at
-// the end of each animation. (What a move shows, the renderer takes from the game's
-// reports, GameListener.h.)
+// The board as the turn control has it shown at the start and end of a game and at the end
+// of each animation: drawn, its status, the faint disc of the player to move. (What a move
+// shows comes from the game's reports, GameListener.h.)
 class IGameDisplay {
 public:
     virtual ~IGameDisplay() = default;
@@ -19,15 +19,15 @@ public:
     virtual void UpdateHoverDisk() = 0;
 };
 
-// Told by the renderer when the flip animation has ended: the turn control, which then
-// stops the timer and lets the game go on.
+// Told by the animation clock when the flip animation has ended: the turn control, which
+// then stops the timer and lets the game go on.
 class IAnimationListener {
 public:
     virtual ~IAnimationListener() = default;
     virtual void AnimationEnded() = 0;
 };
 
-// The main window's timers and sounds as the turn control and the renderer use them.
+// The animation clock, the game clock and the disc sound as the turn control uses them.
 class IGameWindow {
 public:
     virtual ~IGameWindow() = default;

@@ -1,7 +1,8 @@
 #pragma once
-// What the running game reports about itself. The game only tells; the renderer (flips,
-// last-move mark, board and status), the window (animation timer, disc sound) and the
-// network link (moves to the peer) subscribe and decide what each report shows.
+// What the running game reports about itself. The game only tells; the board view (flips,
+// last-move mark, discs), the presenter (animation clock, drawing the board and the
+// status, disc sound) and the network link (moves to the peer) subscribe and decide what
+// each report shows.
 //
 // A move is reported in three steps, always in this order:
 //   MovePlayed  the disc is placed and the bracketed discs turned; the turn is still

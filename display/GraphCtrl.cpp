@@ -351,15 +351,16 @@ void TDisplay::SetPixelScale(int scale) {
     }
 }
 
-bool TDisplay::DrawSquares(TBitmap32& buffer, int scale, const TBitmap32& white,
-                           const TBitmap32& black, const TBitmap32& empty, const TBitmap32& marked,
-                           const TBitmap32& legal) const {
+bool TDisplay::DrawSquares(const TBoardView& view, TBitmap32& buffer, int scale,
+                           const TBitmap32& white, const TBitmap32& black, const TBitmap32& empty,
+                           const TBitmap32& marked, const TBitmap32& legal) const {
     const int tile = kTile * scale;
+    const TSide local = view.LocalToMove;
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
             const TSquare here{c, r};
-            const TSide color = game_->Position().FBoard[here];
-            const TDiscFlip& flip = flips_[here];
+            const TSide color = view.Position.FBoard[here];
+            const TDiscFlip& flip = view.Flips[here];
             const int x = c * tile, y = r * tile;
             bool ok;
             if (flip.Flipping && color != kNone) {
@@ -367,133 +368,55 @@ bool TDisplay::DrawSquares(TBitmap32& buffer, int scale, const TBitmap32& white,
             } else {
                 if (color == kBlack) ok = CopyTile(black, 0, tile, buffer, x, y);
                 else if (color == kWhite) ok = CopyTile(white, 0, tile, buffer, x, y);
-                else if (here == FHoverPos || here == FHintPos)
-                    ok = CopyTile(empty, SideByte(FHoverDisk), tile, buffer, x, y);
-                else if (!legal.Empty() && FHoverDisk != kNone &&
-                         game_->Position().IsLegal(here, FHoverDisk))
+                else if (here == view.Hover || here == view.Hint)
+                    ok = CopyTile(empty, SideByte(local), tile, buffer, x, y);
+                else if (!legal.Empty() && local != kNone && view.Position.IsLegal(here, local))
                     // Board pictures with a legal-move mark show every move the local
                     // player to move has.
                     ok = CopyTile(legal, 0, tile, buffer, x, y);
                 else ok = CopyTile(empty, 0, tile, buffer, x, y);
-                if (ok && game_->Settings().FShowMarks && here == FLastMovePos && color != kNone)
+                if (ok && game_->Settings().FShowMarks && here == view.LastMove && color != kNone)
                     ok = CopyTile(marked, color == kBlack ? 0 : 1, tile, buffer, x, y);
             }
             if (!ok) return false;
         }
     }
-    DrawSquareFrame(buffer, FHintPos, kHintFrame, scale);
-    DrawSquareFrame(buffer, FCursorPos, kCursorFrame, scale);
+    DrawSquareFrame(buffer, view.Hint, kHintFrame, scale);
+    DrawSquareFrame(buffer, view.Cursor, kCursorFrame, scale);
     return true;
 }
 
+bool TDisplay::Draw(const TBoardView& view, TBitmap32& target, int scale) const {
+    if (scale > 1) {
+        if (scale != screen_.Scale || screen_.WhiteDisks.Empty()) return false;
+        return DrawSquares(view, target, scale, screen_.WhiteDisks, screen_.BlackDisks,
+                           screen_.EmptyTiles, screen_.MarkedTiles, screen_.LegalTile);
+    }
+    return DrawSquares(view, target, 1, FWhiteDisks, FBlackDisks, FEmptyTiles, FMarkedTiles,
+                       legalTile_);
+}
+
 void TDisplay::DrawBoard() {
-    if (FBoardControl == nullptr) return;
+    if (FBoardControl == nullptr || shown_ == nullptr) return;
+    const TBoardView& view = shown_->View();
     // A tile that does not exist stops the drawing; what was drawn so far stays.
-    if (!DrawSquares(FBoardControl->BoardBuffer(), 1, FWhiteDisks, FBlackDisks, FEmptyTiles,
-                     FMarkedTiles, legalTile_))
-        return;
+    if (!Draw(view, FBoardControl->BoardBuffer())) return;
     // The same board at the screen's pixels, which the control shows on a finer screen.
     if (screen_.Scale > 1 && !screen_.WhiteDisks.Empty()) {
         if (TBitmap32* fine = FBoardControl->ScreenBoardBuffer()) {
             const int side = kBoardPixels * screen_.Scale;
             if (fine->Width() != side || fine->Height() != side) fine->SetSize(side, side);
-            if (!DrawSquares(*fine, screen_.Scale, screen_.WhiteDisks, screen_.BlackDisks,
-                             screen_.EmptyTiles, screen_.MarkedTiles, screen_.LegalTile))
-                return;
+            if (!Draw(view, *fine, screen_.Scale)) return;
         }
     }
     FBoardControl->RepaintBoard();
 }
 
-void TDisplay::AnimationTick() {
-    // How far a disc turns per tick follows the animation speed: all at once, or one,
-    // two or four frames.
-    const int last = LastFrameIndex();
-    int step;
-    switch (game_->Settings().FAnimationSpeed) {
-        case 0:
-            step = std::max(last + 1, 1);
-            break;  // at least 1, so delays run out
-        case 2:
-            step = 2;
-            break;
-        case 3:
-            step = 4;
-            break;
-        default:
-            step = 1;
-            break;
-    }
-    // Advance every flipping disc; the start delay counts in quarter steps.
-    // Frame is a byte: a strip longer than 256 frames ends at frame 255.
-    const int lastFrame = std::min(last, 255);
-    bool running = false;
-    for (int r = 0; r < 8; ++r) {
-        for (int c = 0; c < 8; ++c) {
-            TDiscFlip& cell = flips_[TSquare{c, r}];
-            if (!cell.Flipping) continue;
-            running = true;
-            int frame = cell.Frame;
-            if (cell.FramesLeft > 0) cell.FramesLeft -= static_cast<float>(step) / 4.0f;
-            else frame += step;
-            if (frame > lastFrame) {
-                cell.Flipping = false;
-                cell.Frame = 0;
-                if (window_) window_->PlayDiskSound(c);
-            } else {
-                cell.Frame = static_cast<uint8_t>(frame);
-            }
-        }
-    }
-    // The first tick that finds no disc flipping ends the animation.
-    if (!running) {
-        if (animationListener_) {
-            animationListener_->AnimationEnded();
-        } else {
-            if (window_) window_->StopAnimationTimer();
-            UpdateHoverDisk();
-        }
-    }
-    // Draw the board of this step.
-    DrawBoard();
-}
-
-void TDisplay::BoardStarted() {
-    flips_.Rewind();
-    FLastMovePos = TSquare{};
-}
-
-void TDisplay::BoardCleared() {
-    flips_.Clear();
-    FLastMovePos = TSquare{};
-    FHoverPos = TSquare{};
-}
-
-void TDisplay::MovePlayed(TSquare square, TSide, const TFlips& flipped) {
-    flips_.Start(square, flipped);
-    FLastMovePos = square;
-}
-
-void TDisplay::TurnChanged(TSide) {
-    // During an animation the hover disc waits for its end.
-    if (!(window_ && window_->AnimationTimerRunning())) UpdateHoverDisk();
-}
-
-void TDisplay::MoveDone(TSquare, TSide) {
-    DrawBoard();
-    UpdateStatus();
-}
-
-void TDisplay::UpdateHoverDisk() {
-    FHoverDisk = kNone;
-    const TPlayer* p = game_->CurrentPlayer();
-    if (p != nullptr && p->Kind == kLocal) FHoverDisk = p->Side;
-}
-
 void TDisplay::UpdateStatus() {
+    const TGame& game = Shown();
     // The players' names and kind icons.
-    for (const TPlayer* p : {&game_->FBlack, &game_->FWhite}) {
-        const TSide side = p == &game_->FBlack ? kBlack : kWhite;
+    for (const TPlayer* p : {&game.FBlack, &game.FWhite}) {
+        const TSide side = p == &game.FBlack ? kBlack : kWhite;
         TUiText name;
         if (p->Kind == kComputer) name = LanguageText("PLAYERCOMP");
         else if (p->Kind == kRemote) name = "@" + p->Name.Text();
@@ -504,14 +427,14 @@ void TDisplay::UpdateStatus() {
         }
     }
     // Points, gauge and active-player marker from the counts.
-    const TDiscCounts counts = game_->Counts();
+    const TDiscCounts counts = game.Counts();
     const int black = counts.Black, white = counts.White;
     if (black == 0 && white == 0) return;
     if (FBoardControl == nullptr) return;
     // The gauge shows black's share of the discs, halves to even.
     FBoardControl->SetGauge(GaugePercent(black, black + white));
     // The marker stands under the player to move.
-    if (const TPlayer* p = game_->CurrentPlayer()) {
+    if (const TPlayer* p = game.CurrentPlayer()) {
         if (p->Side == kBlack) FBoardControl->SetActivePlayerLeft(400);
         else if (p->Side == kWhite) FBoardControl->SetActivePlayerLeft(477);
     }
@@ -519,5 +442,5 @@ void TDisplay::UpdateStatus() {
     FBoardControl->SetPoints(kBlack, FormatText("%.2d", {black}));
     FBoardControl->SetPoints(kWhite, FormatText("%.2d", {white}));
     FBoardControl->SetGameTurn(
-        FormatText("%s: %d", {LanguageText("MOVE"), game_->Position().FMoveCount + 1}));
+        FormatText("%s: %d", {LanguageText("MOVE"), game.Position().FMoveCount + 1}));
 }

@@ -1,16 +1,16 @@
 #pragma once
-// The board renderer: builds the board tiles from the pictures of graphics.dat, draws the
-// board into the board control's buffer, runs the flip animation and fills the status
-// area of the main window. One instance lives for the whole run.
+// The board renderer: builds the board tiles from the pictures of graphics.dat, draws a
+// board view (TBoardView) into the board control's buffer and fills the status area of the
+// main window from the game it shows. It keeps no state of the board: whoever owns a view
+// updates it and has it drawn. One instance lives for the whole run.
 #include <cstdint>
 #include <string>
 
 #include "Bitmap32.h"
-#include "DiscFlips.h"
+#include "BoardView.h"
 #include "G32ImageList.h"
+#include "GameBoardView.h"
 #include "GameCtrl.h"
-#include "GameHost.h"
-#include "GameListener.h"
 #include "ScaledArt.h"
 #include "UiText.h"
 
@@ -44,25 +44,22 @@ struct TScreenTiles {
     TBitmap32 Backgrounds, WhiteDisks, BlackDisks, EmptyTiles, MarkedTiles, LegalTile;
 };
 
-// Subscribed to the game, it shows each move: the flips start and the placed disc is
-// marked when the move is played, the hover disc follows the turn outside animations, and
-// the board and the status are drawn once the turn has settled.
-class TDisplay : public IGameDisplay, public IGameListener {
+class TDisplay {
 public:
+    // `game` gives the settings (disc set, squares, marks) and is the status shown until a
+    // board is.
     explicit TDisplay(TGame& game);
-    ~TDisplay() override;
+    ~TDisplay();
     TDisplay(const TDisplay&) = delete;
     TDisplay& operator=(const TDisplay&) = delete;
 
-    // The game whose board and status are drawn: the running game, or a replay's own game
-    // while it is shown. Its reports reach the renderer through its listener list.
-    void Show(TGame& game) { game_ = &game; }
-    const TGame& Shown() const { return *game_; }
+    // The board the user looks at: the running game's, or a replay's own while it shows;
+    // nullptr for none (nothing is drawn then). DrawBoard draws its view and UpdateStatus
+    // the status of its game; the renderer only reads it.
+    void Show(const TGameBoardView* board) { shown_ = board; }
+    // The game whose position and status show.
+    const TGame& Shown() const { return shown_ ? shown_->Game() : *game_; }
 
-    // Collaborators; each may be absent (then what it would do is skipped).
-    void SetWindow(IGameWindow* window) { window_ = window; }  // timer, disc sound
-    // Told when the animation ends (the turn control).
-    void SetAnimationListener(IAnimationListener* listener) { animationListener_ = listener; }
     void SetBoardControl(IStatusView* control) { FBoardControl = control; }
 
     // The board graphics ("graphics.dat") and the scratch list skin files are read into.
@@ -87,25 +84,15 @@ public:
     int PixelScale() const { return screen_.Scale; }
     const TScreenTiles& ScreenTiles() const { return screen_; }
 
-    // IGameDisplay
-    void DrawBoard() override;
-    void UpdateStatus() override;
-    void UpdateHoverDisk() override;
-
-    // IGameListener
-    void BoardStarted() override;
-    void BoardCleared() override;
-    void PositionSet() override { flips_.Clear(); }
-    void MovePlayed(TSquare square, TSide side, const TFlips& flipped) override;
-    void TurnChanged(TSide side) override;
-    void MoveDone(TSquare square, TSide side) override;
-
-    // One step of the flip animation (the 26 ms animation timer).
-    void AnimationTick();
-    // The flip animation of a square.
-    TDiscFlip& Flip(TSquare sq) { return flips_[sq]; }
-    const TDiscFlip& Flip(TSquare sq) const { return flips_[sq]; }
-    void ClearFlips() { flips_.Clear(); }
+    // The shown board into the board control (at the screen's pixels as well, where the
+    // pixel scale is above 1) and its immediate repaint; nothing without a board or a
+    // control, and no repaint when a tile is missing.
+    void DrawBoard();
+    // `view` into `target`, a 344 x 344 board picture or one `scale` times that size, with
+    // the tiles of that scale. False when a tile is missing (what was drawn so far stays).
+    bool Draw(const TBoardView& view, TBitmap32& target, int scale = 1) const;
+    // The names, kind icons, points, gauge, marker and move number of the shown game.
+    void UpdateStatus();
 
     int BackgroundCount() const;  // custom tile included
     int LastFrameIndex() const;   // frames of the disc set - 1; -1 before the first build
@@ -143,32 +130,24 @@ public:
     TBitmap32 FMainBackground;   // opaque
     TBitmap32 FPopupBackground;  // opaque
     IStatusView* FBoardControl = nullptr;
-    TSquare FHoverPos;         // (-1, -1) for none
-    TSide FHoverDisk = kNone;  // the faint disc of the hover square
-    TSquare FLastMovePos;      // (-1, -1) for none
-    // The keyboard cursor and a suggested move, framed over their squares; an empty
-    // suggested square also shows the faint disc of the hover square. (-1, -1) for none.
-    TSquare FCursorPos;
-    TSquare FHintPos;
 
 private:
     // The tile FBackgroundIndex shows; tile 0 when the index lies beyond the strip.
     int SquareTileIndex() const;
     void BuildScreenTiles();
-    // The 64 squares and the frames into `buffer` from strips of `tile`-pixel tiles; false
-    // when a tile is missing.
-    bool DrawSquares(TBitmap32& buffer, int scale, const TBitmap32& white, const TBitmap32& black,
-                     const TBitmap32& empty, const TBitmap32& marked, const TBitmap32& legal) const;
+    // The 64 squares of `view` and its frames into `buffer` from strips of `tile`-pixel
+    // tiles; false when a tile is missing.
+    bool DrawSquares(const TBoardView& view, TBitmap32& buffer, int scale, const TBitmap32& white,
+                     const TBitmap32& black, const TBitmap32& empty, const TBitmap32& marked,
+                     const TBitmap32& legal) const;
     // The board pictures at `scale`: the skin's own where it brought them, else those of
     // graphics.dat.
     TScaledPictures BoardPictures(int scale) const;
 
     TGame* game_;
-    IGameWindow* window_ = nullptr;
-    IAnimationListener* animationListener_ = nullptr;
+    const TGameBoardView* shown_ = nullptr;
     TG32ImageList graphics_;
     TG32ImageList skinList_;
-    TDiscFlips flips_;
     TScaledBackground mainScaled_;
     TScaledBackground popupScaled_;
     TScreenTiles screen_;

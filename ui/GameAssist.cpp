@@ -66,11 +66,15 @@ void TGameAssist::ShowFor(bool on) {
     shown_ = false;
     hintTimer_.stop();
     // The cursor's frame and the hint leave the board with the game page.
-    const bool marked = display_.FCursorPos.Valid() || display_.FHintPos.Valid();
-    display_.FCursorPos = TSquare{};
-    display_.FHintPos = TSquare{};
+    const bool marked = View().Cursor.Valid() || View().Hint.Valid();
+    View().Cursor = TSquare{};
+    View().Hint = TSquare{};
     if (marked) display_.DrawBoard();
 }
+
+TBoardView& TGameAssist::View() { return main_.Presenter().Board().View(); }
+
+TSquare TGameAssist::Suggestion() const { return main_.Presenter().Board().View().Hint; }
 
 bool TGameAssist::LocalToMove() const {
     const TPlayer* p = game_.CurrentPlayer();
@@ -101,9 +105,9 @@ void TGameAssist::Undo() {
     if (!step) return;
     game_.SetPosition(step->Position);
     ClearHint();
-    display_.FLastMovePos = step->LastMove;
-    display_.FHoverPos = TSquare{};
-    display_.UpdateHoverDisk();
+    View().LastMove = step->LastMove;
+    View().Hover = TSquare{};
+    main_.Presenter().Board().FollowPlayer();
     // A finished game goes on: its clock runs again from where the game began.
     if (!main_.Presenter().GameClockRunning()) main_.Presenter().ResumeGameClock();
     display_.DrawBoard();
@@ -126,8 +130,8 @@ void TGameAssist::Hint() {
             main_.ShowHint(QText(LanguageText("HINTNONE")));
             return;
         }
-        display_.UpdateHoverDisk();
-        display_.FHintPos = *sq;
+        main_.Presenter().Board().FollowPlayer();
+        View().Hint = *sq;
         display_.DrawBoard();
         hintTimer_.start(kHintMs);
     });
@@ -135,8 +139,8 @@ void TGameAssist::Hint() {
 
 void TGameAssist::ClearHint() {
     hintTimer_.stop();
-    if (!display_.FHintPos.Valid()) return;
-    display_.FHintPos = TSquare{};
+    if (!View().Hint.Valid()) return;
+    View().Hint = TSquare{};
     display_.DrawBoard();
 }
 
@@ -146,7 +150,7 @@ void TGameAssist::MouseOnBoard() {
     ClearHint();
     if (!shown_) return;
     shown_ = false;
-    display_.FCursorPos = TSquare{};
+    View().Cursor = TSquare{};
     display_.DrawBoard();
 }
 
@@ -170,9 +174,9 @@ void TGameAssist::DrawCursor(bool always) {
     const bool legal = p && p->Kind == kLocal && !main_.Presenter().AnimationTimerRunning() &&
                        game_.Position().IsLegal(cursor_, p->Side);
     const TSquare hover = legal ? cursor_ : TSquare{};
-    if (!always && display_.FCursorPos == cursor_ && display_.FHoverPos == hover) return;
-    display_.FCursorPos = cursor_;
-    display_.FHoverPos = hover;
+    if (!always && View().Cursor == cursor_ && View().Hover == hover) return;
+    View().Cursor = cursor_;
+    View().Hover = hover;
     display_.DrawBoard();
     main_.ShowSquareName(QString::fromStdString(SquareName(cursor_)));
 }

@@ -41,7 +41,7 @@ public:
     void MoveCursor(int dCol, int dRow);
     void PlayCursor();
     // The suggested square while it shows.
-    TSquare Suggestion() const { return display_.FHintPos; }
+    TSquare Suggestion() const;
     // How long a suggestion shows (ms).
     static constexpr int kHintMs = 1600;
 
@@ -54,6 +54,8 @@ private:
     void ClearHint();
     void Poll();
     bool LocalToMove() const;
+    // The running game's board view, which the presenter owns.
+    TBoardView& View();
 
     TfrmMain& main_;
     TGame& game_;

@@ -15,15 +15,15 @@ TGamePresenter::TGamePresenter(TGame& game, TDisplay& display, IComputerPlayer& 
       game_(game),
       display_(display),
       view_(view),
-      turn_(game, this, &display, this, &computer, nullptr) {
+      turn_(game, this, this, this, &computer, nullptr),
+      board_(game, [this] { return animating_; }) {
     game_.SetWindow(this);
     game_.SetComputer(&computer);
-    // What a move shows: the renderer's flips and drawing, then the animation clock and the
-    // disc sound; the network link subscribes when network play exists.
-    game_.AddListener(&display_);
+    // What a move shows: the board view's flips and mark, then the animation clock, the
+    // drawing and the disc sound; the network link subscribes when network play exists.
+    game_.AddListener(&board_);
     game_.AddListener(this);
-    display_.SetWindow(this);
-    display_.SetAnimationListener(&turn_);
+    display_.Show(&board_);
 
     animation_.setTimerType(Qt::PreciseTimer);
     animation_.setInterval(kAnimationInterval);
@@ -39,10 +39,9 @@ TGamePresenter::TGamePresenter(TGame& game, TDisplay& display, IComputerPlayer& 
 
 TGamePresenter::~TGamePresenter() {
     StopClocks();
-    display_.SetWindow(nullptr);
-    display_.SetAnimationListener(nullptr);
+    display_.Show(nullptr);
     game_.RemoveListener(this);
-    game_.RemoveListener(&display_);
+    game_.RemoveListener(&board_);
     game_.SetWindow(nullptr);
     game_.SetComputer(nullptr);
 }
@@ -113,14 +112,36 @@ void TGamePresenter::AnimationPulse() {
 
 void TGamePresenter::AnimationTick() {
     lastTick_.restart();
-    display_.AnimationTick();
+    // Each flipping disc of the shown board turns as far as the animation speed says; the
+    // first tick that finds none flipping ends the animation. The board of this step is
+    // drawn in either case.
+    const int last = display_.LastFrameIndex();
+    const bool running = shown_->View().Flips.Advance(
+        FlipStep(game_.Settings().FAnimationSpeed, last), LastFlipFrame(last),
+        [this](int column) { PlayDiskSound(column); });
+    if (!running) animationEnded_->AnimationEnded();
+    display_.DrawBoard();
 }
+
+// ---- the board -------------------------------------------------------------------------
+
+void TGamePresenter::Show(TGameBoardView& board, IAnimationListener& ended) {
+    shown_ = &board;
+    animationEnded_ = &ended;
+    display_.Show(shown_);
+}
+
+void TGamePresenter::ShowGame() { Show(board_, turn_); }
 
 // ---- what the game reports -------------------------------------------------------------
 
 void TGamePresenter::MovePlayed(TSquare, TSide, const TFlips&) { StartAnimationTimer(); }
 
-void TGamePresenter::MoveDone(TSquare square, TSide) { view_.PlayDiskSound(square.Col); }
+void TGamePresenter::MoveDone(TSquare square, TSide) {
+    display_.DrawBoard();
+    display_.UpdateStatus();
+    view_.PlayDiskSound(square.Col);
+}
 
 void TGamePresenter::GameStarted() {
     rulesOpen_ = false;

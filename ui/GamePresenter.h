@@ -1,13 +1,16 @@
 #pragma once
-// Between the game and the window: the presenter owns the turn sequence (the turn control)
-// and the two clocks of a game, the 26 ms flip animation and the game clock. Every move,
-// whether a click, the AI module's answer or the peer's packet, takes one path:
+// Between the game and the window: the presenter owns the turn sequence (the turn control),
+// the board view of the running game and the two clocks of a game, the 26 ms flip
+// animation and the game clock. Every move, whether a click, the AI module's answer or the
+// peer's packet, takes one path:
 //
 //   click ──► window ──► LocalMove ─┐
-//   module answer ──► TGame ────────┼─► TGame::ApplyMove ──► reports ──► renderer (flips),
-//   peer packet ──► TNetControl ────┘        presenter (animation clock), network link
-//     animation clock ──► renderer ticks ──► AnimationEnded ──► turn control: the next
-//     turn (the computer asked) or the end (GameOver) ──► presenter ──► window (pages)
+//   module answer ──► TGame ────────┼─► TGame::ApplyMove ──► reports ──► board view (flips,
+//   peer packet ──► TNetControl ────┘     mark), presenter (animation clock, drawing once
+//                                         the turn settled), network link
+//     animation clock ──► the shown view's flips advance, the renderer draws the view ──►
+//     AnimationEnded ──► turn control: the next turn (the computer asked) or the end
+//     (GameOver) ──► presenter ──► window (pages)
 //
 // The window only shows what the presenter tells it (IGameView) and hands it its input.
 #include <QElapsedTimer>
@@ -16,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "GameBoardView.h"
 #include "GameClock.h"
 #include "GameCtrl.h"
 #include "GameHost.h"
@@ -45,16 +49,34 @@ public:
 
 class TGamePresenter : public QObject,
                        public IGameWindow,
+                       public IGameDisplay,
                        public IGameListener,
                        private ITurnListener {
     Q_OBJECT
 public:
-    // Subscribes to `game` and wires the renderer to it; the collaborators outlive it.
+    // Subscribes itself and its board view to `game` and has the renderer show that view;
+    // the collaborators outlive it.
     TGamePresenter(TGame& game, TDisplay& display, IComputerPlayer& computer, IGameView& view,
                    QObject* parent);
     ~TGamePresenter() override;
 
     TTurnControl& Turn() { return turn_; }
+
+    // ---- the board ---------------------------------------------------------------------
+    // The running game's board view: hover, hint and cursor are set here, the rest follows
+    // the game.
+    TGameBoardView& Board() { return board_; }
+    const TGameBoardView& Board() const { return board_; }
+    // What the board shows and the clock animates: `board`, whose animation ends with
+    // `ended` (a replay's own board), until ShowGame shows the running game's again.
+    void Show(TGameBoardView& board, IAnimationListener& ended);
+    void ShowGame();
+
+    // IGameDisplay: the shown board drawn, the status of its game, the faint disc of the
+    // running game's player to move.
+    void DrawBoard() override { display_.DrawBoard(); }
+    void UpdateStatus() override { display_.UpdateStatus(); }
+    void UpdateHoverDisk() override { board_.FollowPlayer(); }
 
     // ---- input ----------------------------------------------------------------------
     // The person at this computer plays `square` (a click, Enter on the cursor).
@@ -88,8 +110,8 @@ public:
 
     void PlayDiskSound(int column) override { view_.PlayDiskSound(column); }
 
-    // ---- IGameListener: a played move starts the animation clock, a finished one
-    // sounds its disc from its column -----------------------------------------------------
+    // ---- IGameListener: a played move starts the animation clock; once the turn has
+    // settled the board and the status are drawn and the disc sounds from its column -----
     void MovePlayed(TSquare square, TSide side, const TFlips& flipped) override;
     void MoveDone(TSquare square, TSide side) override;
 
@@ -107,6 +129,9 @@ private:
     TDisplay& display_;
     IGameView& view_;
     TTurnControl turn_;
+    TGameBoardView board_;
+    TGameBoardView* shown_ = &board_;
+    IAnimationListener* animationEnded_ = &turn_;
     // The flip animation: ticks at least 26 ms apart, however early the system timer fires.
     QTimer animation_;
     bool animating_ = false;

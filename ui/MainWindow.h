@@ -1,34 +1,31 @@
 #pragma once
 // The game window: a frameless, skinned 566 x 410 window with the board on the left and
-// the menu or game controls on the right. It turns mouse movement and clicks on the
-// board into squares, owns the animation timer and the game clock, plays the sounds,
-// handles the shortcuts and shows hints in a label instead of tooltips.
-#include <QElapsedTimer>
+// the menu or game controls on the right. It turns mouse movement and clicks on the board
+// into squares for the presenter, shows the pages and texts the presenter and the game's
+// helpers ask for, and shows hints in a label instead of tooltips. Its parts live in files
+// of their own: the board control (BoardControl.h), the status column (StatusPanel.h), its
+// buttons (MenuButtons.h), the name plate (NamePlate.h), the sounds (WindowSounds.h); the
+// keys (MainWindowKeys.cpp), the buttons' actions (MainWindowMenu.cpp), the look
+// (MainWindowLook.cpp), the board's mouse (MainWindowMouse.cpp) and the configuration
+// page's share (MainWindowConfig.cpp).
 #include <QImage>
 #include <QLabel>
-#include <QPixmap>
-#include <QTimer>
 #include <QWidget>
-#include <array>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "AI.h"
-#include "GameCtrl.h"
+#include "AIViewRelay.h"
+#include "BoardControl.h"
 #include "GamePresenter.h"
-#include "GraphCtrl.h"
 #include "KMBAbout.h"
+#include "MenuButtons.h"
 #include "Popup.h"
-#include "Sound.h"
-#include "TurnCtrl.h"
-#include "UiText.h"
+#include "StatusPanel.h"
 #include "WindowDrag.h"
+#include "WindowSounds.h"
 #include "pages/ConfigHost.h"
 
 class TFlatButton;
-class TFlatProgressBar;
-class TfrmMain;
 struct TSkinColors;
 class TNetUi;
 class TUDPServer;
@@ -41,61 +38,8 @@ class TGameAnnouncer;
 class TGameKeeper;
 class TContinueOffer;
 
-// The board control: paints the renderer's 344 x 344 buffer, or on a screen whose device
-// pixel ratio is above 1 the board the renderer drew at the screen's pixels, and passes the
-// mouse on.
-class TDisplay32 : public QWidget {
-    Q_OBJECT
-public:
-    explicit TDisplay32(TfrmMain& owner, QWidget* parent);
-    TBitmap32& Buffer() { return buffer_; }
-    TBitmap32& ScreenBuffer() { return screenBuffer_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
-    void mouseMoveEvent(QMouseEvent*) override;
-
-private:
-    TfrmMain& owner_;
-    TBitmap32 buffer_{344, 344};
-    TBitmap32 screenBuffer_;  // (344 x the renderer's pixel scale) square
-};
-
-// The AI host's view, handed on to whichever window shows it now (the main window, or
-// the configuration page while it lists modules). The host is created before any window.
-class TAIViewRelay : public IAIView {
-public:
-    void SetTarget(IAIView* target) { target_ = target; }
-    IAIView* Target() const { return target_; }
-    void ShowWarning(const TUiText& text) override;
-    void SetBusyCursor() override;
-    void SetNormalCursor() override;
-    void ClearModuleList() override;
-    void AddModuleItem(const std::string& fileName) override;
-    void SelectModuleItem(int index) override;
-    void SetModuleLabels(const TUiText& name, const TUiText& author, const TUiText& version,
-                         const TUiText& copyrights, const TUiText& comment) override;
-    void SetEmailButton(const TCp1250Text& hint, bool visible) override;
-    void SetWWWButton(const TCp1250Text& hint, bool visible) override;
-    TCp1250Text EmailButtonHint() const override;
-    TCp1250Text WWWButtonHint() const override;
-    void PlayClickSound() override;
-    void OpenDocument(const std::string& address) override;
-    // Through the application's event loop, whichever window shows the view.
-    bool Post(std::function<void()> fn, int delayMs) override;
-    bool HasEventLoop() const override;
-
-private:
-    IAIView* target_ = nullptr;
-};
-
-// A message box with the caption "Quorvel", the text shown as plain text.
-void QuorvelMessage(QWidget* parent, const TUiText& text, bool error);
-
 class TfrmMain : public QWidget,
                  public IGameView,
-                 public IStatusView,
                  public IAIView,
                  public IPopupHost,
                  public IConfigHost {
@@ -116,13 +60,16 @@ public:
     // makes its own) and network play, which exists with the popup.
     void SetDiscovery(TUDPServer* discovery) { discovery_ = discovery; }
     TNetUi* Net() const { return net_.get(); }
-    TSoundOutput& Sound() { return sound_; }
+    TSoundOutput& Sound() { return sounds_.Output(); }
     // The turn sequence and the clocks of a game.
     TGamePresenter& Presenter() { return *presenter_; }
     TTurnControl& Turn() { return presenter_->Turn(); }
+    // The status column, which the renderer and the replay fill.
+    TStatusPanel& Status() { return status_; }
     // The language texts on the window's controls (and the popup's).
     void ApplyTexts();
-    // ---- pages and controls --------------------------------------------------------
+
+    // ---- pages ---------------------------------------------------------------------
     void ChangeMPage(int page);  // 0 menu, 1 game, 2 replay of a saved game
     int FPage = 0;
     TSquare FLastHoverSquare;  // (-1, -1) when none
@@ -132,7 +79,7 @@ public:
     // The renderer draws the board at the pixels of the screen the window is on.
     void UpdatePixelScale();
 
-    // ---- handlers ------------------------------------------------------------------
+    // ---- the buttons' actions (MainWindowMenu.cpp) -----------------------------------
     void btNewGameClick();
     void btJoinGameClick();
     void btMenuClick();
@@ -140,79 +87,37 @@ public:
     void btConfigClick();
     void btCloseClick();
     void btChatClick();
+    void btSavedGamesClick();
     void imKMBSoftwareLogoClick();
     void ShowAbout();
+    // The about box's data (the logo click sets its language and licence).
+    TKMBAbout KMBAbout1;
+
+    // ---- input ---------------------------------------------------------------------
     // Mouse on the board at pixel (x, y); (-1, -1) clears the hover square.
     void Display32MouseMove(int x, int y);
     void Display32MouseDown(int x, int y, bool leftButton);
-    // A key as the window's key preview sees it; true when it was a shortcut.
+    // The board's mouse-move handling with position (-1, -1).
+    void ClearHoverSquare() { Display32MouseMove(-1, -1); }
+    // A key as the window's key preview sees it; true when it was a shortcut
+    // (MainWindowKeys.cpp).
     bool FormKeyDown(int key);
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
-    // The saved games (menu page): the list, and a chosen game replayed (page 2).
-    void btSavedGamesClick();
-    // Undo, hint and keyboard play on the game page; the replay of a saved game.
+
+    // ---- the game's helpers and the texts they show ----------------------------------
+    // Undo, hint and keyboard play on the game page; the replay of a saved game; the named
+    // opening; game analysis and the values of the moves on the board.
     TGameAssist& Assist() { return *assist_; }
     TReplayPanel& Replay() { return *replay_; }
     TOpeningLabel& Opening() { return *opening_; }
-    // Game analysis (from the result page, the saved games and the replay) and the values
-    // of the moves on the board.
     TGameAnalysis& GameAnalysis() { return *analysis_; }
     TBoardValues& Values() { return *values_; }
     // The unfinished game kept and the menu's offer to continue it.
     TGameKeeper& Keeper() { return *keeper_; }
     TContinueOffer& ContinueOffer() { return *continue_; }
-    // A flat button of the window's own look, hidden hints shown in lbHint.
+    // A flat button of the window's own look, its hint shown in lbHint.
     TFlatButton* MakeButton(const char* name, int x, int y, int w, int h, const char* caption,
                             const char* hint);
-
-    // ---- sounds --------------------------------------------------------------------
-    // Returns how long the click lasts (ms), 0 when none plays.
-    int PlayClick();
-    void PlayDiskSound(int column) override;
-    void PlayClapSound() override;
-
-    // ---- IGameView: the pages and sounds the presenter asks for ---------------------
-    void ShowGamePage() override;
-    void ShowMenuPage() override;
-    void ShowRules(std::function<void()> closed) override;
-    void ShowResult(const TGameOutcome& outcome) override;
-    void ShowGameTime(uint32_t ms) override;
-
-    void SetGauge(int percent) override;
-    void PlayClickSound() override { PlayClick(); }
-    void SetNormalCursor() override;
-    // The board's mouse-move handling with position (-1, -1).
-    void ClearHoverSquare() { Display32MouseMove(-1, -1); }
-    // The taskbar entry asks for attention (the peer's move, a chat line).
-    void FlashTaskbar() override;
-
-    // ---- IStatusView ---------------------------------------------------------------
-    void SetPlayerName(TSide side, const TUiText& text) override;
-    void SetPlayerKindIcon(TSide side, TPlayerKind kind) override;
-    void SetActivePlayerLeft(int x) override;
-    void SetPoints(TSide side, const TUiText& text) override;
-    void SetGameTurn(const TUiText& text) override;
-    void SetClientSize(int w, int h) override;
-    TBitmap32& BoardBuffer() override;
-    TBitmap32* ScreenBoardBuffer() override;
-    void RepaintBoard() override;
-
-    // ---- IAIView (the main window's share: warnings and the cursor) ----------------
-    void ShowWarning(const TUiText& text) override;
-    void SetBusyCursor() override;
-    void OpenDocument(const std::string& address) override;
-
-    // ---- IPopupHost ----------------------------------------------------------------
-    const TBitmap32& PopupBackground() const override;
-    const TScaledBackground* ScaledPopupBackground() const override;
-    QPixmap PlayerKindIcon(int kind) const override;
-    TGame* Game() override { return &game_; }
-    const TG32ImageList* Graphics() const override;
-    QWidget* MainWindow() override { return this; }
-    void HelpAvailabilityChanged() override;
-    IAnalysisSource* Analysis() override;
-
-    // ---- texts on the window for the game's helpers ----------------------------------
     // The hint line under the board (the hint's and the values' messages).
     void ShowHint(const QString& text);
     // The square name beside the board (the mouse's or the keyboard cursor's square).
@@ -220,9 +125,40 @@ public:
     // The date of a replayed game where a game shows its clock.
     void ShowGameDate(const QString& text);
     // The board control, for what is drawn over it (the move values).
-    QWidget* BoardWidget() const;
-    // The about box's data (the logo click sets its language and licence).
-    TKMBAbout KMBAbout1;
+    QWidget* BoardWidget() const { return board_; }
+    void SetGauge(int percent) { status_.SetGauge(percent); }
+
+    // ---- sounds --------------------------------------------------------------------
+    // Returns how long the click lasts (ms), 0 when none plays.
+    int PlayClick() { return sounds_.Click(); }
+    void PlayDiskSound(int column) override { sounds_.Disk(column); }
+    void PlayClapSound() override { sounds_.Clap(); }
+    void PlayClickSound() override { PlayClick(); }
+
+    // ---- IGameView: the pages the presenter asks for ---------------------------------
+    void ShowGamePage() override;
+    void ShowMenuPage() override;
+    void ShowRules(std::function<void()> closed) override;
+    void ShowResult(const TGameOutcome& outcome) override;
+    void ShowGameTime(uint32_t ms) override;
+    // The taskbar entry asks for attention (the peer's move, a chat line).
+    void FlashTaskbar() override;
+
+    // ---- IAIView (the main window's share: warnings and the cursor) ----------------
+    void ShowWarning(const TUiText& text) override;
+    void SetBusyCursor() override;
+    void SetNormalCursor() override;
+    void OpenDocument(const std::string& address) override;
+
+    // ---- IPopupHost ----------------------------------------------------------------
+    const TBitmap32& PopupBackground() const override;
+    const TScaledBackground* ScaledPopupBackground() const override;
+    QPixmap PlayerKindIcon(int kind) const override { return status_.PlayerKindIcon(kind); }
+    TGame* Game() override { return &game_; }
+    const TG32ImageList* Graphics() const override;
+    QWidget* MainWindow() override { return this; }
+    void HelpAvailabilityChanged() override;
+    IAnalysisSource* Analysis() override;
 
     // ---- IConfigHost (MainWindowConfig.cpp) -----------------------------------------
     TDisplay& Display() override { return display_; }
@@ -248,53 +184,27 @@ protected:
     void changeEvent(QEvent*) override;
     void showEvent(QShowEvent*) override;
     void closeEvent(QCloseEvent*) override;
+    // Hints into lbHint, the maker's logo as a link, and the key preview.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // ---- controls (object names as the game calls them; tests find them by name) ----
-    TDisplay32* Display32 = nullptr;
-    TFlatButton* btNewGame = nullptr;
-    TFlatButton* btJoinGame = nullptr;
-    TFlatButton* btSavedGames = nullptr;
-    TFlatButton* btHelp = nullptr;
-    TFlatButton* btConfig = nullptr;
-    TFlatButton* btClose = nullptr;
-    TFlatButton* btMenu = nullptr;
-    TFlatButton* btChat = nullptr;
-    QLabel* imActivePlayer = nullptr;
-    QLabel* imResult = nullptr;
-    QLabel* lbPointsBlack = nullptr;
-    QLabel* lbPointsWhite = nullptr;
-    QLabel* imPlayerBlack = nullptr;
-    QLabel* imPlayerWhite = nullptr;
-    QLabel* lbPlayerBlackName = nullptr;
-    QLabel* lbPlayerWhiteName = nullptr;
-    TFlatProgressBar* Gauge = nullptr;
-    QLabel* lbGameTime = nullptr;
-    QLabel* lbGameTurn = nullptr;
-    QLabel* lbHint = nullptr;
-    QLabel* lbCurPos = nullptr;
-    QLabel* lbOpening = nullptr;  // the named opening reached (TOpeningLabel)
-    QLabel* imQuorvelLogo = nullptr;
-    QLabel* imKMBSoftwareLogo = nullptr;
-
-    void CreateControls();
-    QLabel* MakeLabel(const char* name, int x, int y, int w, int h, uint32_t color,
-                      Qt::Alignment align);
-    QLabel* MakeImage(const char* name, int x, int y, int w, int h, const QImage& picture,
-                      bool sizeToPicture);
-    void LoadWindowPictures();
+    void CreateLabels();
     bool PointerOverBoard() const;
-    bool SoundReady() const;
-    int SoundIndex(const char* name) const;
-    // A menu button's first step: pending messages, the click sound; then the popup
-    // (null before it exists).
+    // A menu button's first step: the click sound; then the popup (null before it exists).
     TfrmPopup* ClickForPopup();
 
     TGame& game_;
     TDisplay& display_;
     TAIUnit& ai_;
     TAIViewRelay& aiView_;
+    // The controls, in the window's tab order; tests find them by name.
+    TDisplay32* board_;
+    TMenuButtons buttons_;
+    TStatusPanel status_;
+    QLabel* lbHint_ = nullptr;
+    QLabel* lbCurPos_ = nullptr;
+    QLabel* imKMBSoftwareLogo_ = nullptr;
+    TWindowSounds sounds_;
     TGamePresenter* presenter_ = nullptr;  // a child of the window
     std::unique_ptr<TfrmPopup> popup_;
     TUDPServer* discovery_ = nullptr;
@@ -309,9 +219,6 @@ private:
     TGameAnnouncer* announcer_ = nullptr;  // a child of the window
     std::unique_ptr<TGameKeeper> keeper_;
     TContinueOffer* continue_ = nullptr;  // a child of the window
-    TSoundOutput sound_;
-    std::array<QPixmap, 3> playerTypeIcons_;  // imPlayerType: 0 local, 1 computer, 2 remote
-
     TWindowDrag drag_;
     int busyDepth_ = 0;
     // The skin's main picture as drawn: the key colour see-through (made with the shape).

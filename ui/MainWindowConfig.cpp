@@ -18,7 +18,7 @@ IAIView* TfrmMain::RouteAIView(IAIView* view) {
     return before;
 }
 
-const TBitmap32& TfrmMain::BoardPicture() { return Display32->Buffer(); }
+const TBitmap32& TfrmMain::BoardPicture() { return board_->Buffer(); }
 
 bool TfrmMain::LoadSkin(const std::string& name) {
     return ::LoadSkin(name, display_, [this](const TSkinColors& colors) {
@@ -31,7 +31,8 @@ bool TfrmMain::LoadSkin(const std::string& name) {
 void TfrmMain::ApplySkinToOwnButtons(const TSkinColors& colors) {
     // The buttons of the saved games, the replay and the game assistance, which the
     // skin's control table does not name: coloured as the main window's buttons are.
-    std::vector<TFlatButton*> buttons{btSavedGames};
+    std::vector<TFlatButton*> buttons;
+    for (TFlatButton* b : buttons_.UnnamedBySkin()) buttons.push_back(b);
     for (TFlatButton* b : assist_->Buttons()) buttons.push_back(b);
     for (TFlatButton* b : replay_->Buttons()) buttons.push_back(b);
     buttons.push_back(analysis_->Button());

@@ -1,6 +1,6 @@
 #include "ModuleAnalysis.h"
 
-#include "MainWindow.h"  // TAIViewRelay
+#include "AIViewRelay.h"
 
 // The analyser's view: the event loop of the application, and nothing shown (the pages say
 // what went wrong).

@@ -54,7 +54,12 @@ int Distance(TSquare a, int col, int row) {
 }  // namespace
 
 TReplayPanel::TReplayPanel(TfrmMain& main, TGame& game, TDisplay& display)
-    : QObject(&main), main_(main), game_(game), shown_(game.Settings()), display_(display) {
+    : QObject(&main),
+      main_(main),
+      game_(game),
+      shown_(game.Settings()),
+      display_(display),
+      board_(shown_, [this] { return main_.Presenter().AnimationTimerRunning(); }) {
     // Two people at this computer: the hover disc follows the side to move as in a game.
     for (TPlayer* p : {&shown_.FBlack, &shown_.FWhite}) {
         p->Kind = kLocal;
@@ -84,9 +89,7 @@ TReplayPanel::TReplayPanel(TfrmMain& main, TGame& game, TDisplay& display)
     connect(&playTimer_, &QTimer::timeout, this, &TReplayPanel::PlayTick);
 }
 
-TReplayPanel::~TReplayPanel() {
-    if (replay_) display_.Show(game_);
-}
+TReplayPanel::~TReplayPanel() = default;
 
 void TReplayPanel::ApplyTexts() {
     for (int i = 0; i < 5; ++i)
@@ -117,12 +120,12 @@ void TReplayPanel::Start(const TReplayRequest& request) {
     if (replay_) Leave();
     shown_.FBlack.Name = request.BlackName;
     shown_.FWhite.Name = request.WhiteName;
-    // The renderer, the animation timer and the disc sounds follow the replayed game.
-    shown_.AddListener(&display_);
+    // The replay's board view, the animation timer and the disc sounds follow the replayed
+    // game, and the board shows its view.
+    shown_.AddListener(&board_);
     shown_.AddListener(&main_.Presenter());
     main_.Opening().Follow(shown_);
-    display_.Show(shown_);
-    display_.SetAnimationListener(this);
+    main_.Presenter().Show(board_, *this);
     request_ = request;
     replay_.emplace(request.Game);
     step_ = 0;
@@ -138,10 +141,9 @@ void TReplayPanel::Leave() {
     replay_.reset();
     step_ = 0;
     shown_.RemoveListener(&main_.Presenter());
-    shown_.RemoveListener(&display_);
+    shown_.RemoveListener(&board_);
     main_.Opening().Follow(game_);
-    display_.SetAnimationListener(&main_.Turn());
-    display_.Show(game_);
+    main_.Presenter().ShowGame();
     game_.ResetGame();
     display_.DrawBoard();
     main_.SetGauge(50);
@@ -153,7 +155,7 @@ void TReplayPanel::Leave() {
 void TReplayPanel::FinishAnimation() {
     if (!main_.Presenter().AnimationTimerRunning()) return;
     main_.Presenter().StopAnimationTimer();
-    display_.ClearFlips();
+    board_.View().Flips.Clear();
 }
 
 void TReplayPanel::GoTo(int step) {
@@ -161,8 +163,8 @@ void TReplayPanel::GoTo(int step) {
     FinishAnimation();
     step_ = std::clamp(step, 0, replay_->Steps());
     shown_.SetPosition(replay_->At(step_));
-    display_.FLastMovePos = replay_->LastMoveAt(step_);
-    display_.FHoverPos = TSquare{};
+    board_.View().LastMove = replay_->LastMoveAt(step_);
+    board_.View().Hover = TSquare{};
     display_.DrawBoard();
     RefreshStatus();
 }
@@ -204,11 +206,11 @@ void TReplayPanel::Back() {
     bool flipping = false;
     for (const TSquare& sq : kAllSquares) {
         if (to.FBoard[sq] == kNone || to.FBoard[sq] == from.FBoard[sq]) continue;
-        display_.Flip(sq) = TDiscFlip{true, 0, float(Distance(placed, sq.Col, sq.Row) - 1)};
+        board_.View().Flips[sq] = TDiscFlip{true, 0, float(Distance(placed, sq.Col, sq.Row) - 1)};
         flipping = true;
     }
     --step_;
-    display_.FLastMovePos = replay_->LastMoveAt(step_);
+    board_.View().LastMove = replay_->LastMoveAt(step_);
     if (flipping) main_.Presenter().StartAnimationTimer();
     main_.PlayDiskSound(placed.Col);
     display_.DrawBoard();
@@ -217,7 +219,7 @@ void TReplayPanel::Back() {
 
 void TReplayPanel::AnimationEnded() {
     main_.Presenter().StopAnimationTimer();
-    display_.UpdateHoverDisk();
+    board_.FollowPlayer();
 }
 
 void TReplayPanel::TogglePlay() {
@@ -260,9 +262,9 @@ void TReplayPanel::RefreshStatus() {
     // Score, gauge and the side to move as in a game; the names as the record has them
     // (longer than a player's name may be), the move shown out of the game's moves.
     display_.UpdateStatus();
-    main_.SetPlayerName(kBlack, request_.BlackName);
-    main_.SetPlayerName(kWhite, request_.WhiteName);
-    main_.SetGameTurn(FormatText(LanguageText("REPLAYMOVE"), {step_, Steps()}));
+    main_.Status().SetPlayerName(kBlack, request_.BlackName);
+    main_.Status().SetPlayerName(kWhite, request_.WhiteName);
+    main_.Status().SetGameTurn(FormatText(LanguageText("REPLAYMOVE"), {step_, Steps()}));
     UpdateButtons();
 }
 

@@ -1,17 +1,18 @@
 #pragma once
 // A saved or imported game played again on the main board (the main window's page 2):
-// the board, the renderer and its flip animation, the disc sounds, the score, the gauge
+// the board and its flip animation, the disc sounds, the score, the gauge
 // and the move number as in a game, with six buttons in the column where the chat button
 // sits in a game: to the start, one move back, play on / stop, one move on, to the end.
 // The arrow keys, Home, End and Space do the same; Esc and the Menu button go back to the
-// menu. The replay plays on a game of its own, which the renderer shows meanwhile: the
-// running game is never touched.
+// menu. The replay plays on a game of its own with a board view of its own, which the
+// presenter shows meanwhile: the running game is never touched.
 #include <QObject>
 #include <QTimer>
 #include <array>
 #include <optional>
 #include <string>
 
+#include "GameBoardView.h"
 #include "GameCtrl.h"
 #include "GraphCtrl.h"
 #include "Replay.h"
@@ -30,7 +31,7 @@ public:
     void OpenSavedGames();
     // Starts replaying `request` at its start position (main window page 2).
     void Start(const TReplayRequest& request);
-    // Back to the menu: the renderer shows the running game again, on an empty board.
+    // Back to the menu: the presenter shows the running game again, on an empty board.
     void Leave();
     bool Active() const { return replay_.has_value(); }
 
@@ -68,6 +69,7 @@ private:
     TGame& game_;  // the running game, shown again when the replay ends
     TGame shown_;  // the replayed game's position and names, on the program's settings
     TDisplay& display_;
+    TGameBoardView board_;  // the replayed game's board view, shown while the replay runs
     std::array<TFlatButton*, 5> buttons_{};  // first, back, play, forward, last
     std::optional<TReplay> replay_;
     TReplayRequest request_;

@@ -18,6 +18,7 @@
 #include "PictureNames.h"
 #include "ProgramVersion.h"
 #include "QtTranslations.h"
+#include "QuorvelMessage.h"
 #include "RegCtrl.h"
 #include "UiData.h"
 #include "pages/HelpPage.h"

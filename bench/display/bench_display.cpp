@@ -69,7 +69,10 @@ int main() {
     TGame game;
     NullView view;
     TDisplay display(game);
+    TGameBoardView board(game, nullptr);
+    game.AddListener(&board);
     display.SetBoardControl(&view);
+    display.Show(&board);
 
     // LoadData: both picture files decoded and every tile built.
     const bool haveData = std::filesystem::exists(DataFolder() + "graphics.dat") &&
@@ -90,14 +93,14 @@ int main() {
     full.FBoard[TSquare(3, 3)] = kNone;
     game.SetPosition(full);
     for (int i = 0; i < 64; i += 5) {
-        TDiscFlip& flip = display.Flip(TSquare::FromRowMajor(i));
+        TDiscFlip& flip = board.View().Flips[TSquare::FromRowMajor(i)];
         flip.Flipping = true;
         flip.Frame = uint8_t(i % (display.LastFrameIndex() + 1));
     }
-    display.FHoverPos = {3, 3};
-    display.FHoverDisk = kBlack;
+    board.View().Hover = {3, 3};
+    board.View().LocalToMove = kBlack;
     game.Settings().FShowMarks = true;
-    display.FLastMovePos = {4, 4};
+    board.View().LastMove = {4, 4};
 
     constexpr int kRuns = 3001;
     const double draw = MedianMicroseconds(kRuns, [&] { display.DrawBoard(); });

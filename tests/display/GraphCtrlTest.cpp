@@ -181,28 +181,15 @@ public:
     std::vector<int> sounds;
 };
 
-class FakeHost : public ITurnListener {
-public:
-    void GameStarted() override {}
-    void RulesWanted() override {}
-    void GameOver(const TGameOutcome& outcome) override {
-        results.push_back(SideByte(outcome.Winner));
-    }
-    void GameLeft(TAbortReason) override {}
-    void PeerMoved() override {}
-    std::vector<int> results;
-};
-
 // ---- fixture ----------------------------------------------------------------------------
 
 class DisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         display.SetBoardControl(&view);
-        display.SetWindow(&window);
-        display.SetAnimationListener(&turn);
+        display.Show(&board);
         game.SetWindow(&window);
-        game.AddListener(&display);
+        game.AddListener(&board);
     }
     void Build(const TGraphicsOptions& o = {}) {
         FillCollection(display.Graphics().Items, MakeGraphics(o));
@@ -220,18 +207,19 @@ protected:
     // already running (the game's PositionSet clears them).
     void Flip(int c, int r, TSide color, float delay) {
         std::array<TDiscFlip, 64> running;
-        for (const TSquare& sq : kAllSquares) running[size_t(sq.RowMajor())] = display.Flip(sq);
+        for (const TSquare& sq : kAllSquares) running[size_t(sq.RowMajor())] = FlipOf(sq);
         EditPosition(game, [&](TPosition& pos) { pos.FBoard[TSquare(c, r)] = color; });
-        for (const TSquare& sq : kAllSquares) display.Flip(sq) = running[size_t(sq.RowMajor())];
-        display.Flip(TSquare(c, r)) = TDiscFlip{true, 0, delay};
+        for (const TSquare& sq : kAllSquares) FlipOf(sq) = running[size_t(sq.RowMajor())];
+        FlipOf(TSquare(c, r)) = TDiscFlip{true, 0, delay};
     }
+    TDiscFlip& FlipOf(TSquare sq) { return board.View().Flips[sq]; }
 
     TGame game;
     FakeView view;
     FakeWindow window;
-    FakeHost host;
     TDisplay display{game};
-    TTurnControl turn{game, &window, &display, &host, nullptr, nullptr};
+    // The view the renderer draws, following the game as the presenter's does.
+    TGameBoardView board{game, [this] { return window.running; }};
 };
 
 // ---- tiles ------------------------------------------------------------------------------
@@ -399,11 +387,11 @@ TEST_F(DisplayTest, DrawBoardPicksTilesByCellHoverAndMark) {
         pos.FBoard[TSquare(5, 5)] = kBlack;  // hover on an occupied square shows the disc
     });
     Flip(2, 0, kWhite, 0);
-    display.Flip(TSquare(2, 0)).Frame = 5;
+    FlipOf(TSquare(2, 0)).Frame = 5;
     Flip(3, 0, kBlack, 0);
-    display.Flip(TSquare(3, 0)).Frame = 7;
-    display.FLastMovePos = {4, 0};
-    display.FHoverDisk = kWhite;
+    FlipOf(TSquare(3, 0)).Frame = 7;
+    board.View().LastMove = {4, 0};
+    board.View().LocalToMove = kWhite;
 
     struct Row {
         const char* name;
@@ -428,7 +416,7 @@ TEST_F(DisplayTest, DrawBoardPicksTilesByCellHoverAndMark) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         game.Settings().FShowMarks = row.marks;
-        display.FHoverPos = row.hover;
+        board.View().Hover = row.hover;
         const int before = view.repaints;
         display.DrawBoard();
         EXPECT_EQ(view.repaints, before + 1);
@@ -438,7 +426,7 @@ TEST_F(DisplayTest, DrawBoardPicksTilesByCellHoverAndMark) {
 
 TEST_F(DisplayTest, HoverDiscOnlyForALocalPlayerToMove) {
     Build();
-    display.FHoverPos = {2, 3};
+    board.View().Hover = {2, 3};
     struct Row {
         const char* name;
         TPlayerKind kind;
@@ -454,20 +442,20 @@ TEST_F(DisplayTest, HoverDiscOnlyForALocalPlayerToMove) {
         TPlayer& p = row.white ? game.FWhite : game.FBlack;
         p.Kind = row.kind;
         EditPosition(game, [&](TPosition& pos) { pos.FSideToMove = p.Side; });
-        display.UpdateHoverDisk();
+        board.FollowPlayer();
         display.DrawBoard();
         EXPECT_TRUE(SquareShows(2, 3, display.FEmptyTiles, row.tile));
     }
     EditPosition(game, [&](TPosition& pos) { pos.FSideToMove = kNone; });
-    display.UpdateHoverDisk();
-    EXPECT_EQ(display.FHoverDisk, kNone);
+    board.FollowPlayer();
+    EXPECT_EQ(board.View().LocalToMove, kNone);
 }
 
 TEST_F(DisplayTest, DrawBoardStopsAtAMissingTileWithoutRepaint) {
     Build(Frames(13));
     EditPosition(game, [&](TPosition& pos) { pos.FBoard[TSquare(0, 0)] = kBlack; });
     Flip(0, 1, kWhite, 0);
-    display.Flip(TSquare(0, 1)).Frame = 40;  // beyond the strip: square (0, 1) comes after row 0
+    FlipOf(TSquare(0, 1)).Frame = 40;  // beyond the strip: square (0, 1) comes after row 0
     display.DrawBoard();
     EXPECT_EQ(view.repaints, 0);
     EXPECT_TRUE(SquareShows(0, 0, display.FBlackDisks, 0));
@@ -477,50 +465,71 @@ TEST_F(DisplayTest, DrawBoardStopsAtAMissingTileWithoutRepaint) {
     // Before any tiles exist, and with a buffer of the wrong size, nothing is read.
     TGame other;
     TDisplay bare(other);
+    TGameBoardView otherBoard(other, nullptr);
     FakeView small;
     small.buffer.SetSize(100, 100);
     bare.SetBoardControl(&small);
+    bare.Show(&otherBoard);
     bare.DrawBoard();
     EXPECT_EQ(small.repaints, 0);
-    // Without tiles a delayed disc still lands at speed 0 (one frame per tick).
-    other.Settings().FAnimationSpeed = 0;
     EditPosition(other, [&](TPosition& pos) { pos.FBoard[TSquare(3, 3)] = kWhite; });
-    bare.Flip(TSquare(3, 3)) = TDiscFlip{true, 0, 1.0f};
-    for (int t = 0; t < 5; ++t) bare.AnimationTick();
-    EXPECT_FALSE(bare.Flip(TSquare(3, 3)).Flipping);
+    EXPECT_FALSE(bare.Draw(otherBoard.View(), small.buffer));
+    // Without a board shown, or without a control, nothing is drawn.
+    TDisplay unshown(other);
+    unshown.SetBoardControl(&small);
+    unshown.DrawBoard();
+    unshown.UpdateStatus();
     EXPECT_EQ(small.repaints, 0);
     TDisplay unattached(other);
+    unattached.Show(&otherBoard);
     unattached.DrawBoard();
     unattached.UpdateStatus();
 }
 
-// ---- animation --------------------------------------------------------------------------
-
-TEST_F(DisplayTest, SpeedZeroEndsInTheFirstTickAndStopsInTheNext) {
-    Build(Frames(27));
-    game.Settings().FAnimationSpeed = 0;
-    window.running = true;
-    Flip(5, 2, kWhite, 0);
-    game.Abort(
-        TAbortReason::ModuleFailed);  // the result page must wait for the end of the animation
-
-    display.AnimationTick();
-    EXPECT_FALSE(display.Flip(TSquare(5, 2)).Flipping);
-    EXPECT_EQ(display.Flip(TSquare(5, 2)).Frame, 0);
-    EXPECT_EQ(window.sounds, std::vector<int>{5});
-    EXPECT_TRUE(window.running);
-    EXPECT_TRUE(host.results.empty());
-    EXPECT_EQ(view.repaints, 1);
-
-    display.AnimationTick();
-    EXPECT_FALSE(window.running);
-    EXPECT_EQ(window.stops, 1);
-    EXPECT_EQ(window.sounds.size(), 1u);
-    EXPECT_EQ(host.results, std::vector<int>{2});  // one white disc on the board
-    EXPECT_EQ(view.repaints, 2);
+TEST_F(DisplayTest, DrawPutsAGivenViewIntoAnyPicture) {
+    // The renderer draws the view it is given into the picture it is given, and keeps
+    // nothing of it: the last move's mark, the suggested square's faint disc and frame, a
+    // flip at its picture.
+    Build(Frames(13));
+    game.Settings().FShowMarks = true;
+    TBoardView v;
+    v.Position = TPosition::Start(0);
+    v.Position.FBoard[TSquare(2, 3)] = kBlack;  // C4 just played
+    v.Position.FBoard[TSquare(3, 3)] = kBlack;
+    v.Position.FBoard[TSquare(4, 4)] = kWhite;
+    v.Position.FBoard[TSquare(4, 5)] = kNone;
+    v.LastMove = {2, 3};
+    v.LocalToMove = kWhite;
+    v.Hint = {4, 5};                           // E6, empty: white's faint disc, framed
+    v.Flips[TSquare(3, 3)] = {true, 9, 0.0f};  // D4 turning to black, at picture 9
+    TBitmap32 picture(kBoardPixels, kBoardPixels);
+    ASSERT_TRUE(display.Draw(v, picture));
+    auto shows = [&](TSquare sq, const TBitmap32& strip, int tile) {
+        for (int y = 0; y < T; ++y)
+            for (int x = 0; x < T; ++x)
+                if (picture.Pixel(sq.Col * T + x, sq.Row * T + y) != strip.Pixel(tile * T + x, y))
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(shows({2, 3}, display.FMarkedTiles, 0)) << "last move marked black";
+    EXPECT_TRUE(shows({3, 3}, display.FBlackDisks, 9)) << "the flip at its picture";
+    EXPECT_TRUE(shows({4, 4}, display.FWhiteDisks, 0)) << "a resting disc";
+    // The suggestion: the faint white disc in the middle, the amber frame at the edge.
+    EXPECT_EQ(picture.Pixel(4 * T + 21, 5 * T + 21), display.FEmptyTiles.Pixel(2 * T + 21, 21));
+    EXPECT_NE(picture.Pixel(4 * T + 3, 5 * T + 21), display.FEmptyTiles.Pixel(2 * T + 3, 21));
+    // Another phase of the same view draws another picture; the board control was never
+    // touched.
+    v.Flips[TSquare(3, 3)].Frame = 2;
+    v.LastMove = {};
+    ASSERT_TRUE(display.Draw(v, picture));
+    EXPECT_TRUE(shows({3, 3}, display.FBlackDisks, 2));
+    EXPECT_TRUE(shows({2, 3}, display.FBlackDisks, 0)) << "no last move: no mark";
+    EXPECT_EQ(view.repaints, 0);
 }
 
-TEST_F(DisplayTest, StepPerTickAndStartDelayInQuarterSteps) {
+// ---- animation --------------------------------------------------------------------------
+
+TEST(DiscFlipsTest, StepPerTickAndStartDelayInQuarterSteps) {
     struct Row {
         const char* name;
         uint8_t speed;
@@ -533,47 +542,50 @@ TEST_F(DisplayTest, StepPerTickAndStartDelayInQuarterSteps) {
         {"speed 1, delay 1 waits four ticks", 1, 1.0f, {0, 0, 0, 0, 1}},
         {"speed 2", 2, 0.0f, {2, 4, 6, 8, 10, 12, 0}},
         {"speed 3, delay 1 waits one tick", 3, 1.0f, {0, 4, 8, 12, 0}},
+        {"speed 0 lands in the first tick", 0, 0.0f, {0}},
         {"unknown speed counts as 1", 9, 0.0f, {1, 2, 3}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Build(Frames(13));
-        game.Settings().FAnimationSpeed = row.speed;
-        window.sounds.clear();
-        Flip(1, 1, kBlack, row.delay);
+        TDiscFlips flips;
+        std::vector<int> landed;
+        flips[TSquare(1, 1)] = TDiscFlip{true, 0, row.delay};
         for (size_t t = 0; t < row.frames.size(); ++t) {
-            display.AnimationTick();
-            EXPECT_EQ(display.Flip(TSquare(1, 1)).Frame, row.frames[t]) << "tick " << t;
+            EXPECT_TRUE(flips.Advance(FlipStep(row.speed, 12), 12,
+                                      [&](int column) { landed.push_back(column); }));
+            EXPECT_EQ(flips[TSquare(1, 1)].Frame, row.frames[t]) << "tick " << t;
         }
-        const bool landed = !display.Flip(TSquare(1, 1)).Flipping;
-        EXPECT_EQ(window.sounds.size(), landed ? 1u : 0u);
-        EditPosition(game, [&](TPosition& pos) { pos.FBoard[TSquare(1, 1)] = kNone; });
-        display.Flip(TSquare(1, 1)) = TDiscFlip{};
+        const bool down = !flips[TSquare(1, 1)].Flipping;
+        EXPECT_EQ(landed, down ? std::vector<int>{1} : std::vector<int>{});
+        // The tick after the last landing finds nothing flipping.
+        if (down) { EXPECT_FALSE(flips.Advance(FlipStep(row.speed, 12), 12, nullptr)); }
     }
 }
 
-TEST_F(DisplayTest, TimerStopsOnlyAfterTheLastDiscHasLanded) {
-    Build(Frames(13));
-    game.Settings().FAnimationSpeed = 3;
-    window.running = true;
-    Flip(0, 0, kBlack, 0);
-    Flip(7, 0, kBlack, 1);  // starts one tick later
+TEST(DiscFlipsTest, EveryDiscLandsOnceInBoardOrderAndWithoutTilesAfterItsDelay) {
+    TDiscFlips flips;
+    flips[TSquare(7, 0)] = TDiscFlip{true, 0, 1.0f};  // starts one tick later
+    flips[TSquare(0, 0)] = TDiscFlip{true, 0, 0.0f};
+    std::vector<int> landed;
     int ticks = 0;
-    while (window.running && ticks < 100) {
-        display.AnimationTick();
+    while (flips.Advance(FlipStep(3, 12), 12, [&](int c) { landed.push_back(c); }) && ticks < 100)
         ++ticks;
-    }
-    // Disc 1: frames 4, 8, 12, landed in tick 4; disc 2 lands in tick 5; stop in tick 6.
-    EXPECT_EQ(ticks, 6);
-    EXPECT_EQ(window.sounds, (std::vector<int>{0, 7}));
-    EXPECT_EQ(window.stops, 1);
+    // Disc 1: frames 4, 8, 12, landed in tick 4; disc 2 lands in tick 5; tick 6 finds none.
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(landed, (std::vector<int>{0, 7}));
+    // Before any tiles exist (last frame -1) a delayed disc still lands at speed 0, one
+    // frame a tick.
+    flips[TSquare(3, 3)] = TDiscFlip{true, 0, 1.0f};
+    for (int t = 0; t < 5; ++t) flips.Advance(FlipStep(0, -1), LastFlipFrame(-1), nullptr);
+    EXPECT_FALSE(flips[TSquare(3, 3)].Flipping);
+    EXPECT_EQ(LastFlipFrame(300), 255);
 }
 
 // ---- status -----------------------------------------------------------------------------
 
 // ---- what a move shows ------------------------------------------------------------------
 
-TEST_F(DisplayTest, APlayedMoveFlipsItsDiscsMarksItAndDrawsOnceTheTurnHasSettled) {
+TEST_F(DisplayTest, APlayedMoveFlipsItsDiscsAndMarksItInTheView) {
     Build(Frames(13));
     game.FBlack.Side = kBlack;
     game.FWhite.Side = kWhite;
@@ -588,29 +600,27 @@ TEST_F(DisplayTest, APlayedMoveFlipsItsDiscsMarksItAndDrawsOnceTheTurnHasSettled
                                             : rows[r][c] == 'W' ? kWhite
                                                                 : kNone;
     });
-    display.Flip(TSquare(0, 0)) = TDiscFlip{true, 6, 0.0f};  // left over: the new disc rests
-    window.running = true;  // the window's timer starts with the move
-    const int before = view.repaints;
+    FlipOf(TSquare(0, 0)) = TDiscFlip{true, 6, 0.0f};  // left over: the new disc rests
+    window.running = true;                             // the window's timer starts with the move
     EXPECT_EQ(game.ApplyMove(TSquare(0, 0), kBlack), TMoveResult::Continues);
     const struct {
         int col, row;
         float delay;
     } flips[] = {{1, 0, 2.f}, {2, 0, 1.f}, {3, 0, 0.f}, {1, 1, 0.f}, {0, 1, 1.f}, {0, 2, 0.f}};
     for (const auto& f : flips) {
-        const TDiscFlip& d = display.Flip(TSquare(f.col, f.row));
+        const TDiscFlip& d = FlipOf(TSquare(f.col, f.row));
         EXPECT_TRUE(d.Flipping) << f.col << "," << f.row;
         EXPECT_EQ(d.Frame, 0);
         EXPECT_FLOAT_EQ(d.FramesLeft, f.delay) << f.col << "," << f.row;
     }
-    EXPECT_FALSE(display.Flip(TSquare(0, 0)).Flipping);
-    EXPECT_EQ(display.Flip(TSquare(0, 0)).Frame, 0);
-    EXPECT_EQ(display.FLastMovePos, (TSquare{0, 0}));
-    // Drawn once, and the status after the turn settled: white had no move, black goes on.
-    EXPECT_EQ(view.repaints, before + 1);
-    EXPECT_EQ(view.points[kBlack], "11");
-    EXPECT_EQ(view.points[kWhite], "01");
-    EXPECT_EQ(view.marker, 400);
+    EXPECT_FALSE(FlipOf(TSquare(0, 0)).Flipping);
+    EXPECT_EQ(FlipOf(TSquare(0, 0)).Frame, 0);
+    EXPECT_EQ(board.View().LastMove, (TSquare{0, 0}));
+    // The view holds the position after the move: white had no move, black goes on.
+    EXPECT_EQ(board.View().Position.FBoard, game.Position().FBoard);
+    EXPECT_EQ(board.View().Position.FSideToMove, kBlack);
     // The discs the move turned show their first picture of the flip.
+    display.DrawBoard();
     EXPECT_TRUE(SquareShows(1, 0, display.FBlackDisks, 0));
 }
 
@@ -618,14 +628,14 @@ TEST_F(DisplayTest, TheHoverDiscFollowsTheTurnOnlyOutsideAnimations) {
     game.FBlack.Side = kBlack;
     game.FWhite.Side = kWhite;
     game.SetTurn(kBlack);
-    EXPECT_EQ(display.FHoverDisk, kBlack);
+    EXPECT_EQ(board.View().LocalToMove, kBlack);
     window.running = true;
     game.NextPlayer();
-    EXPECT_EQ(display.FHoverDisk, kBlack);  // waits for the end of the animation
+    EXPECT_EQ(board.View().LocalToMove, kBlack);  // waits for the end of the animation
     window.running = false;
     game.NextPlayer();
     game.NextPlayer();
-    EXPECT_EQ(display.FHoverDisk, kWhite);
+    EXPECT_EQ(board.View().LocalToMove, kWhite);
 }
 
 TEST_F(DisplayTest, ANewBoardRewindsTheFlipsAndAResetOrAJumpEndsThem) {
@@ -642,14 +652,14 @@ TEST_F(DisplayTest, ANewBoardRewindsTheFlipsAndAResetOrAJumpEndsThem) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        display.Flip(TSquare(2, 5)) = TDiscFlip{true, 7, 1.0f};
-        display.FLastMovePos = TSquare{2, 5};
-        display.FHoverPos = TSquare{4, 4};
+        FlipOf(TSquare(2, 5)) = TDiscFlip{true, 7, 1.0f};
+        board.View().LastMove = TSquare{2, 5};
+        board.View().Hover = TSquare{4, 4};
         row.act(game);
-        EXPECT_EQ(display.Flip(TSquare(2, 5)).Flipping, row.stillFlipping);
-        EXPECT_EQ(display.Flip(TSquare(2, 5)).Frame, 0);
-        EXPECT_EQ(display.FLastMovePos == (TSquare{2, 5}), row.markKept);
-        EXPECT_EQ(display.FHoverPos == (TSquare{4, 4}), row.hoverKept);
+        EXPECT_EQ(FlipOf(TSquare(2, 5)).Flipping, row.stillFlipping);
+        EXPECT_EQ(FlipOf(TSquare(2, 5)).Frame, 0);
+        EXPECT_EQ(board.View().LastMove == (TSquare{2, 5}), row.markKept);
+        EXPECT_EQ(board.View().Hover == (TSquare{4, 4}), row.hoverKept);
     }
 }
 
@@ -764,10 +774,10 @@ TEST_F(DisplayTest, DrawBoardAlsoDrawsTheBoardAtTheScreensPixels) {
         pos.FBoard[TSquare(1, 0)] = kWhite;
     });
     game.Settings().FShowMarks = true;
-    display.FLastMovePos = {1, 0};
-    display.FHoverDisk = kBlack;
-    display.FHoverPos = {2, 2};
-    display.FCursorPos = {5, 5};
+    board.View().LastMove = {1, 0};
+    board.View().LocalToMove = kBlack;
+    board.View().Hover = {2, 2};
+    board.View().Cursor = {5, 5};
     display.DrawBoard();
     ASSERT_EQ(view.screen.Width(), 3 * kBoardPixels);
     ASSERT_EQ(view.screen.Height(), 3 * kBoardPixels);
@@ -887,7 +897,7 @@ TEST_F(LoadDataTest, ASkinsOwnBoardPicturesAndItsLegalMoveMark) {
     game.FWhite.Side = kWhite;
     game.NewBoard();
     EditPosition(game, [&](TPosition& pos) { pos.FSideToMove = kBlack; });
-    display.UpdateHoverDisk();
+    board.FollowPlayer();
     display.DrawBoard();
     // Black's four opening moves are marked; other empty squares are plain.
     for (const TSquare& sq : kAllSquares) {
@@ -898,7 +908,7 @@ TEST_F(LoadDataTest, ASkinsOwnBoardPicturesAndItsLegalMoveMark) {
     }
     // The computer to move: no marks.
     EditPosition(game, [&](TPosition& pos) { pos.FSideToMove = kWhite; });
-    display.UpdateHoverDisk();
+    board.FollowPlayer();
     display.DrawBoard();
     for (const TSquare& sq : kAllSquares)
         EXPECT_NE(view.buffer.Pixel(sq.Col * T + 21, sq.Row * T + 21), kLegal);

@@ -44,7 +44,7 @@ protected:
     }
     // The board picture's pixel in the middle of a square's frame (its left edge).
     TColor32 FramePixel(TSquare sq) const {
-        return w->BoardBuffer().Pixel(sq.Col * 43 + 3, sq.Row * 43 + 21);
+        return w->Status().BoardBuffer().Pixel(sq.Col * 43 + 3, sq.Row * 43 + 21);
     }
 };
 
@@ -59,14 +59,14 @@ TEST_F(GameAssistTest, ArrowKeysMoveAVisibleCursorAndEnterPlaysIt) {
     Key(Qt::Key_Left);
     EXPECT_EQ(assist.Cursor(), (TSquare{2, 3}));  // C4, a black opening square
     EXPECT_EQ(w->findChild<QLabel*>("lbCurPos")->text(), QStringLiteral("C4"));
-    EXPECT_EQ(p.Display.FCursorPos, (TSquare{2, 3}));
+    EXPECT_EQ(w->Presenter().Board().View().Cursor, (TSquare{2, 3}));
     // Drawn like the hover square (the faint disc), and framed.
-    EXPECT_EQ(p.Display.FHoverPos, (TSquare{2, 3}));
+    EXPECT_EQ(w->Presenter().Board().View().Hover, (TSquare{2, 3}));
     EXPECT_NE(FramePixel({2, 3}), before);
     // It stops at the edge of the board.
     for (int i = 0; i < 10; ++i) Key(Qt::Key_Up);
     EXPECT_EQ(assist.Cursor(), (TSquare{2, 0}));
-    EXPECT_FALSE(p.Display.FHoverPos.Valid()) << "C1 is no move: no faint disc";
+    EXPECT_FALSE(w->Presenter().Board().View().Hover.Valid()) << "C1 is no move: no faint disc";
     for (int i = 0; i < 3; ++i) Key(Qt::Key_Down);
     // Enter and Space play the square as a click would.
     Key(Qt::Key_Return);
@@ -89,12 +89,12 @@ TEST_F(GameAssistTest, ArrowKeysMoveAVisibleCursorAndEnterPlaysIt) {
     // The mouse takes over: the cursor hides, the next arrow brings it back.
     w->Display32MouseDown(-5, -5, true);
     EXPECT_FALSE(assist.Cursor().Valid());
-    EXPECT_FALSE(p.Display.FCursorPos.Valid());
+    EXPECT_FALSE(w->Presenter().Board().View().Cursor.Valid());
     Key(Qt::Key_Down);
     EXPECT_TRUE(assist.Cursor().Valid());
     // Leaving the game takes the cursor off the board.
     w->btMenuClick();
-    EXPECT_FALSE(p.Display.FCursorPos.Valid());
+    EXPECT_FALSE(w->Presenter().Board().View().Cursor.Valid());
 }
 
 TEST_F(GameAssistTest, TheMenuShowsNoCursorFrameAndNoSquareName) {
@@ -208,7 +208,7 @@ TEST_F(GameAssistTest, HintShowsALegalSquareForAMomentWithoutPlayingIt) {
     EXPECT_GT(p.Game.Position().FlipCounts(TSquare(hint.Col, hint.Row), kBlack).Total, 0);
     EXPECT_EQ(p.Game.Position(), before) << "shown, not played";
     EXPECT_FALSE(p.Game.GameEnded());
-    EXPECT_EQ(p.Display.FHintPos, hint);
+    EXPECT_EQ(w->Presenter().Board().View().Hint, hint);
     // It goes after a moment.
     QElapsedTimer t;
     t.start();

@@ -244,19 +244,20 @@ TEST_F(MainWindowTest, HoverShowsTheSquareNameAndOnlyLegalSquaresHighlight) {
     } rows[] = {{legal, true}, {{0, 0}, false}, {{7, 7}, false}};
     for (const auto& r : rows) {
         w->Display32MouseMove(r.sq.Col * 43 + 1, r.sq.Row * 43 + 1);
-        EXPECT_EQ(p.Display.FHoverPos == r.sq, r.highlight) << r.sq.Col << "," << r.sq.Row;
+        EXPECT_EQ(w->Presenter().Board().View().Hover == r.sq, r.highlight)
+            << r.sq.Col << "," << r.sq.Row;
     }
     // The computer to move: nothing highlights.
     p.Game.FBlack.Kind = kComputer;
     w->FLastHoverSquare = {-1, -1};
     w->Display32MouseMove(legal.Col * 43 + 1, legal.Row * 43 + 1);
-    EXPECT_FALSE(p.Display.FHoverPos.Valid());
+    EXPECT_FALSE(w->Presenter().Board().View().Hover.Valid());
     // Clearing the hover square.
     p.Game.FBlack.Kind = kLocal;
     w->FLastHoverSquare = {-1, -1};
     w->Display32MouseMove(legal.Col * 43 + 1, legal.Row * 43 + 1);
     w->ClearHoverSquare();
-    EXPECT_FALSE(p.Display.FHoverPos.Valid());
+    EXPECT_FALSE(w->Presenter().Board().View().Hover.Valid());
 }
 
 TEST_F(MainWindowTest, VolumeKeysStayWithinRange) {
@@ -376,17 +377,17 @@ TEST_F(MainWindowTest, WindowLivesWhileTheModuleThinks) {
 }
 
 TEST_F(MainWindowTest, StatusViewFillsTheLabels) {
-    w->SetPlayerName(kBlack, Utf8ToCp1250Text("<b>Ala</b>"));
-    w->SetPoints(kWhite, TCp1250Text("07"));
-    w->SetGameTurn(TCp1250Text("Ruch: 5"));
-    w->SetActivePlayerLeft(477);
+    w->Status().SetPlayerName(kBlack, Utf8ToCp1250Text("<b>Ala</b>"));
+    w->Status().SetPoints(kWhite, TCp1250Text("07"));
+    w->Status().SetGameTurn(TCp1250Text("Ruch: 5"));
+    w->Status().SetActivePlayerLeft(477);
     EXPECT_EQ(w->findChild<QLabel*>("lbPlayerBlackName")->text(), QStringLiteral("<b>Ala</b>"));
     EXPECT_EQ(w->findChild<QLabel*>("lbPlayerBlackName")->textFormat(), Qt::PlainText);
     EXPECT_EQ(w->findChild<QLabel*>("lbPointsWhite")->text(), QStringLiteral("07"));
     EXPECT_EQ(w->findChild<QLabel*>("lbGameTurn")->text(), QStringLiteral("Ruch: 5"));
     EXPECT_EQ(w->findChild<QLabel*>("imActivePlayer")->x(), 477);
-    EXPECT_EQ(&w->BoardBuffer(), &w->findChild<TDisplay32*>("Display32")->Buffer());
-    EXPECT_EQ(w->BoardBuffer().Width(), 344);
+    EXPECT_EQ(&w->Status().BoardBuffer(), &w->findChild<TDisplay32*>("Display32")->Buffer());
+    EXPECT_EQ(w->Status().BoardBuffer().Width(), 344);
 }
 
 TEST_F(MainWindowTest, ButtonHintsGoToTheHintLabel) {
@@ -408,8 +409,8 @@ TEST_F(MainWindowTest, ButtonHintsGoToTheHintLabel) {
 
 TEST_F(MainWindowTest, NamePlateOnlyOnTheGamePage) {
     ASSERT_TRUE(w->PrepareForm());
-    w->SetPlayerName(kBlack, Utf8ToCp1250Text(""));
-    w->SetPlayerName(kWhite, Utf8ToCp1250Text(""));
+    w->Status().SetPlayerName(kBlack, Utf8ToCp1250Text(""));
+    w->Status().SetPlayerName(kWhite, Utf8ToCp1250Text(""));
     // Inside the plate: behind black's name on the left, behind white's on the right (beside
     // the menu page's third button, which lies over the plate's middle).
     const QPoint left(388, 113), right(540, 113);

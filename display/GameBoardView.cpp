@@ -1,0 +1,43 @@
+#include "GameBoardView.h"
+
+TGameBoardView::TGameBoardView(const TGame& game, std::function<bool()> animating)
+    : game_(game), animating_(std::move(animating)) {
+    view_.Position = game_.Position();
+}
+
+void TGameBoardView::FollowPlayer() {
+    const TPlayer* p = game_.CurrentPlayer();
+    view_.LocalToMove = p != nullptr && p->Kind == kLocal ? p->Side : kNone;
+}
+
+void TGameBoardView::BoardStarted() {
+    view_.Position = game_.Position();
+    view_.Flips.Rewind();
+    view_.LastMove = TSquare{};
+}
+
+void TGameBoardView::BoardCleared() {
+    view_.Position = game_.Position();
+    view_.Flips.Clear();
+    view_.LastMove = TSquare{};
+    view_.Hover = TSquare{};
+}
+
+void TGameBoardView::PositionSet() {
+    view_.Position = game_.Position();
+    view_.Flips.Clear();
+}
+
+void TGameBoardView::MovePlayed(TSquare square, TSide, const TFlips& flipped) {
+    view_.Position = game_.Position();
+    view_.Flips.Start(square, flipped);
+    view_.LastMove = square;
+}
+
+void TGameBoardView::TurnChanged(TSide) {
+    view_.Position = game_.Position();
+    // During an animation the faint disc waits for its end.
+    if (!(animating_ && animating_())) FollowPlayer();
+}
+
+void TGameBoardView::MoveDone(TSquare, TSide) { view_.Position = game_.Position(); }
