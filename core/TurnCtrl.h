@@ -9,6 +9,7 @@
 
 #include "GameCtrl.h"
 #include "GameHost.h"
+#include "MoveList.h"
 
 // How a game ended, as the result page shows it.
 struct TGameOutcome {
@@ -116,6 +117,15 @@ public:
     // The Menu button (UserLeft), and the end of the connection (PeerLeft, ConnectionLost).
     // A computer's answer still awaited is dropped.
     void LeaveGame(TAbortReason why = TAbortReason::UserLeft);
+    // A game left unfinished goes on: `players` (a person or the computer on each side)
+    // and the game of `moves` at its last move, its side to move to play. The player's
+    // own choices stay as they are. False, and no game, when a side is remote, the moves
+    // do not replay to a game that goes on, or the AI module can't be loaded.
+    bool ContinueGame(const TNewGameChoice& players, const TMoveList& moves);
+    // The connection of a network game ended (PeerLeft, ConnectionLost): the game stops
+    // where it stands, with its last move drawn to the end, and the board stays until the
+    // game is left (LeaveGame). Nothing is played any more and no result page opens.
+    void StopAtConnectionEnd(TAbortReason why);
 
 private:
     enum class TStartFrom : uint8_t { NewGamePage, Joined, Hosted };

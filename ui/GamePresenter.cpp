@@ -66,6 +66,12 @@ void TGamePresenter::ResumeGameClock() {
     if (!rulesOpen_) clock_.Resume();
 }
 
+void TGamePresenter::ContinueGameClock(uint32_t playedMs) {
+    clock_.Start(playedMs);
+    gameClock_.start();
+    view_.ShowGameTime(clock_.Reading());
+}
+
 void TGamePresenter::RulesWanted() {
     // Reading the rules is not playing: the clock waits for them to close.
     rulesOpen_ = true;

@@ -7,11 +7,13 @@
 
 #include "BoardAccessible.h"
 #include "BoardValues.h"
+#include "ContinueOffer.h"
 #include "FlatControls.h"
 #include "Folders.h"
 #include "GameAnalysis.h"
 #include "GameAnnouncer.h"
 #include "GameAssist.h"
+#include "GameKeeper.h"
 #include "GameTimeText.h"
 #include "LangCtrl.h"
 #include "LangText.h"
@@ -77,6 +79,9 @@ TfrmMain::TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& ai
     // The board's cells and the game's news for screen readers.
     RegisterAccessibleBoard(board_, game_, [this] { return assist_->Cursor(); });
     announcer_ = new TGameAnnouncer(game_, this, board_);
+    keeper_ =
+        std::make_unique<TGameKeeper>(game_, [this] { return presenter_->GameClockReading(); });
+    continue_ = new TContinueOffer(*this, game_, *keeper_);
     display_.SetBoardControl(&status_);
     aiView_.SetTarget(this);
 
@@ -160,6 +165,7 @@ void TfrmMain::ApplyTexts() {
     playOn_->ApplyTexts();
     editor_->ApplyTexts();
     values_->ApplyTexts();
+    continue_->ApplyTexts();
     DescribeWindowControls(this);
     if (opening_) opening_->Show();
     if (coach_) coach_->Show();
@@ -183,6 +189,7 @@ void TfrmMain::ChangeMPage(int page) {
     playOn_->ShowFor(page);
     editor_->ShowFor(page);
     values_->ShowFor(page);
+    if (continue_) continue_->ShowFor(page);
     // The name plate belongs to the game page.
     update(NamePlateArea());
 }
@@ -218,6 +225,8 @@ void TfrmMain::showEvent(QShowEvent* e) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* e) {
+    if (FPage == 1) keeper_->Keep();  // closed during a game: it can be continued
+    keeper_->Flush();
     presenter_->StopClocks();
     if (replay_->Active()) replay_->Leave();
     // Settings reach the store only at normal exit, with the player's own choices (not

@@ -42,6 +42,8 @@ class TOpeningLabel;
 class TOpeningCoach;
 class TModuleAnalysis;
 class TGameAnnouncer;
+class TGameKeeper;
+class TContinueOffer;
 
 class TfrmMain : public QWidget,
                  public IGameView,
@@ -122,6 +124,9 @@ public:
     // A new game from the position of a replay, an analysis or the position editor.
     TPlayOn& PlayOn() { return *playOn_; }
     TPositionEditor& PositionEditor() { return *editor_; }
+    // The unfinished game kept and the menu's offer to continue it.
+    TGameKeeper& Keeper() { return *keeper_; }
+    TContinueOffer& ContinueOffer() { return *continue_; }
     // A flat button of the window's own look, its hint shown in lbHint.
     TFlatButton* MakeButton(const char* name, int x, int y, int w, int h, const char* caption,
                             const char* hint);
@@ -233,6 +238,8 @@ private:
     TPositionEditor* editor_ = nullptr;
     TBoardValues* values_ = nullptr;
     TGameAnnouncer* announcer_ = nullptr;  // a child of the window
+    std::unique_ptr<TGameKeeper> keeper_;
+    TContinueOffer* continue_ = nullptr;  // a child of the window
     TWindowDrag drag_;
     TBusyCursor busy_;
     // The skin's main picture as drawn: the key colour see-through (made with the shape).

@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 
 #include "BoardValues.h"
+#include "ContinueOffer.h"
 #include "FlatControls.h"
 #include "GameAnalysis.h"
 #include "GameAssist.h"
@@ -40,6 +41,7 @@ void TfrmMain::ApplySkinToOwnButtons(const TSkinColors& colors) {
     buttons.push_back(playOn_->Button());
     buttons.push_back(editor_->Button());
     buttons.push_back(values_->Button());
+    buttons.push_back(continue_->Button());
     for (TFlatButton* b : buttons) ApplySkinToButton(*b, colors.M);
 }
 

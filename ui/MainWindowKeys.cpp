@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "BoardValues.h"
+#include "ContinueOffer.h"
 #include "GameAnalysis.h"
 #include "GameAssist.h"
 #include "MainWindow.h"
@@ -66,6 +67,7 @@ bool TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         return true;
     if (editor_->KeyDown(key, modifiers)) return true;
     if (FPage == 1 && assist_->KeyDown(key, modifiers)) return true;
+    if (continue_->KeyDown(key)) return true;
     switch (key) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

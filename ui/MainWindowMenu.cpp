@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <utility>
 
+#include "GameKeeper.h"
 #include "LangText.h"
 #include "MainWindow.h"
 #include "NetUi.h"
@@ -66,6 +67,7 @@ void TfrmMain::btMenuClick() {
         replay_->Leave();
         return;
     }
+    keeper_->Keep();  // left unfinished, it can be continued
     Turn().LeaveGame();
 }
 

@@ -11,6 +11,7 @@
 #include "LangText.h"
 #include "LocalAddresses.h"
 #include "MainWindow.h"
+#include "NetGameEnd.h"
 #include "RegCtrl.h"
 #include "SkinColors.h"
 #include "UDPServer.h"
@@ -45,6 +46,7 @@ TNetUi::TNetUi(TfrmMain& main, TfrmPopup& popup, TGame& game, TTurnControl& turn
       lookupPage_(popup.PageAs<TLookupPage>(TPageId::Lookup)),
       newGamePage_(popup.PageAs<TNewGamePageBase>(TPageId::NewGame)) {
     control_ = std::make_unique<TNetControl>(game_, turn_, session_, *this, &discovery_);
+    gameEnd_ = new TNetGameEnd(main_, popup_, game_);
     // The session hears every move from the game and sends this copy's own (a person's
     // or the computer's) to the peer; the Menu button closes it through the turn control.
     turn_.SetNetLink(control_.get());
@@ -356,12 +358,14 @@ void TNetUi::ConnectionLost(TNetState before, TLinkEnd how) {
         case TNetState::Playing:
         case TNetState::Starting:
             if (main_.Presenter().GameClockRunning()) {
-                // The game is left before the warning opens: whatever is handled while
-                // the warning shows (a late move, the animation's last tick, a module's
-                // answer) finds no game to act on.
-                main_.Turn().LeaveGame(how == TLinkEnd::PeerClosed ? TAbortReason::PeerLeft
-                                                                   : TAbortReason::ConnectionLost);
-                popup_.ShowWarning(lost);
+                // A last move that ended the game is drawn to its end and its result page
+                // opens as after any game (the menu follows it); otherwise the game stops
+                // behind the warning and can still be saved.
+                if (game_.GameEnded()) menuPending_ = true;
+                else
+                    gameEnd_->Stop(how == TLinkEnd::PeerClosed ? TAbortReason::PeerLeft
+                                                               : TAbortReason::ConnectionLost,
+                                   lost);
             } else if (popup_.IsModal()) {
                 // The game is over and its result (or save) page is open: back to the
                 // menu once it closes, so that the finished game can still be saved.

@@ -24,6 +24,7 @@ class TJoinPage;
 class TChatPage;
 class TLookupPage;
 class TNewGamePageBase;
+class TNetGameEnd;
 
 class TNetUi : public QObject, public INetEvents {
     Q_OBJECT
@@ -108,6 +109,7 @@ private:
     std::unique_ptr<TNetControl> control_;
     THostPage* hostPage_;
     TJoinPage* joinPage_;
+    TNetGameEnd* gameEnd_ = nullptr;  // a child of the popup
     TChatPage* chatPage_;
     TLookupPage* lookupPage_;
     TNewGamePageBase* newGamePage_;

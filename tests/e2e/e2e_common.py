@@ -337,11 +337,14 @@ def start_program(display, program_dir, config_dir, **env):
     """The program from its folder on the display, with its settings under config_dir and
     its output in program_log(config_dir); env adds to its environment."""
     log = open(program_log(config_dir), "w")
+    # The per-user data folder (the unfinished game, the desktop's file types) is the
+    # test's own too, kept beside the settings from one start to the next.
+    environment = dict(display.env(), XDG_CONFIG_HOME=config_dir, SDL_AUDIODRIVER="dummy",
+                       XDG_DATA_HOME=os.path.join(config_dir, "data"))
+    environment.update(env)
     try:
         return subprocess.Popen([os.path.join(program_dir, "quorvel")], cwd=program_dir,
-                                env=dict(display.env(), XDG_CONFIG_HOME=config_dir,
-                                         SDL_AUDIODRIVER="dummy", **env),
-                                stdout=log, stderr=subprocess.STDOUT)
+                                env=environment, stdout=log, stderr=subprocess.STDOUT)
     finally:
         log.close()    # the program holds its own copy
 

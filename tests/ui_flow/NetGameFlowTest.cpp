@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 
+#include "ArchiveCtrl.h"
 #include "FlatControls.h"
 #include "Folders.h"
 #include "LangCtrl.h"
@@ -30,6 +31,7 @@
 #include "pages/JoinPage.h"
 #include "pages/NewGamePage.h"
 #include "pages/OwnerDrawnCombo.h"
+#include "pages/SavePage.h"
 #include "pages/WarningPage.h"
 
 namespace {
@@ -119,6 +121,10 @@ protected:
     bool Showing(TPageId page) const {
         return popup->IsModal() && popup->isVisible() && popup->CurrentPage() == page &&
                popup->ModalResult() == mrNone;
+    }
+    // The text of the warning page.
+    std::string WarningText() const {
+        return popup->PageAs<TWarningPage>(TPageId::Warning)->Message().LossyCp1250().Bytes();
     }
     int Discs() const {
         int n = 0;
@@ -218,21 +224,79 @@ TEST_F(NetGameFlow, HostedGameMovesChatsAndEndsWithAWarningWhenThePeerLeaves) {
     EXPECT_EQ(answer->Kind, nkChat);
     EXPECT_EQ(answer->Text.Bytes(), "fine");
 
-    // The peer leaves during the game: the warning, then the menu.
+    // The peer leaves during the game: the warning, the save page (declined), the menu.
     std::string warning;
     TScript script;
-    script.Then(
-        [&] { return Showing(TPageId::Warning); },
-        [&] {
-            warning =
-                popup->PageAs<TWarningPage>(TPageId::Warning)->Message().LossyCp1250().Bytes();
-            popup->btOKClick();
-        });
+    script.Then([&] { return Showing(TPageId::Warning); },
+                [&] {
+                    warning = WarningText();
+                    popup->btOKClick();
+                });
+    script.Then([&] { return Showing(TPageId::SaveGame); }, [&] { popup->CloseModal(mrCancel); });
     peer.Close();
     ASSERT_TRUE(WaitUntil([&] { return main->FPage == 0 && script.Done(); }));
     EXPECT_EQ(warning, LanguageText("OPPONENTLEFT").LossyCp1250().Bytes())
         << "the peer closed: it left";
     EXPECT_EQ(main->Net()->Control().State(), TNetState::Idle);
+}
+
+// The connection ends during the game, closed by the peer or broken: the warning says
+// which, the board stays as the game left it behind the warning and the save page, and
+// the game saved from there is in the archive with its moves.
+TEST_F(NetGameFlow, TheEndOfTheConnectionKeepsTheBoardAndTheGameCanBeSaved) {
+    const struct {
+        const char* how;
+        bool broken;
+        const char* text;
+    } cases[] = {{"the peer closed the connection", false, "OPPONENTLEFT"},
+                 {"the link broke", true, "CONNECTIONLOST"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        program.reset();
+        QFile::remove(QString::fromStdString(ArchiveFilePath()));
+        Start(kRemote);
+        TScriptedPeer peer;
+        HostUntilPlaying(peer);
+        const auto black = FirstLegal(kBlack);
+        main->Display32MouseDown(black->Col * 43 + 20, black->Row * 43 + 20, true);
+        ASSERT_TRUE(peer.NextPacket());
+        ASSERT_TRUE(WaitUntil([&] { return !main->Presenter().AnimationTimerRunning(); }));
+        const auto white = FirstLegal(kWhite);
+        peer.Send(PacketBytes(1, "", white->Col, white->Row));
+        ASSERT_TRUE(WaitUntil([&] { return Discs() == 6; }));
+        ASSERT_TRUE(WaitUntil([&] { return !main->Presenter().AnimationTimerRunning(); }));
+        const auto board = program->Game.Position().FBoard;
+        const auto order = program->Game.Position().FMoveOrder;
+
+        std::string warning;
+        bool boardBehindWarning = false, boardBehindSave = false;
+        TScript script;
+        script.Then([&] { return Showing(TPageId::Warning); },
+                    [&] {
+                        warning = WarningText();
+                        boardBehindWarning =
+                            main->FPage == 1 && program->Game.Position().FBoard == board;
+                        popup->btOKClick();
+                    });
+        script.Then([&] { return Showing(TPageId::SaveGame); },
+                    [&] {
+                        boardBehindSave =
+                            main->FPage == 1 && program->Game.Position().FBoard == board;
+                        popup->btOKClick();  // saved under the names the page offers
+                    });
+        if (c.broken) main->Net()->Control().TransportClosed(TLinkEnd::Broken);
+        else peer.Close();
+        ASSERT_TRUE(WaitUntil([&] { return main->FPage == 0 && script.Done(); }));
+        EXPECT_EQ(warning, LanguageText(c.text).LossyCp1250().Bytes());
+        EXPECT_TRUE(boardBehindWarning);
+        EXPECT_TRUE(boardBehindSave);
+        EXPECT_EQ(main->Net()->Control().State(), TNetState::Idle);
+        std::vector<TArchiveRecord> saved;
+        ASSERT_TRUE(ReadArchive(ArchiveFilePath(), saved).Ok);
+        ASSERT_EQ(saved.size(), 1u);
+        EXPECT_EQ(saved[0].MoveOrder, order) << "the two moves, as the board showed them";
+        EXPECT_EQ(saved[0].BlackName.Bytes(), "Ala");
+    }
 }
 
 TEST_F(NetGameFlow, PeerLeavingAfterTheGameWaitsForTheOpenPageThenReturnsToTheMenu) {
