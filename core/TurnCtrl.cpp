@@ -1,5 +1,7 @@
 #include "TurnCtrl.h"
 
+#include "Replay.h"
+
 namespace {
 
 TNewGameChoice ChoiceOf(const TPlayer& white, const TPlayer& black) {
@@ -11,6 +13,11 @@ TNewGameChoice ChoiceOf(const TPlayer& white, const TPlayer& black) {
         c.Level[i] = players[i]->Level;
     }
     return c;
+}
+
+bool StoppedByConnection(const TGame& game) {
+    const auto why = game.AbortReason();
+    return why == TAbortReason::PeerLeft || why == TAbortReason::ConnectionLost;
 }
 
 }  // namespace
@@ -41,7 +48,8 @@ void TTurnControl::AnimationEnded() {
     if (window_) window_->StopAnimationTimer();
     if (display_) display_->UpdateHoverDisk();
     if (game_.GameEnded()) {
-        EndGame();
+        // A network game stopped by the end of its connection shows its warning instead.
+        if (!StoppedByConnection(game_)) EndGame();
         return;
     }
     // The computer's reply, when it is the computer's turn: its answer comes through
@@ -69,7 +77,8 @@ void TTurnControl::EndGame() {
     if (host_) host_->GameOver(outcome);
 }
 
-void TTurnControl::BeginGame(TStartFrom from, const std::optional<TStartPosition>& start) {
+void TTurnControl::BeginGame(TStartFrom from, const std::optional<TStartPosition>& start,
+                             const std::optional<TPosition>& played) {
     // The side numbers never change; the kinds and names are set by then.
     game_.FWhite.Side = kWhite;
     game_.FBlack.Side = kBlack;
@@ -80,7 +89,14 @@ void TTurnControl::BeginGame(TStartFrom from, const std::optional<TStartPosition
     // The game page opens (and the game clock starts) before black gets the turn: a
     // computer opening the game answers through the event loop, after the page is shown.
     if (host_) host_->GameStarted();
-    game_.SetTurn(start ? FirstMover(*start) : kBlack);
+    if (played) {
+        // The moves played before the turn is given: the position at rest, and the
+        // computer asked as at the first turn when it is to move there.
+        game_.SetPosition(*played);
+        game_.PlayComputerMove();
+    } else {
+        game_.SetTurn(start ? FirstMover(*start) : kBlack);
+    }
     if (display_) {
         display_->DrawBoard();
         display_->UpdateStatus();
@@ -108,6 +124,21 @@ bool TTurnControl::StartFromPosition(const TNewGameChoice& choice, const TStartP
     if (computer_ == nullptr || !computer_->LoadModule()) return false;
     TakePlayers(choice);
     BeginGame(TStartFrom::NewGamePage, start);
+    return true;
+}
+
+bool TTurnControl::StartFromLine(const TNewGameChoice& choice, const std::vector<TSquare>& line) {
+    TPosition after = TPosition::Start(0);
+    for (const TSquare& sq : line)
+        if (!after.Play(sq)) return false;
+    if (after.GameOver()) return false;
+    for (TPlayerKind kind : choice.Kind)
+        if (kind == kRemote) return false;
+    if (computer_ == nullptr || !computer_->LoadModule()) return false;
+    TakePlayers(choice);
+    // The usual start's board first (as every game begins), then the line's position at
+    // rest with the turn where the line leaves it.
+    BeginGame(TStartFrom::NewGamePage, StartOf(TPosition::Start(0)), after);
     return true;
 }
 
@@ -150,4 +181,52 @@ void TTurnControl::LeaveGame(TAbortReason why) {
     if (computer_) computer_->UnloadModule();
     if (net_) net_->CloseConnection();
     if (host_) host_->GameLeft(why);
+}
+
+bool TTurnControl::ContinueGame(const TNewGameChoice& players, const TMoveList& moves) {
+    for (TPlayerKind kind : players.Kind)
+        if (kind == kRemote) return false;
+    if (moves.Start && CheckStart(*moves.Start) != TStartProblem::None) return false;
+    const TReplay replay(moves);
+    if (!replay.Complete() || replay.Final().GameOver()) return false;
+    if (computer_ == nullptr || !computer_->LoadModule()) return false;
+    TPlayer* sides[2] = {&game_.FWhite, &game_.FBlack};
+    for (int i = 0; i < 2; ++i) {
+        sides[i]->Kind = players.Kind[i];
+        sides[i]->Name = players.Name[i];
+        sides[i]->Level = players.Level[i];
+    }
+    game_.FWhite.Side = kWhite;
+    game_.FBlack.Side = kBlack;
+    awaitingReply_ = false;
+    // A new board first, as every game begins (what shows a game starts afresh), then the
+    // position the moves reached, at rest.
+    game_.NewBoard(moves.Start ? *moves.Start : StartOf(TPosition::Start(moves.Variant)));
+    game_.FGameStart = DateTimeNow();
+    if (host_) host_->GameStarted();
+    game_.SetPosition(replay.Final());
+    if (display_) {
+        display_->UpdateHoverDisk();
+        display_->DrawBoard();
+        display_->UpdateStatus();
+    }
+    game_.Settings().FFirstRun = false;
+    // The computer to move answers as after any move.
+    awaitingReply_ = true;
+    game_.PlayComputerMove();
+    if (!game_.ComputerThinking()) awaitingReply_ = false;
+    return true;
+}
+
+void TTurnControl::StopAtConnectionEnd(TAbortReason why) {
+    game_.Abort(why);
+    awaitingReply_ = false;
+    // The clock's reading is the game's time, as at any end; a running flip animation
+    // plays to its end (AnimationEnded then opens no result page).
+    if (window_) {
+        window_->StopGameClock();
+        game_.FGameTime = static_cast<int32_t>(window_->GameClockReading());
+    }
+    if (display_) display_->UpdateStatus();
+    if (net_) net_->CloseConnection();
 }

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "GameCtrl.h"
 #include "GameHost.h"
+#include "MoveList.h"
 
 // How a game ended, as the result page shows it.
 struct TGameOutcome {
@@ -100,6 +102,14 @@ public:
     // session's packets carry only the four start layouts) or when the AI module can't
     // be loaded.
     bool StartFromPosition(const TNewGameChoice& choice, const TStartPosition& start);
+    // A game from the usual start (d5 and e4 black) whose first moves are `line`, played
+    // at once as the game's own moves, so that it is a game from the usual start like any
+    // other (its record, undo and replay hold them); then the side to move after the line
+    // gets the turn. False, and no game, when a move of the line is not legal where it
+    // stands, when the line ends the game, when a side is remote (the session's packets
+    // carry a start layout, not moves played before the game) or when the AI module can't
+    // be loaded.
+    bool StartFromLine(const TNewGameChoice& choice, const std::vector<TSquare>& line);
     // Joining: the local side's name comes from its name box (Windows-1250).
     void StartJoined(const TCp1250Text& whiteName, const TCp1250Text& blackName);
     // Hosting, once the peer has joined; kinds and names set.
@@ -107,12 +117,24 @@ public:
     // The Menu button (UserLeft), and the end of the connection (PeerLeft, ConnectionLost).
     // A computer's answer still awaited is dropped.
     void LeaveGame(TAbortReason why = TAbortReason::UserLeft);
+    // A game left unfinished goes on: `players` (a person or the computer on each side)
+    // and the game of `moves` at its last move, its side to move to play. The player's
+    // own choices stay as they are. False, and no game, when a side is remote, the moves
+    // do not replay to a game that goes on, or the AI module can't be loaded.
+    bool ContinueGame(const TNewGameChoice& players, const TMoveList& moves);
+    // The connection of a network game ended (PeerLeft, ConnectionLost): the game stops
+    // where it stands, with its last move drawn to the end, and the board stays until the
+    // game is left (LeaveGame). Nothing is played any more and no result page opens.
+    void StopAtConnectionEnd(TAbortReason why);
 
 private:
     enum class TStartFrom : uint8_t { NewGamePage, Joined, Hosted };
     // Every start: the sides, the board of the start variant, the clock, black to move,
     // the board and the status drawn, then GameStarted.
-    void BeginGame(TStartFrom from, const std::optional<TStartPosition>& start = std::nullopt);
+    // With `played`, that position (reached from `start` by moves) is set at rest instead
+    // of giving the start's first mover the turn.
+    void BeginGame(TStartFrom from, const std::optional<TStartPosition>& start = std::nullopt,
+                   const std::optional<TPosition>& played = std::nullopt);
     void TakePlayers(const TNewGameChoice& choice);
     void EndGame();
 

@@ -5,6 +5,10 @@
 #include "DiscFlips.h"
 #include "Position.h"
 
+// Whether the square of the last move carries its mark: a choice of the player's, which
+// the view's owner takes from the settings.
+enum class TLastMoveMark : uint8_t { Hidden, Shown };
+
 struct TBoardView {
     // The discs drawn and the side to move.
     TPosition Position;
@@ -16,8 +20,9 @@ struct TBoardView {
     TSquare Hover;
     // A suggested move, framed; an empty suggested square also shows the faint disc.
     TSquare Hint;
-    // The square of the last move, marked when the settings show marks.
+    // The square of the last move, and whether it is marked.
     TSquare LastMove;
+    TLastMoveMark LastMoveMark = TLastMoveMark::Hidden;
     // The keyboard cursor, framed.
     TSquare Cursor;
     // Each disc's flip animation: whether it runs, its picture and its start delay.

@@ -3,6 +3,11 @@
 TGameBoardView::TGameBoardView(const TGame& game, std::function<bool()> animating)
     : game_(game), animating_(std::move(animating)) {
     view_.Position = game_.Position();
+    FollowSettings();
+}
+
+void TGameBoardView::FollowSettings() {
+    view_.LastMoveMark = game_.Settings().FShowMarks ? TLastMoveMark::Shown : TLastMoveMark::Hidden;
 }
 
 void TGameBoardView::FollowPlayer() {
@@ -11,12 +16,14 @@ void TGameBoardView::FollowPlayer() {
 }
 
 void TGameBoardView::BoardStarted() {
+    FollowSettings();
     view_.Position = game_.Position();
     view_.Flips.Rewind();
     view_.LastMove = TSquare{};
 }
 
 void TGameBoardView::BoardCleared() {
+    FollowSettings();
     view_.Position = game_.Position();
     view_.Flips.Clear();
     view_.LastMove = TSquare{};
@@ -24,6 +31,7 @@ void TGameBoardView::BoardCleared() {
 }
 
 void TGameBoardView::PositionSet() {
+    FollowSettings();
     view_.Position = game_.Position();
     view_.Flips.Clear();
 }
@@ -32,6 +40,7 @@ void TGameBoardView::MovePlayed(TSquare square, TSide, const TFlips& flipped) {
     view_.Position = game_.Position();
     view_.Flips.Start(square, flipped);
     view_.LastMove = square;
+    FollowSettings();
 }
 
 void TGameBoardView::TurnChanged(TSide) {

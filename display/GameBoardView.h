@@ -2,7 +2,7 @@
 // The board view of one game, kept up to date from the game's reports: a played move
 // starts its flips and is marked, a new board rewinds the flips, a reset or a jump ends
 // them; the discs follow every report, and the faint disc of the person to move follows
-// the turn outside animations.
+// the turn outside animations; the last move's mark follows the settings.
 #include <functional>
 
 #include "BoardView.h"
@@ -21,6 +21,9 @@ public:
     // The faint disc is the side of the player to move when that player sits at this
     // computer, none otherwise.
     void FollowPlayer();
+    // The last move's mark as the game's settings choose it (read at every report, and
+    // again when the settings may have changed).
+    void FollowSettings();
 
     // IGameListener
     void BoardStarted() override;

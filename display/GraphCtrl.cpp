@@ -375,7 +375,8 @@ bool TDisplay::DrawSquares(const TBoardView& view, TBitmap32& buffer, int scale,
                     // player to move has.
                     ok = CopyTile(legal, 0, tile, buffer, x, y);
                 else ok = CopyTile(empty, 0, tile, buffer, x, y);
-                if (ok && game_->Settings().FShowMarks && here == view.LastMove && color != kNone)
+                if (ok && view.LastMoveMark == TLastMoveMark::Shown && here == view.LastMove &&
+                    color != kNone)
                     ok = CopyTile(marked, color == kBlack ? 0 : 1, tile, buffer, x, y);
             }
             if (!ok) return false;

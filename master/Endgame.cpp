@@ -33,6 +33,10 @@ constexpr int kSplitEmpties = 12;
 constexpr int kProbableCutEmpties = 10;
 constexpr int kProbableCutDivisor = 5;
 constexpr int kProbableCutMargin[TEndgameSolver::kExact] = {8, 11, 14};
+// For the best move alone the root runs the two least selective searches only: the
+// proof of the best move from their guess costs less than the third would save it (on
+// the top level's positions from games at 24 empties, bench_master_toplevel).
+constexpr int kBestMoveSelectivity = 2;
 
 // Quadrant of a square, 0..3, and its bit in a parity set (bit q: quadrant q holds an
 // odd number of empty squares).
@@ -528,14 +532,15 @@ int TEndgameSolver::SolveAny(TBits P, TBits O, int alpha, int beta, unsigned par
 // ---- root ------------------------------------------------------------------------------
 
 TEndgameSolver::TResult TEndgameSolver::SolveRoot(TBits P, TBits O, int alpha, int beta,
-                                                  int firstMove) {
+                                                  int firstMove, TBits skipped) {
     const TSearchThreads::TSearch parallel(threads_);
     TResult result;
     const TBits empty = ~(P | O);
     const int empties = Count(empty);
     const unsigned parity = ParityOf(empty);
-    const TBits moves = Moves(P, O);
-    if (!moves) {
+    const TBits legal = Moves(P, O);
+    const TBits moves = legal & ~skipped;
+    if (!legal) {
         result.Score =
             Moves(O, P) ? -SolveAny(O, P, -beta, -alpha, parity, empties) : FinalScore(P, O);
         result.Complete = !control_.Stopped();
@@ -555,17 +560,19 @@ TEndgameSolver::TResult TEndgameSolver::SolveRoot(TBits P, TBits O, int alpha, i
     result.Score = best;
     result.Move = bestMove;
     result.Complete = true;
-    table_.Store(P, O, empties * 4 + selectivity_, alpha, beta, best, result.Move);
+    if (!skipped) table_.Store(P, O, empties * 4 + selectivity_, alpha, beta, best, result.Move);
     return result;
 }
 
-TEndgameSolver::TResult TEndgameSolver::Solve(TBits P, TBits O, int firstMove) {
+TEndgameSolver::TResult TEndgameSolver::Solve(TBits P, TBits O, int firstMove, TGoal goal) {
     const TSearchThreads::TSearch parallel(threads_);
+    const bool bestMove = goal == TGoal::BestMove;
     // Selective searches first, each in a window around the score of the one before.
     const int empties = 64 - Count(P | O);
     int guess = 0;
     bool guessed = false;
-    for (selectivity_ = 0; selectivity_ < kExact; ++selectivity_) {
+    for (selectivity_ = 0; selectivity_ < (bestMove ? kBestMoveSelectivity : kExact);
+         ++selectivity_) {
         if (empties < kProbableCutEmpties + 4) break;
         int lo = guessed ? guess - 4 : -65, hi = guessed ? guess + 4 : 65;
         TResult r;
@@ -599,6 +606,20 @@ TEndgameSolver::TResult TEndgameSolver::Solve(TBits P, TBits O, int firstMove) {
         return exact;
     }
 
+    return SolveNear(P, O, guess, firstMove, goal);
+}
+
+TEndgameSolver::TResult TEndgameSolver::SolveNear(TBits P, TBits O, int guess, int firstMove,
+                                                  TGoal goal) {
+    const TSearchThreads::TSearch parallel(threads_);
+    // Where P has no move, there is none to prove best: the score is the answer.
+    const bool bestMove = goal == TGoal::BestMove && Moves(P, O);
+    selectivity_ = kExact;
+    if (bestMove) {
+        const TResult proof = ProveBest(P, O, guess, firstMove);
+        if (proof.Complete || control_.Stopped()) return proof;
+    }
+
     // The exact search in a window around the guess (scores are even: the window holds
     // the guess alone), moved to the side where it fails. The score lies in
     // lower..upper; a move that reaches `lower` is kept.
@@ -613,9 +634,12 @@ TEndgameSolver::TResult TEndgameSolver::Solve(TBits P, TBits O, int firstMove) {
         firstMove = r.Move;
         if (r.Score <= lo) {  // the score is at most r.Score
             upper = r.Score;
-            lo = r.Score - 9;
+            // For the best move alone the next window holds that bound alone: a move
+            // that reaches it is best, as none reaches more.
+            lo = r.Score - (bestMove ? 1 : 9);
             hi = r.Score + 1;
         } else if (r.Score >= hi) {  // at least r.Score, which r.Move reaches
+            if (bestMove) return ProveOthersBelow(P, O, r.Move, r.Score);
             lower = r.Score;
             lowerMove = r.Move;
             lo = r.Score - 1;
@@ -639,6 +663,41 @@ TEndgameSolver::TResult TEndgameSolver::Solve(TBits P, TBits O, int firstMove) {
         result.SignKnown = true;
     }
     return result;
+}
+
+TEndgameSolver::TResult TEndgameSolver::ProveBest(TBits P, TBits O, int guess, int move) {
+    const TBits legal = Moves(P, O);
+    if (move < 0 || !(legal & Bit(move))) return TResult{};
+    // Exact scores are even: the move is to reach the even value at or below the guess.
+    const int value = guess - (guess & 1);
+    const TResult reach = SolveRoot(P, O, value - 1, value, move, legal & ~Bit(move));
+    if (!reach.Complete || reach.Score < value) return TResult{};
+    return ProveOthersBelow(P, O, move, reach.Score);
+}
+
+TEndgameSolver::TResult TEndgameSolver::ProveOthersBelow(TBits P, TBits O, int move, int value) {
+    TResult result;
+    for (;;) {
+        const TResult others = SolveRoot(P, O, value, value + 1, -1, Bit(move));
+        if (!others.Complete) {
+            if (value >= 0) {  // what is proven: a move that wins or draws
+                result.Score = value;
+                result.Move = move;
+                result.SignKnown = true;
+            }
+            return result;
+        }
+        if (others.Score <= value) {
+            result.Score = value;
+            result.Move = move;
+            result.Complete = result.AtLeast = true;
+            result.SignKnown = value >= 0;  // at least a draw
+            return result;
+        }
+        // That one reaches more: the best if none of the others exceeds it.
+        move = others.Move;
+        value = others.Score;
+    }
 }
 
 int TEndgameSolver::Score(TBits P, TBits O) {

@@ -38,19 +38,35 @@ public:
         int Move = -1;  // best square, -1 when P has no move
         bool Complete = false;
         bool SignKnown = false;  // Solve: the win/loss/draw search finished (Score's sign)
+        // Complete for the move alone (Solve for TGoal::BestMove): its value is Score or
+        // more, and no other move's is more than Score.
+        bool AtLeast = false;
     };
+
+    // What Solve proves: the exact score and a move that reaches it, or that a move is
+    // best: it reaches a value that no other move exceeds. The second needs no proof that
+    // the move reaches no more, and no search of the other moves at its exact score where
+    // it reaches more than the selective searches guessed; it runs fewer of those.
+    enum class TGoal { Score, BestMove };
 
     // `table` holds exact bounds only; `midgame` (with the evaluation it uses) orders the
     // moves far from the end, and counts its positions on the same control.
     TEndgameSolver(TTranspositionTable& table, TSearchControl& control, TMidgameSearch& midgame);
 
     // Searches the moves of P within alpha..beta. `firstMove` (a legal square or -1) is
-    // tried first.
-    TResult SolveRoot(TBits P, TBits O, int alpha, int beta, int firstMove = -1);
+    // tried first; the `skipped` moves are not searched (nor is the root then kept in
+    // the table, as its bounds are those of the other moves alone).
+    TResult SolveRoot(TBits P, TBits O, int alpha, int beta, int firstMove = -1, TBits skipped = 0);
 
     // Win, loss or draw first (window -1..1), then the exact score; the result is
-    // Complete when both finished within the control's budget.
-    TResult Solve(TBits P, TBits O, int firstMove = -1);
+    // Complete when both finished within the control's budget. For TGoal::BestMove it
+    // may be Complete with AtLeast instead: the move is best, the score a lower bound.
+    TResult Solve(TBits P, TBits O, int firstMove = -1, TGoal goal = TGoal::Score);
+
+    // What Solve does after its selective searches, from their guess of the score and
+    // their move (any value and any legal square or -1 will do, if at some cost; tests
+    // give wrong ones).
+    TResult SolveNear(TBits P, TBits O, int guess, int firstMove, TGoal goal);
 
     // Exact score of P to move with no limit and no move choice; for tests.
     int Score(TBits P, TBits O);
@@ -79,6 +95,13 @@ private:
     // The children after the first, on several threads.
     int Split(TBits P, TBits O, TChild* list, int n, int orderEmpties, bool first, int alpha,
               int beta, unsigned parity, int empties, int best, int& bestMove);
+    // The proof that `move` is best, from a guess of its value: the move reaches the
+    // guess (or more), and then no other move exceeds what it reaches. Not Complete where
+    // the move falls short of the guess.
+    TResult ProveBest(TBits P, TBits O, int guess, int move);
+    // That no move but `move`, which reaches `value`, exceeds it (or the same for a move
+    // that does, and so on).
+    TResult ProveOthersBelow(TBits P, TBits O, int move, int value);
     bool ProbableCut(TBits P, TBits O, int alpha, int beta, int empties, int& value);
 
     int SolveDeep(TBits P, TBits O, int alpha, int beta, unsigned parity, int empties);

@@ -182,9 +182,14 @@ int TMasterEngine::Choose(TBits P, TBits O) {
 
     control_.Limit(control_.Nodes + s.EndgameNodes, deadline);
     endTable_.Clear();
-    const TEndgameSolver::TResult r = end_.Solve(P, O, mid.Move);
+    // On threads the move need only be proven best; one thread keeps the exact search of
+    // old, and with it its positions searched.
+    const TEndgameSolver::TGoal goal =
+        threads_.Count() > 1 ? TEndgameSolver::TGoal::BestMove : TEndgameSolver::TGoal::Score;
+    const TEndgameSolver::TResult r = end_.Solve(P, O, mid.Move, goal);
     if (r.Complete) {
         report_.Exact = true;
+        report_.AtLeast = r.AtLeast;
         report_.Score = r.Score;
         return r.Move;
     }

@@ -30,11 +30,12 @@
 // On several threads (see ThreadCount.h; level 0 always plays on one) the budgets of a
 // level's move are multiplied by the number of threads, which visit about that many times
 // the positions of one in the same time (EvaluateMoves keeps its budgets and answers
-// sooner), and level 2 solves exactly from 24 empty squares, within a larger budget
-// (within 1.6 s on two threads of this machine in three positions from games in four;
-// the others keep the midgame search's move, or one proven to win). The choice then also
-// depends on the threads' race: only one thread makes it a function of the board and the
-// level alone.
+// sooner), and level 2 solves from 24 empty squares, within a larger budget. A move there
+// needs only to be proven best, not its exact margin (TEndgameSolver::TGoal::BestMove),
+// which takes less: within 1.6 s on two threads of this machine in some eleven positions
+// from games in twelve (bench/master/README.md); the others keep the midgame search's
+// move, or one proven to win. The choice then also depends on the threads' race: only
+// one thread makes it a function of the board and the level alone.
 #include <cstdint>
 
 #include "Endgame.h"
@@ -52,10 +53,11 @@ public:
     // How the last move was found, for tools and benchmarks.
     struct TReport {
         uint64_t Nodes = 0;
-        int Depth = 0;       // midgame depth finished
-        bool Exact = false;  // the move is proven best by the endgame solver
-        bool Sign = false;   // the move is proven to win or draw (when not Exact)
-        int Score = 0;       // in discs when Exact, else in evaluation units
+        int Depth = 0;         // midgame depth finished
+        bool Exact = false;    // the move is proven best by the endgame solver
+        bool AtLeast = false;  // when Exact: Score is a lower bound of the move's value
+        bool Sign = false;     // the move is proven to win or draw (when not Exact)
+        int Score = 0;         // in discs when Exact, else in evaluation units
     };
 
     // Searches on SearchThreadCount() threads (see ThreadCount.h), or on `threads`.

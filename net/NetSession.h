@@ -5,10 +5,8 @@
 // on the host.
 //
 // Every result is handed to INetTransportEvents from a posted call, not from inside a
-// socket's signal: a handler may run a modal page (its own event loop), and the socket
-// must go on reporting data meanwhile, which it does not do for a signal still running.
-// Packets are delivered one at a time in arrival order; a handler that runs an event
-// loop sees the next packets handled inside that loop.
+// socket's signal, so a handler may close the session or open a page without the socket
+// being in the middle of reporting. Packets are delivered one at a time in arrival order.
 #include <QAbstractSocket>
 #include <QObject>
 #include <QPointer>
@@ -45,6 +43,8 @@ public:
     void HoldPackets(bool hold) override;
     void Close() override;
     bool Connected() const override;
+    // The bytes read and not handed over yet: a packet that is not whole, or packets held.
+    std::size_t HeldBytes() const { return reader_.Pending(); }
 
 private:
     void OnNewConnection();

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 
-#include "Folders.h"
+#include "DataLines.h"
 #include "Replay.h"
 #include "Transcript.h"
 
@@ -17,15 +15,7 @@ struct TDiscBits {
     auto operator<=>(const TDiscBits&) const = default;
 };
 
-// The square that symmetry `s` (0..7: bit 2 swaps rows and columns, then bit 0 mirrors
-// left-right, bit 1 top-bottom) moves row-major square k to.
-int Image(int s, int k) {
-    int row = k / 8, col = k % 8;
-    if (s & 4) std::swap(row, col);
-    if (s & 1) col = 7 - col;
-    if (s & 2) row = 7 - row;
-    return row * 8 + col;
-}
+int Image(int s, int k) { return SquareImage(s, TSquare::FromRowMajor(k)).RowMajor(); }
 
 // The smallest of the board's eight images.
 TDiscBits Canonical(const TBoard& board) {
@@ -52,21 +42,21 @@ std::string_view NextField(std::string_view& line) {
 
 }  // namespace
 
+TSquare SquareImage(int s, TSquare sq) {
+    int row = sq.Row, col = sq.Col;
+    if (s & 4) std::swap(row, col);
+    if (s & 1) col = 7 - col;
+    if (s & 2) row = 7 - row;
+    return TSquare{col, row};
+}
+
 std::optional<TOpeningTable> TOpeningTable::Parse(std::string_view text, std::string* error) {
     TOpeningTable table;
     std::vector<TEntry> all;
-    size_t lineNo = 0;
-    auto fail = [&](const std::string& why) {
-        if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
-        return std::nullopt;
-    };
-    while (!text.empty()) {
-        ++lineNo;
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line[0] == '#') continue;
+    TDataLines lines(text);
+    auto fail = [&](const std::string& why) { return lines.Refuse(why, error); };
+    std::string_view line;
+    while (lines.Next(line)) {
         const std::string_view key = NextField(line), name = NextField(line),
                                moves = NextField(line);
         if (key.empty() || name.empty() || moves.empty() || !line.empty())
@@ -94,12 +84,8 @@ std::optional<TOpeningTable> TOpeningTable::Parse(std::string_view text, std::st
 }
 
 const TOpeningTable& TOpeningTable::Shipped() {
-    static const TOpeningTable table = [] {
-        std::ifstream in(DataFolder() + "openings.txt", std::ios::binary);
-        const std::string text{std::istreambuf_iterator<char>(in),
-                               std::istreambuf_iterator<char>()};
-        return Parse(text).value_or(TOpeningTable{});
-    }();
+    static const TOpeningTable table =
+        Parse(DataFileText("openings.txt")).value_or(TOpeningTable{});
     return table;
 }
 

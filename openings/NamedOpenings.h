@@ -20,6 +20,10 @@
 #include "MoveList.h"
 #include "Position.h"
 
+// The square that symmetry `s` (0..7: bit 2 swaps rows and columns, then bit 0 mirrors
+// left-right, bit 1 top-bottom) moves `sq` to.
+TSquare SquareImage(int s, TSquare sq);
+
 struct TNamedOpening {
     std::string Key;   // e.g. "TIGER"
     std::string Name;  // e.g. "Tiger"

@@ -78,13 +78,14 @@ bool AlreadyInPlace(const std::string& path, const std::string& name,
     return false;
 }
 
-// Steps 5 and 6 of both installs: what can be checked before asking, the question, the
-// copy, the result. Only a file with the add-on's extension and a name that shows as it
-// is (no line break or other control character) is offered, and only when it can be read.
+// The last steps of both installs: what can be checked before asking, the question, the
+// copy, the result; `finished` once the last message is closed. Only a file with the
+// add-on's extension and a name that shows as it is (no line break or other control
+// character) is offered, and only when it can be read.
 void AskAndCopy(const std::string& path, const std::string& name, const TAddOnKind& kind,
-                bool languageLoaded, IInstallView& view) {
-    const auto failed = [&] {
-        view.ShowFailure(MessageText(languageLoaded, "EXTINSTALLFAILD", kBuiltInFailure));
+                bool languageLoaded, IInstallView& view, std::function<void()> finished) {
+    const auto failed = [&view, languageLoaded, finished] {
+        view.ShowFailure(MessageText(languageLoaded, "EXTINSTALLFAILD", kBuiltInFailure), finished);
     };
     if (!IsBareFileName(name) || !HasExtension(name, kind.Extension) || HasControlCharacter(name) ||
         !ReadableRegularFile(path))
@@ -94,10 +95,15 @@ void AskAndCopy(const std::string& path, const std::string& name, const TAddOnKi
         languageLoaded
             ? FormatText(LanguageText(kind.QuestionKey), {shownName})
             : FormatText(TUiText::FromUtf8(kind.BuiltInQuestion), {shownName, shownName});
-    if (!view.AskYesNo(question)) return;
-    if (MakeFolders(kind.TargetFolder) && CopyAddOnFile(path, kind.TargetFolder + name))
-        view.ShowSuccess(MessageText(languageLoaded, "EXTINSTALLSUCCESS", kBuiltInSuccess));
-    else failed();
+    view.AskYesNo(
+        question, [&view, path, target = kind.TargetFolder + name, folder = kind.TargetFolder,
+                   languageLoaded, failed, finished](bool yes) {
+            if (!yes) return finished();
+            if (MakeFolders(folder) && CopyAddOnFile(path, target))
+                view.ShowSuccess(MessageText(languageLoaded, "EXTINSTALLSUCCESS", kBuiltInSuccess),
+                                 finished);
+            else failed();
+        });
 }
 
 }  // namespace
@@ -124,7 +130,9 @@ bool CopyAddOnFile(const std::string& source, const std::string& target) {
     return read && ReplaceFileContent(target, bytes, {}, TLinkAtPath::Replace) == 0;
 }
 
-bool InstallAIModule(const std::string& path, TSettings& settings, IInstallView& view) {
+bool InstallAIModule(const std::string& path, TSettings& settings, IInstallView& view,
+                     std::function<void()> finished) {
+    if (!finished) finished = [] {};
     // The settings and the language, for the question's texts only: nothing of them is applied.
     TPlayer black, white;  // the players' choices are not needed here
     LoadSettings(settings, black, white);
@@ -133,13 +141,15 @@ bool InstallAIModule(const std::string& path, TSettings& settings, IInstallView&
     const std::string name = FileNamePart(path);
     const TAddOnKind kind{".qai", "EXTAIINSTALL", kBuiltInModuleQuestion, AddOnFolder(),
                           ModuleFolders()};
-    if (!AlreadyInPlace(path, name, kind.Folders))
-        AskAndCopy(path, name, kind, languageLoaded, view);
+    if (AlreadyInPlace(path, name, kind.Folders)) finished();
+    else AskAndCopy(path, name, kind, languageLoaded, view, std::move(finished));
     // Installing is all this start of the program does: it ends here.
     return false;
 }
 
-bool InstallSkin(const std::string& path, TSettings& settings, IInstallView& view) {
+bool InstallSkin(const std::string& path, TSettings& settings, IInstallView& view,
+                 std::function<void()> finished) {
+    if (!finished) finished = [] {};
     TPlayer black, white;  // the players' choices are not needed here
     LoadSettings(settings, black, white);
     const bool languageLoaded = LoadLanguage(settings.FLanguage.Text(), false);
@@ -151,6 +161,6 @@ bool InstallSkin(const std::string& path, TSettings& settings, IInstallView& vie
         settings.FSkin = name;
         return true;
     }
-    AskAndCopy(path, name, kind, languageLoaded, view);
+    AskAndCopy(path, name, kind, languageLoaded, view, std::move(finished));
     return false;
 }

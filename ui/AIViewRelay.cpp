@@ -4,10 +4,11 @@
 #include <QTimer>
 
 #include "QuorvelMessage.h"
+#include "pages/PageText.h"
 
 void TAIViewRelay::ShowWarning(const TUiText& text) {
     if (target_) target_->ShowWarning(text);
-    else QuorvelMessage(nullptr, text, false);
+    else OpenQuorvelMessage(nullptr, QText(text), TMessageKind::Warning);
 }
 void TAIViewRelay::SetBusyCursor() {
     if (target_) target_->SetBusyCursor();

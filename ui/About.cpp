@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QUrl>
 
 #include "FlatControls.h"
@@ -16,6 +15,7 @@
 #include "PictureNames.h"
 #include "URLLabel.h"
 #include "UiData.h"
+#include "WindowControls.h"
 
 namespace {
 
@@ -207,10 +207,7 @@ TfrmAbout::TfrmAbout(const TKMBAbout& about, QWidget* parent) : QDialog(parent) 
     PlaceLinks();
 
     // Centred on the screen.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2);
-    }
+    CentreOnScreen(*this);
 }
 
 void TfrmAbout::PlaceLinks() {

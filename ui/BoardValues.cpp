@@ -14,7 +14,8 @@ constexpr int kPollMs = 150;
 
 }  // namespace
 
-TBoardValues::TBoardValues(TfrmMain& main, TGame& game) : QObject(&main), main_(main), game_(game) {
+TBoardValues::TBoardValues(TfrmMain& main, QWidget& board, TGame& game)
+    : QObject(&main), main_(main), game_(game) {
     btValues_ = main_.MakeButton("btValues", 465, 146, 66, 20, "Wartości",
                                  "Wartość każdego ruchu na planszy, najlepszy wyróżniony (V)");
     btValues_->setCheckable(true);
@@ -23,7 +24,7 @@ TBoardValues::TBoardValues(TfrmMain& main, TGame& game) : QObject(&main), main_(
         main_.PlayClickSound();
         SetOn(btValues_->isChecked());
     });
-    overlay_ = new TMoveValuesOverlay(main_.BoardWidget());
+    overlay_ = new TMoveValuesOverlay(&board);
     poll_.setInterval(kPollMs);
     connect(&poll_, &QTimer::timeout, this, &TBoardValues::Refresh);
 }

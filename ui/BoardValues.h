@@ -10,6 +10,7 @@
 #include "AnalysisSource.h"
 #include "Replay.h"
 
+class QWidget;
 class TfrmMain;
 class TFlatButton;
 class TGame;
@@ -18,7 +19,8 @@ class TMoveValuesOverlay;
 class TBoardValues : public QObject {
     Q_OBJECT
 public:
-    TBoardValues(TfrmMain& main, TGame& game);
+    // The values are drawn over `board`, the board control.
+    TBoardValues(TfrmMain& main, QWidget& board, TGame& game);
 
     // The main window's page changed: the button shows on a game page without a remote side
     // and on the replay page; elsewhere the values leave the board.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "LanguageFonts.h"
 #include "ProgressBarAccessible.h"
 
 QColor WinColor(uint32_t bgr) {
@@ -20,8 +21,7 @@ uint32_t ToWinColor(const QColor& c) {
 
 QFont QuorvelFont(int pixelSize, bool bold) {
     QFont f;
-    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"),
-                   QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    f.setFamilies(QuorvelFamilies());
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     f.setStyleStrategy(QFont::PreferAntialias);
@@ -100,6 +100,8 @@ void TFlatButton::SetGlyph(const QImage& glyph) {
     update();
 }
 
+QSize TFlatButton::GlyphSize() const { return glyph_.deviceIndependentSize().toSize(); }
+
 QColor TFlatButton::CurrentFaceColor() const {
     // A checkable button that is on looks pressed.
     if (isDown() || isChecked()) return colorDown_;
@@ -109,7 +111,7 @@ QColor TFlatButton::CurrentFaceColor() const {
 QSize TFlatButton::sizeHint() const {
     QFontMetrics fm(font());
     int w = fm.horizontalAdvance(text().remove(QLatin1Char('&'))) + 16;
-    if (!glyph_.isNull()) w += glyph_.width() + 4;
+    if (!glyph_.isNull()) w += GlyphSize().width() + 4;
     return {w, std::max(fm.height() + 8, 25)};
 }
 
@@ -164,12 +166,13 @@ void TFlatButton::paintEvent(QPaintEvent*) {
     if (!glyph_.isNull()) {
         // Left of the caption, or in the middle of a button without one; faded when the
         // button can't be pressed.
-        const int gy = (r.height() - glyph_.height()) / 2 + shift;
-        const int gx = text().isEmpty() ? (r.width() - glyph_.width()) / 2 : 6;
+        const QSize glyph = GlyphSize();
+        const int gy = (r.height() - glyph.height()) / 2 + shift;
+        const int gx = text().isEmpty() ? (r.width() - glyph.width()) / 2 : 6;
         p.setOpacity(isEnabled() ? 1.0 : 0.35);
         p.drawPixmap(gx + shift, gy, glyph_);
         p.setOpacity(1.0);
-        textRect.setLeft(6 + glyph_.width() + 4 + shift);
+        textRect.setLeft(6 + glyph.width() + 4 + shift);
     }
     p.setFont(font());
     p.setPen(isEnabled() ? fontColor_ : Mix(fontColor_, CurrentFaceColor(), 0.5));

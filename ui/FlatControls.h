@@ -50,6 +50,8 @@ public:
     void SetFade(int interval, int speed);
     // A glyph drawn left of the caption; magenta pixels are transparent.
     void SetGlyph(const QImage& glyph);
+    // The glyph's size in the button (a glyph for a finer screen has more pixels).
+    QSize GlyphSize() const;
 
     // The colour drawn at this moment (between face and focused while fading).
     QColor CurrentFaceColor() const;

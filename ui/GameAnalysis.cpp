@@ -4,6 +4,7 @@
 #include "LangText.h"
 #include "MainWindow.h"
 #include "ModuleAnalysis.h"
+#include "PlayOn.h"
 #include "ReplayPanel.h"
 #include "pages/AnalysisPage.h"
 #include "pages/PageText.h"
@@ -64,6 +65,10 @@ bool TGameAnalysis::FollowJump() {
 }
 
 void TGameAnalysis::Show(const TAnalysisJump& jump) {
+    if (jump.For == TJumpFor::PlayOn) {
+        main_.PlayOn().Offer(GivenStartOf(jump.Game.Game, jump.Step));
+        return;
+    }
     TReplayPanel& replay = main_.Replay();
     // A game still on the game page is left first (its module and connection released).
     if (main_.FPage == 1) main_.Turn().LeaveGame();

@@ -28,7 +28,8 @@ public:
     // The analysis page for the game in the replay; a position chosen there shows.
     void OpenForReplay();
     // After the popup closed (result page, saved games): the position chosen on the
-    // analysis page, if any, shown in the replay. True when there was one.
+    // analysis page, if any, shown in the replay or offered for a new game. True when there
+    // was one.
     bool FollowJump();
 
     TFlatButton* Button() const { return btAnalysis_; }

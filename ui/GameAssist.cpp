@@ -20,8 +20,9 @@ constexpr int kPollMs = 200;
 
 }  // namespace
 
-TGameAssist::TGameAssist(TfrmMain& main, TGame& game, TDisplay& display, TAIUnit& ai)
-    : QObject(&main), main_(main), game_(game), display_(display), ai_(ai) {
+TGameAssist::TGameAssist(TfrmMain& main, QWidget& board, TGame& game, TDisplay& display,
+                         TAIUnit& ai)
+    : QObject(&main), main_(main), board_(board), game_(game), display_(display), ai_(ai) {
     btUndo_ =
         main_.MakeButton("btUndo", 395, 230, 66, 25, "Cofnij",
                          "Cofnięcie ostatniego ruchu wraz z odpowiedziami komputera (Ctrl+Z)");
@@ -164,7 +165,7 @@ void TGameAssist::MoveCursor(int dCol, int dRow) {
         cursor_.Row = std::clamp(cursor_.Row + dRow, 0, 7);
     }
     DrawCursor();
-    NotifyCellFocus(main_.BoardWidget(), cursor_);
+    NotifyCellFocus(&board_, cursor_);
 }
 
 void TGameAssist::DrawCursor(bool always) {

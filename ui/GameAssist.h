@@ -13,13 +13,15 @@
 #include "GameCtrl.h"
 #include "GraphCtrl.h"
 
+class QWidget;
 class TfrmMain;
 class TFlatButton;
 
 class TGameAssist : public QObject {
     Q_OBJECT
 public:
-    TGameAssist(TfrmMain& main, TGame& game, TDisplay& display, TAIUnit& ai);
+    // `board` is the board control, whose cells the keyboard cursor names to screen readers.
+    TGameAssist(TfrmMain& main, QWidget& board, TGame& game, TDisplay& display, TAIUnit& ai);
 
     // The buttons show on the game page of a game without a remote side; leaving the
     // page takes the cursor and the suggestion off the board.
@@ -58,6 +60,7 @@ private:
     TBoardView& View();
 
     TfrmMain& main_;
+    QWidget& board_;
     TGame& game_;
     TDisplay& display_;
     TAIUnit& ai_;

@@ -1,7 +1,7 @@
 #include "GameClock.h"
 
-void TGameClock::Start() {
-    counted_ = 0;
+void TGameClock::Start(uint32_t from) {
+    counted_ = from;
     since_ = ticks_();
     running_ = true;
 }

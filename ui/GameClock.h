@@ -10,8 +10,8 @@ public:
     // `ticks` gives the system's millisecond tick count (a fake one in tests).
     explicit TGameClock(std::function<uint32_t()> ticks) : ticks_(std::move(ticks)) {}
 
-    // From 0, running.
-    void Start();
+    // From `from` (0 for a new game, the kept reading for a game continued), running.
+    void Start(uint32_t from = 0);
     // Stops counting; the reading stays.
     void Pause();
     // Counts on from the reading.

@@ -66,6 +66,12 @@ void TGamePresenter::ResumeGameClock() {
     if (!rulesOpen_) clock_.Resume();
 }
 
+void TGamePresenter::ContinueGameClock(uint32_t playedMs) {
+    clock_.Start(playedMs);
+    gameClock_.start();
+    view_.ShowGameTime(clock_.Reading());
+}
+
 void TGamePresenter::RulesWanted() {
     // Reading the rules is not playing: the clock waits for them to close.
     rulesOpen_ = true;
@@ -123,6 +129,11 @@ void TGamePresenter::Show(TGameBoardView& board, IAnimationListener& ended) {
     shown_ = &board;
     animationEnded_ = &ended;
     display_.Show(shown_);
+}
+
+void TGamePresenter::FollowSettings() {
+    board_.FollowSettings();
+    if (shown_ != &board_) shown_->FollowSettings();
 }
 
 void TGamePresenter::ShowGame() { Show(board_, turn_); }

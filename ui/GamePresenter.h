@@ -71,6 +71,8 @@ public:
     // `ended` (a replay's own board), until ShowGame shows the running game's again.
     void Show(TGameBoardView& board, IAnimationListener& ended);
     void ShowGame();
+    // The boards take the settings' choices again (after the settings page).
+    void FollowSettings();
 
     // IGameDisplay: the shown board drawn, the status of its game, the faint disc of the
     // running game's player to move.
@@ -101,6 +103,8 @@ public:
     // The game clock runs again, counting on from its reading (an undo in a finished
     // game).
     void ResumeGameClock();
+    // A game continued: the clock counts on from the time it had been played.
+    void ContinueGameClock(uint32_t playedMs);
     // The millisecond tick count the game clock reads (tests give a fake one).
     void SetTickSource(std::function<uint32_t()> ticks) { ticks_ = std::move(ticks); }
     // Both clocks stop (the window closes).

@@ -3,7 +3,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "About.h"
+#include "OpenDialog.h"
 #include "ProgramVersion.h"
 
 #ifndef QUORVEL_MAKER_WWW
@@ -90,13 +93,12 @@ QString TKMBAbout::AuthorName() { return QString::fromUtf8(QUORVEL_AUTHOR_NAME);
 
 QString TKMBAbout::MakerName() { return QStringLiteral("KMB Software"); }
 
-int TKMBAbout::Execute(QWidget* parent) {
+void TKMBAbout::Execute(QWidget* parent, std::function<void(int)> then) {
     // The empty properties from the program file and the built-in values.
     int major = 0, minor = 0, release = 0, build = 0;
     GetFileVersion(major, minor, release, build);
     if (AppVer.isEmpty()) AppVer = QStringLiteral("%1.%2").arg(major).arg(minor);
     if (Comments.isEmpty()) Comments = QString::fromStdString(ProgramBuildDate());
     // The box, filled and shown modally; freed when it closes.
-    TfrmAbout form(*this, parent);
-    return form.exec();
+    OpenDialog(new TfrmAbout(*this, parent), std::move(then), parent);
 }

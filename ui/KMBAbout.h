@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 
@@ -61,9 +62,10 @@ public:
     static void GetFileVersion(int& major, int& minor, int& release, int& build);
     static QString GetVersionText();
 
-    // Fills the empty properties, builds the box, shows it modally and frees it; returns
-    // the modal result.
-    int Execute(QWidget* parent = nullptr);
+    // Fills the empty properties, builds the box and shows it modally; returns at once.
+    // `then` hears the box's result once it is closed (while `parent` lives); the box is
+    // freed then.
+    void Execute(QWidget* parent = nullptr, std::function<void(int)> then = {});
 
     // The maker's built-in values.
     static QString BuiltInWWW();

@@ -1,30 +1,30 @@
 #include "MainWindow.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QIcon>
-#include <QScreen>
 #include <QTimer>
-#include <QUrl>
-#include <algorithm>
-#include <vector>
 
 #include "BoardAccessible.h"
 #include "BoardValues.h"
+#include "ContinueOffer.h"
 #include "FlatControls.h"
 #include "Folders.h"
 #include "GameAnalysis.h"
 #include "GameAnnouncer.h"
 #include "GameAssist.h"
+#include "GameKeeper.h"
 #include "GameTimeText.h"
 #include "LangCtrl.h"
 #include "LangText.h"
+#include "ModuleAnalysis.h"
 #include "NamePlate.h"
 #include "NetUi.h"
+#include "OpeningCoach.h"
 #include "OpeningLabel.h"
 #include "PictureNames.h"
-#include "ProgramVersion.h"
+#include "PlayOn.h"
+#include "PositionEditor.h"
 #include "QuorvelMessage.h"
 #include "RegCtrl.h"
 #include "ReplayPanel.h"
@@ -63,37 +63,25 @@ TfrmMain::TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& ai
     setMouseTracking(true);
 
     board_->setGeometry(19, 19, 344, 344);
-    buttons_.OnClick(TMenuButton::SavedGames, [this] { btSavedGamesClick(); });
-    buttons_.OnClick(TMenuButton::NewGame, [this] { btNewGameClick(); });
-    buttons_.OnClick(TMenuButton::JoinGame, [this] { btJoinGameClick(); });
-    buttons_.OnClick(TMenuButton::Help, [this] { btHelpClick(); });
-    buttons_.OnClick(TMenuButton::Config, [this] { btConfigClick(); });
-    buttons_.OnClick(TMenuButton::Close, [this] { btCloseClick(); });
-    buttons_.OnClick(TMenuButton::Menu, [this] { btMenuClick(); });
-    buttons_.OnClick(TMenuButton::Chat, [this] { btChatClick(); });
+    ConnectMenuButtons();
     CreateLabels();
-    // The about box: this program's name, picture and years.
-    KMBAbout1.AppName = QString::fromUtf8("Quorvel™");
-    KMBAbout1.AppLogo = UiPicture(pic::kAboutAppLogo);
-    KMBAbout1.CopyYears = QStringLiteral("2026");
-    {
-        const TFileVersion v = ProgramFileVersion();
-        KMBAbout1.Email = TKMBAbout::BuiltInEmail() +
-                          QStringLiteral("?subject=Quorvel %1.%2").arg(v.Major).arg(v.Minor);
-    }
-    assist_ = new TGameAssist(*this, game_, display_, ai_);
+    assist_ = new TGameAssist(*this, *board_, game_, display_, ai_);
     replay_ = new TReplayPanel(*this, game_, display_);
     analysis_ = new TGameAnalysis(*this);
-    values_ = new TBoardValues(*this, game_);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect sg = screen->geometry();
-        move(sg.left() + (sg.width() - width()) / 2, sg.top() + (sg.height() - height()) / 2);
-    }
+    playOn_ = new TPlayOn(*this);
+    editor_ = new TPositionEditor(*this);
+    values_ = new TBoardValues(*this, *board_, game_);
+    CentreOnScreen(*this);
 
-    presenter_ = new TGamePresenter(game_, display_, ai_, *this, this);
+    drillValues_ = std::make_unique<TModuleAnalysis>(ai_, "master.qai");
+    coach_ = std::make_unique<TOpeningCoach>(game_, ai_, *drillValues_, *lbDrill_);
+    presenter_ = new TGamePresenter(game_, display_, *coach_, *this, this);
     // The board's cells and the game's news for screen readers.
     RegisterAccessibleBoard(board_, game_, [this] { return assist_->Cursor(); });
     announcer_ = new TGameAnnouncer(game_, this, board_);
+    keeper_ =
+        std::make_unique<TGameKeeper>(game_, [this] { return presenter_->GameClockReading(); });
+    continue_ = new TContinueOffer(*this, game_, *keeper_);
     display_.SetBoardControl(&status_);
     aiView_.SetTarget(this);
 
@@ -111,7 +99,7 @@ TfrmMain::~TfrmMain() {
     delete presenter_;  // before the window's other children: it holds the turn control
     presenter_ = nullptr;
     popup_.reset();
-    SetNormalCursor();
+    busy_.Hide();
 }
 
 TFlatButton* TfrmMain::MakeButton(const char* name, int x, int y, int w, int h, const char* caption,
@@ -129,6 +117,11 @@ void TfrmMain::CreateLabels() {
     QLabel* opening = MakeWindowLabel(*this, "lbOpening", 385, 201, 161, 14, 0x575757,
                                       Qt::AlignHCenter | Qt::AlignTop);
     opening_ = std::make_unique<TOpeningLabel>(game_, *opening);
+    // The balanced opening or the line practised (TOpeningCoach).
+    lbDrill_ = MakeWindowLabel(*this, "lbDrill", 385, 296, 161, 42, 0x575757,
+                               Qt::AlignHCenter | Qt::AlignTop);
+    lbDrill_->setWordWrap(true);
+    lbDrill_->hide();
     MakeWindowImage(*this, "imQuorvelLogo", 15, 369, 116, 29, UiPicture(pic::kLogoQuorvel), true);
     imKMBSoftwareLogo_ = MakeWindowImage(*this, "imKMBSoftwareLogo", 410, 360, 140, 36,
                                          UiPicture(pic::kLogoMaker), true);
@@ -169,9 +162,13 @@ void TfrmMain::ApplyTexts() {
     assist_->ApplyTexts();
     replay_->ApplyTexts();
     analysis_->ApplyTexts();
+    playOn_->ApplyTexts();
+    editor_->ApplyTexts();
     values_->ApplyTexts();
+    continue_->ApplyTexts();
     DescribeWindowControls(this);
     if (opening_) opening_->Show();
+    if (coach_) coach_->Show();
     if (popup_) popup_->ApplyTexts();
 }
 
@@ -189,7 +186,10 @@ void TfrmMain::ChangeMPage(int page) {
     assist_->ShowFor(gamePage && !game_.IsNetworkGame());
     replay_->ShowFor(page == 2);
     analysis_->ShowFor(page);
+    playOn_->ShowFor(page);
+    editor_->ShowFor(page);
     values_->ShowFor(page);
+    if (continue_) continue_->ShowFor(page);
     // The name plate belongs to the game page.
     update(NamePlateArea());
 }
@@ -215,19 +215,18 @@ void TfrmMain::changeEvent(QEvent* e) {
 void TfrmMain::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     UpdateShape();
-    // "/host" and "/join" once the window is on screen (their pages run modal loops).
+    // "/host" and "/join" once the window is on screen (their pages open over it).
     if (!shownOnce_) {
         shownOnce_ = true;
         QTimer::singleShot(0, this, [this] {
-            std::vector<std::string> args;
-            const QStringList all = QCoreApplication::arguments();
-            for (int i = 1; i < all.size(); ++i) args.push_back(all[i].toStdString());
-            if (net_) net_->RunCommandLine(args);
+            if (net_) net_->RunCommandLine(TNetUi::ProgramArguments());
         });
     }
 }
 
 void TfrmMain::closeEvent(QCloseEvent* e) {
+    if (FPage == 1) keeper_->Keep();  // closed during a game: it can be continued
+    keeper_->Flush();
     presenter_->StopClocks();
     if (replay_->Active()) replay_->Leave();
     // Settings reach the store only at normal exit, with the player's own choices (not
@@ -248,21 +247,6 @@ void TfrmMain::ShowHint(const QString& text) { lbHint_->setText(text); }
 void TfrmMain::ShowSquareName(const QString& text) { lbCurPos_->setText(text); }
 
 void TfrmMain::ShowGameDate(const QString& text) { status_.ShowTime(text); }
-
-void TfrmMain::SetNormalCursor() {
-    while (busyDepth_ > 0) {
-        QApplication::restoreOverrideCursor();
-        --busyDepth_;
-    }
-}
-
-void TfrmMain::SetBusyCursor() {
-    if (busyDepth_ == 0) {
-        // The window goes on answering while the module thinks: the cursor that says so.
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-        ++busyDepth_;
-    }
-}
 
 void TfrmMain::ShowGamePage() {
     ChangeMPage(1);
@@ -299,20 +283,8 @@ void TfrmMain::HelpAvailabilityChanged() {
 
 // ---- IAIView, IPopupHost -------------------------------------------------------------
 
-void TfrmMain::ShowWarning(const TUiText& text) { QuorvelMessage(this, text, false); }
-
-void TfrmMain::OpenDocument(const std::string& address) {
-    const QString a = QString::fromStdString(address);
-    if (QFileInfo::exists(a)) QDesktopServices::openUrl(QUrl::fromLocalFile(a));
-    else QDesktopServices::openUrl(QUrl(a, QUrl::StrictMode));
+void TfrmMain::ShowWarning(const TUiText& text) {
+    OpenQuorvelMessage(this, QText(text), TMessageKind::Warning);
 }
 
 IAnalysisSource* TfrmMain::Analysis() { return analysis_->Source(); }
-
-const TG32ImageList* TfrmMain::Graphics() const { return &display_.Graphics(); }
-
-const TBitmap32& TfrmMain::PopupBackground() const { return display_.PopupBackground(); }
-
-const TScaledBackground* TfrmMain::ScaledPopupBackground() const {
-    return &display_.ScaledPopupBackground();
-}

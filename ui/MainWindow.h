@@ -16,10 +16,13 @@
 
 #include "AIViewRelay.h"
 #include "BoardControl.h"
+#include "BusyCursor.h"
+#include "DesktopDocument.h"
 #include "GamePresenter.h"
 #include "KMBAbout.h"
 #include "MenuButtons.h"
 #include "Popup.h"
+#include "ProgramAbout.h"
 #include "StatusPanel.h"
 #include "WindowDrag.h"
 #include "WindowSounds.h"
@@ -32,9 +35,15 @@ class TUDPServer;
 class TGameAssist;
 class TReplayPanel;
 class TGameAnalysis;
+class TPlayOn;
+class TPositionEditor;
 class TBoardValues;
 class TOpeningLabel;
+class TOpeningCoach;
+class TModuleAnalysis;
 class TGameAnnouncer;
+class TGameKeeper;
+class TContinueOffer;
 
 class TfrmMain : public QWidget,
                  public IGameView,
@@ -87,9 +96,10 @@ public:
     void btChatClick();
     void btSavedGamesClick();
     void imKMBSoftwareLogoClick();
-    void ShowAbout();
+    // The about box; `then` hears its closing.
+    void ShowAbout(std::function<void(int)> then = {});
     // The about box's data (the logo click sets its language and licence).
-    TKMBAbout KMBAbout1;
+    TKMBAbout KMBAbout1 = ProgramAbout();
 
     // ---- input ---------------------------------------------------------------------
     // Mouse on the board at pixel (x, y); (-1, -1) clears the hover square.
@@ -109,8 +119,15 @@ public:
     TReplayPanel& Replay() { return *replay_; }
     TOpeningLabel& Opening() { return *opening_; }
     TGameAnnouncer& Announcer() { return *announcer_; }
+    TOpeningCoach& Coach() { return *coach_; }
     TGameAnalysis& GameAnalysis() { return *analysis_; }
     TBoardValues& Values() { return *values_; }
+    // A new game from the position of a replay, an analysis or the position editor.
+    TPlayOn& PlayOn() { return *playOn_; }
+    TPositionEditor& PositionEditor() { return *editor_; }
+    // The unfinished game kept and the menu's offer to continue it.
+    TGameKeeper& Keeper() { return *keeper_; }
+    TContinueOffer& ContinueOffer() { return *continue_; }
     // A flat button of the window's own look, its hint shown in lbHint.
     TFlatButton* MakeButton(const char* name, int x, int y, int w, int h, const char* caption,
                             const char* hint);
@@ -120,8 +137,6 @@ public:
     void ShowSquareName(const QString& text);
     // The date of a replayed game where a game shows its clock.
     void ShowGameDate(const QString& text);
-    // The board control, for what is drawn over it (the move values).
-    QWidget* BoardWidget() const { return board_; }
     void SetGauge(int percent) { status_.SetGauge(percent); }
 
     // ---- sounds --------------------------------------------------------------------
@@ -142,16 +157,18 @@ public:
 
     // ---- IAIView (the main window's share: warnings and the cursor) ----------------
     void ShowWarning(const TUiText& text) override;
-    void SetBusyCursor() override;
-    void SetNormalCursor() override;
-    void OpenDocument(const std::string& address) override;
+    void SetBusyCursor() override { busy_.Show(); }
+    void SetNormalCursor() override { busy_.Hide(); }
+    void OpenDocument(const std::string& address) override { OpenDesktopDocument(address); }
 
     // ---- IPopupHost ----------------------------------------------------------------
-    const TBitmap32& PopupBackground() const override;
-    const TScaledBackground* ScaledPopupBackground() const override;
+    const TBitmap32& PopupBackground() const override { return display_.PopupBackground(); }
+    const TScaledBackground* ScaledPopupBackground() const override {
+        return &display_.ScaledPopupBackground();
+    }
     QPixmap PlayerKindIcon(int kind) const override { return status_.PlayerKindIcon(kind); }
     TGame* Game() override { return &game_; }
-    const TG32ImageList* Graphics() const override;
+    const TG32ImageList* Graphics() const override { return &display_.Graphics(); }
     QWidget* MainWindow() override { return this; }
     void HelpAvailabilityChanged() override;
     IAnalysisSource* Analysis() override;
@@ -185,6 +202,8 @@ protected:
 
 private:
     void CreateLabels();
+    // Each menu button to its action (MainWindowMenu.cpp).
+    void ConnectMenuButtons();
     bool PointerOverBoard() const;
     // A menu button's first step: the click sound; then the popup (null before it exists).
     TfrmPopup* ClickForPopup();
@@ -199,6 +218,7 @@ private:
     TStatusPanel status_;
     QLabel* lbHint_ = nullptr;
     QLabel* lbCurPos_ = nullptr;
+    QLabel* lbDrill_ = nullptr;  // the balanced opening or the line practised
     QLabel* imKMBSoftwareLogo_ = nullptr;
     TWindowSounds sounds_;
     TGamePresenter* presenter_ = nullptr;  // a child of the window
@@ -207,14 +227,22 @@ private:
     std::unique_ptr<TUDPServer> ownDiscovery_;
     std::unique_ptr<TNetUi> net_;
     std::unique_ptr<TOpeningLabel> opening_;
+    // The drills of the new-game page (OpeningCoach.h), the game's computer player in
+    // front of the module host, with the values of its own module for the cost of a move.
+    std::unique_ptr<TModuleAnalysis> drillValues_;
+    std::unique_ptr<TOpeningCoach> coach_;
     bool shownOnce_ = false;         // "/host" and "/join" act on the first showing only
     TGameAssist* assist_ = nullptr;  // children of the window
     TReplayPanel* replay_ = nullptr;
     TGameAnalysis* analysis_ = nullptr;
+    TPlayOn* playOn_ = nullptr;
+    TPositionEditor* editor_ = nullptr;
     TBoardValues* values_ = nullptr;
     TGameAnnouncer* announcer_ = nullptr;  // a child of the window
+    std::unique_ptr<TGameKeeper> keeper_;
+    TContinueOffer* continue_ = nullptr;  // a child of the window
     TWindowDrag drag_;
-    int busyDepth_ = 0;
+    TBusyCursor busy_;
     // The skin's main picture as drawn: the key colour see-through (made with the shape).
     QImage background_;
     int pixelScale_ = 1;  // the board's pixel scale last asked of the renderer

@@ -3,10 +3,13 @@
 #include "MainWindow.h"
 
 #include "BoardValues.h"
+#include "ContinueOffer.h"
 #include "FlatControls.h"
 #include "GameAnalysis.h"
 #include "GameAssist.h"
 #include "NetUi.h"
+#include "PlayOn.h"
+#include "PositionEditor.h"
 #include "ReplayPanel.h"
 #include "SkinColors.h"
 #include "SkinCtrl.h"
@@ -35,7 +38,10 @@ void TfrmMain::ApplySkinToOwnButtons(const TSkinColors& colors) {
     for (TFlatButton* b : assist_->Buttons()) buttons.push_back(b);
     for (TFlatButton* b : replay_->Buttons()) buttons.push_back(b);
     buttons.push_back(analysis_->Button());
+    buttons.push_back(playOn_->Button());
+    buttons.push_back(editor_->Button());
     buttons.push_back(values_->Button());
+    buttons.push_back(continue_->Button());
     for (TFlatButton* b : buttons) ApplySkinToButton(*b, colors.M);
 }
 

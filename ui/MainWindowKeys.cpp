@@ -6,9 +6,12 @@
 #include <algorithm>
 
 #include "BoardValues.h"
+#include "ContinueOffer.h"
 #include "GameAnalysis.h"
 #include "GameAssist.h"
 #include "MainWindow.h"
+#include "PlayOn.h"
+#include "PositionEditor.h"
 #include "ReplayPanel.h"
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
@@ -60,8 +63,11 @@ bool TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     if ((FPage == 1 || FPage == 2) &&
         (values_->KeyDown(key, modifiers) || analysis_->KeyDown(key, modifiers)))
         return true;
-    if (FPage == 2 && replay_->KeyDown(key, modifiers)) return true;
+    if (FPage == 2 && (replay_->KeyDown(key, modifiers) || playOn_->KeyDown(key, modifiers)))
+        return true;
+    if (editor_->KeyDown(key, modifiers)) return true;
     if (FPage == 1 && assist_->KeyDown(key, modifiers)) return true;
+    if (continue_->KeyDown(key)) return true;
     switch (key) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

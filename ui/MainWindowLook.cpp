@@ -29,6 +29,8 @@ void TfrmMain::UpdateShape() {
 
 void TfrmMain::FormActivate() {
     UpdateShape();
+    // The settings page closes into this: its choices reach the boards drawn.
+    if (presenter_) presenter_->FollowSettings();
     display_.DrawBoard();
 }
 

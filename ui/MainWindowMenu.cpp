@@ -1,12 +1,29 @@
 // The game window's buttons: what each does, the maker's logo and the window menu.
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QRandomGenerator>
 #include <QTimer>
+#include <utility>
 
+#include "GameKeeper.h"
 #include "LangText.h"
 #include "MainWindow.h"
 #include "NetUi.h"
+#include "OpeningCoach.h"
 #include "ReplayPanel.h"
+#include "WhileAlive.h"
+#include "pages/DrillChoice.h"
+
+void TfrmMain::ConnectMenuButtons() {
+    buttons_.OnClick(TMenuButton::SavedGames, [this] { btSavedGamesClick(); });
+    buttons_.OnClick(TMenuButton::NewGame, [this] { btNewGameClick(); });
+    buttons_.OnClick(TMenuButton::JoinGame, [this] { btJoinGameClick(); });
+    buttons_.OnClick(TMenuButton::Help, [this] { btHelpClick(); });
+    buttons_.OnClick(TMenuButton::Config, [this] { btConfigClick(); });
+    buttons_.OnClick(TMenuButton::Close, [this] { btCloseClick(); });
+    buttons_.OnClick(TMenuButton::Menu, [this] { btMenuClick(); });
+    buttons_.OnClick(TMenuButton::Chat, [this] { btChatClick(); });
+}
 
 TfrmPopup* TfrmMain::ClickForPopup() {
     PlayClick();
@@ -25,9 +42,18 @@ void TfrmMain::btNewGameClick() {
         page->SetLevelsVisible(true);  // a joined game's form hid them
     }
     // Start the game when the page is confirmed (a hosted game once the peer joined).
-    const int result = popup_->ShowNewGame(choice);
-    const bool started = result == mrOk && Turn().StartFromNewGame(choice);
-    if (net_) net_->NewGameFinished(result, started);
+    popup_->ShowNewGame(
+        choice, WhileAlive(this, [this](int result, const TNewGameChoice& chosen) {
+            // The page's opening choice: a drill starts its own game (OpeningCoach.h).
+            const auto* drills = popup_->findChild<TDrillChoice*>();
+            const TDrillRequest drill = drills ? drills->Request() : TDrillRequest{};
+            const bool started =
+                result == mrOk && (drill.Kind == TDrillKind::UsualStart
+                                       ? Turn().StartFromNewGame(chosen)
+                                       : coach_->Start(Turn(), chosen, drill,
+                                                       QRandomGenerator::global()->generate64()));
+            if (net_) net_->NewGameFinished(result, started);
+        }));
 }
 
 void TfrmMain::btJoinGameClick() {
@@ -41,6 +67,7 @@ void TfrmMain::btMenuClick() {
         replay_->Leave();
         return;
     }
+    keeper_->Keep();  // left unfinished, it can be continued
     Turn().LeaveGame();
 }
 
@@ -72,15 +99,18 @@ void TfrmMain::imKMBSoftwareLogoClick() {
     const bool polish = LanguageText("HELPPREFIX") == "pl";
     KMBAbout1.Lang = polish ? 1 : 0;
     KMBAbout1.License = QString::fromLatin1(polish ? "licencja.htm" : "license.htm");
-    ShowAbout();
-    PlayClick();
+    // The click again once the box is closed.
+    ShowAbout([this](int) { PlayClick(); });
 }
 
-void TfrmMain::ShowAbout() { KMBAbout1.Execute(this); }
+void TfrmMain::ShowAbout(std::function<void(int)> then) {
+    KMBAbout1.Execute(this, std::move(then));
+}
 
 void TfrmMain::contextMenuEvent(QContextMenuEvent* e) {
     // The window menu's "&About..." item, on the frameless window's background.
-    QMenu menu(this);
-    menu.addAction(QStringLiteral("&About..."), this, &TfrmMain::ShowAbout);
-    menu.exec(e->globalPos());
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("&About..."), this, [this] { ShowAbout(); });
+    menu->popup(e->globalPos());
 }

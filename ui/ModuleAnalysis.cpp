@@ -13,8 +13,8 @@ public:
     void OpenDocument(const std::string&) override {}
 };
 
-TModuleAnalysis::TModuleAnalysis(const TAIUnit& ai)
-    : ai_(ai), quiet_(std::make_unique<TQuietView>()) {
+TModuleAnalysis::TModuleAnalysis(const TAIUnit& ai, std::string fallback)
+    : ai_(ai), quiet_(std::make_unique<TQuietView>()), fallback_(std::move(fallback)) {
     auto relay = std::make_unique<TAIViewRelay>();
     relay->SetTarget(quiet_.get());
     relay_ = std::move(relay);
@@ -26,13 +26,21 @@ TModuleAnalysis::~TModuleAnalysis() {
     relay_.reset();
 }
 
-std::string TModuleAnalysis::ModuleName() const { return ai_.FLibName; }
+std::string TModuleAnalysis::ModuleName() const { return loaded_.empty() ? ai_.FLibName : loaded_; }
 
 bool TModuleAnalysis::Ready() {
-    if (analyser_->ModuleLoaded() && loaded_ == ai_.FLibName) return true;
+    if (analyser_->ModuleLoaded() &&
+        (loaded_ == ai_.FLibName || (!chosen_.empty() && chosen_ == ai_.FLibName)))
+        return true;
     loaded_.clear();
+    chosen_.clear();
     if (!analyser_->LoadModule(ai_.FLibName)) return false;
     loaded_ = ai_.FLibName;
+    if (!analyser_->CanAnalyse() && !fallback_.empty() && fallback_ != ai_.FLibName &&
+        analyser_->LoadModule(fallback_)) {
+        chosen_ = ai_.FLibName;
+        loaded_ = fallback_;
+    }
     return true;
 }
 

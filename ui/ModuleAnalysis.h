@@ -12,8 +12,10 @@
 
 class TModuleAnalysis : public IAnalysisSource {
 public:
-    // `ai`: the game's module host, whose FLibName names the module to use.
-    explicit TModuleAnalysis(const TAIUnit& ai);
+    // `ai`: the game's module host, whose FLibName names the module to use. With a
+    // `fallback` module's file name: that module instead whenever the chosen one loads but
+    // can't analyse (has no EvaluateMoves).
+    explicit TModuleAnalysis(const TAIUnit& ai, std::string fallback = {});
     ~TModuleAnalysis() override;
 
     std::string ModuleName() const override;
@@ -36,5 +38,7 @@ private:
     std::unique_ptr<TQuietView> quiet_;
     std::unique_ptr<IAIView> relay_;
     std::unique_ptr<TGameAnalyser> analyser_;
+    std::string fallback_;
+    std::string chosen_;  // the chosen module when loaded_ is the fallback in its place
     std::string loaded_;  // the module loaded, empty for none
 };

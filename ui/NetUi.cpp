@@ -11,9 +11,11 @@
 #include "LangText.h"
 #include "LocalAddresses.h"
 #include "MainWindow.h"
+#include "NetGameEnd.h"
 #include "RegCtrl.h"
 #include "SkinColors.h"
 #include "UDPServer.h"
+#include "WhileAlive.h"
 #include "pages/ChatPage.h"
 #include "pages/HostPage.h"
 #include "pages/JoinPage.h"
@@ -44,6 +46,7 @@ TNetUi::TNetUi(TfrmMain& main, TfrmPopup& popup, TGame& game, TTurnControl& turn
       lookupPage_(popup.PageAs<TLookupPage>(TPageId::Lookup)),
       newGamePage_(popup.PageAs<TNewGamePageBase>(TPageId::NewGame)) {
     control_ = std::make_unique<TNetControl>(game_, turn_, session_, *this, &discovery_);
+    gameEnd_ = new TNetGameEnd(main_, popup_, game_);
     // The session hears every move from the game and sends this copy's own (a person's
     // or the computer's) to the peer; the Menu button closes it through the turn control.
     turn_.SetNetLink(control_.get());
@@ -188,10 +191,21 @@ void TNetUi::HostFromCommandLine(const std::vector<std::string>& args) {
     const TPlayer& own = blackRemote ? game_.FWhite : game_.FBlack;
     const TCp1250Text ownName = own.Kind == kComputer ? StoredComputerName() : own.Name.Text();
     TUiText warning;
-    // Without a listening socket the host page still shows; Cancel ends the program.
-    if (!control_->StartHosting(blackRemote, ownName, false, warning)) popup_.ShowWarning(warning);
+    // Without a listening socket the host page still shows, after the warning; Cancel
+    // ends the program.
+    if (!control_->StartHosting(blackRemote, ownName, false, warning)) {
+        popup_.ShowWarning(warning, WhileAlive(this, [this](int) { OpenCommandLineHostPage(); }));
+        return;
+    }
+    OpenCommandLineHostPage();
+}
+
+void TNetUi::OpenCommandLineHostPage() {
     ShowHostPage();
-    const int result = popup_.ShowModal();
+    popup_.Open(WhileAlive(this, [this](int result) { CommandLineHostingEnded(result); }));
+}
+
+void TNetUi::CommandLineHostingEnded(int result) {
     if (result == mrOk && control_->State() == TNetState::Starting) {
         const bool computer = game_.FBlack.Kind == kComputer || game_.FWhite.Kind == kComputer;
         const bool ready = !computer || ai_.LoadModule();
@@ -207,23 +221,29 @@ void TNetUi::HostFromCommandLine(const std::vector<std::string>& args) {
 
 void TNetUi::JoinGame() {
     joinPage_->SetJoinState(0);
-    if (game_.Settings().FAutoLookup) RunLookup();
-    FinishJoin(ShowJoinPage());
+    // The join page follows the search, whatever the search found.
+    const auto join = WhileAlive(this, [this](bool) {
+        OpenJoinPage(WhileAlive(this, [this](int result) { FinishJoin(result); }));
+    });
+    if (game_.Settings().FAutoLookup) RunLookup(join);
+    else join(false);
 }
 
-bool TNetUi::RunLookup() {
-    if (!lookupPage_->Prepare()) return false;
+void TNetUi::RunLookup(const std::function<void(bool found)>& then) {
+    // Without a search the warning says why; what follows waits for it to be closed.
+    if (!lookupPage_->Prepare([then](int) { then(false); })) return;
     popup_.SetStartAction(TStartAction::LookupAtOnce);
-    const int result = popup_.ShowModal();
-    lookupPage_->Finish();
-    return result == mrOk;
+    popup_.Open(WhileAlive(this, [this, then](int result) {
+        lookupPage_->Finish();
+        then(result == mrOk);
+    }));
 }
 
-int TNetUi::ShowJoinPage() {
+void TNetUi::OpenJoinPage(std::function<void(int)> then) {
     // The remembered hosts: those stored, and those joined since the start.
     joinPage_->SetHosts(game_.Settings().FHosts);
     joinPage_->SetStatus(LanguageText("CONNECTION"));
-    return popup_.ShowJoin();
+    popup_.ShowJoin(std::move(then));
 }
 
 void TNetUi::SetJoinState(int state) { joinPage_->SetJoinState(state); }
@@ -267,23 +287,29 @@ bool TNetUi::FinishJoin(int result) {
     return true;
 }
 
-bool TNetUi::JoinFromCommandLine(const std::vector<std::string>& args) {
+void TNetUi::JoinFromCommandLine(const std::vector<std::string>& args) {
     UseOwnPlayers();
     const std::string host = ParseHostJoinArguments(args, game_);
-    if (host.empty()) return true;  // the program starts normally
+    if (host.empty()) return;  // the program starts normally
     joinPage_->SetJoinState(0);
     joinPage_->SetHostText(Utf8ToCp1250Text(host));
     popup_.SetStartAction(TStartAction::ConnectAtOnce);
-    return FinishJoin(ShowJoinPage());
+    OpenJoinPage(WhileAlive(this, [this](int result) {
+        if (!FinishJoin(result)) EndProgram();
+    }));
+}
+
+std::vector<std::string> TNetUi::ProgramArguments() {
+    std::vector<std::string> args;
+    const QStringList all = QCoreApplication::arguments();
+    for (int i = 1; i < all.size(); ++i) args.push_back(all[i].toStdString());
+    return args;
 }
 
 void TNetUi::RunCommandLine(const std::vector<std::string>& args) {
     if (args.empty()) return;
-    if (args[0] == "/host") {
-        HostFromCommandLine(args);
-    } else if (args[0] == "/join") {
-        if (!JoinFromCommandLine(args)) EndProgram();
-    }
+    if (args[0] == "/host") HostFromCommandLine(args);
+    else if (args[0] == "/join") JoinFromCommandLine(args);
 }
 
 void TNetUi::EndProgram() {
@@ -321,7 +347,7 @@ void TNetUi::ChatReceived(const TCp1250Text& message) {
 }
 
 // The session's warnings come from its events: none of them waits for the user.
-void TNetUi::NetWarning(const TUiText& text) { popup_.Warn(text); }
+void TNetUi::NetWarning(const TUiText& text) { popup_.ShowWarning(text); }
 
 void TNetUi::ConnectionLost(TNetState before, TLinkEnd how) {
     // A peer that closed the connection left on purpose; a broken link is nobody's doing.
@@ -332,12 +358,14 @@ void TNetUi::ConnectionLost(TNetState before, TLinkEnd how) {
         case TNetState::Playing:
         case TNetState::Starting:
             if (main_.Presenter().GameClockRunning()) {
-                // The game is left before the warning opens: whatever is handled while
-                // the warning shows (a late move, the animation's last tick, a module's
-                // answer) finds no game to act on.
-                main_.Turn().LeaveGame(how == TLinkEnd::PeerClosed ? TAbortReason::PeerLeft
-                                                                   : TAbortReason::ConnectionLost);
-                popup_.Warn(lost);
+                // A last move that ended the game is drawn to its end and its result page
+                // opens as after any game (the menu follows it); otherwise the game stops
+                // behind the warning and can still be saved.
+                if (game_.GameEnded()) menuPending_ = true;
+                else
+                    gameEnd_->Stop(how == TLinkEnd::PeerClosed ? TAbortReason::PeerLeft
+                                                               : TAbortReason::ConnectionLost,
+                                   lost);
             } else if (popup_.IsModal()) {
                 // The game is over and its result (or save) page is open: back to the
                 // menu once it closes, so that the finished game can still be saved.
@@ -352,7 +380,7 @@ void TNetUi::ConnectionLost(TNetState before, TLinkEnd how) {
             break;
         case TNetState::Confirming:
         case TNetState::HelloSent:
-            popup_.Warn(lost);
+            popup_.ShowWarning(lost);
             break;
         default:
             break;

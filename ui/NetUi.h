@@ -6,6 +6,7 @@
 // this class turns their events into pages and the pages' buttons into session calls.
 #include <QObject>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ class TJoinPage;
 class TChatPage;
 class TLookupPage;
 class TNewGamePageBase;
+class TNetGameEnd;
 
 class TNetUi : public QObject, public INetEvents {
     Q_OBJECT
@@ -47,6 +49,8 @@ public:
     // "/host" and "/join" (the arguments after the program name), when the game window
     // is first shown. Cancelling their page ends the program.
     void RunCommandLine(const std::vector<std::string>& args);
+    // The arguments this program was started with, after its name.
+    static std::vector<std::string> ProgramArguments();
     // The skin's colours on the network pages' buttons, host box, result list, chat log
     // and message field (roles as in TfrmMain::ApplySkinColors).
     void ApplySkinColors(const std::array<uint32_t, 4>& m, const std::array<uint32_t, 4>& p);
@@ -77,10 +81,17 @@ private:
     // This game's players start as the player's own choices.
     void UseOwnPlayers();
     void HostFromCommandLine(const std::vector<std::string>& args);
-    bool JoinFromCommandLine(const std::vector<std::string>& args);
-    bool RunLookup();
-    int ShowJoinPage();
-    // Steps after the join page returned: the game, or the connection ends.
+    // The host page of "/host" and what follows its closing: the game, or the end.
+    void OpenCommandLineHostPage();
+    void CommandLineHostingEnded(int result);
+    // "/join" with a host: the join page connects at once; cancelled, the program ends.
+    void JoinFromCommandLine(const std::vector<std::string>& args);
+    // The LAN search page; `then` hears whether a host was chosen (once the warning is
+    // closed when the search can not start).
+    void RunLookup(const std::function<void(bool found)>& then);
+    void OpenJoinPage(std::function<void(int)> then);
+    // Steps after the join page closed: the game, or the connection ends. False when no
+    // game starts.
     bool FinishJoin(int result);
     // The name the hello announces for the host's own side.
     TCp1250Text OwnSideName(bool blackRemote) const;
@@ -98,6 +109,7 @@ private:
     std::unique_ptr<TNetControl> control_;
     THostPage* hostPage_;
     TJoinPage* joinPage_;
+    TNetGameEnd* gameEnd_ = nullptr;  // a child of the popup
     TChatPage* chatPage_;
     TLookupPage* lookupPage_;
     TNewGamePageBase* newGamePage_;

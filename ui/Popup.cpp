@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -131,7 +130,7 @@ TfrmPopup::TfrmPopup(IPopupHost& host, QWidget* parent, TPopupPlacement placemen
     const QImage logo = UiPicture(pic::kNetworkLogo);
     if (!logo.isNull()) {
         networkLogo_->setPixmap(MagentaKeyed(logo));
-        networkLogo_->setGeometry(50, 100, logo.width(), logo.height());
+        networkLogo_->setGeometry(QRect(QPoint(50, 100), UiPictureSize(logo)));
     }
     networkLogo_->hide();
 
@@ -163,10 +162,7 @@ TfrmPopup::TfrmPopup(IPopupHost& host, QWidget* parent, TPopupPlacement placemen
     PageChanged();
 }
 
-TfrmPopup::~TfrmPopup() {
-    qApp->removeEventFilter(this);
-    if (loop_) loop_->exit(mrCancel);
-}
+TfrmPopup::~TfrmPopup() { qApp->removeEventFilter(this); }
 
 void TfrmPopup::LoadPageIcons() {
     for (int i = 0; i < kPageCount; ++i) {
@@ -265,25 +261,6 @@ void TfrmPopup::Open(std::function<void(int)> then) {
     TakeFocus();
 }
 
-int TfrmPopup::ShowModal() {
-    if (open_) return mrNone;
-    QEventLoop loop;
-    int result = mrCancel;
-    bool ended = false;
-    Open([&](int r) {
-        result = r;
-        ended = true;
-        loop.exit(r);
-    });
-    // A page may end its showing as soon as it shows (a start action that fails).
-    if (!ended) {
-        loop_ = &loop;
-        loop.exec();
-        loop_ = nullptr;
-    }
-    return result;
-}
-
 void TfrmPopup::CloseModal(int result) {
     modalResult_ = result;
     if (!open_) return;
@@ -308,29 +285,22 @@ void TfrmPopup::btOKClick() {
 
 // ---- Show operations -----------------------------------------------------------------
 
-int TfrmPopup::ShowNewGame(TNewGameChoice& choice) {
-    if (auto* page = PageAs<TNewGamePageBase>(TPageId::NewGame)) page->SetChoice(choice);
-    const int result = ShowPage(TPageId::NewGame);
-    if (result == mrOk)
-        if (auto* page = PageAs<TNewGamePageBase>(TPageId::NewGame)) choice = page->Choice();
-    return result;
+void TfrmPopup::ShowNewGame(const TNewGameChoice& choice,
+                            std::function<void(int, const TNewGameChoice&)> then) {
+    auto* page = PageAs<TNewGamePageBase>(TPageId::NewGame);
+    if (page) page->SetChoice(choice);
+    ShowPage(TPageId::NewGame, [page, choice, then = std::move(then)](int result) {
+        if (!then) return;
+        if (result == mrOk && page) then(result, page->Choice());
+        else then(result, choice);
+    });
 }
 
-void TfrmPopup::PutWarning(const TUiText& text) {
+void TfrmPopup::ShowWarning(const TUiText& text, std::function<void(int)> then) {
     if (auto* page = PageAs<TWarningPageBase>(TPageId::Warning)) page->SetMessage(text);
     SetPage(TPageId::Warning);
     host_.PlayClickSound();
-}
-
-int TfrmPopup::ShowWarning(const TUiText& text) {
-    PutWarning(text);
-    if (!isVisible() && !open_) ShowModal();
-    return 0;
-}
-
-void TfrmPopup::Warn(const TUiText& text) {
-    PutWarning(text);
-    if (!isVisible() && !open_) Open();
+    if (!isVisible() && !open_) Open(std::move(then));
 }
 
 void TfrmPopup::ShowGameOver(TSide winner, std::function<void(int)> then) {
@@ -340,9 +310,9 @@ void TfrmPopup::ShowGameOver(TSide winner, std::function<void(int)> then) {
     Open(std::move(then));
 }
 
-int TfrmPopup::ShowPage(TPageId id) {
+void TfrmPopup::ShowPage(TPageId id, std::function<void(int)> then) {
     SetPage(id);
-    return ShowModal();
+    Open(std::move(then));
 }
 
 void TfrmPopup::ShowConfig(bool inGame, std::function<void(int)> then) {
@@ -380,7 +350,9 @@ void TfrmPopup::HelpUnavailable() {
     host_.HelpAvailabilityChanged();
 }
 
-int TfrmPopup::ShowJoin() { return ShowPage(TPageId::Join); }
+void TfrmPopup::ShowJoin(std::function<void(int)> then) {
+    ShowPage(TPageId::Join, std::move(then));
+}
 
 void TfrmPopup::ShowChat(std::function<void(int)> then) {
     SetStartAction(TStartAction::TypeMessage);
@@ -388,15 +360,16 @@ void TfrmPopup::ShowChat(std::function<void(int)> then) {
     Open(std::move(then));
 }
 
-int TfrmPopup::ShowLangSelect() {
+void TfrmPopup::ShowLangSelect(std::function<void(int)> then) {
     auto* page = PageAs<TLangSelectPageBase>(TPageId::LangSelect);
     SetPage(TPageId::LangSelect);
     if (page) page->FillLanguageList();
-    const int result = ShowModal();
-    if (page) page->TakeChoice(result);
-    // After every showing: the add-on file types, the action in the chosen language.
-    SetupFilesExt();
-    return result;
+    Open([page, then = std::move(then)](int result) {
+        if (page) page->TakeChoice(result);
+        // After every showing: the add-on file types, the action in the chosen language.
+        SetupFilesExt();
+        if (then) then(result);
+    });
 }
 
 // ---- texts, shape, placement ---------------------------------------------------------

@@ -25,7 +25,6 @@
 #include "WindowDrag.h"
 
 class IAnalysisSource;
-class QEventLoop;
 class QLabel;
 class TFlatButton;
 class TfrmPopup;
@@ -46,8 +45,9 @@ enum class TPageId : int {
     SavedGames,
     Transcript,
     Analysis,
+    PositionEditor,
 };
-inline constexpr int kPageCount = int(TPageId::Analysis) + 1;
+inline constexpr int kPageCount = int(TPageId::PositionEditor) + 1;
 // The position of a page in the page table (and its icon in the page icons).
 constexpr std::size_t PageSlot(TPageId id) { return std::size_t(id); }
 
@@ -70,7 +70,7 @@ enum class TStartAction {
     TypeMessage,    // the chat page's message field takes the keyboard (chat button, F8)
 };
 
-// Modal results of the Show operations.
+// How a showing of the popup ended, as its continuation hears it.
 enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
 // What the popup needs of the rest of the program. The main window implements it (a
@@ -239,25 +239,30 @@ public:
 
     IPopupHost& Host() const { return host_; }
 
-    // ---- the Show operations: modal, return mrOk or mrCancel ---------------------
-    // Page 0 with the boxes filled from `choice`; on mrOk `choice` holds the page's.
-    int ShowNewGame(TNewGameChoice& choice);
-    // The warning replaces the current page (inside a running showing, whose OK then
-    // ends it with Cancel), or is shown modally on its own and waited for. Returns 0.
-    int ShowWarning(const TUiText& text);
-    // The same warning, not waited for: on its own it opens the popup and returns at once.
-    void Warn(const TUiText& text);
-    // The result page, not waited for: it opens and returns at once; `then` hears how it
-    // closed (the save and analysis pages it leads to run within its showing).
+    // ---- the Show operations ----------------------------------------------------------
+    // Each fills its page, shows it modally and returns at once; `then` (may be empty) hears
+    // how the showing ended (mrOk or mrCancel) once the window is hidden. Inside a running
+    // showing the page just changes within it, and `then` is dropped: the running showing's
+    // own continuation hears the end.
+    //
+    // Page 0 with the boxes filled from `choice`; `then` gets the page's choice after OK,
+    // `choice` as it was otherwise.
+    void ShowNewGame(const TNewGameChoice& choice,
+                     std::function<void(int, const TNewGameChoice&)> then = nullptr);
+    // The warning replaces the current page (inside a running showing, whose OK then ends
+    // it with Cancel), or opens the popup on its own.
+    void ShowWarning(const TUiText& text, std::function<void(int)> then = nullptr);
+    // The result page; `then` hears how it closed (the save and analysis pages it leads to
+    // run within its showing).
     void ShowGameOver(TSide winner, std::function<void(int)> then = nullptr);
-    // The configuration, help and chat pages open and return at once, like the result page;
-    // `then` hears how they closed (the configuration's changes are taken over first).
+    // The configuration's changes are taken over before `then` runs.
     void ShowConfig(bool inGame, std::function<void(int)> then = nullptr);
     void ShowHelp(std::function<void(int)> then = nullptr);
     // The topic `name` in the help page, which opens unless the popup shows already.
     void ShowHelpDocument(const std::string& name, std::function<void(int)> then = nullptr);
-    int ShowJoin();
-    int ShowLangSelect();
+    void ShowJoin(std::function<void(int)> then = nullptr);
+    // The language list filled; the choice taken over before `then` runs.
+    void ShowLangSelect(std::function<void(int)> then = nullptr);
     void ShowChat(std::function<void(int)> then = nullptr);
 
     // ---- the frame -----------------------------------------------------------------
@@ -274,17 +279,9 @@ public:
     // empty) runs with the modal result when the showing ends. During a showing the page
     // just changes within it, and `then` is dropped. The main window's controls take no
     // input meanwhile, but everything else (timer ticks, packets, the module's answers)
-    // goes on in the program's own event loop.
+    // goes on in the program's own event loop: there is no waiting loop of the popup's
+    // own, so whatever must come after the user's answer goes into `then`.
     void Open(std::function<void(int)> then = {});
-    // Shows the window modally with the current page and waits for the showing to end;
-    // returns the modal result (mrNone when a showing runs already: the page changed
-    // within it). The waiting runs a nested event loop, so whatever arrives meanwhile is
-    // handled inside this call: it is for the callers that can not go on before the user
-    // has answered (the new-game choice starts the game, the join, host and lookup pages
-    // lead to the session's next step, the settings and the language are taken over
-    // after closing, a warning at start-up comes before the window). A showing that
-    // nobody waits for uses Open.
-    int ShowModal();
     // Ends the showing with `result` (mrOk or mrCancel): the window hides, then
     // modalFinished and the showing's continuation run.
     void CloseModal(int result);
@@ -349,10 +346,8 @@ private:
     bool BlockedByModalPage(QWidget* target, QEvent* event) const;
     // The window that a drag moves: the popup's own, or the main window it is drawn in.
     QWidget& DragTarget();
-    // Selects the page and shows the window modally with it.
-    int ShowPage(TPageId id);
-    // The warning's text on its page, the page current, the click.
-    void PutWarning(const TUiText& text);
+    // Selects the page and opens the window with it.
+    void ShowPage(TPageId id, std::function<void(int)> then);
     // The help viewer could not be made: no help for the rest of the run.
     void HelpUnavailable();
     void PageChanged();
@@ -372,7 +367,6 @@ private:
     int modalResult_ = mrNone;
     bool open_ = false;              // a showing runs
     std::function<void(int)> then_;  // what follows the running showing
-    QEventLoop* loop_ = nullptr;     // the nested loop of ShowModal, while it waits
     int pageChangeDelay_ = 100;
     TStartAction startAction_ = TStartAction::None;
     QTimer reshow_;  // the pause of a page change, single shot

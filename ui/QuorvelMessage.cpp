@@ -1,13 +1,18 @@
 #include "QuorvelMessage.h"
 
 #include <QMessageBox>
+#include <utility>
 
-#include "pages/PageText.h"
+#include "OpenDialog.h"
 
-void QuorvelMessage(QWidget* parent, const TUiText& text, bool error) {
-    QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Warning, QStringLiteral("Quorvel"),
-                    QText(text), QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    if (error) box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
+void OpenQuorvelMessage(QWidget* parent, const QString& text, TMessageKind kind,
+                        std::function<void()> then) {
+    const bool error = kind == TMessageKind::Error;
+    QMessageBox* box = NewMessageBox(error ? QMessageBox::Critical : QMessageBox::Warning, text,
+                                     QMessageBox::Ok, parent);
+    if (error) box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (then)
+        OpenDialog(
+            box, [then = std::move(then)](int) { then(); }, parent);
+    else OpenDialog(box);
 }

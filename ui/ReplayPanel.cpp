@@ -13,6 +13,7 @@
 #include "OpeningLabel.h"
 #include "PictureNames.h"
 #include "UiData.h"
+#include "WhileAlive.h"
 #include "pages/PageText.h"
 #include "pages/SavedGamesPage.h"
 #include "pages/TranscriptPage.h"
@@ -111,13 +112,14 @@ void TReplayPanel::OpenSavedGames() {
     main_.PlayClickSound();
     TfrmPopup* popup = main_.Popup();
     if (!popup) return;
-    const int result = ShowSavedGames(*popup);
-    // A position chosen on the analysis page of a saved game.
-    if (main_.GameAnalysis().FollowJump()) return;
-    if (result != mrOk) return;
-    auto* page = popup->PageAs<TSavedGamesPage>(TPageId::SavedGames);
-    if (!page) return;
-    if (const auto request = page->TakeRequest()) Start(*request);
+    ShowSavedGames(*popup, WhileAlive(this, [this, popup](int result) {
+        // A position chosen on the analysis page of a saved game.
+        if (main_.GameAnalysis().FollowJump()) return;
+        if (result != mrOk) return;
+        auto* page = popup->PageAs<TSavedGamesPage>(TPageId::SavedGames);
+        if (!page) return;
+        if (const auto request = page->TakeRequest()) Start(*request);
+    }));
 }
 
 void TReplayPanel::Start(const TReplayRequest& request) {
@@ -171,6 +173,7 @@ void TReplayPanel::GoTo(int step) {
     step_ = std::clamp(step, 0, replay_->Steps());
     shown_.SetPosition(replay_->At(step_));
     board_.View().LastMove = replay_->LastMoveAt(step_);
+    board_.FollowSettings();
     board_.View().Hover = TSquare{};
     display_.DrawBoard();
     RefreshStatus();
@@ -218,6 +221,7 @@ void TReplayPanel::Back() {
     }
     --step_;
     board_.View().LastMove = replay_->LastMoveAt(step_);
+    board_.FollowSettings();
     if (flipping) main_.Presenter().StartAnimationTimer();
     main_.PlayDiskSound(placed.Col);
     display_.DrawBoard();

@@ -108,8 +108,10 @@ constexpr TSkinRow kRows[] = {
     // Status texts of both windows.
     {"lbGameTime", TSkinRole::Text, P0},
     {"lbGameTurn", TSkinRole::Text, P0},
+    {"lbOpening", TSkinRole::Text, P0},
     {"lbCurPos", TSkinRole::Text, P0},
     {"lbHint", TSkinRole::Text, P0},
+    {"lbDrill", TSkinRole::Text, P0},
     {"lbFindStatus", TSkinRole::Text, P0},
     {"lbWarningMessage", TSkinRole::Text, P0},
     {"lbSaveComment", TSkinRole::Text, P0},

@@ -15,13 +15,17 @@
 #include "HelpReport.h"
 #include "LangCtrl.h"
 #include "LangText.h"
+#include "LanguageFonts.h"
 #include "PictureNames.h"
 #include "ProgramVersion.h"
 #include "QtTranslations.h"
 #include "QuorvelMessage.h"
 #include "RegCtrl.h"
 #include "UiData.h"
+#include "WhileAlive.h"
+#include "WindowControls.h"
 #include "pages/HelpPage.h"
+#include "pages/PageText.h"
 
 namespace {
 
@@ -55,21 +59,25 @@ void PreparePopupBackground(TProgram& program) {
     list.Clear();
 }
 
-void ShowStartupLanguagePage(TProgram& program) {
+TStartupLanguagePage::TStartupLanguagePage(TProgram& program) : program_(program), host_(program) {
     PreparePopupBackground(program);
-    TStartupPopupHost host(program);
-    TfrmPopup popup(host);
-    popup.ShowLangSelect();
+    popup_ = std::make_unique<TfrmPopup>(host_);
 }
 
-void SelectLanguageOnly(TProgram& program) {
-    PreparePopupBackground(program);
-    TStartupPopupHost host(program);
-    TfrmPopup popup(host);
-    LoadSettings(program.Settings, program.Settings.FBlackPlayer, program.Settings.FWhitePlayer);
-    popup.ShowLangSelect();
-    // The join page was not opened: the stored hosts stay as they are.
-    SaveSettings(program.Settings, program.Settings.FBlackPlayer, program.Settings.FWhitePlayer);
+void TStartupLanguagePage::Open(std::function<void()> then) {
+    popup_->ShowLangSelect([then = std::move(then)](int) {
+        if (then) then();
+    });
+}
+
+void TStartupLanguagePage::SelectLanguageOnly(std::function<void()> then) {
+    TSettings& settings = program_.Settings;
+    LoadSettings(settings, settings.FBlackPlayer, settings.FWhitePlayer);
+    Open([&settings, then = std::move(then)] {
+        // The join page was not opened: the stored hosts stay as they are.
+        SaveSettings(settings, settings.FBlackPlayer, settings.FWhitePlayer);
+        if (then) then();
+    });
 }
 
 // ---- TfrmSplash ----------------------------------------------------------------------
@@ -96,7 +104,7 @@ TfrmSplash::TfrmSplash(TProgram& program)
     const QImage picture = UiPicture(pic::kSplash);
     if (!picture.isNull()) {
         imSplash->setPixmap(QPixmap::fromImage(picture));
-        imSplash->resize(picture.size());
+        imSplash->resize(UiPictureSize(picture));
     }
 
     // The version.
@@ -131,10 +139,7 @@ TfrmSplash::TfrmSplash(TProgram& program)
 
     // As large as the splash picture; centred on the screen.
     setFixedSize(imSplash->width(), imSplash->height());
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2);
-    }
+    CentreOnScreen(*this);
 
     // The first progress text.
     lbProgress->setText(QStringLiteral("Initialization..."));
@@ -187,23 +192,38 @@ void TfrmSplash::LoadGame() {
     ShowProgress();
     if (!main.PrepareForm()) {
         QApplication::restoreOverrideCursor();
-        QuorvelMessage(nullptr, TCp1250Text(kDataFailureText), true);
-        std::exit(1);
+        OpenQuorvelMessage(nullptr, QText(TCp1250Text(kDataFailureText)), TMessageKind::Error,
+                           [] { std::exit(1); });
+        return;
     }
     Step(3);
     // The popup window.
     main.SetDiscovery(&program_.UDPServer);
     main.CreatePopup();
-    TfrmPopup& popup = *main.Popup();
     Step(4);
-    // The language, until one loads.
     SetApplyTexts([&main] { main.ApplyTexts(); });
-    while (!LoadLanguage(game.Settings().FLanguage.Text(), true)) {
+    LoadLanguageFirst();
+}
+
+void TfrmSplash::LoadLanguageFirst() {
+    // The language, until one loads: the language page until the choice is one that loads.
+    if (!LoadLanguage(program_.Game.Settings().FLanguage.Text(), true)) {
         QApplication::restoreOverrideCursor();
-        popup.ShowLangSelect();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        program_.Main->Popup()->ShowLangSelect(WhileAlive(this, [this](int) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            LoadLanguageFirst();
+        }));
+        return;
     }
+    LoadWithLanguage();
+}
+
+void TfrmSplash::LoadWithLanguage() {
+    TGame& game = program_.Game;
+    TfrmMain& main = *program_.Main;
+    TfrmPopup& popup = *main.Popup();
     UseQtTranslations();  // Qt's own dialogs in the same language
+    UseLanguageFonts();   // Chinese and Japanese in their own forms
     Step(5);
     // Help: the document of the language and the viewer's runtime must exist (the
     // viewer itself starts when help is first shown).
@@ -212,16 +232,26 @@ void TfrmSplash::LoadGame() {
     SetUpHelp(popup);
     main.ChangeMPage(0);
     Step(6);
-    // Colour depth: warn once about fewer than 16 bits per pixel.
+    // Colour depth: warn once about fewer than 16 bits per pixel; the loading goes on once
+    // the warning is closed.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const int bits = screen->depth();
         if (bits < 16) {
-            if (game.Settings().FLowColor) {
-                popup.ShowWarning(FormatText(LanguageText("LOWBPP"), {bits}));
-            }
+            const bool warn = game.Settings().FLowColor;
             game.Settings().FLowColor = false;
+            if (warn) {
+                popup.ShowWarning(FormatText(LanguageText("LOWBPP"), {bits}),
+                                  WhileAlive(this, [this](int) { LoadSkinsAndShow(); }));
+                return;
+            }
         }
     }
+    LoadSkinsAndShow();
+}
+
+void TfrmSplash::LoadSkinsAndShow() {
+    TGame& game = program_.Game;
+    TfrmMain& main = *program_.Main;
     Step(7);
     // The built-in skin.
     lbProgress->setText(QStringLiteral("Loading skin..."));
@@ -242,6 +272,7 @@ void TfrmSplash::LoadGame() {
     main.activateWindow();
     hide();
     QApplication::restoreOverrideCursor();
+    done_ = true;
     // The moment the game window is on screen, for the start-up benchmark: once the
     // events that show it have run.
     if (program_.ReportStartup) QTimer::singleShot(0, this, &TfrmSplash::ReportStartup);

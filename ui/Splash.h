@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,10 +50,24 @@ private:
 
 // Reads "popup" of Data/quorvel.dat into the renderer's popup background.
 void PreparePopupBackground(TProgram& program);
-// The language page on its own, before the game window exists.
-void ShowStartupLanguagePage(TProgram& program);
-// "/setlanguage": the language page, its choice saved; nothing else runs.
-void SelectLanguageOnly(TProgram& program);
+
+// The language page on its own, before the game window exists (a first start, and
+// "/setlanguage"); its popup lives as long as this object.
+class TStartupLanguagePage {
+public:
+    explicit TStartupLanguagePage(TProgram& program);
+    // Opens the page and returns at once; `then` runs once the choice is taken over.
+    void Open(std::function<void()> then);
+    // "/setlanguage": the page, then its choice saved (the stored hosts as they were);
+    // nothing else runs. `then` runs once the choice is saved.
+    void SelectLanguageOnly(std::function<void()> then);
+    TfrmPopup& Popup() { return *popup_; }
+
+private:
+    TProgram& program_;
+    TStartupPopupHost host_;
+    std::unique_ptr<TfrmPopup> popup_;
+};
 
 // "v major.minor" of the program version.
 QString VersionText();
@@ -63,8 +78,12 @@ public:
     explicit TfrmSplash(TProgram& program);
     ~TfrmSplash() override;
 
-    // The loading steps 1..11; runs once.
+    // The loading steps, in their fixed order; runs once. It returns when a step waits for
+    // the user (the language page while no language loads, the colour depth warning) and
+    // goes on once the page is closed.
     void LoadGame();
+    // All steps ran: the game window replaced the splash.
+    bool LoadingDone() const { return done_; }
     // The step text and bar (for tests).
     QLabel* lbProgress = nullptr;
     QLabel* lbVersion = nullptr;
@@ -75,6 +94,11 @@ protected:
     void showEvent(QShowEvent*) override;
 
 private:
+    // The steps after the game window and its popup exist: a language first, then help.
+    void LoadLanguageFirst();
+    void LoadWithLanguage();
+    // The steps after the colour depth check: skins, sound, the game window on screen.
+    void LoadSkinsAndShow();
     void Step(int position);
     void ShowProgress();
     void Timer1Timer();
@@ -85,4 +109,5 @@ private:
     QElapsedTimer waitClock_;
     qint64 waitedNs_ = 0;
     bool loaded_ = false;
+    bool done_ = false;
 };

@@ -4,7 +4,7 @@
 
 #include "Folders.h"
 #include "G32ImageList.h"
-#include "Shape.h"
+#include "ScreenPicture.h"
 
 namespace {
 
@@ -27,21 +27,15 @@ const TPictureCollection& Pictures() {
 }  // namespace
 
 QImage UiPicture(std::string_view name) {
-    const TPictureCollection& c = Pictures();
-    const int i = c.PictureIndex(name);
-    if (i < 0) return {};
-    TBitmap32 bmp;
-    c.Items(i).CopyToBitmap32(bmp);
-    return ImageFromBitmap(bmp, QImage::Format_ARGB32);
+    return ScreenPicture(Pictures(), name, -1, PictureRatio());
 }
 
 QImage UiPictureFrame(std::string_view name, int index) {
-    const TPictureCollection& c = Pictures();
-    const int i = c.PictureIndex(name);
-    if (i < 0) return {};
-    TBitmap32 bmp;
-    c.Items(i).CopyFrame(bmp, index);
-    return ImageFromBitmap(bmp, QImage::Format_ARGB32);
+    return index < 0 ? QImage() : ScreenPicture(Pictures(), name, index, PictureRatio());
 }
+
+QSize UiPictureSize(const QImage& picture) { return picture.deviceIndependentSize().toSize(); }
+
+QSize UiPictureSize(const QPixmap& picture) { return picture.deviceIndependentSize().toSize(); }
 
 void ResetUiPictures() { Collection().reset(); }

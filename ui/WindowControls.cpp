@@ -1,7 +1,11 @@
 #include "WindowControls.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "FlatControls.h"
 #include "Palette.h"
+#include "UiData.h"
 
 TFlatButton* MakeWindowButton(QWidget& parent, const char* name, int x, int y, int w, int h,
                               const char* caption, const char* hint) {
@@ -43,8 +47,8 @@ QLabel* MakeWindowImage(QWidget& parent, const char* name, int x, int y, int w, 
     if (!picture.isNull()) {
         l->setPixmap(MagentaKeyed(picture));
         if (sizeToPicture) {
-            w = picture.width();
-            h = picture.height();
+            w = UiPictureSize(picture).width();
+            h = UiPictureSize(picture).height();
         }
     }
     l->setGeometry(x, y, w, h);
@@ -54,5 +58,13 @@ QLabel* MakeWindowImage(QWidget& parent, const char* name, int x, int y, int w, 
 void PutWindowPicture(QLabel& label, const QImage& picture, bool size) {
     if (picture.isNull()) return;
     label.setPixmap(MagentaKeyed(picture));
-    if (size) label.resize(picture.size());
+    if (size) label.resize(UiPictureSize(picture));
+}
+
+void CentreOnScreen(QWidget& window) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        window.move(s.left() + (s.width() - window.width()) / 2,
+                    s.top() + (s.height() - window.height()) / 2);
+    }
 }

@@ -15,8 +15,12 @@ TFlatButton* MakeWindowButton(QWidget& parent, const char* name, int x, int y, i
 // A plain-text label in the window's font, its text in `color` (0x00BBGGRR).
 QLabel* MakeWindowLabel(QWidget& parent, const char* name, int x, int y, int w, int h,
                         uint32_t color, Qt::Alignment align);
-// A picture, its key colour see-through; sized to the picture when `sizeToPicture`.
+// A picture, its key colour see-through; sized to the picture (its size in the window,
+// UiPictureSize) when `sizeToPicture`.
 QLabel* MakeWindowImage(QWidget& parent, const char* name, int x, int y, int w, int h,
                         const QImage& picture, bool sizeToPicture);
-// Puts `picture` (when there is one) on `label`, sized to it when `size`.
+// Puts `picture` (when there is one) on `label`, sized to it (UiPictureSize) when `size`.
 void PutWindowPicture(QLabel& label, const QImage& picture, bool size);
+
+// A window moved to the middle of the primary screen (where there is one).
+void CentreOnScreen(QWidget& window);

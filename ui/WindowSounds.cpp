@@ -3,6 +3,7 @@
 #include "Cp1250.h"
 #include "LangText.h"
 #include "QuorvelMessage.h"
+#include "pages/PageText.h"
 
 bool TWindowSounds::Ready() const {
     return output_.Started() && game_.FSoundAvailable && game_.Settings().FSoundVolume > 0;
@@ -11,8 +12,9 @@ bool TWindowSounds::Ready() const {
 int TWindowSounds::Index(const char* name) {
     const int i = output_.IndexOf(name);
     if (i < 0)
-        QuorvelMessage(&window_, FormatText("Sound '%s' not found", {Utf8ToCp1250Text(name)}),
-                       true);
+        OpenQuorvelMessage(&window_,
+                           QText(FormatText("Sound '%s' not found", {Utf8ToCp1250Text(name)})),
+                           TMessageKind::Error);
     return i;
 }
 

@@ -4,12 +4,16 @@
 // pixels are magenta, the transparent key colour: only they vanish, and the frame
 // reads as slightly rounded.
 //
-//   flag_bmp polish  <out.bmp>   white over red
+//   flag_bmp polish  <out.bmp> [SCALE]   white over red
 //   flag_bmp english <out.bmp>   the Union Flag, anti-aliased
 //   flag_bmp german|french|spanish|italian|brazilian|russian|ukrainian|czech|japanese|
 //            chinese <out.bmp>   the national flags, each as its law draws it, on the
 //            same 5:3 field (Spain's arms and Brazil's stars and motto are too small for
 //            20 x 12 pixels and left out)
+// SCALE 2 or 3 draws the same flag for a screen at 200 % or 300 %: every pixel above is
+// SCALE x SCALE pixels (the frame, the corners) and the field is sampled that much finer.
+// The game shows it from "NAME@2x.bmp" beside "NAME.bmp"; a copy that takes the flag of
+// "NAME.qlg" from "NAME.bmp" never looks at it.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -160,9 +164,9 @@ Rgb Brazilian(double u, double v) {
     return {0, 156, 59};
 }
 
-bool WriteBmp(const std::string& path, const std::vector<Rgb>& px) {
-    const int rowBytes = (kW * 3 + 3) & ~3;
-    const uint32_t imageSize = static_cast<uint32_t>(rowBytes * kH);
+bool WriteBmp(const std::string& path, const std::vector<Rgb>& px, int w, int h) {
+    const int rowBytes = (w * 3 + 3) & ~3;
+    const uint32_t imageSize = static_cast<uint32_t>(rowBytes * h);
     std::vector<uint8_t> f;
     auto u16 = [&](uint32_t v) {
         f.push_back(v & 0xFF);
@@ -178,8 +182,8 @@ bool WriteBmp(const std::string& path, const std::vector<Rgb>& px) {
     u32(0);
     u32(14 + 40);
     u32(40);
-    u32(kW);
-    u32(kH);
+    u32(static_cast<uint32_t>(w));
+    u32(static_cast<uint32_t>(h));
     u16(1);
     u16(24);
     u32(0);
@@ -188,30 +192,32 @@ bool WriteBmp(const std::string& path, const std::vector<Rgb>& px) {
     u32(2835);
     u32(0);
     u32(0);
-    for (int row = kH - 1; row >= 0; --row) {  // bottom-up
-        for (int x = 0; x < kW; ++x) {
-            const Rgb& c = px[row * kW + x];
+    for (int row = h - 1; row >= 0; --row) {  // bottom-up
+        for (int x = 0; x < w; ++x) {
+            const Rgb& c = px[static_cast<size_t>(row * w + x)];
             f.push_back(static_cast<uint8_t>(std::lround(c.b)));
             f.push_back(static_cast<uint8_t>(std::lround(c.g)));
             f.push_back(static_cast<uint8_t>(std::lround(c.r)));
         }
-        for (int p = kW * 3; p < rowBytes; ++p) f.push_back(0);
+        for (int p = w * 3; p < rowBytes; ++p) f.push_back(0);
     }
     std::ofstream o(path, std::ios::binary | std::ios::trunc);
     o.write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
     return static_cast<bool>(o);
 }
 
-std::vector<Rgb> Draw(const Flag& flag) {
+// The flag at `scale`: (kW x kH) x scale pixels.
+std::vector<Rgb> Draw(const Flag& flag, int scale) {
     constexpr int kSamples = 8;  // per axis, for smooth diagonals
-    std::vector<Rgb> px(kW * kH, kFrame);
-    for (int y = 0; y < kInnerH; ++y)
-        for (int x = 0; x < kInnerW; ++x) {
+    const int w = kW * scale, h = kH * scale, innerW = kInnerW * scale, innerH = kInnerH * scale;
+    std::vector<Rgb> px(static_cast<size_t>(w * h), kFrame);
+    for (int y = 0; y < innerH; ++y)
+        for (int x = 0; x < innerW; ++x) {
             Rgb sum{0, 0, 0};
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    const Rgb c = flag((x + (sx + 0.5) / kSamples) / kInnerW,
-                                       (y + (sy + 0.5) / kSamples) / kInnerH);
+                    const Rgb c = flag((x + (sx + 0.5) / kSamples) / innerW,
+                                       (y + (sy + 0.5) / kSamples) / innerH);
                     sum.r += c.r;
                     sum.g += c.g;
                     sum.b += c.b;
@@ -221,19 +227,26 @@ std::vector<Rgb> Draw(const Flag& flag) {
             // Keep the key colour out of the flag itself.
             if (std::lround(avg.r) == 255 && std::lround(avg.g) == 0 && std::lround(avg.b) == 255)
                 avg.g = 1;
-            px[(y + 1) * kW + (x + 1)] = avg;
+            px[static_cast<size_t>((y + scale) * w + (x + scale))] = avg;
         }
-    for (int corner : {0, kW - 1, (kH - 1) * kW, kH * kW - 1}) px[corner] = kMagenta;
+    // The corner pixels, scale x scale each.
+    for (int cy : {0, kH - 1})
+        for (int cx : {0, kW - 1})
+            for (int y = cy * scale; y < (cy + 1) * scale; ++y)
+                for (int x = cx * scale; x < (cx + 1) * scale; ++x)
+                    px[static_cast<size_t>(y * w + x)] = kMagenta;
     return px;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: flag_bmp FLAG <out.bmp>\n";
+    const std::string scaleArg = argc == 4 ? argv[3] : "1";
+    if ((argc != 3 && argc != 4) || (scaleArg != "1" && scaleArg != "2" && scaleArg != "3")) {
+        std::cerr << "usage: flag_bmp FLAG <out.bmp> [1|2|3]\n";
         return 2;
     }
+    const int scale = scaleArg[0] - '0';
     const std::string which = argv[1];
     const std::pair<const char*, Flag> flags[] = {
         {"polish", Polish},       {"english", Union},     {"german", German},
@@ -248,7 +261,7 @@ int main(int argc, char** argv) {
         std::cerr << "unknown flag " << which << "\n";
         return 2;
     }
-    if (!WriteBmp(argv[2], Draw(flag))) {
+    if (!WriteBmp(argv[2], Draw(flag, scale), kW * scale, kH * scale)) {
         std::cerr << argv[2] << ": cannot write\n";
         return 1;
     }

@@ -99,8 +99,8 @@ int main() {
     }
     board.View().Hover = {3, 3};
     board.View().LocalToMove = kBlack;
-    game.Settings().FShowMarks = true;
     board.View().LastMove = {4, 4};
+    board.View().LastMoveMark = TLastMoveMark::Shown;
 
     constexpr int kRuns = 3001;
     const double draw = MedianMicroseconds(kRuns, [&] { display.DrawBoard(); });

@@ -30,9 +30,9 @@ public:
 
 class SilentInstall : public IInstallView {
 public:
-    bool AskYesNo(const TUiText&) override { return true; }
-    void ShowSuccess(const TUiText&) override {}
-    void ShowFailure(const TUiText&) override {}
+    void AskYesNo(const TUiText&, std::function<void(bool)> answer) override { answer(true); }
+    void ShowSuccess(const TUiText&, std::function<void()> closed) override { closed(); }
+    void ShowFailure(const TUiText&, std::function<void()> closed) override { closed(); }
 };
 
 class FoldersTest : public AddOnsFixture {};
@@ -104,8 +104,8 @@ TEST_F(ReadOnlyProgramFolder, AddOnsAndTheArchiveGoToTheUsersFolder) {
     WriteAll(temp_.Path("dl/Glass.qsk"), ReadAll(prog_ + "Skins/Midnight.qsk"));
     SilentInstall view;
     TGame game;
-    EXPECT_FALSE(InstallAIModule(temp_.Path("dl/Deep.qai"), game.Settings(), view));
-    EXPECT_FALSE(InstallSkin(temp_.Path("dl/Glass.qsk"), game.Settings(), view));
+    EXPECT_FALSE(InstallAIModule(temp_.Path("dl/Deep.qai"), game.Settings(), view, {}));
+    EXPECT_FALSE(InstallSkin(temp_.Path("dl/Glass.qsk"), game.Settings(), view, {}));
     EXPECT_TRUE(fs::is_regular_file(user_ + "Deep.qai"));
     EXPECT_TRUE(fs::is_regular_file(user_ + "Skins/Glass.qsk"));
     EXPECT_FALSE(fs::exists(prog_ + "Deep.qai"));
@@ -151,7 +151,7 @@ TEST_F(ReadOnlyProgramFolder, ListsShowBothFoldersAndTheUsersCopyWins) {
 TEST_F(ReadOnlyProgramFolder, OpeningAShippedSkinStartsTheGameWithIt) {
     SilentInstall view;
     TGame game;
-    EXPECT_TRUE(InstallSkin(prog_ + "Skins/Parchment.qsk", game.Settings(), view));
+    EXPECT_TRUE(InstallSkin(prog_ + "Skins/Parchment.qsk", game.Settings(), view, {}));
     EXPECT_EQ(game.Settings().FSkin, "Parchment.qsk");
     EXPECT_FALSE(fs::exists(user_ + "Skins/Parchment.qsk"));
     // The settings keep the choice: the file is in a skin folder.

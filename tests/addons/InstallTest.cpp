@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+#include <utility>
+
 #include "AddOnFiles.h"
 #include "AddOnInstall.h"
 #include "AddOnsFixture.h"
@@ -11,17 +14,38 @@
 
 namespace {
 
-// Records the message boxes (as UTF-8) and answers the question as told.
+// Records the message boxes (as UTF-8) and answers the question as told, as the boxes do:
+// later, when the test lets the user answer (AnswerAll).
 class FakeView : public IInstallView {
 public:
     bool answer = true;
     std::vector<std::string> questions, successes, failures;
-    bool AskYesNo(const TUiText& text) override {
+    void AskYesNo(const TUiText& text, std::function<void(bool)> then) override {
         questions.push_back(text.Utf8());
-        return answer;
+        Later([this, then] { then(answer); });
     }
-    void ShowSuccess(const TUiText& text) override { successes.push_back(text.Utf8()); }
-    void ShowFailure(const TUiText& text) override { failures.push_back(text.Utf8()); }
+    void ShowSuccess(const TUiText& text, std::function<void()> closed) override {
+        successes.push_back(text.Utf8());
+        Later(closed);
+    }
+    void ShowFailure(const TUiText& text, std::function<void()> closed) override {
+        failures.push_back(text.Utf8());
+        Later(closed);
+    }
+    // Answers each box in turn; `whileOpen` checks what holds as long as one is open.
+    void AnswerAll(const std::function<void()>& whileOpen = {}) {
+        while (open_) {
+            if (whileOpen) whileOpen();
+            std::exchange(open_, nullptr)();
+        }
+    }
+
+private:
+    void Later(std::function<void()> step) {
+        EXPECT_FALSE(open_) << "one box at a time";
+        open_ = std::move(step);
+    }
+    std::function<void()> open_;
 };
 
 enum class Kind { Module, Skin };
@@ -144,10 +168,26 @@ TEST_P(InstallTest, AsksCopiesAndReports) {
     FakeView view;
     view.answer = c.answer;
     TGame game;
-    const bool runMain = c.kind == Kind::Module ? InstallAIModule(argument, game.Settings(), view)
-                                                : InstallSkin(argument, game.Settings(), view);
+    bool finished = false;
+    const auto done = [&finished] {
+        EXPECT_FALSE(finished) << "the install ends once";
+        finished = true;
+    };
+    const bool runMain = c.kind == Kind::Module
+                             ? InstallAIModule(argument, game.Settings(), view, done)
+                             : InstallSkin(argument, game.Settings(), view, done);
+    // Nothing is copied while the question is open, and the install goes on only after the
+    // last box is closed.
+    const bool copiedBefore = c.installed && fs::exists(target + c.installed);
+    view.AnswerAll([&] {
+        EXPECT_FALSE(finished);
+        if (c.installed && !copiedBefore && view.successes.empty()) {
+            EXPECT_FALSE(fs::exists(target + c.installed)) << "copied before the answer";
+        }
+    });
 
     EXPECT_EQ(runMain, c.runMain);
+    EXPECT_EQ(finished, !c.runMain) << "ended once the last box closed, unless the game starts";
     EXPECT_EQ(view.questions, Shown(c.question));
     EXPECT_EQ(view.successes, Shown(c.success));
     EXPECT_EQ(view.failures, Shown(c.failure));
@@ -181,7 +221,8 @@ TEST_F(AddOnsFixture, AnUnreadableFileFailsBeforeTheQuestion) {
     fs::permissions(source, fs::perms::none);
     FakeView view;
     TGame game;
-    InstallAIModule(source, game.Settings(), view);
+    InstallAIModule(source, game.Settings(), view, {});
+    view.AnswerAll();
     EXPECT_TRUE(view.questions.empty());
     EXPECT_EQ(view.failures, Shown("Not installed."));
     EXPECT_FALSE(fs::exists(prog_ + "Locked.qai"));

@@ -402,12 +402,13 @@ protected:
 TEST_F(AIUnitThreadTest, AnswerComesThroughTheEventLoopWithTheBusyCursorMeanwhile) {
     UseLooped("good.qai");
     TModuleProbe probe("good.qai");
-    probe.SetDelay(100);
+    probe.CloseGate();
     probe.SetAnswer(26);
     looped.RequestMove(kBlack, Record());
     EXPECT_TRUE(answers.empty()) << "not before the event loop runs";
     EXPECT_EQ(loopView.busy, 1);
     EXPECT_EQ(loopView.normal, 0);
+    probe.LetThrough();
     ASSERT_EQ(loopView.RunPosted(), 1);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0], (TSquare{2, 3}));
@@ -451,7 +452,7 @@ TEST_F(AIUnitThreadTest, ModuleThatDoesNotAnswerInTimeFailsWithTheCallsWaitingBe
     looped.SetAnswerLimit(std::chrono::milliseconds(50));
     UseLooped(file);
     TModuleProbe probe(file);
-    probe.SetDelay(400);
+    probe.CloseGate();                              // never let through
     looped.RequestSuggestion(kBlack, 0, Record());  // the call that hangs
     looped.RequestMove(kBlack, Record());           // waits behind it
     for (int i = 0; i < 3 && answers.size() < 2; ++i) loopView.RunPosted();
@@ -472,9 +473,10 @@ TEST_F(AIUnitThreadTest, CancelledRequestIsNeverAnswered) {
     UseLooped("good.qai");
     TModuleProbe probe("good.qai");
     const int calls = probe.Calls();
-    probe.SetDelay(100);
+    probe.CloseGate();  // cancelled before the module answers
     looped.RequestMove(kBlack, Record());
     looped.CancelMove();
+    probe.LetThrough();
     EXPECT_EQ(loopView.normal, 1);
     loopView.RunPosted();
     EXPECT_TRUE(answers.empty());
@@ -489,13 +491,14 @@ TEST_F(AIUnitThreadTest, OneCallAtATimeEvenAcrossAGivenUpSearch) {
     UseLooped("good.qai");
     TModuleProbe probe("good.qai");
     const int calls = probe.Calls();
-    probe.SetDelay(150);
+    probe.CloseGate();  // every call is queued before the first answers
     looped.RequestMove(kBlack, Record());
     looped.UnloadModule();
     UseLooped("good.qai");
     looped.RequestMove(kBlack, Record());
     looped.RequestSuggestion(kBlack, 0, Record());
     Use("good.qai");
+    for (int i = 0; i < 4; ++i) probe.LetThrough();    // three moves and the suggestion
     EXPECT_TRUE(ai.ComputerMove(kBlack).has_value());  // waits behind the others
     for (int i = 0; i < 3 && answers.size() < 2; ++i) loopView.RunPosted();
     EXPECT_EQ(answers.size(), 2u);  // the move and the suggestion; the first was dropped
@@ -545,7 +548,7 @@ TEST_P(AIUnitOutOfServiceTest, FailedModuleIsNeverCalledAgainInThisRun) {
     ASSERT_TRUE(probe.Ok());
     ai.SetAnswerLimit(std::chrono::milliseconds(50));
     looped.SetAnswerLimit(std::chrono::milliseconds(50));
-    if (c.hangs) probe.SetDelay(300);
+    if (c.hangs) probe.CloseGate();  // never let through
     Use(file);
     game.FBlack.Level = c.hangs ? 0 : 2;
     EXPECT_FALSE(ai.ComputerMove(kBlack).has_value());
@@ -558,7 +561,7 @@ TEST_P(AIUnitOutOfServiceTest, FailedModuleIsNeverCalledAgainInThisRun) {
     // The rest of the game: a move that would work now fails at once, and a hint is none.
     game.SetPosition(game.Position());  // the game goes on where it stands
     game.FBlack.Level = 0;
-    probe.SetDelay(0);
+    probe.OpenGate();
     EXPECT_FALSE(ai.ComputerMove(kBlack).has_value());
     EXPECT_TRUE(game.GameEnded());
     EXPECT_EQ(view.warnings.size(), 2u);
@@ -681,7 +684,7 @@ TEST_P(AIUnitHostileTest, IsStoppedReportedAndTheGameGoesOn) {
     }
     ai.SetAnswerLimit(
         std::chrono::milliseconds(c.verdict == TModuleHealth::TimedOut ? 100 : 20000));
-    if (c.verdict == TModuleHealth::TimedOut) probe.SetDelay(60000);
+    if (c.verdict == TModuleHealth::TimedOut) probe.CloseGate();  // never let through
     Use(file);
     const TBoard before = game.Position().FBoard;
     game.FBlack.Level = 2;
@@ -955,18 +958,18 @@ INSTANTIATE_TEST_SUITE_P(
 // arrives, and only the one asked last, while the page is open.
 TEST_F(AIUnitThreadTest, DescriptionArrivesThroughTheEventLoop) {
     TModuleProbe probe("good.qai");
-    probe.SetInfoDelay(100);
+    probe.CloseInfoGate();
     loopView.name = "before";
     looped.ShowModuleInfo("good.qai", true);
     EXPECT_EQ(loopView.name, "") << "the labels are emptied while it is asked";
     EXPECT_FALSE(loopView.emailVisible);
     EXPECT_EQ(loopView.clicks, 1);
+    probe.LetInfoThrough();
     ASSERT_EQ(loopView.RunPosted(), 1);
     EXPECT_EQ(loopView.name, "Test");
     EXPECT_EQ(loopView.version, "1.5");
     EXPECT_TRUE(loopView.emailVisible);
     EXPECT_TRUE(loopView.warnings.empty());
-    probe.SetInfoDelay(0);
 }
 
 TEST_F(AIUnitThreadTest, OnlyTheLastDescriptionAskedIsShownAndNoneAfterThePageClosed) {
@@ -977,9 +980,10 @@ TEST_F(AIUnitThreadTest, OnlyTheLastDescriptionAskedIsShownAndNoneAfterThePageCl
     first.SetInfo(info);
     PutCountedText(info.Name, "Second");
     second.SetInfo(info);
-    first.SetInfoDelay(100);
+    first.CloseInfoGate();
     looped.ShowModuleInfo(slow, false);
     looped.ShowModuleInfo(quick, true);  // picked before the first one arrived
+    first.LetInfoThrough();
     for (int ran = 0, i = 0; ran < 2 && i < 10; ++i) ran += loopView.RunPosted(1000);
     EXPECT_EQ(first.InfoCalls(), 1);
     EXPECT_EQ(loopView.name, "Second");
@@ -987,6 +991,7 @@ TEST_F(AIUnitThreadTest, OnlyTheLastDescriptionAskedIsShownAndNoneAfterThePageCl
     // The page closes while a description is on its way: it is dropped.
     looped.ShowModuleInfo(slow, false);
     looped.CancelModuleInfo();
+    first.LetInfoThrough();
     EXPECT_EQ(loopView.RunPosted(), 1);
     EXPECT_EQ(first.InfoCalls(), 2);
     EXPECT_EQ(loopView.name, "");
@@ -1223,9 +1228,10 @@ protected:
 TEST_F(AIUnitValuesThreadTest, ReplyComesThroughTheEventLoopWithoutTheBusyCursor) {
     UseLooped("values.qai");
     TModuleProbe probe("values.qai");
-    probe.SetDelay(100);
+    probe.CloseValuesGate();
     looped.RequestMoveValues(kBlack, 0, RecordValues());
     EXPECT_TRUE(replies.empty()) << "not before the event loop runs";
+    probe.LetValuesThrough();
     ASSERT_EQ(loopView.RunPosted(), 1);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].Outcome, TValuesOutcome::Answered);
@@ -1238,7 +1244,7 @@ TEST_F(AIUnitValuesThreadTest, NoAnswerInTimeFailsAndTheLateAnswerIsDropped) {
     looped.SetAnswerLimit(std::chrono::milliseconds(50));
     UseLooped(file);
     TModuleProbe probe(file);
-    probe.SetDelay(300);
+    probe.CloseValuesGate();  // never let through
     looped.RequestMoveValues(kBlack, 0, RecordValues());
     ASSERT_EQ(loopView.RunPosted(), 1);
     ASSERT_EQ(replies.size(), 1u);
@@ -1253,12 +1259,14 @@ TEST_F(AIUnitValuesThreadTest, NoAnswerInTimeFailsAndTheLateAnswerIsDropped) {
 TEST_F(AIUnitValuesThreadTest, CancelledOrUnloadedRequestIsNeverAnswered) {
     UseLooped("values.qai");
     TModuleProbe probe("values.qai");
-    probe.SetDelay(50);
+    probe.CloseValuesGate();  // both are given up before the module answers
     const int calls = probe.ValueCalls();
     looped.RequestMoveValues(kBlack, 0, RecordValues());
     looped.CancelMoveValues();
     looped.RequestMoveValues(kBlack, 0, RecordValues());
     looped.UnloadModule();
+    probe.LetValuesThrough();
+    probe.LetValuesThrough();
     for (int i = 0; i < 2; ++i) loopView.RunPosted(500);
     EXPECT_TRUE(replies.empty());
     EXPECT_EQ(probe.ValueCalls(), calls + 2) << "each call ran to its end on the module's thread";
@@ -1279,10 +1287,14 @@ TEST_F(AIUnitValuesThreadTest, NotAskedIsAnsweredAtOnceAndAViewWithoutLoopWaits)
 TEST_F(AIUnitValuesThreadTest, ValuesAndMovesRunOneAtATimeAndSideBySideAsRequests) {
     UseLooped("values.qai");
     TModuleProbe probe("values.qai");
-    probe.SetDelay(100);
+    probe.CloseValuesGate();  // both are queued before either answers
+    probe.CloseGate();
     looped.RequestMoveValues(kBlack, 0, RecordValues());
     looped.RequestMove(kBlack, Record());
     Use("values.qai");
+    probe.LetValuesThrough();
+    probe.LetValuesThrough();
+    probe.LetThrough();
     EXPECT_EQ(ai.MoveValues(kBlack, 0).Outcome, TValuesOutcome::Answered);  // waits behind
     for (int i = 0; i < 3 && (replies.empty() || answers.empty()); ++i) loopView.RunPosted();
     ASSERT_EQ(replies.size(), 1u);

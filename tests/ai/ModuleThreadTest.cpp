@@ -90,14 +90,18 @@ TEST(ModuleThreadTest, CallsFromSeveralThreadsAndHoldersRunOneAtATimeInTheirOrde
 TEST(ModuleThreadTest, CallGivenUpByItsLastHolderStillRunsToItsEndAndItsHostEnds) {
     const std::string path = FreshCopy("good.qai");
     TTestModuleHandle probe(path);
-    probe.SetDelay(200);
+    probe.CloseGate();  // the module answers when the test lets it
     auto module = OpenCopy(path);
     const pid_t host = module->HostProcess();
     ASSERT_GT(host, 0);
     TStatuses statuses;
     module->Call(Move(0), 5s, statuses.Record(1));
     module->Call(Move(0), 5s, statuses.Record(2));
+    // Neither call can have ended when the last holder lets the module go; then both
+    // answers are let through.
     module.reset();
+    probe.LetThrough();
+    probe.LetThrough();
     const auto got = statuses.WaitFor(2);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0], std::make_pair(1, TCallStatus::Done));
@@ -119,12 +123,13 @@ class ModuleThreadFaultTest : public ::testing::TestWithParam<TFailCase> {};
 TEST_P(ModuleThreadFaultTest, FaultPutsTheModuleOutOfServiceForGood) {
     const std::string path = FreshCopy(GetParam().file);
     TTestModuleHandle probe(path);
-    probe.SetDelay(200);  // the calls behind the failing one are queued meanwhile
+    probe.CloseGate();  // the calls behind the failing one are queued before it fails
     auto module = OpenCopy(path);
     TStatuses statuses;
     module->Call(Move(2), 5s, statuses.Record(1));  // the test modules fail at level 2
     module->Call(Move(0), 5s, statuses.Record(2));
     module->Call(Move(0), 5s, statuses.Record(3));
+    probe.LetThrough();
     auto got = statuses.WaitFor(3);
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0], std::make_pair(1, TCallStatus::Faulted));
@@ -158,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Modules, ModuleThreadFaultTest,
 TEST(ModuleThreadTest, CallThatOverrunsItsLimitKillsTheHostAndPutsTheModuleOutOfService) {
     const std::string path = FreshCopy("good.qai");
     TTestModuleHandle probe(path);
-    probe.SetDelay(20000);
+    probe.CloseGate();  // never let through: the call hangs
     auto module = OpenCopy(path);
     const pid_t host = module->HostProcess();
     TStatuses statuses;

@@ -73,13 +73,48 @@ bool ReadControls() {
     return ok;
 }
 
-// Waits at the test's gate while it is closed, until the test lets one more answer through
-// (the module looks at its control file every few milliseconds meanwhile).
-int g_passesUsed = 0;
-void PassTheGate() {
-    while (ReadControls() && g_controls.gateClosed && g_controls.passes <= g_passesUsed)
+// The test's gates: one for the moves, one for the move values, one for the description.
+enum TGate { kMoveGate, kValuesGate, kInfoGate };
+bool GateClosed(TGate gate) {
+    switch (gate) {
+        case kMoveGate:
+            return g_controls.gateClosed != 0;
+        case kValuesGate:
+            return g_controls.valuesGateClosed != 0;
+        case kInfoGate:
+            return g_controls.infoGateClosed != 0;
+    }
+    return false;
+}
+int GatePasses(TGate gate) {
+    switch (gate) {
+        case kMoveGate:
+            return g_controls.passes;
+        case kValuesGate:
+            return g_controls.valuesPasses;
+        case kInfoGate:
+            return g_controls.infoPasses;
+    }
+    return 0;
+}
+
+// Waits at the test's gate while it is closed, until the test lets one more answer through.
+// The module can only read its own folder, so it looks at its control file every few
+// milliseconds meanwhile; the test's end (the control file gone) opens every gate.
+// The answers let through count from the gate's latest closing this host has seen.
+int g_passesUsed[3] = {};
+uint32_t g_epochSeen[3] = {};
+int PassesUsed(TGate gate) {
+    if (g_controls.gateEpochs[gate] != g_epochSeen[gate]) {
+        g_epochSeen[gate] = g_controls.gateEpochs[gate];
+        g_passesUsed[gate] = 0;
+    }
+    return g_passesUsed[gate];
+}
+void PassTheGate(TGate gate) {
+    while (ReadControls() && GateClosed(gate) && GatePasses(gate) <= PassesUsed(gate))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (g_controls.gateClosed) ++g_passesUsed;
+    if (GateClosed(gate)) ++g_passesUsed[gate];
 }
 
 // One report line on standard error, written at once.
@@ -190,9 +225,7 @@ extern "C" {
 QUORVEL_AI_EXPORT uint8_t MakeMove(const uint8_t* Board, uint8_t Turn, uint8_t Level) {
     const bool reports = ReadControls();
     if (reports) Report("enter", Board, Turn, Level);
-    if (g_controls.delayMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(g_controls.delayMs));
-    PassTheGate();
+    PassTheGate(kMoveGate);
     if (reports) Report("move", Board, Turn, Level);
     if (Level == 2) Fail();
     return g_controls.answer;
@@ -204,8 +237,7 @@ QUORVEL_AI_EXPORT uint8_t EvaluateMoves(const uint8_t* Board, uint8_t Turn, uint
                                         int8_t* Values, uint8_t* Flags) {
     const bool reports = ReadControls();
     if (reports) Report("enter", Board, Turn, Level);
-    if (g_controls.delayMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(g_controls.delayMs));
+    PassTheGate(kValuesGate);
     if (reports) Report("values", Board, Turn, Level);
     if (Level == 2) Fail();
     if (g_controls.valuesSet) {
@@ -225,8 +257,7 @@ QUORVEL_AI_EXPORT uint8_t EvaluateMoves(const uint8_t* Board, uint8_t Turn, uint
 #if MODULE_KIND != KIND_NO_INFO
 QUORVEL_AI_EXPORT void GetModuleInfo(TAIModuleInfo* Info) {
     if (ReadControls()) Report("info", nullptr, 0, 0);
-    if (g_controls.infoDelayMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(g_controls.infoDelayMs));
+    PassTheGate(kInfoGate);
 #if MODULE_KIND == KIND_SEGV
     if (!g_controls.infoSet) *static_cast<volatile int*>(nullptr) = 1;
 #endif

@@ -392,3 +392,86 @@ TEST(TurnFlow, EveryHandOverOfTheTurnIsReportedAndAPassTwice) {
 }
 
 }  // namespace
+
+namespace {
+
+// f5 d6 c3: white to move; white is the computer, which is asked at once on continuing.
+const TMoveList kThreeMoves{0, {TSquare(5, 4), TSquare(3, 5), TSquare(2, 2)}};
+
+// A whole game from the usual start, each side playing its first legal square.
+TMoveList PlayedToTheEnd() {
+    TMoveList list{0, {}};
+    TPosition pos = TPosition::Start(0);
+    while (!pos.GameOver()) {
+        const TSquare sq = pos.LegalMoves(pos.FSideToMove).front();
+        pos.Play(sq);
+        list.Moves.push_back(sq);
+    }
+    return list;
+}
+
+}  // namespace
+
+TEST(TurnFlow, AGameContinuedGoesOnFromItsLastMoveWithTheComputerToMove) {
+    GameRig rig;
+    rig.game.Settings().FFirstRun = true;
+    TNewGameChoice players = Choice(kLocal, kComputer);
+    players.Level[TNewGameChoice::kWhite] = 2;
+    const TNewGameChoice own = TNewGameChoice::Of(rig.game.Settings());
+    ASSERT_TRUE(rig.turn.ContinueGame(players, kThreeMoves));
+    EXPECT_EQ(rig.host.page, 1);
+    EXPECT_TRUE(rig.host.helpDocs.empty()) << "no rules for a game continued";
+    EXPECT_EQ(rig.game.FWhite.Level, 2);
+    EXPECT_EQ(rig.game.FWhite.Side, kWhite);
+    // The computer was to move: it is asked, and its answer is played.
+    EXPECT_EQ(rig.computer.requests, 1);
+    EXPECT_EQ(rig.game.Position().FMoveCount, 4);
+    EXPECT_EQ(rig.game.CurrentPlayer(), &rig.game.FBlack);
+    // The player's own choices are left as they were.
+    const TNewGameChoice after = TNewGameChoice::Of(rig.game.Settings());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(after.Kind[i], own.Kind[i]);
+        EXPECT_EQ(after.Level[i], own.Level[i]);
+    }
+}
+
+TEST(TurnFlow, OnlyAGameThatGoesOnIsContinued) {
+    const struct {
+        const char* why;
+        TNewGameChoice players;
+        TMoveList moves;
+        bool loadable;
+    } cases[] = {
+        {"a remote side", Choice(kLocal, kRemote), kThreeMoves, true},
+        {"an illegal move", Choice(kLocal, kLocal), TMoveList{0, {TSquare(0, 0)}}, true},
+        {"a finished game", Choice(kLocal, kLocal), PlayedToTheEnd(), true},
+        {"no AI module", Choice(kLocal, kLocal), kThreeMoves, false},
+    };
+    for (const auto& c : cases) {
+        GameRig rig;
+        rig.computer.loadable = c.loadable;
+        EXPECT_FALSE(rig.turn.ContinueGame(c.players, c.moves)) << c.why;
+        EXPECT_EQ(rig.host.page, 0) << c.why;
+        EXPECT_EQ(Discs(rig.game), 0) << c.why;
+    }
+}
+
+TEST(TurnFlow, TheEndOfTheConnectionStopsTheGameWhereItStands) {
+    GameRig rig;
+    rig.game.FWhite.Kind = kRemote;
+    rig.turn.StartHosted();
+    rig.turn.LocalMove(TSquare(3, 2));  // D3, still turning over
+    ASSERT_TRUE(rig.window.animating);
+    rig.turn.StopAtConnectionEnd(TAbortReason::PeerLeft);
+    EXPECT_FALSE(rig.window.clockRunning);
+    EXPECT_EQ(rig.net.closes, 1);
+    // The move's flips end; no result page, no more moves: the board stays for the save.
+    rig.FinishAnimation();
+    EXPECT_TRUE(rig.host.gameOvers.empty());
+    rig.turn.RemoteMove(FirstLegal(rig.game, kWhite).value_or(TSquare(0, 0)));
+    EXPECT_EQ(Discs(rig.game), 5);
+    EXPECT_EQ(rig.host.page, 1);
+    rig.turn.LeaveGame(TAbortReason::PeerLeft);
+    EXPECT_EQ(Discs(rig.game), 0);
+    EXPECT_EQ(rig.host.page, 0);
+}

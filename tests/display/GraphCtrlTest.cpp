@@ -415,7 +415,7 @@ TEST_F(DisplayTest, DrawBoardPicksTilesByCellHoverAndMark) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        game.Settings().FShowMarks = row.marks;
+        board.View().LastMoveMark = row.marks ? TLastMoveMark::Shown : TLastMoveMark::Hidden;
         board.View().Hover = row.hover;
         const int before = view.repaints;
         display.DrawBoard();
@@ -491,8 +491,8 @@ TEST_F(DisplayTest, DrawPutsAGivenViewIntoAnyPicture) {
     // nothing of it: the last move's mark, the suggested square's faint disc and frame, a
     // flip at its picture.
     Build(Frames(13));
-    game.Settings().FShowMarks = true;
     TBoardView v;
+    v.LastMoveMark = TLastMoveMark::Shown;
     v.Position = TPosition::Start(0);
     v.Position.FBoard[TSquare(2, 3)] = kBlack;  // C4 just played
     v.Position.FBoard[TSquare(3, 3)] = kBlack;
@@ -773,8 +773,8 @@ TEST_F(DisplayTest, DrawBoardAlsoDrawsTheBoardAtTheScreensPixels) {
         pos.FBoard[TSquare(0, 0)] = kBlack;
         pos.FBoard[TSquare(1, 0)] = kWhite;
     });
-    game.Settings().FShowMarks = true;
     board.View().LastMove = {1, 0};
+    board.View().LastMoveMark = TLastMoveMark::Shown;
     board.View().LocalToMove = kBlack;
     board.View().Hover = {2, 2};
     board.View().Cursor = {5, 5};

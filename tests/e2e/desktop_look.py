@@ -29,7 +29,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_common as e2e  # noqa: E402
@@ -166,7 +165,7 @@ class X11Desktop:
         e2e.keep_shot(self.x, "x11-" + name)
 
     def move(self, x, y):
-        self.x.xdotool("mousemove", x, y)
+        self.x.xdotool("mousemove", "--sync", x, y)
 
     def xdo(self, *args):
         return self.x.xdotool(*args)
@@ -177,9 +176,7 @@ class X11Desktop:
         else:
             win = self.x.window_of_size(*POPUP_SIZE) or self.x.window_of_size(*MAIN_SIZE)
         check(win is not None, "no window to type into")
-        self.x.xdotool("windowfocus", "--sync", win[0])
-        time.sleep(0.1)
-        self.x.xdotool("key", name)
+        self.x.key(win[0], name)
 
     def main_origin(self, seconds=90):
         win = self.x.wait_window(*MAIN_SIZE, seconds)
@@ -224,30 +221,26 @@ class WaylandDesktop:
             env=dict(self.x.env(), XDG_RUNTIME_DIR=self.runtime),
             stdout=self.log, stderr=subprocess.STDOUT)
         self.window = None
-        end = time.time() + 20
-        while time.time() < end and self.proc.poll() is None:
+
+        def started():
+            if self.proc.poll() is not None:
+                raise Failure("weston ended")
             win = self.x.window_of_size(*OUTPUT)
-            if win and os.path.exists(os.path.join(self.runtime, self.socket)):
-                self.window = win[0]
-                break
-            time.sleep(0.2)
-        if self.window is None:
+            return win and os.path.exists(os.path.join(self.runtime, self.socket)) and win[0]
+        try:
+            self.window = e2e.wait_until(started, "weston's window", 20)
+            # The desktop is ready when its background is drawn.
+            e2e.wait_until(lambda: tuple(pixel(self.shot(), OUTPUT[0] - 100, 100)) == BACKGROUND,
+                           "weston's desktop", 20)
+        except Failure:
+            log = self.weston_log()
             self.close()
-            raise SkipRun("weston did not start on the test display (its log: %s)" % self.weston_log())
-        # The desktop is ready when its background is drawn.
-        end = time.time() + 20
-        while time.time() < end:
-            shot = self.shot()
-            if tuple(pixel(shot, OUTPUT[0] - 100, 100)) == BACKGROUND:
-                # The X keyboard focus stays on weston's window for good: left to follow
-                # the pointer, it would leave with every park, and weston, given it back,
-                # restores the focus it had before, even over a window mapped meanwhile.
-                self.x.xdotool("windowfocus", "--sync", self.window)
-                self.park()
-                return
-            time.sleep(0.2)
-        self.close()
-        raise SkipRun("weston's desktop never showed")
+            raise SkipRun("weston did not start on the test display (its log: %s)" % log)
+        # The X keyboard focus stays on weston's window for good: left to follow the
+        # pointer, it would leave with every park, and weston, given it back, restores the
+        # focus it had before, even over a window mapped meanwhile.
+        self.x.xdotool("windowfocus", "--sync", self.window)
+        self.park()
 
     def weston_log(self):
         try:
@@ -288,16 +281,14 @@ class WaylandDesktop:
                            env=self.x.env())
 
     def move(self, x, y):
-        self.x.xdotool("mousemove", "--window", self.window, x, y)
+        self.x.xdotool("mousemove", "--sync", "--window", self.window, x, y)
 
     def xdo(self, *args):
         return self.x.xdotool(*args)
 
     def key(self, name, size=None):
         # Keys go where the compositor's keyboard focus is: the test never picks a window.
-        self.x.xdotool("windowfocus", "--sync", self.window)
-        time.sleep(0.1)
-        self.x.xdotool("key", name)
+        self.x.key(self.window, name)
 
     def main_box(self, shot):
         """The box of everything on the desktop that is not its background."""
@@ -333,19 +324,20 @@ class WaylandDesktop:
         """Where the game window's picture begins: from the box of what the desktop shows
         and the box of the picture's opaque pixels (its cut-away edges show nothing)."""
         left, top, width, height = self.opaque
-        end = time.time() + seconds
-        box = None
-        while time.time() < end:
+        last = [None]
+
+        def at_rest():
+            # The window's place counts once two looks in a row find it there.
             self.park()
             box = self.main_box(self.shot())
-            if box and box[2] == width and box[3] == height:
-                time.sleep(0.3)
-                again = self.main_box(self.shot())
-                if again == box:
-                    return box[0] - left, box[1] - top
-            time.sleep(0.2)
-        self.keep("no-game-window")
-        raise Failure("no game window on the desktop (what shows: %s)" % (box,))
+            settled = box and box[2] == width and box[3] == height and box == last[0]
+            last[0] = box
+            return settled and (box[0] - left, box[1] - top)
+        try:
+            return e2e.wait_until(at_rest, "the game window on the desktop", seconds, step=0.2)
+        except Failure:
+            self.keep("no-game-window")
+            raise Failure("no game window on the desktop (what shows: %s)" % (last[0],))
 
     def wait_main_gone(self, seconds):
         e2e.wait_until(lambda: self.main_box(self.shot()) is None, "the game window to close", seconds)
@@ -375,7 +367,6 @@ class WaylandDesktop:
         # window (the X screen is larger) and comes back to the corner.
         self.move(OUTPUT[0] + 20, OUTPUT[1] + 20)
         self.move(OUTPUT[0] - 1, OUTPUT[1] - 1)
-        time.sleep(0.1)
 
 
 # ---- the checks ----------------------------------------------------------------------
@@ -403,22 +394,35 @@ class Session:
 
     def click(self, origin, spot):
         self.d.move(origin[0] + spot[0], origin[1] + spot[1])
-        time.sleep(0.1)
         self.d.xdo("click", 1)
+
+    def click_and_settle(self, origin, spot, what):
+        """A click that changes the screen: once it has changed and is at rest."""
+        self.d.park()
+        before = still(self.d, what + ": before").pixels
+        self.click(origin, spot)
+        self.d.park()
+        e2e.wait_until(lambda: self.d.shot().pixels != before, "%s: %s" % (self.d.name, what))
+        return still(self.d, what)
+
+    def key_and_settle(self, name, what):
+        """A key that changes the screen: once it has changed and is at rest."""
+        self.d.park()
+        before = still(self.d, what + ": before").pixels
+        self.d.key(name)
+        e2e.wait_until(lambda: self.d.shot().pixels != before, "%s: %s" % (self.d.name, what))
+        return still(self.d, what)
 
     def drag(self, start, by):
         """Presses at `start`, moves by `by` in steps and lets go (desktop coordinates)."""
+        # Each move waits until the pointer is there (the X server hands the program its
+        # events in their order); the callers wait for the window at its new place.
         self.d.move(*start)
-        time.sleep(0.2)
         self.d.xdo("mousedown", 1)
-        time.sleep(0.2)
         steps = 10
         for i in range(1, steps + 1):
             self.d.move(start[0] + by[0] * i // steps, start[1] + by[1] * i // steps)
-            time.sleep(0.05)
-        time.sleep(0.2)
         self.d.xdo("mouseup", 1)
-        time.sleep(0.5)
 
     def no_magenta(self, what):
         self.d.park()
@@ -431,21 +435,22 @@ class Session:
     def popup_in_place(self, origin, what, seconds=30):
         """The popup shows inside the game window at its place."""
         want = (origin[0] + POPUP_AT[0], origin[1] + POPUP_AT[1])
-        end = time.time() + seconds
-        share = 0.0
-        while time.time() < end:
+        share = [0.0]
+
+        def in_place():
             self.d.park()
             shot = self.d.shot()
-            share = match_share(shot, self.popup, *want, band=FRAME_BAND)
-            if share > 0.8:
-                found = magenta_pixels(shot)
-                check(not found, "%s, %s: the key colour is drawn at %s" % (self.d.name, what, found[:5]))
-                self.d.keep(what)
-                return
-            time.sleep(0.3)
-        self.d.keep(what + "-misplaced")
-        raise Failure("%s, %s: the popup is not at %s in the game window (%.0f%% of its picture there)"
-                      % (self.d.name, what, POPUP_AT, share * 100))
+            share[0] = match_share(shot, self.popup, *want, band=FRAME_BAND)
+            return share[0] > 0.8 and shot
+        try:
+            shot = e2e.wait_until(in_place, "the popup in place", seconds, step=0.3)
+        except Failure:
+            self.d.keep(what + "-misplaced")
+            raise Failure("%s, %s: the popup is not at %s in the game window (%.0f%% of its picture there)"
+                          % (self.d.name, what, POPUP_AT, share[0] * 100))
+        found = magenta_pixels(shot)
+        check(not found, "%s, %s: the key colour is drawn at %s" % (self.d.name, what, found[:5]))
+        self.d.keep(what)
 
     def popup_closed(self, origin, what, seconds=30):
         want = (origin[0] + POPUP_AT[0], origin[1] + POPUP_AT[1])
@@ -506,10 +511,9 @@ def pages_and_drags(s):
         # Escape then closes the page.
         s.d.key("Return")
         s.popup_in_place(origin, "new-game")
-        s.click((origin[0] + POPUP_AT[0], origin[1] + POPUP_AT[1]), WHITE_LEVEL_BOX)
-        time.sleep(1.0)
-        s.d.key("Return")
-        time.sleep(1.0)
+        s.click_and_settle((origin[0] + POPUP_AT[0], origin[1] + POPUP_AT[1]), WHITE_LEVEL_BOX,
+                           "the level list open")
+        s.key_and_settle("Return", "the level list closed")
         s.popup_in_place(origin, "new-game after Enter in the level list", seconds=3)
         s.d.key("Escape")
         s.popup_closed(origin, "new-game closed")
@@ -562,10 +566,8 @@ def pages_and_drags(s):
         s.d.key("F4")
         s.popup_in_place(origin, "settings-in-game")
         pop = (origin[0] + POPUP_AT[0], origin[1] + POPUP_AT[1])
-        s.click(pop, CONFIG_SKINS)
-        time.sleep(0.8)
-        s.click(pop, PARCHMENT_ITEM)
-        time.sleep(1.0)
+        s.click_and_settle(pop, CONFIG_SKINS, "the skin list")
+        s.click_and_settle(pop, PARCHMENT_ITEM, "the other skin")
         s.d.key("Escape")
         s.popup_closed(origin, "settings-in-game closed")
         if s.d.name == "wayland":   # (an X server cuts the window to its outline)

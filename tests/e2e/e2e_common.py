@@ -6,6 +6,7 @@ frame of a script's main(): the program folder copied to a temporary folder, the
 settings written, a display started, the failure reported with what the display and the
 program showed then.
 """
+import fcntl
 import os
 import select
 import shutil
@@ -115,33 +116,62 @@ def write_settings(config_dir, text):
 
 # ---- the virtual display -------------------------------------------------------------
 
+def _display_free(number):
+    """No X server holds display `number` on this machine: neither its lock file nor its
+    socket file exists (a file left by a server that was killed keeps the number taken;
+    there are numbers enough)."""
+    return not (os.path.exists("/tmp/.X%d-lock" % number) or
+                os.path.exists("/tmp/.X11-unix/X%d" % number))
+
+
+def _start_xvfb(number, size):
+    """Xvfb on display `number`, once it listens (it writes its number to -displayfd
+    then); None when it could not take the number."""
+    read, write = os.pipe()
+    proc = subprocess.Popen(["Xvfb", ":%d" % number, "-displayfd", str(write),
+                             "-screen", "0", size + "x24", "-nolisten", "tcp", "-noreset"],
+                            pass_fds=[write], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    os.close(write)
+    told = b""
+    try:
+        while not told.endswith(b"\n"):
+            ready, _, _ = select.select([read], [], [], 10)
+            chunk = os.read(read, 16) if ready else b""
+            if not chunk:
+                break
+            told += chunk
+    finally:
+        os.close(read)
+    if told.strip() != str(number).encode() or proc.poll() is not None:
+        proc.kill()
+        proc.wait()
+        return None
+    return proc
+
+
 class Display:
     """Xvfb on a free display number, with xdotool and ImageMagick's import."""
 
     def __init__(self, size="1280x1024"):
-        # Xvfb picks a free display number itself (-displayfd) and tells it: two tests that
-        # start at the same moment never share one, as they could when each looked for a
-        # free number first and then started a server there.
-        read, write = os.pipe()
-        proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", size + "x24",
-                                 "-nolisten", "tcp", "-noreset"], pass_fds=[write],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = b""
-        try:
-            while not number.endswith(b"\n"):
-                ready, _, _ = select.select([read], [], [], 10)
-                chunk = os.read(read, 16) if ready else b""
-                if not chunk:
+        # The display number is chosen under a lock that every test shares, by the X
+        # servers' lock files in /tmp, and the server is started on that number
+        # explicitly. Xvfb's own choice (-displayfd without a number) only tries to
+        # listen: in another network namespace (another test run, a host of a network
+        # test) the abstract socket of a taken number is free, so a second server took
+        # the number and replaced the first one's socket file, and a program in another
+        # namespace then reached the wrong server or none.
+        with open(os.path.join(tempfile.gettempdir(), "quorvel-e2e-displays.lock"), "a") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            for number in range(1, 500):
+                if not _display_free(number):
+                    continue
+                proc = _start_xvfb(number, size)
+                if proc:
                     break
-                number += chunk
-        finally:
-            os.close(read)
-        if not number.strip().isdigit() or proc.poll() is not None:
-            proc.kill()
-            proc.wait()
-            raise Failure("Xvfb did not start")
-        self.proc, self.name = proc, ":" + number.decode().strip()
+            else:
+                raise Failure("Xvfb did not start on any free display")
+        self.proc, self.name = proc, ":%d" % number
         # The server has told its number once it listens; a probe makes sure it answers.
         # (-noreset keeps it from restarting when this probe, its last client, leaves.)
         wait_until(lambda: subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env(),
@@ -307,11 +337,14 @@ def start_program(display, program_dir, config_dir, **env):
     """The program from its folder on the display, with its settings under config_dir and
     its output in program_log(config_dir); env adds to its environment."""
     log = open(program_log(config_dir), "w")
+    # The per-user data folder (the unfinished game, the desktop's file types) is the
+    # test's own too, kept beside the settings from one start to the next.
+    environment = dict(display.env(), XDG_CONFIG_HOME=config_dir, SDL_AUDIODRIVER="dummy",
+                       XDG_DATA_HOME=os.path.join(config_dir, "data"))
+    environment.update(env)
     try:
         return subprocess.Popen([os.path.join(program_dir, "quorvel")], cwd=program_dir,
-                                env=dict(display.env(), XDG_CONFIG_HOME=config_dir,
-                                         SDL_AUDIODRIVER="dummy", **env),
-                                stdout=log, stderr=subprocess.STDOUT)
+                                env=environment, stdout=log, stderr=subprocess.STDOUT)
     finally:
         log.close()    # the program holds its own copy
 

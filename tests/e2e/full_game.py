@@ -55,8 +55,9 @@ def legal(board, side):
     return [(c, r) for r in range(8) for c in range(8) if flips(board, c, r, side)]
 
 
-# The frame of the turn marker beside the disc counts: orange on the side to move.
-TURN_MARK = {BLACK: (403, 47), WHITE: (480, 47)}
+# The frame of the turn marker beside the disc counts: orange on the side to move. Each
+# point lies on the frame's outer edge (the count's plate covers the inner one).
+TURN_MARK = {BLACK: (403, 47), WHITE: (523, 47)}
 
 
 def to_move(picture, origin):

@@ -12,6 +12,8 @@ is). At scale 2:
 - with the built-in skin it differs clearly from the scale-1 window doubled pixel by
   pixel in the board and the frame (drawn at the screen's pixels, not enlarged), while the
   scale-1-only skin stays close to the scale-1 window enlarged smoothly;
+- the window's own pictures (the logos, the player marker) are those drawn for scale 2,
+  not the scale-1 ones doubled or enlarged smoothly, with either skin;
 - the window's shape is the scale-1 shape enlarged exactly: every screen pixel outside it
   shows the root window.
 QVPACK in the environment names the packing tool. Screenshots are kept in
@@ -26,6 +28,9 @@ from e2e_common import (LOCAL, Picture, check, keep_shot, run_main, settings_tex
 
 W, H = 566, 410
 ROOT = (0, 0, 0)                  # Xvfb's root window
+# Pictures of ui.dat in the game window: (name, (x, y, width, height)) at scale 1.
+PICTURES = (("game's logo", (15, 369, 116, 29)), ("maker's logo", (410, 360, 140, 36)),
+            ("player marker", (400, 23, 50, 49)))
 
 
 def magick(*args):
@@ -131,6 +136,20 @@ def session(display, program_dir, config_dir):
         from_doubled, from_smooth = compare(two, doubled, 3), compare(two, smooth, 3)
         print("%s: scale 2 differs from scale 1 doubled in %.1f%% and from scale 1 enlarged "
               "smoothly in %.1f%% of pixels" % (name, 100 * from_doubled, 100 * from_smooth))
+        # The window's own pictures (ui.dat, whatever the skin): the logos and the player
+        # marker drawn for scale 2, not the scale-1 pictures doubled or enlarged smoothly.
+        for what, (x, y, w, h) in PICTURES:
+            box = "%dx%d+%d+%d" % (2 * w, 2 * h, 2 * x, 2 * y)
+            parts = []
+            for whole in (two, doubled, smooth):
+                part = whole.replace(".png", "_%d_%d.png" % (x, y))
+                magick(whole, "-crop", box, "+repage", part)
+                parts.append(part)
+            differ = [compare(parts[0], other, 3) for other in parts[1:]]
+            print("%s: the %s at scale 2 differs from it doubled in %.1f%% and from it enlarged "
+                  "smoothly in %.1f%% of pixels" % (name, what, 100 * differ[0], 100 * differ[1]))
+            check(min(differ) > 0.1, "%s: the %s at scale 2 is the scale-1 picture enlarged "
+                  "(%.1f%% / %.1f%% differ)" % (name, what, 100 * differ[0], 100 * differ[1]))
         if sharp:
             check(from_doubled > 0.08 and from_smooth > 0.08,
                   "%s: scale 2 is the scale-1 window enlarged (%.1f%% / %.1f%% differ)"

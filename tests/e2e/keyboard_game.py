@@ -58,6 +58,22 @@ def differs(a, b, by=30):
     return sum(abs(p - q) for p, q in zip(a, b)) > by
 
 
+def replay_newest(display, keys, origin):
+    """From a finished game on the game page: Menu, then F3 and Enter, which replays the
+    newest saved game (the page closes; the replay's board is the caller's to wait for)."""
+    before = display.screenshot()
+    display.click(origin[0] + fg.BT_MENU_CLOSE[0], origin[1] + fg.BT_MENU_CLOSE[1])
+    display.park_mouse()
+    display.wait_screen_change(before, "the menu page")
+    display.wait_still("the menu page to be drawn")
+    keys.key("F3")
+    listing = display.wait_window(400, 287, 10)
+    check(display.title(listing[0]) == "Saved games", "saved games page: " + display.title(listing[0]))
+    fg.keep_shot(display, "saved_games")
+    display.key(listing[0], "Return")
+    display.wait_window(400, 287, 10, present=False)
+
+
 def play(display, program_dir, config_dir):
     program = e2e.start_program(display, program_dir, config_dir)
     try:
@@ -169,17 +185,7 @@ def play(display, program_dir, config_dir):
         final = read(display.wait_still("the board after the save page"))
 
         # Menu (Esc would also close the program), then F3: the saved games.
-        before = display.screenshot()
-        display.click(origin[0] + fg.BT_MENU_CLOSE[0], origin[1] + fg.BT_MENU_CLOSE[1])
-        display.park_mouse()
-        display.wait_screen_change(before, "the menu page")
-        display.wait_still("the menu page to be drawn")
-        keys.key("F3")
-        listing = display.wait_window(400, 287, 10)
-        check(display.title(listing[0]) == "Saved games", "saved games page: " + display.title(listing[0]))
-        fg.keep_shot(display, "saved_games")
-        display.key(listing[0], "Return")
-        display.wait_window(400, 287, 10, present=False)
+        replay_newest(display, keys, origin)
         e2e.wait_until(lambda: sum(v != EMPTY for line in read() for v in line) == 4,
                        "the replay to start at the start")
         keys.key("End")

@@ -7,7 +7,8 @@ Alice hosts from the new-game page (black local, white remote). Bob presses Join
 LAN search finds Alice by broadcast, Bob picks her game, the join page connects, Bob
 confirms the proposal. Both boards are played by mouse clicks, a few moves each, every
 move checked on the other board; Alice and Bob chat both ways; Alice leaves the game and
-closes her program, Bob is told that the connection was lost and returns to the menu.
+closes her program, Bob is told that his opponent left, is offered to save the game
+and returns to the menu.
 
 Runs inside tools/netns-run (QUORVEL_PRIVATE_NET=1): the namespaces it makes are inside
 that private one, so nothing reaches the machine's own network.
@@ -222,6 +223,10 @@ def play(nets, displays, program_dir, tmp):
         warning = bob.wait_title("Warning", 10)
         keep_shot(displays[1], "bob-warning")
         bob.click_popup(warning, POPUP_OK)
+        # The game cut short may be saved: the save page follows; Escape declines it.
+        save = bob.wait_title("Save game", 10)
+        keep_shot(displays[1], "bob-save-offer")
+        displays[1].key(save[0], "Escape")
         displays[1].wait_window(400, 287, 10, present=False)
         displays[1].wait_still("bob's menu page to be drawn")
         # On the menu page the same place holds Close: one click ends the program.

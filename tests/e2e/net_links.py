@@ -10,7 +10,8 @@ of its own, the two joined by a veth pair that carries IPv6 only (2001:db8::1 an
    by mouse clicks, every move checked on the other board.
 2. Bob's link goes down (his end of the veth is switched off: no packet, no close). Both
    copies must show the warning that the connection was lost, within 30 s (TCP
-   keep-alive; the time is printed, the bound checked here is a generous 60 s).
+   keep-alive; the time is printed, the bound checked here is a generous 60 s), and then
+   the save page for the game cut short.
 3. Bob's program ends. Alice hosts again; a copy written from the protocol alone
    (tests/net/protocol_peer.py) connects from Bob's namespace, takes the hello and falls
    silent; its link goes down. Once the link is back (after 40 s), a new connection gets
@@ -109,6 +110,9 @@ def game_then_link_loss(nets, displays, program_dir, tmp):
         keep_shot(displays[1], "bob-link-lost")
         for c in (alice, bob):
             c.click_popup(c.popup(), POPUP_OK)
+            # The save page for the game cut short; Escape declines it.
+            save = c.wait_title("Save game", 10)
+            c.display.key(save[0], "Escape")
             c.display.wait_window(400, 287, 10, present=False)
         bob.display.wait_still("bob's menu page to be drawn")
         bob.click(BT_MENU_CLOSE)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Dragging the frameless windows on a virtual X display with a window manager.
 
-A quick click (button down and up within 20 ms, as a touchpad tap) on the game window's
+A quick click (button down and up at once, well within 20 ms, as a touchpad tap) on the game window's
 logo and on the popup's background must leave the window where it is, also when the
 pointer moves afterwards with no button held; a real drag (the button held while the
 pointer moves) moves the window by the pointer's way, through the window manager, and
@@ -45,16 +45,19 @@ def settle(display, wid):
 def press_at(display, wid, spot):
     """The window's place, once the pointer is at `spot` in it and the button is down."""
     x, y = place(display, wid)
-    display.xdotool("mousemove", x + spot[0], y + spot[1])
+    display.xdotool("mousemove", "--sync", x + spot[0], y + spot[1])
     time.sleep(0.2)
     display.xdotool("mousedown", 1)
     return x, y
 
 
 def quick_click_keeps_the_window(display, wid, spot, what):
-    x, y = press_at(display, wid, spot)
-    time.sleep(0.02)
-    display.xdotool("mouseup", 1)
+    x, y = place(display, wid)
+    display.xdotool("mousemove", "--sync", x + spot[0], y + spot[1])
+    time.sleep(0.2)
+    # Down and up in one run of xdotool, with nothing between them: the button is up
+    # again before the program has handled the press, as after a touchpad tap.
+    display.xdotool("mousedown", 1, "mouseup", 1)
     time.sleep(0.3)
     for step in range(1, 6):     # the pointer goes on with no button held
         display.xdotool("mousemove", x + spot[0] + 20 * step, y + spot[1] + 15 * step)

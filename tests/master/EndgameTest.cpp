@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Endgame.h"
 #include "Evaluation.h"
@@ -155,6 +156,56 @@ TEST_F(EndgameTest, WindowsGiveBoundsOnTheRightSide) {
             else ASSERT_EQ(v, want);
         }
     }
+}
+
+// After the selective searches, from their guess and move, whether right or wrong: the
+// exact score and a move that reaches it, or for the best move alone a move that reaches
+// the exact score and a score that is it, or at most it where the result says so.
+TEST_F(EndgameTest, FromAnyGuessAndMoveAScoreAndABestMove) {
+    using TGoal = master::TEndgameSolver::TGoal;
+    int checked = 0, bounds = 0;
+    for (const TBoard& b : randomgames::Positions(805, 6000)) {
+        const int empties = Empties(b);
+        if (empties < 9 || empties > 12 || checked >= 24) continue;
+        TBits P, O;
+        slow::ToBits(b, P, O);
+        const TBits legal = master::Moves(P, O);
+        if (!legal) continue;
+        ++checked;
+        const int want = slow::AlphaBeta(P, O, -65, 65);
+        int value[64];
+        std::vector<int> firsts{-1};  // no move first, then each legal one
+        for (TBits m = legal; m; m &= m - 1) {
+            const int x = master::FirstSquare(m);
+            const TBits f = master::Flips(x, P, O);
+            value[x] = -slow::AlphaBeta(O & ~f, P | f | Bit(x), -65, 65);
+            firsts.push_back(x);
+        }
+        for (const int guess : {want - 6, want - 1, want, want + 3, want + 8}) {
+            for (const int first : firsts) {
+                for (const TGoal goal : {TGoal::Score, TGoal::BestMove}) {
+                    SCOPED_TRACE(std::to_string(empties) + " empties, guess " +
+                                 std::to_string(guess) + ", first " + std::to_string(first) +
+                                 (goal == TGoal::Score ? ", score" : ", best move"));
+                    table_.Clear();
+                    control_.Unlimit();
+                    const auto r = solver_.SolveNear(P, O, guess, first, goal);
+                    ASSERT_TRUE(r.Complete);
+                    ASSERT_TRUE(legal & Bit(r.Move)) << r.Move;
+                    EXPECT_EQ(value[r.Move], want) << "move " << r.Move;
+                    if (r.AtLeast) {
+                        EXPECT_EQ(goal, TGoal::BestMove);
+                        EXPECT_LE(r.Score, want);
+                        ++bounds;
+                    } else {
+                        EXPECT_EQ(r.Score, want);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(checked, 24);
+    EXPECT_GT(bounds, 0);  // some proofs left the margin open
 }
 
 // From 14 empties the root runs selective searches before the exact one and then searches

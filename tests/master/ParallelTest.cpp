@@ -64,9 +64,11 @@ struct TSolver {
         Fresh();
         return solver.Score(P, O);
     }
-    master::TEndgameSolver::TResult Solve(TBits P, TBits O) {
+    master::TEndgameSolver::TResult Solve(
+        TBits P, TBits O,
+        master::TEndgameSolver::TGoal goal = master::TEndgameSolver::TGoal::Score) {
         Fresh();
-        return solver.Solve(P, O);
+        return solver.Solve(P, O, -1, goal);
     }
 };
 
@@ -158,6 +160,37 @@ TEST(MasterParallel, SameExactScoresAsOneThread) {
     const auto st = many.threads->Statistics();
     EXPECT_GT(st.Splits, 0u);
     EXPECT_GT(st.Joins, 0u);
+}
+
+// The proof of the best move alone, on one thread and on several: its move reaches the
+// exact score, and its score is that score, or a lower bound of it where it says so.
+TEST(MasterParallel, BestMoveProofFindsABestMove) {
+    TSolver one(1), many(kThreads);
+    const master::TSearchThreads::TSession session(*many.threads);
+    int bounds = 0;
+    for (const TPosition& p : Endgames()) {
+        SCOPED_TRACE(std::to_string(Empties(p)) + " empties, P " + std::to_string(p.P) + " O " +
+                     std::to_string(p.O));
+        const int want = one.Score(p.P, p.O);
+        for (TSolver* s : {&one, &many}) {
+            const auto r = s->Solve(p.P, p.O, master::TEndgameSolver::TGoal::BestMove);
+            ASSERT_TRUE(r.Complete);
+            if (r.AtLeast) {
+                EXPECT_LE(r.Score, want);
+                ++bounds;
+            } else {
+                EXPECT_EQ(r.Score, want);
+            }
+            if (!master::Moves(p.P, p.O)) {
+                EXPECT_EQ(r.Move, -1);
+                continue;
+            }
+            ASSERT_TRUE(master::Moves(p.P, p.O) & Bit(r.Move)) << "move " << r.Move;
+            const TBits f = master::Flips(r.Move, p.P, p.O);
+            EXPECT_EQ(-one.Score(p.O & ~f, p.P | f | Bit(r.Move)), want) << "move " << r.Move;
+        }
+    }
+    EXPECT_GT(bounds, 0);  // the proofs did leave some margins unproven
 }
 
 // A position from a random game with 28 empty squares: its exact solve takes some

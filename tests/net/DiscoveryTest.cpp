@@ -30,11 +30,33 @@ protected:
         peer.writeDatagram(reinterpret_cast<const char*>(b.data()), qint64(b.size()), to,
                            s.LocalPort());
     }
-    std::vector<QNetworkDatagram> Received(int ms = 300) {
+    // What the listening server `s` sent the peer before it answered a request sent now.
+    // It handles its datagrams in their order, so by the time that answer is in, so is
+    // everything it sent for those before (and nothing more of theirs can come).
+    std::vector<QNetworkDatagram> Received(const TUDPServer& s) {
+        constexpr int32_t kProbe = 0x0BADCAFE;
+        SendTo(s, PacketBytes(3, "", 0, kProbe));
         std::vector<QNetworkDatagram> out;
-        Settle(ms);
-        while (peer.hasPendingDatagrams()) out.push_back(peer.receiveDatagram());
+        bool answered = false;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                while (!answered && peer.hasPendingDatagrams()) {
+                    QNetworkDatagram d = peer.receiveDatagram();
+                    if (LookupId(d) == kProbe) answered = true;
+                    else out.push_back(d);
+                }
+                return answered;
+            },
+            kEventWaitMs, "the answer to the probe"));
         return out;
+    }
+    // The lookup id of a datagram: its last four bytes, little-endian.
+    static int32_t LookupId(const QNetworkDatagram& d) {
+        const QByteArray a = d.data();
+        if (a.size() < 4) return 0;
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= uint32_t(uint8_t(a[a.size() - 4 + i])) << (8 * i);
+        return int32_t(v);
     }
 
     TGame game;
@@ -52,14 +74,14 @@ TEST_F(Discovery, RequestIsAnsweredToItsSenderWithTheAnnouncedName) {
     auto server = MakeServer(111);
     ASSERT_TRUE(server->Listen(true));
     SendTo(*server, PacketBytes(3, "", 0, 424242));
-    const auto got = Received();
+    const auto got = Received(*server);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(Datagram(got[0]), PacketBytes(4, "Announced", 0, 424242));
     EXPECT_TRUE(server->Results().empty());
     // While it hosts, the reply names its game port in Arg1.
     server->SetAnnouncedPort(40000);
     SendTo(*server, PacketBytes(3, "", 0, 7));
-    const auto hosting = Received();
+    const auto hosting = Received(*server);
     ASSERT_EQ(hosting.size(), 1u);
     EXPECT_EQ(Datagram(hosting[0]), PacketBytes(4, "Announced", 40000, 7));
 }
@@ -86,15 +108,28 @@ TEST_F(Discovery, OwnBroadcastIsIgnored) {
     server.SetLookupId(5);
     ASSERT_TRUE(server.Listen(true));
     server.Broadcast();
-    Settle(300);
-    // Had it answered itself, its own answer would now be listed.
-    EXPECT_TRUE(server.Results().empty());
+    // Two replies to its search from two other hosts, each listed in turn: by the second the
+    // server has read its own request and anything it would have answered itself, which
+    // would be listed before it.
+    for (const char* probe : {"127.0.0.2", "127.0.0.3"}) {
+        QUdpSocket other;
+        ASSERT_TRUE(other.bind(QHostAddress(QString::fromLatin1(probe)), 0));
+        const Bytes reply = PacketBytes(4, probe, 0, 5);
+        other.writeDatagram(reinterpret_cast<const char*>(reply.data()), qint64(reply.size()),
+                            QHostAddress::LocalHost, port);
+        const std::size_t before = server.Results().size();
+        ASSERT_TRUE(WaitUntil([&] { return server.Results().size() > before; }));
+    }
+    ASSERT_EQ(server.Results().size(), 2u);
+    EXPECT_EQ(server.GetName(0).Bytes(), "127.0.0.2");
+    EXPECT_EQ(server.GetName(1).Bytes(), "127.0.0.3");
 }
 
 TEST_F(Discovery, BroadcastSendsOneRequestWithTheLookupId) {
     auto server = MakeServer(777);
+    ASSERT_TRUE(server->Listen(true));  // to answer the probe that ends the wait
     server->Broadcast();
-    const auto got = Received();
+    const auto got = Received(*server);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(Datagram(got[0]), PacketBytes(3, "", 0, 777));
 }
@@ -116,8 +151,9 @@ TEST_F(Discovery, RepliesAreListedOncePerAddressAndForeignOnesIgnored) {
     SendTo(*server, PacketBytes(4, "ABCDEFGHIJKLMNOPQRSTUVWXYZ\r", 0, 31337));
     SendTo(*server, PacketBytes(5, "Odd", 0, 31337));
     SendTo(*server, PacketBytes(2, "Chat", 0, 31337));
-    ASSERT_TRUE(WaitUntil([&] { return server->Results().size() == 3; }));
-    Settle();
+    // Every datagram before the probe's is read once the probe is answered; the replies
+    // and other kinds among them got no answer.
+    EXPECT_TRUE(Received(*server).empty());
     ASSERT_EQ(server->Results().size(), 3u);
     EXPECT_EQ(told, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(server->GetName(0).Bytes(), "First");
@@ -127,8 +163,6 @@ TEST_F(Discovery, RepliesAreListedOncePerAddressAndForeignOnesIgnored) {
     EXPECT_EQ(server->GetName(2).Bytes(), "ABCDEFGHIJKLMNOPQRST");
     EXPECT_EQ(server->GetName(3).Bytes(), "");
     EXPECT_EQ(server->GetAddress(-1), "");
-    // Nothing was answered: replies and other kinds get no answer.
-    EXPECT_TRUE(Received(100).empty());
     // The next search starts empty, and lists the same answer again.
     server->Broadcast();
     EXPECT_TRUE(server->Results().empty());
@@ -149,8 +183,8 @@ TEST_F(Discovery, ShortLongAndStrayDatagramsAreHarmless) {
     // Empty and one-byte datagrams.
     SendTo(*server, Bytes{});
     SendTo(*server, Bytes{3});
-    const auto got = Received();
-    ASSERT_TRUE(WaitUntil([&] { return server->Results().size() == 1; }));
+    const auto got = Received(*server);
+    ASSERT_EQ(server->Results().size(), 1u);
     EXPECT_EQ(server->GetName(0).Bytes(), "Big");
     // Two requests (the short one and the single byte) got their answers, with id 0.
     ASSERT_EQ(got.size(), 2u);

@@ -3,6 +3,7 @@
 // can not do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "FakeNetEvents.h"
@@ -28,6 +29,28 @@ int Discs(const TGame& game) {
     return n;
 }
 
+// Stands between the session and the game's control and counts the packets handed over.
+// The session hands them over one at a time in their order, so a check that a packet
+// changed nothing waits until it was handed over, never for a while.
+class TPacketCount : public INetTransportEvents {
+public:
+    explicit TPacketCount(INetTransportEvents& control) : control_(control) {}
+    void TransportAccepted() override { control_.TransportAccepted(); }
+    void TransportResolved(const std::vector<std::string>& a) override {
+        control_.TransportResolved(a);
+    }
+    void TransportConnectDone(int error) override { control_.TransportConnectDone(error); }
+    void TransportPacket(const TNetPacket& p) override {
+        ++Handed;
+        control_.TransportPacket(p);
+    }
+    void TransportClosed(TLinkEnd how) override { control_.TransportClosed(how); }
+    int Handed = 0;
+
+private:
+    INetTransportEvents& control_;
+};
+
 class SessionFlow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -45,6 +68,26 @@ protected:
         game.FWhite.Name = Utf8ToCp1250Text("White");
         turn.SetNetLink(&control);
         session.SetConnectTimeout(10000);
+        session.SetEvents(&packets);
+    }
+    // Until `n` more packets than `before` were handed to the control.
+    ::testing::AssertionResult HandedOver(int before, int n) {
+        return WaitUntil([&] { return packets.Handed >= before + n; }, kEventWaitMs,
+                         "the packets handed over");
+    }
+    // Nothing was sent to the peer but what it has read: the next packet it reads is a
+    // chat line sent now (the session sends in order).
+    void NothingMoreSent(TScriptedPeer& peer) {
+        control.SendChat(TCp1250Text("mark"));
+        const auto next = peer.NextPacket();
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->Kind, nkChat);
+        EXPECT_EQ(next->Text.Bytes(), "mark");
+    }
+    // Until the session holds `bytes` read and not handed over yet.
+    ::testing::AssertionResult Holding(std::size_t bytes) {
+        return WaitUntil([&] { return session.HeldBytes() == bytes; }, kEventWaitMs,
+                         "the bytes of a partial packet read");
     }
     void TearDown() override { ClearLanguageTexts(); }
 
@@ -71,6 +114,7 @@ protected:
     TNetSession session;
     FakeNetEvents events;
     TNetControl control{game, turn, session, events, nullptr};
+    TPacketCount packets{control};
 };
 
 }  // namespace
@@ -98,11 +142,13 @@ TEST_F(SessionFlow, HostSendsHelloTakesOneConnectionAndReadsTheReply) {
     // Before the reply, a move is no move and a chat no chat.
     peer.Send(PacketBytes(1, "", 2, 3));
     peer.Send(PacketBytes(2, "early", 0, 0));
-    // The reply, split over two writes.
+    // The reply, split over two writes: its first part read is no reply yet.
     const Bytes reply = PacketBytes(0, "Peer\x01name", 0, 0);
     peer.Send(Bytes(reply.begin(), reply.begin() + 100));
-    Settle();
+    ASSERT_TRUE(HandedOver(0, 2));
+    ASSERT_TRUE(Holding(100));
     EXPECT_EQ(control.State(), TNetState::HelloSent);
+    EXPECT_EQ(events.replies, 0);
     peer.Send(Bytes(reply.begin() + 100, reply.end()));
     ASSERT_TRUE(WaitUntil([&] { return events.replies == 1; }));
     EXPECT_EQ(control.State(), TNetState::Starting);
@@ -123,8 +169,11 @@ TEST_F(SessionFlow, PacketsWaitWhileTheGameStarts) {
     both.insert(both.end(), chat.begin(), chat.end());
     peer.Send(both);
     ASSERT_TRUE(WaitUntil([&] { return events.replies == 1; }));
-    Settle();
-    EXPECT_TRUE(events.chats.empty());  // held until the game has started
+    // The chat behind the reply is read, and held until the game has started.
+    ASSERT_TRUE(WaitUntil([&] { return session.HeldBytes() == chat.size(); }, kEventWaitMs,
+                          "the chat read and held"));
+    EXPECT_EQ(packets.Handed, 1);
+    EXPECT_TRUE(events.chats.empty());
     game.FBlack.Kind = kLocal;
     game.FWhite.Kind = kRemote;
     turn.StartHosted();
@@ -139,8 +188,9 @@ TEST_F(SessionFlow, MovesBothWaysOnlyInTurnAndOnlyLegal) {
     // The peer moves out of turn (black, local here, is to move): nothing changes.
     const auto whiteSquare = FirstLegal(game, kWhite);
     ASSERT_TRUE(whiteSquare);
+    int handed = packets.Handed;
     peer.Send(PacketBytes(1, "", whiteSquare->Col, whiteSquare->Row));
-    Settle();
+    ASSERT_TRUE(HandedOver(handed, 1));
     EXPECT_EQ(Discs(game), 4);
     EXPECT_EQ(game.CurrentPlayer(), &game.FBlack);
 
@@ -154,15 +204,16 @@ TEST_F(SessionFlow, MovesBothWaysOnlyInTurnAndOnlyLegal) {
     EXPECT_EQ(Bytes(b.begin(), b.end()), PacketBytes(1, "", blackSquare->Col, blackSquare->Row));
     // A click on an illegal square sends nothing.
     turn.LocalMove(TSquare(0, 0));
-    EXPECT_FALSE(peer.NextPacket(200));
+    NothingMoreSent(peer);
     ASSERT_EQ(game.CurrentPlayer(), &game.FWhite);
 
     // Off the board, then an empty square that flips nothing, then occupied: ignored.
     const int before = Discs(game);
+    handed = packets.Handed;
     peer.Send(PacketBytes(1, "", 9, 2));
     peer.Send(PacketBytes(1, "", 0, 0));
     peer.Send(PacketBytes(1, "", 3, 3));
-    Settle();
+    ASSERT_TRUE(HandedOver(handed, 3));
     EXPECT_EQ(Discs(game), before);
     EXPECT_EQ(game.CurrentPlayer(), &game.FWhite);
     // The legal one is played, once.
@@ -173,7 +224,7 @@ TEST_F(SessionFlow, MovesBothWaysOnlyInTurnAndOnlyLegal) {
     EXPECT_EQ(game.Position().FBoard[TSquare(reply->Col, reply->Row)], kWhite);
     EXPECT_EQ(game.CurrentPlayer(), &game.FBlack);
     // The peer's own move is not sent back.
-    EXPECT_FALSE(peer.NextPacket(200));
+    NothingMoreSent(peer);
 }
 
 // The square of the game's move `n`.
@@ -226,7 +277,7 @@ TEST_F(SessionFlow, TheComputersMovesGoToThePeerAsAPersonsDo) {
     b = EncodePacket(*sent);
     const TSquare third = MoveNumbered(game, 3);
     EXPECT_EQ(Bytes(b.begin(), b.end()), PacketBytes(1, "", third.Col, third.Row));
-    EXPECT_FALSE(peer.NextPacket(200));
+    NothingMoreSent(peer);
     game.SetComputer(nullptr);
 }
 
@@ -240,11 +291,12 @@ TEST_F(SessionFlow, ChatBothWaysAndAHelloDuringTheGameChangesNothing) {
     EXPECT_EQ(sent->Kind, nkChat);
     EXPECT_EQ(sent->Text.Bytes(), line);
 
+    const int handed = packets.Handed;
     peer.Send(PacketBytes(2, "<i>\tplain</i>", 0, 0));
     peer.Send(PacketBytes(0, "Intruder", 1, 3));
     peer.Send(PacketBytes(0, "Renamed", 0, 0));
-    ASSERT_TRUE(WaitUntil([&] { return events.chats.size() == 1; }));
-    Settle();
+    ASSERT_TRUE(HandedOver(handed, 3));
+    ASSERT_EQ(events.chats.size(), 1u);
     EXPECT_EQ(events.chats[0], "<i> plain</i>");
     EXPECT_EQ(game.Settings().FStartupType, 0);
     EXPECT_EQ(game.FWhite.Name.Bytes(), "Peer");
@@ -294,9 +346,13 @@ TEST_F(SessionFlow, AMegabyteOfGarbageNeverPlaysOutOfTurn) {
     for (auto& v : garbage) v = uint8_t(rng());
     // Garbage that happens to be a legal move for the peer may be played; nothing else
     // may change the board, and the local player keeps the turn it has.
+    const int handed = packets.Handed;
     peer.Send(garbage);
-    ASSERT_TRUE(WaitUntil([&] { return peer.Connected() && session.Connected(); }));
-    Settle(500);
+    // Every whole packet of it handed over, the rest held: the session reads on.
+    const int whole = int(garbage.size() / kNetPacketSize);
+    ASSERT_TRUE(HandedOver(handed, whole));
+    ASSERT_TRUE(Holding(garbage.size() % kNetPacketSize));
+    ASSERT_TRUE(peer.Connected() && session.Connected());
     EXPECT_EQ(Discs(game), 4);  // black (local) was to move throughout
     EXPECT_EQ(game.CurrentPlayer(), &game.FBlack);
     for (const std::string& c : events.chats) {
@@ -403,7 +459,8 @@ TEST_F(SessionFlow, JoinResolvesConnectsTakesTheHelloAndReplies) {
     host.Send(PacketBytes(1, "", 2, 3));
     const Bytes hello = PacketBytes(0, "Host\nwith a very long name", 1, 3);
     host.Send(Bytes(hello.begin(), hello.begin() + 264));
-    Settle();
+    ASSERT_TRUE(HandedOver(0, 2));
+    ASSERT_TRUE(Holding(264));
     EXPECT_EQ(events.hellos, 0);
     host.Send(Bytes(hello.begin() + 264, hello.end()));
     ASSERT_TRUE(WaitUntil([&] { return events.hellos == 1; }));
@@ -413,8 +470,9 @@ TEST_F(SessionFlow, JoinResolvesConnectsTakesTheHelloAndReplies) {
     EXPECT_EQ(game.FWhite.Kind, kRemote);
     EXPECT_EQ(game.FWhite.Name.Bytes(), "Host with a very lon");
     // A second hello changes nothing.
+    int handed = packets.Handed;
     host.Send(PacketBytes(0, "Other", 2, 1));
-    Settle();
+    ASSERT_TRUE(HandedOver(handed, 1));
     EXPECT_EQ(events.hellos, 1);
     EXPECT_EQ(game.Settings().FStartupType, 3);
 
@@ -428,8 +486,9 @@ TEST_F(SessionFlow, JoinResolvesConnectsTakesTheHelloAndReplies) {
     EXPECT_EQ(control.State(), TNetState::Playing);
     // Black (local, the joiner) moves first: the host's move now is out of turn.
     const auto white = FirstLegal(game, kWhite);
+    handed = packets.Handed;
     host.Send(PacketBytes(1, "", white->Col, white->Row));
-    Settle();
+    ASSERT_TRUE(HandedOver(handed, 1));
     EXPECT_EQ(Discs(game), 4);
 }
 
@@ -441,7 +500,7 @@ TEST_F(SessionFlow, HelloWithAnUnknownStartVariantIsIgnored) {
     ASSERT_TRUE(host.Accept());
     ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::WaitingHello; }));
     host.Send(PacketBytes(0, "Host", 2, 7));
-    Settle();
+    ASSERT_TRUE(HandedOver(0, 1));
     EXPECT_EQ(events.hellos, 0);
     EXPECT_EQ(game.Settings().FStartupType, 1);
 }
@@ -455,9 +514,11 @@ TEST_F(SessionFlow, CancellingTheJoinClosesTheConnection) {
     control.CancelJoin();
     EXPECT_EQ(control.State(), TNetState::Idle);
     EXPECT_TRUE(host.WaitClosed());
-    // A hello sent now reaches nobody and changes nothing.
+    // Nothing reaches the control any more.
     const uint8_t variant = game.Settings().FStartupType;
-    Settle();
+    // Whatever was still under way for the closed connection has run by now.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(packets.Handed, 0);
     EXPECT_EQ(events.hellos, 0);
     EXPECT_EQ(game.Settings().FStartupType, variant);
 }
@@ -522,7 +583,15 @@ TEST_F(SessionFlow, ConnectWithoutAnswerTimesOut) {
         s->connectToHost(QHostAddress::LocalHost, port);
         fillers.push_back(std::move(s));
     }
-    Settle(300);
+    // The queue is full once it holds as many connections as it takes (one more than its
+    // backlog size on Linux); the others wait unanswered.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return std::count_if(fillers.begin(), fillers.end(), [](const auto& f) {
+                       return f->state() == QAbstractSocket::ConnectedState;
+                   }) == 2;
+        },
+        kEventWaitMs, "the listener's queue to fill"));
     session.SetConnectTimeout(400);
     control.Join(Utf8ToCp1250Text("127.0.0.1"));
     ASSERT_TRUE(WaitUntil([&] { return control.State() == TNetState::Idle; }));

@@ -3,28 +3,20 @@
 // longest opening a game reached; the table's reading and its refusals.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "Folders.h"
 #include "NamedOpenings.h"
 #include "Replay.h"
+#include "ShippedFile.h"
 #include "Transcript.h"
 
 namespace {
 
-std::string ShippedText() {
-    std::ifstream in(std::string(QUORVEL_DIR) + "/Data/openings.txt", std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 const TOpeningTable& Table() {
     static const TOpeningTable table = [] {
         std::string error;
-        auto t = TOpeningTable::Parse(ShippedText(), &error);
+        auto t = TOpeningTable::Parse(ShippedFile("openings.txt"), &error);
         EXPECT_TRUE(t) << error;
         return t.value_or(TOpeningTable{});
     }();

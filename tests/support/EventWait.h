@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <functional>
 #include <string>
 
@@ -26,4 +27,12 @@ inline ::testing::AssertionResult WaitUntil(const std::function<bool()>& done,
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return ::testing::AssertionSuccess();
+}
+
+// Whether `object` is gone once the deletions waiting for an event loop (deleteLater) have
+// run: the program's own loop runs them, a test's WaitUntil does not by itself.
+template <typename T>
+bool Deleted(const QPointer<T>& object) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return object.isNull();
 }

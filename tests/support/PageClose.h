@@ -3,8 +3,10 @@
 // opens it, lets the event loop run until the page has closed and takes its result.
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "EventWait.h"
+#include "Popup.h"
 
 using TPageOpen = std::function<void(std::function<void(int)>)>;
 
@@ -14,4 +16,20 @@ inline int ResultWhenClosed(const TPageOpen& open) {
     open([&](int r) { result = r; });
     EXPECT_TRUE(WaitUntil([&] { return result.has_value(); }, kEventWaitMs, "the page to close"));
     return result.value_or(-1);
+}
+
+// The popup opened with its current page until it has closed; its result.
+inline int ResultWhenClosed(TfrmPopup& popup) {
+    return ResultWhenClosed([&](auto then) { popup.Open(std::move(then)); });
+}
+
+// The new-game page opened with `choice` until it has closed; `choice` then holds the choice
+// it handed over.
+inline int NewGameResultWhenClosed(TfrmPopup& popup, TNewGameChoice& choice) {
+    return ResultWhenClosed([&](auto then) {
+        popup.ShowNewGame(choice, [&choice, then](int result, const TNewGameChoice& chosen) {
+            choice = chosen;
+            then(result);
+        });
+    });
 }

@@ -12,9 +12,7 @@
 
 #pragma pack(push, 1)
 struct TTestModuleControls {
-    uint8_t answer = 19;  // D3, the answer of a module just loaded
-    int32_t delayMs = 0;  // how long each MakeMove and EvaluateMoves thinks
-    int32_t infoDelayMs = 0;
+    uint8_t answer = 19;    // D3, the answer of a module just loaded
     uint8_t valuesSet = 0;  // EvaluateMoves answers values, flags and valuesResult
     int8_t values[64] = {};
     uint8_t flags[64] = {};
@@ -26,6 +24,15 @@ struct TTestModuleControls {
     // through: `passes` counts the answers let through since the gate was first closed.
     uint8_t gateClosed = 0;
     int32_t passes = 0;
+    // The same for each EvaluateMoves, and for each GetModuleInfo, with gates of their own.
+    uint8_t valuesGateClosed = 0;
+    int32_t valuesPasses = 0;
+    uint8_t infoGateClosed = 0;
+    int32_t infoPasses = 0;
+    // Which closing of each gate (moves, values, description) the passes count from: a
+    // module host counts the answers it let through since it saw that closing, so a host
+    // that outlives a test (the program's module threads stay for the run) starts afresh.
+    uint32_t gateEpochs[3] = {};
 };
 #pragma pack(pop)
 

@@ -129,12 +129,21 @@ public:
     bool Ok() const { return ok_; }
 
     void SetAnswer(uint8_t a) { controls_.answer = a, Write(); }
-    void SetDelay(int ms) { controls_.delayMs = ms, Write(); }
-    void SetInfoDelay(int ms) { controls_.infoDelayMs = ms, Write(); }
     void SetPort(uint16_t port) { controls_.port = port, Write(); }
     // Holds every later answer until LetThrough lets one go (the handle's end opens it).
-    void CloseGate() { controls_.gateClosed = 1, Write(); }
+    // Each module host counts the answers it let through itself: a gate closed again for a
+    // host started since counts from nothing.
+    void CloseGate() { controls_.gateClosed = 1, controls_.passes = 0, NewEpoch(0); }
     void LetThrough() { ++controls_.passes, Write(); }
+    // Every answer goes through again at once.
+    void OpenGate() { controls_.gateClosed = 0, Write(); }
+    // The gates of the move values and of the description.
+    void CloseValuesGate() {
+        controls_.valuesGateClosed = 1, controls_.valuesPasses = 0, NewEpoch(1);
+    }
+    void LetValuesThrough() { ++controls_.valuesPasses, Write(); }
+    void CloseInfoGate() { controls_.infoGateClosed = 1, controls_.infoPasses = 0, NewEpoch(2); }
+    void LetInfoThrough() { ++controls_.infoPasses, Write(); }
     void SetValues(const int8_t* values, const uint8_t* flags, uint8_t result) {
         std::memcpy(controls_.values, values, 64);
         std::memcpy(controls_.flags, flags, 64);
@@ -159,6 +168,12 @@ private:
         std::string resolved = real;
         std::free(real);
         return resolved;
+    }
+    // A closing of gate `gate` that no host of this test program has seen before.
+    void NewEpoch(int gate) {
+        static uint32_t closings = 0;
+        controls_.gateEpochs[gate] = ++closings;
+        Write();
     }
     // A new control file in place of the old at once: the module never reads half of one.
     void Write() {

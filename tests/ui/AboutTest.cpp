@@ -10,13 +10,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "About.h"
+#include "EventWait.h"
 #include "Folders.h"
 #include "KMBAbout.h"
 #include "LangText.h"
@@ -201,19 +204,23 @@ TEST_F(AboutBoxTest, SignatureSlidesUpAndFadesInToAlpha120) {
     }
 }
 
-TEST_F(AboutBoxTest, EnterAndEscapeCloseLikeOk) {
+TEST_F(AboutBoxTest, OpensAtOnceAndEnterAndEscapeCloseLikeOk) {
     for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
         SCOPED_TRACE(key);
-        int result = -1;
-        QTimer::singleShot(0, [key] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* form = qobject_cast<TfrmAbout*>(w); form && form->isVisible()) {
-                    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
-                    QApplication::sendEvent(form, &e);
-                }
-        });
-        result = about.Execute();
-        EXPECT_EQ(result, int(QDialog::Accepted));
+        std::optional<int> result;
+        about.Execute(nullptr, [&](int r) { result = r; });
+        // The box is on screen, waiting for nobody: the caller is back already.
+        QPointer<TfrmAbout> shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<TfrmAbout*>(w); form && form->isVisible()) shown = form;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isModal());
+        EXPECT_FALSE(result.has_value());
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(shown, &e);
+        ASSERT_TRUE(WaitUntil([&] { return result.has_value(); }, kEventWaitMs, "the answer"));
+        EXPECT_EQ(*result, int(QDialog::Accepted));
+        EXPECT_TRUE(WaitUntil([&] { return Deleted(shown); }, kEventWaitMs, "the box freed"));
     }
 }
 
@@ -351,16 +358,15 @@ TEST(AboutFromTheMainWindow, LogoSetsLanguageAndLicenceFromTheHelpPrefix) {
         SCOPED_TRACE(r.prefix);
         ClearLanguageTexts();
         SetLanguageText("HELPPREFIX", TCp1250Text::FromBytes(r.prefix));
-        QString title, licence;
-        QTimer::singleShot(0, [&] {
-            for (QWidget* t : QApplication::topLevelWidgets())
-                if (auto* form = qobject_cast<TfrmAbout*>(t); form && form->isVisible()) {
-                    title = form->windowTitle();
-                    licence = form->LicensePath();
-                    form->accept();
-                }
-        });
         w.imKMBSoftwareLogoClick();
+        // The box is open once the click returns.
+        QString title, licence;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<TfrmAbout*>(t); form && form->isVisible()) {
+                title = form->windowTitle();
+                licence = form->LicensePath();
+                form->accept();
+            }
         EXPECT_EQ(w.KMBAbout1.Lang, r.lang);
         EXPECT_EQ(w.KMBAbout1.License, QString::fromLatin1(r.licence));
         EXPECT_EQ(title, QString::fromUtf8(AboutLang(r.lang).Caption));

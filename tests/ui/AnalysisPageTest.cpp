@@ -174,7 +174,7 @@ TEST_F(AnalysisPageTest, AClickOnTheGraphOrAMistakeLeadsToThatPosition) {
             const QPointF at = graph.PointOf(step, 0);
             Click(&graph, QPoint(int(std::lround(at.x())) + 1, 20));
         });
-        EXPECT_EQ(popup->ShowModal(), mrOk);
+        EXPECT_EQ(OpenAndWait(), mrOk);
         const auto jump = page->TakeJump();
         ASSERT_TRUE(jump.has_value());
         EXPECT_EQ(jump->Step, step);
@@ -188,14 +188,14 @@ TEST_F(AnalysisPageTest, AClickOnTheGraphOrAMistakeLeadsToThatPosition) {
         QListWidget& list = *page->lbMistakes;
         Click(list.viewport(), list.visualItemRect(list.item(1)).center());
     });
-    EXPECT_EQ(popup->ShowModal(), mrOk);
+    EXPECT_EQ(OpenAndWait(), mrOk);
     const auto jump = TakeAnalysisJump(*popup);
     ASSERT_TRUE(jump.has_value());
     EXPECT_EQ(jump->Step, 9);
     // OK closes without a position.
     popup->SetPage(TPageId::Analysis);
     WhenShown([&] { popup->btOKClick(); });
-    popup->ShowModal();
+    OpenAndWait();
     EXPECT_FALSE(page->TakeJump().has_value());
 }
 
@@ -208,7 +208,7 @@ TEST_F(AnalysisPageTest, CancelStopsTheAnalysisAndALateAnswerIsIgnored) {
         EXPECT_EQ(popup->CurrentPage(), TPageId::Analysis) << "the page stays";
         popup->btOKClick();
     });
-    popup->ShowModal();
+    OpenAndWait();
     EXPECT_EQ(source.Cancels, 1);
     EXPECT_FALSE(page->Running());
     EXPECT_EQ(page->Info().LossyCp1250().Bytes(), "Cancelled.");
@@ -224,7 +224,7 @@ TEST_F(AnalysisPageTest, CancelStopsTheAnalysisAndALateAnswerIsIgnored) {
     // Leaving the page while it runs cancels too.
     popup->SetPage(TPageId::Analysis);
     WhenShown([&] { popup->btOKClick(); });
-    popup->ShowModal();
+    OpenAndWait();
     EXPECT_EQ(source.Cancels, 2);
 }
 

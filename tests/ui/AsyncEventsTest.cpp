@@ -83,10 +83,12 @@ public:
         timer_.start();
     }
 
-    // Runs `step` once inside the modal loop, as soon as a page is on top.
+    // Runs `step` once, as soon as a page is on top.
     void WhenShown(std::function<void()> step) { step_ = std::move(step); }
 
     std::vector<TPageId> Seen;
+    std::vector<int> DiscsSeen;  // the discs on the board when each page came on top
+    std::function<int()> Discs;
     std::vector<std::string> Warnings;
     bool Closing = false;
 
@@ -100,6 +102,7 @@ private:
         if (last_ != page) {
             last_ = page;
             Seen.push_back(page);
+            if (Discs) DiscsSeen.push_back(Discs());
             onTop_.start();
         }
         // A warning may replace the one on top: the page stays, its text changes.
@@ -149,7 +152,8 @@ using D = TDialog;
 // The game before the event: black local plays D3 (5 discs), then:
 //  - module answer: white is the computer, whose answer E3 is awaited (6 discs after it);
 //  - peer move: white is the peer, whose move E3 is awaited (6 discs after it);
-//  - connection lost: white is the peer, which drops the connection (warning, menu);
+//  - connection lost: white is the peer, which drops the connection: the warning over the
+//    board as the game left it, then the save page, then the menu;
 //  - end of animation: white is local, D3's flips are still turning (5 discs after).
 // On the result page the event ends the game, or comes after its end: the last move turns
 // the two discs left into three of one colour (for the module and the peer, their move;
@@ -173,13 +177,23 @@ const TCell kCells[] = {
     {"PeerMovePlaysUnderTheSettings", E::PeerMove, D::Settings, {P::Config}, 1, 6},
     {"PeerMoveAfterLeavingIsIgnored", E::PeerMove, D::LeftGame, {}, 0, 0},
 
-    {"ConnectionLostWarnsAndLeaves", E::ConnectionLost, D::None, {P::Warning}, 0, 0},
-    {"ConnectionLostReplacesTheWarning", E::ConnectionLost, D::Warning, {P::Warning}, 0, 0},
+    {"ConnectionLostWarnsOffersTheSaveAndLeaves",
+     E::ConnectionLost,
+     D::None,
+     {P::Warning, P::SaveGame},
+     0,
+     0},
+    {"ConnectionLostReplacesTheWarning",
+     E::ConnectionLost,
+     D::Warning,
+     {P::Warning, P::SaveGame},
+     0,
+     0},
     {"ConnectionLostAfterTheEndKeepsTheResult", E::ConnectionLost, D::Result, {P::GameOver}, 0, 0},
     {"ConnectionLostReplacesTheSettings",
      E::ConnectionLost,
      D::Settings,
-     {P::Config, P::Warning},
+     {P::Config, P::Warning, P::SaveGame},
      0,
      0},
     {"ConnectionLostAfterLeavingSaysNothing", E::ConnectionLost, D::LeftGame, {}, 0, 0},
@@ -190,14 +204,20 @@ const TCell kCells[] = {
     {"AnimationEndsUnderTheSettings", E::AnimationEnd, D::Settings, {P::Config}, 1, 5},
     {"AnimationTickAfterLeavingDoesNothing", E::AnimationEnd, D::LeftGame, {}, 0, 0},
 
-    // The connection lost during black's last move, or with the peer's move on its way.
-    {"LastAnimationAfterTheConnectionWasLostOpensNoResult",
+    // The connection lost during black's last move (the game is over: its result, then
+    // the menu), or with the peer's move on its way (ignored behind the warning).
+    {"LastAnimationAfterTheConnectionWasLostShowsTheResult",
      E::AnimationEnd,
      D::LostWarning,
-     {P::Warning},
+     {P::GameOver},
      0,
      0},
-    {"PeerMoveAfterTheConnectionWasLostIsIgnored", E::PeerMove, D::LostWarning, {P::Warning}, 0, 0},
+    {"PeerMoveAfterTheConnectionWasLostIsIgnored",
+     E::PeerMove,
+     D::LostWarning,
+     {P::Warning, P::SaveGame},
+     0,
+     0},
 };
 
 constexpr TSquare kD3{3, 2};
@@ -212,13 +232,14 @@ protected:
     void SetUp() override {
         TWindowTest::SetUp();
         ASSERT_TRUE(slow.Ok());
-        slow.SetDelay(300);
+        slow.CloseGate();  // the module answers when the event is fired
         p.AI.FLibName = TSlowModule::Path();
         SetLanguageText("CONNECTIONLOST", kLostText);
         ASSERT_TRUE(w->PrepareForm());
         w->show();
         w->Net()->UseTransport(peer);
         watch = std::make_unique<TPopupWatch>(*w->Popup());
+        watch->Discs = [this] { return Discs(); };
     }
     void TearDown() override {
         watch.reset();
@@ -302,6 +323,7 @@ protected:
             if (c.event == E::ModuleAnswer) {
                 LastMoveAhead(kWhite);
                 slow.SetAnswer(kC4RowMajor);
+                slow.LetThrough();
                 w->Turn().AnimationEnded();  // the turn passes to the computer
             } else if (c.event == E::PeerMove) {
                 LastMoveAhead(kWhite);
@@ -329,6 +351,7 @@ protected:
         switch (c.event) {
             case E::ModuleAnswer:
                 if (c.dialog == D::Result) break;  // its answer ended the game already
+                slow.LetThrough();
                 ASSERT_TRUE(WaitUntil([&] { return slow.Calls() > callsBefore_; }));
                 break;
             case E::PeerMove:
@@ -361,6 +384,7 @@ TEST_P(AsyncEventsTest, WhatTheUserSeesAndWhatBecomesOfTheGame) {
     Prepare(c);
     if (HasFatalFailure()) return;
     const std::size_t movesSent = peer.Moves.size();
+    int discsBefore = Discs();
     TfrmPopup& popup = *w->Popup();
     switch (c.dialog) {
         case D::None:
@@ -392,12 +416,14 @@ TEST_P(AsyncEventsTest, WhatTheUserSeesAndWhatBecomesOfTheGame) {
                 Fire(c);
                 watch->Closing = true;
             });
+            discsBefore = Discs();
             peer.Drop();
             ASSERT_TRUE(WaitUntil([&] { return watch->Closing && !popup.IsModal(); }));
             break;
     }
-    // Whatever the closing leads to (the menu after a finished network game) happens now.
-    ASSERT_TRUE(WaitUntil([&] { return !popup.IsModal(); }));
+    // Whatever the closing leads to (the save page after a network game cut short, the
+    // menu after a finished one) happens now.
+    ASSERT_TRUE(WaitUntil([&] { return !popup.IsModal() && w->FPage == c.mainPage; }));
     Settle(100);
 
     EXPECT_EQ(watch->Seen, c.pages);
@@ -408,9 +434,16 @@ TEST_P(AsyncEventsTest, WhatTheUserSeesAndWhatBecomesOfTheGame) {
     // by anything that happened meanwhile.
     EXPECT_EQ(peer.Moves.size(), movesSent);
     const bool lost = c.event == E::ConnectionLost || c.dialog == D::LostWarning;
-    if (lost && c.dialog != D::Result && c.dialog != D::LeftGame) {
+    if (lost && c.dialog != D::Result && c.dialog != D::LeftGame && c.pages.back() == P::SaveGame) {
         ASSERT_FALSE(watch->Warnings.empty());
         EXPECT_EQ(watch->Warnings.back(), kLostText);
+        // Behind the warning and the save page the board is the game's as it was left.
+        ASSERT_EQ(watch->DiscsSeen.size(), watch->Seen.size());
+        for (std::size_t i = 0; i < watch->Seen.size(); ++i) {
+            if (watch->Seen[i] == P::Warning || watch->Seen[i] == P::SaveGame) {
+                EXPECT_EQ(watch->DiscsSeen[i], discsBefore) << int(watch->Seen[i]);
+            }
+        }
     }
     if (c.mainPage == 0) {
         EXPECT_EQ(p.Game.CurrentPlayer(), nullptr) << "the game was left";

@@ -1,4 +1,4 @@
-// The configuration page inside the popup's modal loop: what it takes over on OK and on
+// The configuration page of the popup, opened and answered: what it takes over on OK and on
 // Escape, what takes effect at once, the volume controls, the colour dialog, the module
 // list and the skin list. The page works on a program folder of its own with the built
 // data files, the standard AI module and a few skin files.
@@ -6,12 +6,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
 #include <filesystem>
@@ -114,7 +116,7 @@ protected:
         ResetUiPictures();
     }
 
-    // Runs `step` once the modal loop that the caller starts next shows the page.
+    // Runs `step` once the page that the caller opens next shows.
     void WhenShown(std::function<void()> step) {
         auto* timer = new QTimer(popup.get());
         timer->setInterval(1);
@@ -142,13 +144,10 @@ protected:
     }
 
     // Lets the event loop run until the AI page shows a module's name (a description
-    // arrives through it), for up to `ms`; true when it came.
-    bool WaitForDescription(int ms = 5000) {
-        QElapsedTimer waited;
-        waited.start();
-        while (page->AIPage->lbAIName->text().isEmpty() && waited.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return !page->AIPage->lbAIName->text().isEmpty();
+    // arrives through it).
+    ::testing::AssertionResult WaitForDescription() {
+        return WaitUntil([&] { return !page->AIPage->lbAIName->text().isEmpty(); }, kEventWaitMs,
+                         "the module's description");
     }
     // A test module in the program folder under `name`; a handle on it for its settings.
     std::unique_ptr<TTestModuleHandle> PutModule(const char* from, const std::string& name) {
@@ -443,9 +442,9 @@ TEST_F(ConfigPageTest, TheCustomColourTakesEffectAtOnceAndStaysAfterEscape) {
     auto* mm = page->Multimedia;
     std::vector<uint32_t> asked;
     std::optional<uint32_t> answer = 0x00C00000;  // red
-    mm->SetColorChooser([&](uint32_t initial) {
+    mm->SetColorChooser([&](uint32_t initial, const TConfigMultimediaPage::TColorAnswer& reply) {
         asked.push_back(initial);
-        return answer;
+        reply(answer);
     });
     const int custom = host.display.BackgroundCount() - 1;
     uint32_t tileWhileOpen = 0;
@@ -473,6 +472,33 @@ TEST_F(ConfigPageTest, TheCustomColourTakesEffectAtOnceAndStaysAfterEscape) {
         mm->cbBackColorClick();
     });
     EXPECT_EQ(host.game.Settings().FBackgroundColor, 0xFFC00000u);
+}
+
+TEST_F(ConfigPageTest, TheColourDialogOpensAtOnceAndItsAnswerComesWhenItCloses) {
+    host.game.Settings().FBackgroundColor = 0xFF102030;
+    auto* mm = page->Multimedia;
+    const int custom = host.display.BackgroundCount() - 1;
+    QPointer<QColorDialog> dialog;
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept);
+        Run([&] {
+            mm->cbBackColor->setCurrentIndex(custom);
+            mm->cbBackColorClick();
+            // Back at once: the dialog is on screen over the popup, the colour in use as it
+            // was until the dialog answers.
+            dialog = popup->findChild<QColorDialog*>(QStringLiteral("dlgColor"));
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_TRUE(dialog->isModal());
+            EXPECT_EQ(dialog->currentColor(), QColor(0x10, 0x20, 0x30));
+            EXPECT_EQ(host.game.Settings().FBackgroundColor, 0xFF102030u);
+            dialog->setCurrentColor(QColor(0xC0, 0x00, 0x00));
+            if (accept) dialog->accept();
+            else dialog->reject();
+        });
+        EXPECT_EQ(host.game.Settings().FBackgroundColor, accept ? 0xFFC00000u : 0xFF102030u);
+        EXPECT_TRUE(WaitUntil([&] { return Deleted(dialog); }, kEventWaitMs, "the dialog freed"));
+    }
 }
 
 TEST_F(ConfigPageTest, TileBoxesDrawTheTileOnItsOwnColourNeverTheHighlight) {
@@ -620,16 +646,17 @@ TEST_F(ConfigPageTest, ModuleButtonsOpenTheAddressesThroughTheDesktop) {
 TEST_F(ConfigPageTest, DescriptionIsShownWhenItArrivesAndDroppedWhenThePageClosedFirst) {
     auto slow = PutModule(SLOW_TEST_MODULE, "slow.qai");
     ASSERT_TRUE(slow->Ok());
-    slow->SetInfoDelay(300);
     auto infoCalls = [&] { return slow->Reported().infoCalls; };
     host.ai.FLibName = "slow.qai";
     for (bool waitForIt : {true, false}) {
         SCOPED_TRACE(waitForIt ? "waited for" : "closed before it came");
+        slow->CloseInfoGate();  // the description comes when the test lets it
         QString before, after;
         Run([&] {
             // The dialog is open and working while the module is still describing itself.
             before = page->AIPage->lbAIName->text();
             if (waitForIt) {
+                slow->LetInfoThrough();
                 EXPECT_TRUE(WaitForDescription());
                 after = page->AIPage->lbAIName->text();
             }
@@ -639,8 +666,11 @@ TEST_F(ConfigPageTest, DescriptionIsShownWhenItArrivesAndDroppedWhenThePageClose
             EXPECT_EQ(after, QStringLiteral("Test"));
             continue;
         }
-        EXPECT_FALSE(WaitForDescription(1000)) << "arrived after the page had closed";
-        EXPECT_EQ(infoCalls(), 2);
+        // The description comes after the page has closed, and is dropped.
+        slow->LetInfoThrough();
+        ASSERT_TRUE(WaitUntil([&] { return infoCalls() == 2; }, kEventWaitMs, "the description"));
+        QCoreApplication::processEvents();  // what it posted has run
+        EXPECT_EQ(page->AIPage->lbAIName->text(), QString()) << "arrived after the page had closed";
     }
     EXPECT_TRUE(host.outer.Warnings.empty());
 }

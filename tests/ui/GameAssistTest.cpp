@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 
 #include "EditPosition.h"
+#include "EventWait.h"
 #include "FlatControls.h"
 #include "Folders.h"
 #include "GameAssist.h"
@@ -179,7 +180,7 @@ TEST_F(GameAssistTest, UndoWhileTheComputerThinksDropsItsAnswer) {
     TSlowModule slow;
     ASSERT_TRUE(slow.Ok());
     slow.SetAnswer(20);  // E3, white's reply to D3
-    slow.SetDelay(600);
+    slow.CloseGate();    // the module answers once the move is taken back
     const int before = slow.Calls();
     p.AI.FLibName = TSlowModule::Path();
     StartGame(kComputer);
@@ -190,10 +191,9 @@ TEST_F(GameAssistTest, UndoWhileTheComputerThinksDropsItsAnswer) {
     EXPECT_FALSE(p.Game.ComputerThinking());
     EXPECT_EQ(Discs(), 4);
     EXPECT_EQ(p.Game.CurrentPlayer(), &p.Game.FBlack);
-    QElapsedTimer t;
-    t.start();
-    while (slow.Calls() == before && t.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    slow.LetThrough();
+    ASSERT_TRUE(WaitUntil([&] { return slow.Calls() > before; }, kEventWaitMs, "the answer"));
+    // Whatever the answer led to has run once the events it posted are handled.
     QApplication::processEvents();
     EXPECT_EQ(Discs(), 4) << "the answer to the move taken back is not played";
     p.AI.UnloadModule();

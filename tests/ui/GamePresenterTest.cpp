@@ -121,6 +121,36 @@ TEST_F(GamePresenterTest, TheViewFollowsAMoveAndIsDrawnOnceTheTurnHasSettled) {
     EXPECT_EQ(View().LastMove, move);
 }
 
+TEST_F(GamePresenterTest, TheLastMovesMarkFollowsTheSettingsOnEveryBoard) {
+    // The mark is the view's: set from the settings with the move, and again when the
+    // settings page has changed them (the played move stays as it is).
+    game.Settings().FShowMarks = true;
+    TSquare move;
+    for (const TSquare& sq : kAllSquares)
+        if (game.Position().IsLegal(sq, kBlack)) move = sq;
+    presenter.LocalMove(move);
+    TickToTheEnd();
+    EXPECT_EQ(View().LastMoveMark, TLastMoveMark::Shown);
+    game.Settings().FShowMarks = false;
+    presenter.FollowSettings();
+    EXPECT_EQ(View().LastMoveMark, TLastMoveMark::Hidden);
+    EXPECT_EQ(View().LastMove, move);
+    // Another board shown (a replay's) follows as well.
+    TGame other(game.Settings());
+    TGameBoardView board(other, nullptr);
+    other.AddListener(&board);
+    other.SetPosition(TPosition::Start(0));
+    struct Ended : IAnimationListener {
+        void AnimationEnded() override {}
+    } ended;
+    presenter.Show(board, ended);
+    game.Settings().FShowMarks = true;
+    presenter.FollowSettings();
+    EXPECT_EQ(board.View().LastMoveMark, TLastMoveMark::Shown);
+    EXPECT_EQ(View().LastMoveMark, TLastMoveMark::Shown);
+    presenter.ShowGame();
+}
+
 TEST_F(GamePresenterTest, TheResultWaitsForTheLastDiscToLand) {
     // Black takes B1 with A1, and no white disc is left: the game is over.
     TPosition end;

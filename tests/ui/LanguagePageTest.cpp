@@ -69,7 +69,7 @@ TEST_P(LanguagePreselect, FirstEntryFollowsTheSettings) {
         selected = popup->PageAs<TLanguagePage>(TPageId::LangSelect)->cbLangSelect->currentText();
         Press(Qt::Key_Escape);
     });
-    EXPECT_EQ(popup->ShowLangSelect(), mrCancel);
+    EXPECT_EQ(ResultWhenClosed([&](auto then) { popup->ShowLangSelect(then); }), mrCancel);
     EXPECT_EQ(selected, QString::fromLatin1(row.selected));
     // Cancel keeps the language as it was.
     EXPECT_EQ(host.game.Settings().FLanguage.Bytes(), row.language);
@@ -124,7 +124,7 @@ TEST_F(LanguagePageTest, OkStoresAndLoadsTheChoiceWithoutApplying) {
             page->cbLangSelect->findText(QStringLiteral("English")));
         Press(Qt::Key_Return);
     });
-    EXPECT_EQ(popup->ShowLangSelect(), mrOk);
+    EXPECT_EQ(ResultWhenClosed([&](auto then) { popup->ShowLangSelect(then); }), mrOk);
     EXPECT_EQ(host.game.Settings().FLanguage.Bytes(), "English");
     EXPECT_EQ(LanguageText("POPUPNEWGAME").LossyCp1250().Bytes(), "New game");
     EXPECT_EQ(applied, 0);
@@ -155,6 +155,41 @@ TEST_F(LanguagePageTest, FlagsAreKeyedByTheirBottomLeftPixel) {
                                      false);
     }
     EXPECT_EQ(QColor(plain.pixel(2 + 5, 2 + 5)), page->cbLangSelect->BackColor());
+}
+
+// On a screen at a higher scale a flag has the screen's pixels: the shipped flags drawn
+// for 200 % and 300 % beside the 100 % ones, keyed the same way (the corners), scaled down
+// at 150 %; a flag with only its 100 % picture (the fixture's) is enlarged smoothly.
+TEST_F(LanguagePageTest, FlagsAtTheScreensPixels) {
+    const std::string shipped = std::string(QUORVEL_DIR) + "Data/Languages/Czech.bmp";
+    const QPixmap one = LanguageFlagPixmap(shipped, 1.0);
+    ASSERT_EQ(one.size(), QSize(22, 14));
+    for (int scale : {2, 3}) {
+        SCOPED_TRACE(scale);
+        const QImage fine = LanguageFlagPixmap(shipped, scale).toImage();
+        ASSERT_EQ(fine.size(), QSize(22, 14) * scale);
+        EXPECT_EQ(fine.devicePixelRatio(), scale);
+        QImage drawn(QString::fromStdString(std::string(QUORVEL_DIR) + "Data/Languages/Czech@" +
+                                            std::to_string(scale) + "x.bmp"));
+        ASSERT_EQ(drawn.size(), fine.size()) << "no flag drawn for this scale";
+        // The corner block is transparent, the frame and the field are the drawn ones.
+        for (int d = 0; d < scale; ++d) EXPECT_EQ(qAlpha(fine.pixel(d, d)), 0);
+        EXPECT_EQ(qAlpha(fine.pixel(scale, 0)), 255);
+        EXPECT_EQ(fine.pixel(fine.width() / 2, fine.height() / 3) & 0xFFFFFF,
+                  drawn.pixel(fine.width() / 2, fine.height() / 3) & 0xFFFFFF);
+    }
+    const QPixmap at150 = LanguageFlagPixmap(shipped, 1.5);
+    EXPECT_EQ(at150.size(), QSize(33, 21));
+    EXPECT_EQ(at150.devicePixelRatio(), 1.5);
+    const QImage enlarged =
+        LanguageFlagPixmap(folder.filePath(QStringLiteral("Data/English.bmp")).toStdString(), 2)
+            .toImage();
+    ASSERT_EQ(enlarged.size(), QSize(36, 24));
+    const QColor dot = enlarged.pixelColor(11, 11);
+    EXPECT_GT(dot.alpha(), 0);
+    EXPECT_EQ(QColor(dot.red(), dot.green(), dot.blue()), QColor(255, 0, 0))
+        << "the red dot, enlarged, with no green of the keyed field";
+    EXPECT_EQ(qAlpha(enlarged.pixel(1, 1)), 0) << "the keyed green stays transparent";
 }
 
 TEST_F(LanguagePageTest, NoLanguageFilesEndTheProgram) {

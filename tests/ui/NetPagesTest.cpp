@@ -5,6 +5,7 @@
 #include <QUdpSocket>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "EventWait.h"
 #include "FlatControls.h"
@@ -56,7 +57,7 @@ TEST_F(PopupPagesTest, JoinPageConnectsOnlyWithAHostAndOnlyWhenConnectShows) {
         EXPECT_EQ(popup->ModalResult(), mrNone);
         page->btClientCancelClick();
     });
-    EXPECT_EQ(popup->ShowJoin(), mrCancel);
+    EXPECT_EQ(ResultWhenClosed([&](auto then) { popup->ShowJoin(then); }), mrCancel);
     EXPECT_EQ(requests, std::vector<std::string>{"192.0.2.9"});
 }
 
@@ -72,7 +73,7 @@ TEST_F(PopupPagesTest, JoinPageAskedToConnectAtOnceDoesSoOnce) {
         popup->SetPage(TPageId::Join);
         QTimer::singleShot(50, [&] { popup->CloseModal(mrCancel); });
     });
-    popup->ShowJoin();
+    ResultWhenClosed([&](auto then) { popup->ShowJoin(then); });
     EXPECT_EQ(requests, 1);
     EXPECT_EQ(popup->PendingStartAction(), TStartAction::None);
 }
@@ -102,7 +103,7 @@ TEST_F(PopupPagesTest, HostPageShowsAddressesAsPlainLinesAndCancelStopsHosting) 
         okHidden = !popup->OkButton()->isVisible();
         page->btCancel->click();
     });
-    EXPECT_EQ(popup->ShowModal(), mrCancel);
+    EXPECT_EQ(OpenAndWait(), mrCancel);
     EXPECT_TRUE(okHidden);
     EXPECT_EQ(cancelled, 1);
 }
@@ -138,7 +139,7 @@ TEST_F(PopupPagesTest, ChatSendsWholeLinesOnEnterAndNothingWhenEmpty) {
         EXPECT_EQ(popup->ModalResult(), mrNone);  // Enter never closes the chat
         popup->CloseModal(mrOk);
     });
-    popup->ShowModal();
+    OpenAndWait();
     EXPECT_EQ(sent, std::vector<std::string>{longest});
 }
 
@@ -153,7 +154,7 @@ TEST_F(PopupPagesTest, ChatLinesAreDrawnAsTextWithTheLastOneSelected) {
         shot = page->lbChatLog->viewport()->grab().toImage();
         popup->CloseModal(mrOk);
     });
-    popup->ShowModal();
+    OpenAndWait();
     ASSERT_FALSE(shot.isNull());
     EXPECT_EQ(page->Line(0).LossyCp1250().Bytes(), "Ala> <b>not bold</b>");
     EXPECT_EQ(shot.pixelColor(340, 9), QColor(0x20, 0x80, 0x20));
@@ -193,7 +194,7 @@ protected:
             }
         });
     }
-    // Runs `step` once the modal loop shows the page and the search is over.
+    // Runs `step` once the page shows and the search is over.
     void WhenSearchDone(std::function<void()> step) {
         WhenShown([this, step] {
             QTimer* poll = new QTimer(popup.get());
@@ -245,7 +246,7 @@ TEST_F(LookupPageTest, AnswersAreListedAndTheChosenOneIsJoinedAtOnce) {
         page->lbLookupResult->setCurrentRow(1);
         popup->btOKClick();
     });
-    EXPECT_EQ(popup->ShowModal(), mrOk);
+    EXPECT_EQ(OpenAndWait(), mrOk);
     page->Finish();
     EXPECT_EQ(requests, 1);
     EXPECT_EQ(rows, 2);  // the same answer twice is listed once
@@ -293,7 +294,7 @@ TEST_F(LookupPageTest, TheFirstAnswerIsChosenSoThatEnterJoinsIt) {
         Press(Qt::Key_Return);
         if (popup->IsModal()) popup->CloseModal(mrCancel);
     });
-    EXPECT_EQ(popup->ShowModal(), mrOk);
+    EXPECT_EQ(OpenAndWait(), mrOk);
     page->Finish();
     EXPECT_EQ(row, 0);
     EXPECT_TRUE(ok);
@@ -316,7 +317,7 @@ TEST_F(LookupPageTest, ARequestThatCanBeSentNowhereIsShownUntilSkip) {
             page->btSkipClick();
         });
     });
-    EXPECT_EQ(popup->ShowModal(), mrCancel);
+    EXPECT_EQ(OpenAndWait(), mrCancel);
     page->Finish();
     EXPECT_EQ(status.rfind("cannot search: ", 0), 0u) << status;
     EXPECT_GT(status.size(), std::string("cannot search: ").size());
@@ -329,7 +330,7 @@ TEST_F(LookupPageTest, NoAnswerClosesThePageAsCancelled) {
     ASSERT_TRUE(page->Prepare());
     popup->SetStartAction(TStartAction::LookupAtOnce);
     const int clicks = host.Clicks;
-    EXPECT_EQ(popup->ShowModal(), mrCancel);
+    EXPECT_EQ(OpenAndWait(), mrCancel);
     page->Finish();
     EXPECT_GT(host.Clicks, clicks);
     EXPECT_EQ(popup->PendingStartAction(), TStartAction::None);
@@ -341,13 +342,17 @@ TEST_F(LookupPageTest, ATakenPortWarnsAndShowsNoSearch) {
     ASSERT_TRUE(squatter.Listen(true));
     TUDPServer blocked(host.game, squatter.LocalPort(), squatter.LocalPort());
     page->SetDiscovery(&blocked);
-    std::string message;
-    WhenShown([&] {
-        message = popup->PageAs<TWarningPage>(TPageId::Warning)->Message().LossyCp1250().Bytes();
-        popup->btOKClick();
-    });
-    EXPECT_FALSE(page->Prepare());
+    std::optional<int> afterWarning;
+    EXPECT_FALSE(page->Prepare([&](int result) { afterWarning = result; }));
+    // The warning is open on its own once Prepare returns; what follows waits for it.
+    EXPECT_TRUE(popup->IsModal());
+    ASSERT_EQ(popup->CurrentPage(), TPageId::Warning);
+    const std::string message =
+        popup->PageAs<TWarningPage>(TPageId::Warning)->Message().LossyCp1250().Bytes();
     EXPECT_EQ(message.rfind("net error: ", 0), 0u) << message;
+    EXPECT_FALSE(afterWarning.has_value());
+    popup->btOKClick();
+    EXPECT_EQ(afterWarning, std::optional<int>(mrCancel));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     page->SetDiscovery(discovery.get());
 }
@@ -382,7 +387,7 @@ TEST_F(PopupPagesTest, ChatFieldTakesTheKeyboardWhenOpenedToTalkOnly) {
         focused = popup->focusWidget() == page->edMsgText;
         popup->CloseModal(mrOk);
     });
-    popup->ShowModal();
+    OpenAndWait();
     EXPECT_FALSE(fieldFocused);
     EXPECT_EQ(field, "say something");
     EXPECT_TRUE(focused);

@@ -1,4 +1,4 @@
-// The new-game page and the warning page inside the popup's modal loop.
+// The new-game page and the warning page of the popup, opened and answered.
 #include <QLineEdit>
 #include <optional>
 
@@ -58,7 +58,7 @@ TEST_P(NewGamePairs, OkShowsForEveryPairAndEnterConfirmsHostsOrRefuses) {
             Press(Qt::Key_Escape);
         }
     });
-    const int result = popup->ShowNewGame(choice);
+    const int result = NewGameAndWait(choice);
     EXPECT_EQ(okVisible, row.okShown);
     const bool remote = row.black == 2 || row.white == 2;
     // A pair without a remote side is confirmed by Enter.
@@ -94,7 +94,7 @@ TEST_F(PopupPagesTest, NewGameHandsTheBoxesBackOnOk) {
         emit page->cbPlayerBlackType->activated(0);
         popup->btOKClick();
     });
-    ASSERT_EQ(popup->ShowNewGame(choice), mrOk);
+    ASSERT_EQ(NewGameAndWait(choice), mrOk);
     EXPECT_EQ(choice.Kind[1], kLocal);
     EXPECT_EQ(choice.Kind[0], kComputer);
     EXPECT_EQ(choice.Name[1], Utf8ToCp1250Text("Żółw"));
@@ -128,7 +128,7 @@ TEST_F(PopupPagesTest, RemoteSideAsksForHostingAndAnnouncesTheLocalName) {
         pageAfterOk = popup->CurrentPage();
         popup->CloseModal(mrCancel);
     });
-    EXPECT_EQ(popup->ShowNewGame(choice), mrCancel);
+    EXPECT_EQ(NewGameAndWait(choice), mrCancel);
     // The dialog stays open for the host page; nothing closed it with OK.
     EXPECT_EQ(pageAfterOk, TPageId::NewGame);
     EXPECT_EQ(hostRequests, std::vector<bool>{false});
@@ -148,7 +148,7 @@ TEST_F(PopupPagesTest, TwoRemoteSidesAreRefusedWithAWarning) {
         message = popup->PageAs<TWarningPage>(TPageId::Warning)->Message().LossyCp1250().Bytes();
         popup->btOKClick();
     });
-    EXPECT_EQ(popup->ShowNewGame(choice), mrCancel);
+    EXPECT_EQ(NewGameAndWait(choice), mrCancel);
     EXPECT_EQ(message, "one side must play here");
     EXPECT_EQ(hostRequests, 0);
 }
@@ -157,7 +157,7 @@ TEST_F(PopupPagesTest, WarningReplacesAShowingPageAndItsOkCancels) {
     TNewGameChoice choice = Kinds(0, 1);
     bool stillModal = false;
     WhenShown([&] {
-        EXPECT_EQ(popup->ShowWarning(TCp1250Text("Connection lost")), 0);
+        popup->ShowWarning(TCp1250Text("Connection lost"));
         stillModal = popup->IsModal() && popup->isVisible();
         EXPECT_EQ(popup->CurrentPage(), TPageId::Warning);
         auto* warning = popup->PageAs<TWarningPage>(TPageId::Warning);
@@ -165,7 +165,7 @@ TEST_F(PopupPagesTest, WarningReplacesAShowingPageAndItsOkCancels) {
         EXPECT_EQ(warning->lbWarningMessage->geometry(), QRect(85, 93, 291, 71));
         Press(Qt::Key_Return);
     });
-    EXPECT_EQ(popup->ShowNewGame(choice), mrCancel);
+    EXPECT_EQ(NewGameAndWait(choice), mrCancel);
     EXPECT_TRUE(stillModal);
 }
 
@@ -176,7 +176,8 @@ TEST_F(PopupPagesTest, WarningOnItsOwnShowsModallyAndEscapeCloses) {
                   "<b>x</b>");
         Press(Qt::Key_Escape);
     });
-    popup->ShowWarning(TCp1250Text("<b>x</b>"));
+    EXPECT_EQ(
+        ResultWhenClosed([&](auto then) { popup->ShowWarning(TCp1250Text("<b>x</b>"), then); }),
+        mrCancel);
     EXPECT_FALSE(popup->isVisible());
-    EXPECT_EQ(popup->ModalResult(), mrCancel);
 }

@@ -28,7 +28,7 @@ TEST_P(PageKeys, KeyEndsTheDialogAsThePageSays) {
     popup->SetPage(row.page);
     const int clicksBefore = host.Clicks;
     WhenShown([&] { Press(row.key); });
-    EXPECT_EQ(popup->ShowModal(), row.result);
+    EXPECT_EQ(OpenAndWait(), row.result);
     EXPECT_FALSE(popup->isVisible());
     EXPECT_GT(host.Clicks, clicksBefore);  // both keys sound the click
     EXPECT_EQ(QFile::exists(QString::fromStdString(ArchivePath())), row.archiveWritten);

@@ -20,6 +20,7 @@
 #include "G32ImageList.h"
 #include "GameCtrl.h"
 #include "LangText.h"
+#include "PageClose.h"
 #include "Popup.h"
 #include "UiData.h"
 
@@ -69,7 +70,9 @@ protected:
         ResetUiPictures();
     }
 
-    // Runs `step` once the modal loop that the caller starts next is running.
+    int OpenAndWait() { return ResultWhenClosed(*popup); }
+    int NewGameAndWait(TNewGameChoice& choice) { return NewGameResultWhenClosed(*popup, choice); }
+    // Runs `step` once the page that the caller opens next is on screen.
     // (Timers also run inside the page change, before the window shows: wait for it.)
     void WhenShown(std::function<void()> step) {
         auto* timer = new QTimer(popup.get());

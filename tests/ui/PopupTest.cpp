@@ -3,13 +3,17 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
 #include "FlatControls.h"
 #include "LangText.h"
+#include "PageClose.h"
 #include "Popup.h"
+#include "QuorvelMessage.h"
 #include "Shape.h"
 
 namespace {
@@ -37,7 +41,9 @@ protected:
         QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(popup->OkButton(), &e);
     }
-    // Runs `action` once, as soon as the modal loop is running.
+    int OpenAndWait() { return ResultWhenClosed(*popup); }
+    int NewGameAndWait(TNewGameChoice& choice) { return NewGameResultWhenClosed(*popup, choice); }
+    // Runs `action` once, as soon as the popup is open.
     void Soon(std::function<void()> action) {
         auto* poll = new QTimer(popup.get());
         poll->setInterval(2);
@@ -132,7 +138,7 @@ TEST_F(PopupTest, KeysCloseThePage) {
     for (const auto& r : rows) {
         popup->SetPage(r.page);
         Soon([&] { Key(r.key); });
-        EXPECT_EQ(popup->ShowModal(), r.result) << "page " << int(r.page) << " key " << r.key;
+        EXPECT_EQ(OpenAndWait(), r.result) << "page " << int(r.page) << " key " << r.key;
         EXPECT_FALSE(popup->isVisible());
     }
 }
@@ -145,7 +151,7 @@ TEST_F(PopupTest, EnterOnTheChatPageLeavesItOpen) {
         stillOpen = popup->IsModal() && popup->CurrentPage() == TPageId::Chat;
         Key(Qt::Key_Escape);
     });
-    EXPECT_EQ(popup->ShowModal(), mrCancel);
+    EXPECT_EQ(OpenAndWait(), mrCancel);
     EXPECT_TRUE(stillOpen);
 }
 
@@ -157,13 +163,15 @@ TEST_F(PopupTest, WarningDuringNewGameEndsItWithCancel) {
         popup->btOKClick();
     });
     TNewGameChoice choice;
-    EXPECT_EQ(popup->ShowNewGame(choice), mrCancel);
+    EXPECT_EQ(NewGameAndWait(choice), mrCancel);
     EXPECT_GE(host.clicks, 2) << "the warning and OK both click";
 }
 
 TEST_F(PopupTest, WarningOnItsOwnIsModal) {
     Soon([&] { popup->btOKClick(); });
-    EXPECT_EQ(popup->ShowWarning(TCp1250Text("<i>plain</i>")), 0);
+    EXPECT_EQ(
+        ResultWhenClosed([&](auto then) { popup->ShowWarning(TCp1250Text("<i>plain</i>"), then); }),
+        mrCancel);
     EXPECT_FALSE(popup->isVisible());
     auto* label = popup->findChild<QLabel*>(QStringLiteral("lbWarningMessage"));
     if (label) {
@@ -178,7 +186,7 @@ TEST_F(PopupTest, NewGameHandsTheChoiceBack) {
     choice.Name[0] = Utf8ToCp1250Text("Ola");
     choice.Level[1] = 2;
     Soon([&] { popup->btOKClick(); });
-    ASSERT_EQ(popup->ShowNewGame(choice), mrOk);
+    ASSERT_EQ(NewGameAndWait(choice), mrOk);
     EXPECT_EQ(choice.Kind[1], kComputer);
     EXPECT_EQ(choice.Name[0].Bytes(), "Ola");
     EXPECT_EQ(choice.Level[1], 2);
@@ -264,7 +272,7 @@ TEST_F(PopupTest, InsideTheMainWindowItIsAModalPageAtItsPlace) {
                                 &esc);
     });
     p->SetPage(TPageId::NewGame);
-    EXPECT_EQ(p->ShowModal(), mrCancel);
+    EXPECT_EQ(ResultWhenClosed([&](auto then) { p->Open(std::move(then)); }), mrCancel);
     EXPECT_TRUE(ok);
     // (566 - 400) / 2 = 83; (410 - 287) / 2 = 61.5, taken to 62: inside the window.
     EXPECT_EQ(at, QPoint(83, 62));
@@ -299,4 +307,30 @@ TEST_F(PopupTest, WindowsAreDrawnWithoutTheirKeyColour) {
             if ((shot.pixel(x, y) & 0xFFFFFF) == 0xFF00FF && qAlpha(shot.pixel(x, y)) == 255)
                 ++magenta;
     EXPECT_EQ(magenta, 0);
+}
+
+// The program's message box opens and returns at once; what follows it runs once it is
+// closed, and the box is freed then.
+TEST(QuorvelMessageTest, OpensAtOnceAndAnswersWhenClosed) {
+    for (const TMessageKind kind : {TMessageKind::Warning, TMessageKind::Error}) {
+        SCOPED_TRACE(int(kind));
+        int closed = 0;
+        OpenQuorvelMessage(nullptr, QStringLiteral("<b>Sound</b> missing"), kind,
+                           [&closed] { ++closed; });
+        QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr) << "on screen, modal, when the call returns";
+        EXPECT_EQ(closed, 0);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Quorvel"));
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_EQ(box->text(), QStringLiteral("<b>Sound</b> missing"));
+        EXPECT_EQ(box->icon(),
+                  kind == TMessageKind::Error ? QMessageBox::Critical : QMessageBox::Warning);
+        EXPECT_EQ(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+                  kind == TMessageKind::Error);
+        // Enter presses its one button.
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        EXPECT_EQ(closed, 1);
+        EXPECT_TRUE(WaitUntil([&] { return Deleted(box); }, kEventWaitMs, "the box freed"));
+    }
 }

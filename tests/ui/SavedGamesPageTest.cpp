@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <cerrno>
 #include <cstring>
@@ -115,7 +116,7 @@ TEST_F(SavedGamesPageTest, OkHandsTheChosenGameOverForReplay) {
     page->SelectRow(4);  // the oldest: Anna
     WhenShown([this] { popup->btOKClick(); });
     popup->SetPage(TPageId::SavedGames);
-    EXPECT_EQ(popup->ShowModal(), mrOk);
+    EXPECT_EQ(OpenAndWait(), mrOk);
     const auto request = page->TakeRequest();
     ASSERT_TRUE(request.has_value());
     EXPECT_EQ(request->Game, games[0].List);
@@ -152,7 +153,7 @@ TEST_F(SavedGamesPageTest, GameFromAGivenStartIsListedReplayedAndDeleted) {
     page->SelectRow(0);
     WhenShown([this] { popup->btOKClick(); });
     popup->SetPage(TPageId::SavedGames);
-    EXPECT_EQ(popup->ShowModal(), mrOk);
+    EXPECT_EQ(OpenAndWait(), mrOk);
     const auto request = page->TakeRequest();
     ASSERT_TRUE(request.has_value());
     EXPECT_EQ(request->Game, list);
@@ -196,11 +197,64 @@ TEST_F(SavedGamesPageTest, DamagedAndPartialRecordsAreReportedAndTheListGoesOn) 
         popup->btOKClick();
     });
     popup->SetPage(TPageId::SavedGames);
-    EXPECT_EQ(popup->ShowModal(), mrOk);
+    EXPECT_EQ(OpenAndWait(), mrOk);
     EXPECT_TRUE(stayed);
     const auto request = page->TakeRequest();
     ASSERT_TRUE(request.has_value());
     EXPECT_EQ(request->BlackName.Bytes(), "Anna");
+}
+
+TEST_F(SavedGamesPageTest, TheDeleteQuestionOpensAtOnceAndOnlyItsDeleteButtonDeletes) {
+    SetLanguageText("DELETEASK", "Delete %s against %s of %s?");
+    SetLanguageText("BTDELETE", "Delete");
+    SetLanguageText("BTCANCEL", "Cancel");
+    page->Prepare(ArchivePath());
+    // The question box that DeleteChosen opened: it is on screen when the call returns.
+    const auto ask = [&]() -> QPointer<QMessageBox> {
+        page->SelectRow(1);  // Anna Maria, record 4
+        page->DeleteChosen();
+        for (auto* box : popup->findChildren<QMessageBox*>())
+            if (box->isVisible()) return box;
+        return nullptr;
+    };
+    const auto button = [](QMessageBox& box, const char* text) -> QAbstractButton* {
+        for (QAbstractButton* b : box.buttons())
+            if (b->text() == QString::fromLatin1(text)) return b;
+        return nullptr;
+    };
+    const std::size_t full = 5 * kArchiveRecordSize;
+    enum class TAnswer { Escape, DeleteAfterReading, Delete };
+    for (const TAnswer answer : {TAnswer::Escape, TAnswer::DeleteAfterReading, TAnswer::Delete}) {
+        SCOPED_TRACE(int(answer));
+        QPointer<QMessageBox> box = ask();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isModal());
+        EXPECT_EQ(box->text(),
+                  QStringLiteral("Delete Anna Maria against Computer of 2023-03-18 00:00?"));
+        ASSERT_NE(box->defaultButton(), nullptr);
+        EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Cancel")) << "the safe answer";
+        EXPECT_EQ(ReadAll(ArchivePath()).size(), full) << "nothing before the answer";
+        switch (answer) {
+            case TAnswer::Escape: {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(box, &escape);
+                break;
+            }
+            case TAnswer::DeleteAfterReading:
+                // The list was read anew while the question was open: the answer is about a
+                // listing that is gone, and deletes nothing.
+                page->Prepare(ArchivePath());
+                button(*box, "Delete")->click();
+                break;
+            case TAnswer::Delete:
+                button(*box, "Delete")->click();
+                break;
+        }
+        EXPECT_TRUE(WaitUntil([&] { return Deleted(box); }, kEventWaitMs, "the box freed"));
+        EXPECT_EQ(ReadAll(ArchivePath()).size(),
+                  answer == TAnswer::Delete ? full - kArchiveRecordSize : full);
+    }
+    EXPECT_EQ(ShownBlackNames(), (std::vector<std::string>{"Ewa", "Cezary", "Bogdan", "Anna"}));
 }
 
 TEST_F(SavedGamesPageTest, DeleteAsksFirstAndKeepsEveryOtherRecordsBytes) {
@@ -281,18 +335,13 @@ TEST_F(SavedGamesPageTest, TheDeleteQuestionIsShownInThePopupsLook) {
     SetLanguageText("BTCANCEL", "Cancel");
     page->Prepare(ArchivePath());
     page->SelectRow(0);
-    QString sheet, defaultButton;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        poll.stop();
-        sheet = box->styleSheet();
-        if (box->defaultButton()) defaultButton = box->defaultButton()->text();
-        box->reject();
-    });
-    poll.start(5);
     page->DeleteChosen();
+    // The box is open once the call returns.
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    const QString sheet = box->styleSheet();
+    const QString defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+    box->reject();
     EXPECT_TRUE(sheet.contains(popup->OkButton()->Color().name())) << sheet.toStdString();
     EXPECT_TRUE(sheet.contains(WinColor(popup->FFontColor).name())) << sheet.toStdString();
     const uint32_t page = host.PopupBackground().Pixel(200, 95) & 0xFFFFFFu;
@@ -343,33 +392,41 @@ TEST_F(SavedGamesPageTest, FileDialogsStartInTheDocumentsWithTheRecordTypes) {
         page->ApplyTexts();
         for (int format : {0, 1}) {
             page->SetFormat(format);
-            QString folderShown;
-            QStringList filters;
-            QWidget* over = nullptr;
-            bool isWindow = true;
-            QRect place;
-            QTimer poll;
-            QObject::connect(&poll, &QTimer::timeout, [&] {
-                auto* dialog = p->window()->findChild<QFileDialog*>("dlgRecordFile");
-                if (!dialog || !dialog->isVisible()) return;
-                poll.stop();
-                folderShown = dialog->directory().absolutePath();
-                filters = dialog->nameFilters();
-                over = dialog->parentWidget();
-                isWindow = dialog->isWindow();
-                place = dialog->geometry();
-                dialog->reject();
-            });
-            poll.start(5);
             (format == 0 ? page->btSaveFile : page->btOpenFile)->click();
-            EXPECT_EQ(folderShown, QDir(documents).absolutePath());
+            // The dialog is on screen once the click returns.
+            QPointer<QFileDialog> dialog = p->window()->findChild<QFileDialog*>("dlgRecordFile");
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(dialog->directory().absolutePath(), QDir(documents).absolutePath());
             const QStringList records{"Moves (*.txt)", "GGF (*.ggf)"};
-            EXPECT_EQ(filters, (QStringList{records[format], records[1 - format], "All (*)"}));
-            EXPECT_EQ(over, p->window());
-            EXPECT_EQ(isWindow, p == popup.get());
-            if (p == &inside) { EXPECT_EQ(place, main.rect()); }
+            EXPECT_EQ(dialog->nameFilters(),
+                      (QStringList{records[format], records[1 - format], "All (*)"}));
+            EXPECT_EQ(dialog->parentWidget(), p->window());
+            EXPECT_EQ(dialog->isWindow(), p == popup.get());
+            if (p == &inside) { EXPECT_EQ(dialog->geometry(), main.rect()); }
+            dialog->reject();
+            EXPECT_TRUE(
+                WaitUntil([&] { return Deleted(dialog); }, kEventWaitMs, "the dialog freed"));
         }
     }
+    // The file chosen in the dialog is what the page opens, once the dialog closes with it.
+    auto* page = popup->PageAs<TTranscriptPage>(TPageId::Transcript);
+    const QString file = documents + QStringLiteral("/chosen.txt");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("f5 d6 c3");
+    }
+    page->SetFormat(0);
+    page->SetText("");
+    page->btOpenFile->click();
+    auto* dialog = popup->findChild<QFileDialog*>("dlgRecordFile");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(page->Text(), "") << "nothing read before the answer";
+    dialog->selectFile(file);
+    QMetaObject::invokeMethod(dialog, "accept");  // the dialog's Open button
+    EXPECT_TRUE(
+        WaitUntil([&] { return page->Text() == "f5 d6 c3"; }, kEventWaitMs, "the file read"));
     qputenv("HOME", home);
 }
 
@@ -387,7 +444,7 @@ TEST_F(SavedGamesPageTest, ImportedTextWithAnIllegalMoveReplaysTheMovesBeforeIt)
         firstOk = popup->ModalResult();
         popup->btOKClick();  // the same text again: the moves before the illegal one
     });
-    EXPECT_EQ(popup->ShowModal(), mrOk);
+    EXPECT_EQ(OpenAndWait(), mrOk);
     EXPECT_EQ(firstOk, mrNone);
     EXPECT_EQ(transcript->Status().LossyCp1250().Bytes(), "Move 6 (a1) is not legal.");
     const auto request = page->TakeRequest();
@@ -405,7 +462,7 @@ TEST_F(SavedGamesPageTest, UnreadableTextStaysOnThePage) {
         popup->btOKClick();
         popup->CloseModal(mrCancel);
     });
-    EXPECT_EQ(popup->ShowModal(), mrCancel);
+    EXPECT_EQ(OpenAndWait(), mrCancel);
     EXPECT_EQ(transcript->Status().LossyCp1250().Bytes(), "Unreadable at 7.");
     EXPECT_FALSE(page->TakeRequest().has_value());
 }

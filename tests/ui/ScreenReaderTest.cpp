@@ -149,7 +149,7 @@ protected:
         w->ApplyTexts();
     }
     QAccessibleInterface* Board() {
-        return QAccessible::queryAccessibleInterface(w->BoardWidget());
+        return QAccessible::queryAccessibleInterface(w->findChild<QWidget*>("Display32"));
     }
 };
 

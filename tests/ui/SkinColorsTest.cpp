@@ -136,8 +136,9 @@ TEST_F(SkinColorsTest, VolumeButtonsBarAndArrowGlyphs) {
 }
 
 TEST_F(SkinColorsTest, TextsAndBackgroundsOfBothWindows) {
-    for (const char* name : {"lbGameTime", "lbGameTurn", "lbCurPos", "lbHint", "lbWarningMessage",
-                             "lbSaveComment", "lbSaveCategory", "lbResult", "lbResultComment"}) {
+    for (const char* name :
+         {"lbGameTime", "lbGameTurn", "lbOpening", "lbCurPos", "lbHint", "lbWarningMessage",
+          "lbSaveComment", "lbSaveCategory", "lbResult", "lbResultComment"}) {
         auto* l = Find<QLabel>(name);
         ASSERT_NE(l, nullptr) << name;
         EXPECT_EQ(TextOf(l), P(0)) << name;

@@ -1,8 +1,7 @@
 #pragma once
-// A handle on the AI host's test module (SLOW_TEST_MODULE), for setting how long its
-// MakeMove thinks or holding its answers until the test lets them go, what it answers, and
-// for counting its calls. Its delay, gate and answer go back to those of a module just
-// loaded when the handle goes.
+// A handle on the AI host's test module (SLOW_TEST_MODULE), for holding its answers until
+// the test lets them go, setting what it answers, and counting its calls. Its gates and
+// answer go back to those of a module just loaded when the handle goes.
 #include <cstdint>
 
 #include "TestModuleHandle.h"

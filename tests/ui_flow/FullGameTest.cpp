@@ -19,13 +19,19 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "AddOnInstall.h"
 #include "ArchiveCtrl.h"
+#include "ContinueOffer.h"
 #include "EventWait.h"
+#include "FlatControls.h"
 #include "Folders.h"
+#include "GameAssist.h"
+#include "GameKeeper.h"
 #include "GameTypes.h"
 #include "InstallView.h"
+#include "KeptGame.h"
 #include "LangText.h"
 #include "MainWindow.h"
 #include "QtTranslations.h"
@@ -105,9 +111,15 @@ protected:
         program = std::make_unique<TProgram>();
         LoadSettings(program->Settings, program->Settings.FBlackPlayer,
                      program->Settings.FWhitePlayer);
-        if (program->Game.Settings().FLanguage.empty()) ShowStartupLanguagePage(*program);
+        if (program->Game.Settings().FLanguage.empty()) {
+            TStartupLanguagePage language(*program);
+            bool chosen = false;
+            language.Open([&chosen] { chosen = true; });
+            ASSERT_TRUE(WaitUntil([&] { return chosen; }, kEventWaitMs, "a language chosen"));
+        }
         TfrmSplash splash(*program);
         splash.LoadGame();
+        ASSERT_TRUE(WaitUntil([&] { return splash.LoadingDone(); }, kEventWaitMs, "the loading"));
         ASSERT_NE(program->Main, nullptr);
         ASSERT_NE(program->Main->Popup(), nullptr);
     }
@@ -158,7 +170,8 @@ TEST_F(ProgramFlow, WholeGameAgainstTheComputerEndsOnTheResultPageAndIsSaved) {
         return false;
     });
     main.btNewGameClick();
-    ASSERT_TRUE(newGameSeen);
+    ASSERT_TRUE(WaitUntil([&] { return newGameSeen && !main.Popup()->IsModal(); }, kEventWaitMs,
+                          "the new-game page confirmed"));
     ASSERT_EQ(game.FBlack.Kind, kLocal);
     ASSERT_EQ(game.FWhite.Kind, kComputer);
 
@@ -222,6 +235,9 @@ TEST_F(ProgramFlow, WholeGameAgainstTheComputerEndsOnTheResultPageAndIsSaved) {
     EXPECT_EQ(records[0].MoveOrder, game.Position().FMoveOrder);
     EXPECT_EQ(records[0].Duration, game.FGameTime);
     EXPECT_EQ(game.Settings().FSaveGameMode, sgmAlways);
+    // A game played to its end leaves nothing to continue.
+    main.Keeper().Flush();
+    EXPECT_EQ(ReadKeptGame(KeptGamePath()).File, TKeptFile::None);
 
     // Closing the window writes the settings; "Always save game" is kept.
     main.close();
@@ -230,6 +246,134 @@ TEST_F(ProgramFlow, WholeGameAgainstTheComputerEndsOnTheResultPageAndIsSaved) {
     EXPECT_EQ(reread.Settings().FSaveGameMode, sgmAlways);
     EXPECT_EQ(reread.Settings().FLanguage.Bytes(), "English");
     EXPECT_EQ(reread.FBlack.Name.Bytes(), "Tester");
+}
+
+// Menu leaves a game at once, as always, but the game is kept: the menu offers it, also
+// after the program was closed and started again (with other players of its own by then),
+// and continuing brings back the board, the side to move and the computer at its level,
+// which goes on answering. A new game gives the kept one up.
+TEST_F(ProgramFlow, ALeftGameIsContinuedAfterARestartWithTheComputerAtItsLevel) {
+    WriteSettings(SettingsText(QStringLiteral("dword:00000000"))
+                      .replace(QStringLiteral("PW_AILevel=dword:00000000"),
+                               QStringLiteral("PW_AILevel=dword:00000002")));
+    Start();
+    OnPopup([](TfrmPopup& p) {
+        p.btOKClick();
+        return false;
+    });
+    program->Main->btNewGameClick();
+    ASSERT_TRUE(
+        WaitUntil([&] { return program->Main->FPage == 1 && !program->Main->Popup()->IsModal(); },
+                  kEventWaitMs, "the new game begun"));
+    auto blackToMove = [this](int moves) {
+        TGame& g = program->Game;
+        return WaitUntil([&g, this, moves] {
+            return g.Position().FMoveCount == moves && g.CurrentPlayer() == &g.FBlack &&
+                   !program->Main->Presenter().AnimationTimerRunning() && !g.ComputerThinking();
+        });
+    };
+    auto playFirstLegal = [this] {
+        const TSquare sq = program->Game.Position().LegalMoves(kBlack).front();
+        PressSquare(sq.Col, sq.Row);
+    };
+    ASSERT_TRUE(blackToMove(0));
+    playFirstLegal();
+    ASSERT_TRUE(blackToMove(2)) << "black's move and the computer's reply";
+    const TPosition left = program->Game.Position();
+    auto continueButton = [this] {
+        return program->Main->findChild<TFlatButton*>(QStringLiteral("btContinueGame"));
+    };
+    EXPECT_TRUE(continueButton()->isHidden()) << "no offer during the game";
+
+    program->Main->btMenuClick();
+    EXPECT_EQ(program->Main->FPage, 0);
+    EXPECT_TRUE(continueButton()->isVisible());
+    program->Main->close();
+    program.reset();
+
+    // The next start: the player's own choices are other ones by now.
+    WriteSettings(SettingsText(QStringLiteral("dword:00000000"))
+                      .replace(QStringLiteral("PW_Type=dword:00000001"),
+                               QStringLiteral("PW_Type=dword:00000000")));
+    Start();
+    TfrmMain& main = *program->Main;
+    TGame& game = program->Game;
+    ASSERT_TRUE(continueButton()->isVisible()) << "offered at the start";
+    const uint32_t played = main.Keeper().Kept()->PlayedMs;
+    EXPECT_GT(played, 0u);
+    EXPECT_TRUE(continueButton()->toolTip().contains(QStringLiteral("Tester")));
+    EXPECT_TRUE(main.FormKeyDown(Qt::Key_F2));
+    ASSERT_EQ(main.FPage, 1);
+    EXPECT_EQ(game.Position().FBoard, left.FBoard);
+    EXPECT_EQ(game.Position().FMoveOrder, left.FMoveOrder);
+    EXPECT_EQ(game.Position().FSideToMove, kBlack);
+    EXPECT_EQ(game.FBlack.Name.Bytes(), "Tester");
+    EXPECT_EQ(game.FWhite.Kind, kComputer);
+    EXPECT_EQ(game.FWhite.Level, 2);
+    EXPECT_EQ(game.Settings().FWhitePlayer.Kind, kLocal) << "the player's own choice stays";
+    EXPECT_GE(main.Presenter().GameClockReading(), played) << "the clock counts on";
+    EXPECT_TRUE(continueButton()->isHidden());
+    EXPECT_TRUE(main.Assist().UndoAvailable()) << "the moves are the game's own";
+
+    // The game goes on: the computer answers black's next move.
+    playFirstLegal();
+    ASSERT_TRUE(blackToMove(4));
+    main.btMenuClick();
+    main.Keeper().Flush();
+    const TKeptRead kept = ReadKeptGame(KeptGamePath());
+    ASSERT_EQ(kept.File, TKeptFile::Kept);
+    EXPECT_EQ(kept.Game->Moves.Moves.size(), 4u) << "the last game left is the one kept";
+
+    // A new game gives it up.
+    OnPopup([](TfrmPopup& p) {
+        p.btOKClick();
+        return false;
+    });
+    main.btNewGameClick();
+    ASSERT_TRUE(WaitUntil([&] { return main.FPage == 1 && !main.Popup()->IsModal(); }, kEventWaitMs,
+                          "the new game begun"));
+    ASSERT_EQ(main.FPage, 1);
+    main.Keeper().Flush();
+    EXPECT_EQ(ReadKeptGame(KeptGamePath()).File, TKeptFile::None);
+    main.btMenuClick();
+    EXPECT_TRUE(continueButton()->isHidden()) << "a game without a move is not kept";
+}
+
+// Something else where the unfinished game is kept (another program's file, a damaged
+// one) is not offered and stays as it was through a game left unfinished.
+TEST_F(ProgramFlow, AForeignFileWhereTheGameIsKeptStaysAsItWas) {
+    WriteSettings(SettingsText(QStringLiteral("dword:00000000")));
+    const QString path = QString::fromStdString(KeptGamePath());
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray foreign("Quorvel unfinished game 1\nblack 0 0 -\nwhite 1 0 -\nstart 0\n");
+    // The next test in this process finds the folder as it was.
+    const std::unique_ptr<const QString, void (*)(const QString*)> removed(
+        &path, [](const QString* p) { QFile::remove(*p); });
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(foreign);
+    }
+    Start();
+    auto* offer = program->Main->findChild<TFlatButton*>(QStringLiteral("btContinueGame"));
+    EXPECT_TRUE(offer->isHidden()) << "a damaged file is no game to continue";
+    OnPopup([](TfrmPopup& p) {
+        p.btOKClick();
+        return false;
+    });
+    program->Main->btNewGameClick();
+    ASSERT_TRUE(
+        WaitUntil([&] { return program->Main->FPage == 1 && !program->Main->Popup()->IsModal(); },
+                  kEventWaitMs, "the new game begun"));
+    const TSquare sq = program->Game.Position().LegalMoves(kBlack).front();
+    PressSquare(sq.Col, sq.Row);
+    ASSERT_TRUE(WaitUntil([&] { return program->Game.Position().FMoveCount == 2; }));
+    program->Main->btMenuClick();
+    program->Main->close();
+    program.reset();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), foreign);
 }
 
 TEST_F(ProgramFlow, DamagedSettingsGiveTheDefaultsAndAreWrittenWholeAtClose) {
@@ -296,7 +440,12 @@ TEST_F(ProgramFlow, SetLanguageSavesTheChoiceAndLeavesTheStoredHostsAsTheyAre) {
         return false;
     });
     program = std::make_unique<TProgram>();
-    SelectLanguageOnly(*program);
+    {
+        TStartupLanguagePage language(*program);
+        bool saved = false;
+        language.SelectLanguageOnly([&saved] { saved = true; });
+        ASSERT_TRUE(WaitUntil([&] { return saved; }, kEventWaitMs, "the choice saved"));
+    }
     EXPECT_EQ(program->Main, nullptr) << "no game window";
     TGame reread;
     LoadSettings(reread.Settings(), reread.FBlack, reread.FWhite);
@@ -373,8 +522,9 @@ TEST_F(ProgramFlow, QtsOwnButtonsSpeakTheChosenLanguage) {
             return false;
         });
         program->Main->btConfigClick();
-        EXPECT_TRUE(WaitUntil([&] { return inside && !program->Main->Popup()->IsModal(); },
-                              kEventWaitMs, "the configuration to close"));
+        EXPECT_TRUE(WaitUntil(
+            [&] { return inside && !program->Main->Popup()->IsModal() && !cancel.isEmpty(); },
+            kEventWaitMs, "the configuration and its colour dialog to close"));
         EXPECT_TRUE(configSeen);
         EXPECT_EQ(cancel, QString::fromUtf8(row.cancel));
         watcher.stop();
@@ -394,7 +544,9 @@ TEST_F(ProgramFlow, QtsOwnButtonsSpeakTheChosenLanguage) {
         });
         TSettings settings;
         TInstallMessages messages;
-        EXPECT_FALSE(InstallSkin(skin.toStdString(), settings, messages));
+        bool finished = false;
+        EXPECT_FALSE(InstallSkin(skin.toStdString(), settings, messages, [&] { finished = true; }));
+        EXPECT_TRUE(WaitUntil([&] { return finished; }, kEventWaitMs, "the question answered"));
         EXPECT_EQ(yes, QString::fromUtf8(row.yes));
         EXPECT_EQ(no, QString::fromUtf8(row.no));
         EXPECT_FALSE(QFile::exists(folder.path() + QStringLiteral("/Skins/Opened.qsk")));

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 
+#include "ArchiveCtrl.h"
 #include "FlatControls.h"
 #include "Folders.h"
 #include "LangCtrl.h"
@@ -30,6 +31,7 @@
 #include "pages/JoinPage.h"
 #include "pages/NewGamePage.h"
 #include "pages/OwnerDrawnCombo.h"
+#include "pages/SavePage.h"
 #include "pages/WarningPage.h"
 
 namespace {
@@ -53,7 +55,7 @@ QString Settings(TPlayerKind whiteKind, uint16_t port, TPlayerKind blackKind = k
         .arg(PlayerKindByte(blackKind), 8, 16, QLatin1Char('0'));
 }
 
-// Steps run in order from the event loop, also inside the modal loops of the pages: each
+// Steps run in order from the event loop while the pages are open: each
 // waits for its condition, then acts once.
 class TScript {
 public:
@@ -110,6 +112,7 @@ protected:
                      program->Settings.FWhitePlayer);
         TfrmSplash splash(*program);
         splash.LoadGame();
+        ASSERT_TRUE(WaitUntil([&] { return splash.LoadingDone(); }, kEventWaitMs, "the loading"));
         ASSERT_NE(program->Main, nullptr);
         main = program->Main.get();
         popup = main->Popup();
@@ -118,6 +121,10 @@ protected:
     bool Showing(TPageId page) const {
         return popup->IsModal() && popup->isVisible() && popup->CurrentPage() == page &&
                popup->ModalResult() == mrNone;
+    }
+    // The text of the warning page.
+    std::string WarningText() const {
+        return popup->PageAs<TWarningPage>(TPageId::Warning)->Message().LossyCp1250().Bytes();
     }
     int Discs() const {
         int n = 0;
@@ -128,6 +135,11 @@ protected:
         const std::vector<TSquare> legal = program->Game.Position().LegalMoves(side);
         if (legal.empty()) return std::nullopt;
         return legal.front();
+    }
+    // The pages open with a click return at once: the script plays them to their end.
+    ::testing::AssertionResult Played(const TScript& script) {
+        return WaitUntil([&] { return script.Done() && !popup->IsModal(); }, kEventWaitMs,
+                         "the script played and the page closed");
     }
     // The join page, once it shows, connects to this computer.
     void ConnectFromTheJoinPage(TScript& script) {
@@ -152,7 +164,7 @@ protected:
                         peer.Send(PacketBytes(0, "Peer", 0, 0));
                     });
         main->btNewGameClick();
-        ASSERT_TRUE(script.Done());
+        ASSERT_TRUE(Played(script));
         ASSERT_EQ(main->FPage, 1);
         ASSERT_EQ(main->Net()->Control().State(), TNetState::Playing);
     }
@@ -212,21 +224,79 @@ TEST_F(NetGameFlow, HostedGameMovesChatsAndEndsWithAWarningWhenThePeerLeaves) {
     EXPECT_EQ(answer->Kind, nkChat);
     EXPECT_EQ(answer->Text.Bytes(), "fine");
 
-    // The peer leaves during the game: the warning, then the menu.
+    // The peer leaves during the game: the warning, the save page (declined), the menu.
     std::string warning;
     TScript script;
-    script.Then(
-        [&] { return Showing(TPageId::Warning); },
-        [&] {
-            warning =
-                popup->PageAs<TWarningPage>(TPageId::Warning)->Message().LossyCp1250().Bytes();
-            popup->btOKClick();
-        });
+    script.Then([&] { return Showing(TPageId::Warning); },
+                [&] {
+                    warning = WarningText();
+                    popup->btOKClick();
+                });
+    script.Then([&] { return Showing(TPageId::SaveGame); }, [&] { popup->CloseModal(mrCancel); });
     peer.Close();
     ASSERT_TRUE(WaitUntil([&] { return main->FPage == 0 && script.Done(); }));
     EXPECT_EQ(warning, LanguageText("OPPONENTLEFT").LossyCp1250().Bytes())
         << "the peer closed: it left";
     EXPECT_EQ(main->Net()->Control().State(), TNetState::Idle);
+}
+
+// The connection ends during the game, closed by the peer or broken: the warning says
+// which, the board stays as the game left it behind the warning and the save page, and
+// the game saved from there is in the archive with its moves.
+TEST_F(NetGameFlow, TheEndOfTheConnectionKeepsTheBoardAndTheGameCanBeSaved) {
+    const struct {
+        const char* how;
+        bool broken;
+        const char* text;
+    } cases[] = {{"the peer closed the connection", false, "OPPONENTLEFT"},
+                 {"the link broke", true, "CONNECTIONLOST"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        program.reset();
+        QFile::remove(QString::fromStdString(ArchiveFilePath()));
+        Start(kRemote);
+        TScriptedPeer peer;
+        HostUntilPlaying(peer);
+        const auto black = FirstLegal(kBlack);
+        main->Display32MouseDown(black->Col * 43 + 20, black->Row * 43 + 20, true);
+        ASSERT_TRUE(peer.NextPacket());
+        ASSERT_TRUE(WaitUntil([&] { return !main->Presenter().AnimationTimerRunning(); }));
+        const auto white = FirstLegal(kWhite);
+        peer.Send(PacketBytes(1, "", white->Col, white->Row));
+        ASSERT_TRUE(WaitUntil([&] { return Discs() == 6; }));
+        ASSERT_TRUE(WaitUntil([&] { return !main->Presenter().AnimationTimerRunning(); }));
+        const auto board = program->Game.Position().FBoard;
+        const auto order = program->Game.Position().FMoveOrder;
+
+        std::string warning;
+        bool boardBehindWarning = false, boardBehindSave = false;
+        TScript script;
+        script.Then([&] { return Showing(TPageId::Warning); },
+                    [&] {
+                        warning = WarningText();
+                        boardBehindWarning =
+                            main->FPage == 1 && program->Game.Position().FBoard == board;
+                        popup->btOKClick();
+                    });
+        script.Then([&] { return Showing(TPageId::SaveGame); },
+                    [&] {
+                        boardBehindSave =
+                            main->FPage == 1 && program->Game.Position().FBoard == board;
+                        popup->btOKClick();  // saved under the names the page offers
+                    });
+        if (c.broken) main->Net()->Control().TransportClosed(TLinkEnd::Broken);
+        else peer.Close();
+        ASSERT_TRUE(WaitUntil([&] { return main->FPage == 0 && script.Done(); }));
+        EXPECT_EQ(warning, LanguageText(c.text).LossyCp1250().Bytes());
+        EXPECT_TRUE(boardBehindWarning);
+        EXPECT_TRUE(boardBehindSave);
+        EXPECT_EQ(main->Net()->Control().State(), TNetState::Idle);
+        std::vector<TArchiveRecord> saved;
+        ASSERT_TRUE(ReadArchive(ArchiveFilePath(), saved).Ok);
+        ASSERT_EQ(saved.size(), 1u);
+        EXPECT_EQ(saved[0].MoveOrder, order) << "the two moves, as the board showed them";
+        EXPECT_EQ(saved[0].BlackName.Bytes(), "Ala");
+    }
 }
 
 TEST_F(NetGameFlow, PeerLeavingAfterTheGameWaitsForTheOpenPageThenReturnsToTheMenu) {
@@ -259,7 +329,7 @@ TEST_F(NetGameFlow, CancellingTheHostPageAfterAPeerConnectedSendsItAway) {
     script.Then([&] { return peer.PendingBytes() >= kNetPacketSize; },
                 [&] { popup->PageAs<THostPage>(TPageId::Host)->btCancelClick(); });
     main->btNewGameClick();
-    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(Played(script));
     EXPECT_EQ(main->FPage, 0);
     EXPECT_TRUE(peer.WaitClosed());
     // Nothing listens any more.
@@ -289,7 +359,7 @@ TEST_F(NetGameFlow, JoinShowsTheProposalAndCancellingItClosesTheConnection) {
                     popup->CloseModal(mrCancel);
                 });
     main->btJoinGameClick();
-    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(Played(script));
     EXPECT_TRUE(kindsDisabled);
     EXPECT_TRUE(levelsHidden);
     EXPECT_TRUE(onlyOwnName);
@@ -312,6 +382,7 @@ TEST_F(NetGameFlow, JoinShowsTheProposalAndCancellingItClosesTheConnection) {
                    popup->CloseModal(mrCancel);
                });
     main->btNewGameClick();
+    ASSERT_TRUE(Played(again));
     EXPECT_TRUE(levelBack);
     EXPECT_TRUE(kindsBack);
 }
@@ -331,7 +402,7 @@ TEST_F(NetGameFlow, JoinedGameRepliesWithTheOwnNameAndRemembersTheHost) {
                     popup->btOKClick();
                 });
     main->btJoinGameClick();
-    ASSERT_TRUE(script.Done());
+    ASSERT_TRUE(Played(script));
     const auto reply = host.NextPacket();
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->Kind, nkHello);
@@ -370,7 +441,7 @@ TEST_F(NetGameFlow, AJoinedGameLeavesThePlayersOwnChoicesAsTheyWere) {
                     popup->btOKClick();
                 });
     main->btJoinGameClick();
-    ASSERT_TRUE(script.Done());
+    ASSERT_TRUE(Played(script));
     // The player's own name is offered for the side they play, and goes to the host.
     EXPECT_EQ(offered, QStringLiteral("Ala"));
     const auto reply = host.NextPacket();
@@ -410,7 +481,7 @@ TEST_F(NetGameFlow, AJoinedGameLeavesThePlayersOwnChoicesAsTheyWere) {
                    popup->CloseModal(mrCancel);
                });
     main->btNewGameClick();
-    ASSERT_TRUE(again.Done());
+    ASSERT_TRUE(Played(again));
     EXPECT_EQ(blackKind, 0) << "a person, not the remote player";
     EXPECT_EQ(whiteKind, 1);
     EXPECT_EQ(whiteLevel, 2);
@@ -440,7 +511,7 @@ TEST_F(NetGameFlow, AComputerHostingAgainstAPeerSendsItsMoves) {
                     peer.Send(PacketBytes(0, "Peer", 0, 0));
                 });
     main->btNewGameClick();
-    ASSERT_TRUE(script.Done());
+    ASSERT_TRUE(Played(script));
     ASSERT_EQ(main->FPage, 1);
     EXPECT_EQ(announced, LanguageText("PLAYERCOMP").LossyCp1250().Bytes());
     // The computer opens (black): its square reaches the peer and is on the board.

@@ -5,9 +5,10 @@
 
 namespace art {
 
-// The scales every window background and board picture is drawn at: 1 for the pictures the
-// game has always read, 2 and 3 for screens at 200 % and 300 % (125 % and 150 % take the
-// 2x pictures, scaled down smoothly by the game).
+// The scales every picture is drawn at (window backgrounds, board pictures, cups and the
+// windows' own pictures): 1 for the pictures the game has always read, 2 and 3 for screens
+// at 200 % and 300 % (125 % and 150 % take the 2x pictures, scaled down smoothly by the
+// game).
 constexpr int kRenderScales[] = {1, 2, 3};
 // "" at scale 1, "@2x" at scale 2: the suffix of a picture's file and item name.
 inline std::string ScaleSuffix(int scale) {

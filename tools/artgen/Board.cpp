@@ -96,13 +96,13 @@ Paint metal(float x0, float x1, bool gold) {
     };
 }
 
-Image cup(int kind)  // 0 black won, 1 white won, 2 draw
+Image cup(int kind, float scale)  // 0 black won, 1 white won, 2 draw
 {
     const int W = 96, H = 128;
     bool gold = kind != 2;
-    Image img(W, H);
+    Image img(W, H, scale);
     // Ground shadow.
-    Image sh(W, H);
+    Image sh = Image::like(img);
     sh.fill(ellipse(50, 121, 34, 4.5f), rgb(0x000000, 0.45f));
     sh.blur(2.5f);
     img.draw(sh, 0, 0);
@@ -136,24 +136,28 @@ Image cup(int kind)  // 0 black won, 1 white won, 2 draw
                    clamp01((y - 11) / 9));
     });
     // Emblem: a disc of the winning colour (half and half for a draw).
-    Image emblem(32, 32);
-    if (kind == 0) emblem = renderDisc(0, Side::Black, {}, 32, 13.0f);
-    else if (kind == 1) emblem = renderDisc(0, Side::White, {}, 32, 13.0f);
+    Image emblem;
+    if (kind == 0) emblem = renderDisc(0, Side::Black, {}, 32, 13.0f, scale);
+    else if (kind == 1) emblem = renderDisc(0, Side::White, {}, 32, 13.0f, scale);
     else {
-        Image b = renderDisc(0, Side::Black, {}, 32, 13.0f);
-        Image w = renderDisc(0, Side::White, {}, 32, 13.0f);
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                emblem.at(x, y) = (x + y * 0.3f < 20.8f) ? b.at(x, y) : w.at(x, y);
+        Image b = renderDisc(0, Side::Black, {}, 32, 13.0f, scale);
+        Image w = renderDisc(0, Side::White, {}, 32, 13.0f, scale);
+        emblem = Image::like(b);
+        for (int y = 0; y < emblem.height(); ++y)
+            for (int x = 0; x < emblem.width(); ++x) {
+                // The split by the place of the device pixel's top left at scale 1.
+                const float lx = emblem.logical(x) - 0.5f, ly = emblem.logical(y) - 0.5f;
+                emblem.at(x, y) = (lx + ly * 0.3f < 20.8f) ? b.at(x, y) : w.at(x, y);
+            }
     }
-    Image plate(W, H);
+    Image plate = Image::like(img);
     plate.fill(circle(cx, 44, 17.5f), metal(cx - 18, cx + 18, gold));
     plate.fill(ring(circle(cx, 44, 17.5f), 0.6f), gold ? rgb(0x6b4508, 0.8f) : rgb(0x4a5058, 0.8f));
     img.draw(plate, 0, 0);
     img.draw(emblem.shadowOf(rgb(0x000000), 1.2f, 0.5f), static_cast<int>(cx) - 15, 30);
     img.draw(emblem, static_cast<int>(cx) - 16, 28);
     // A sparkle on the rim.
-    Image spark(W, H);
+    Image spark = Image::like(img);
     spark.fill(polygon({{30, 9},
                         {31.2f, 12.8f},
                         {35, 14},
@@ -167,13 +171,13 @@ Image cup(int kind)  // 0 black won, 1 white won, 2 draw
     return img;
 }
 
-Image startIcon(int variant) {
+Image startIcon(int variant, float scale) {
     // Centre squares D4, E4, D5, E5; true = black.
     static const bool black[4][4] = {{false, true, true, false},
                                      {true, false, false, true},
                                      {false, false, true, true},
                                      {true, true, false, false}};
-    Image img(20, 20);
+    Image img(20, 20, scale);
     Sdf board = roundRect(0, 0, 20, 20, 2.5f);
     img.fill(board, [&](float x, float y) {
         Color c = felt(x * 2, y * 2);
@@ -182,7 +186,7 @@ Image startIcon(int variant) {
     img.fill(segment(10, 1, 10, 19, 0.4f), rgb(0x0c3316, 0.8f));
     img.fill(segment(1, 10, 19, 10, 0.4f), rgb(0x0c3316, 0.8f));
     for (int k = 0; k < 4; ++k) {
-        Image d = renderDisc(0, black[variant][k] ? Side::Black : Side::White, {}, 10, 4.0f);
+        Image d = renderDisc(0, black[variant][k] ? Side::Black : Side::White, {}, 10, 4.0f, scale);
         int x = (k % 2) * 10, y = (k / 2) * 10;
         img.draw(d.shadowOf(rgb(0x000000), 0.6f, 0.55f), x, y + 1);
         img.draw(d, x, y);
@@ -200,13 +204,17 @@ void makeBoard(const std::string& dir) {
         back.savePng(dir + "/game_back" + ScaleSuffix(scale) + ".png", false);
     }
 
-    cup(0).savePng(dir + "/cup_black.png");
-    cup(1).savePng(dir + "/cup_white.png");
-    cup(2).savePng(dir + "/cup_draw.png");
+    for (int scale : kRenderScales) {
+        const float s = static_cast<float>(scale);
+        const std::string suffix = ScaleSuffix(scale);
+        cup(0, s).savePng(dir + "/cup_black" + suffix + ".png");
+        cup(1, s).savePng(dir + "/cup_white" + suffix + ".png");
+        cup(2, s).savePng(dir + "/cup_draw" + suffix + ".png");
 
-    Image types(80, 20);
-    for (int v = 0; v < 4; ++v) types.draw(startIcon(v), 20 * v, 0);
-    types.savePng(dir + "/startup_types.png");
+        Image types(80, 20, s);
+        for (int v = 0; v < 4; ++v) types.draw(startIcon(v, s), 20 * v, 0);
+        types.savePng(dir + "/startup_types" + suffix + ".png");
+    }
 }
 
 }  // namespace art

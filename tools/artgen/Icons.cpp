@@ -15,7 +15,7 @@ const float kPi = 3.14159265f;
 // Glossy fill: lighter at the top, a dark rim, a soft drop shadow.
 void gloss(Image& img, const Sdf& s, Color base, float top, float bottom, bool shadow = true) {
     if (shadow) {
-        Image sh(img.width(), img.height());
+        Image sh = Image::like(img);
         sh.fill(translate(s, 0.4f, 0.8f), rgb(0x000000, 0.45f));
         sh.blur(0.6f);
         img.draw(sh, 0, 0);
@@ -51,13 +51,13 @@ void speech(Image& img, float ox, float oy, Color c) {
 }
 
 void globe(Image& img, float cx, float cy, float r, Color sea) {
-    Image g(img.width(), img.height());
+    Image g = Image::like(img);
     Sdf ball = circle(cx, cy, r);
     g.fill(ball,
            radial(cx - r * 0.35f, cy - r * 0.4f, r * 1.6f, shade(sea, 0.45f), shade(sea, -0.35f)));
     float lw = std::max(0.35f, r * 0.045f);
     Color line = rgb(0xffffff, 0.55f);
-    Image lines(img.width(), img.height());
+    Image lines = Image::like(img);
     lines.fill(ring(ellipse(cx, cy, r * 0.45f, r), lw), line);
     lines.fill(segment(cx, cy - r, cx, cy + r, lw), line);
     lines.fill(segment(cx - r, cy, cx + r, cy, lw), line);
@@ -65,7 +65,7 @@ void globe(Image& img, float cx, float cy, float r, Color sea) {
     lines.fill(ring(ellipse(cx, cy + r * 1.25f, r * 1.1f, r * 0.85f), lw), line);
     for (int y = 0; y < g.height(); ++y)
         for (int x = 0; x < g.width(); ++x)
-            if (ball(x + 0.5f, y + 0.5f) < 0)
+            if (ball(g.logical(x), g.logical(y)) < 0)
                 g.blend(x, y, lines.get(x, y), lines.get(x, y).a > 0 ? 1.0f : 0.0f);
     g.fill(ring(offset(ball, -0.4f), 0.45f), shade(sea, -0.6f), 0.9f);
     g.fill(ellipse(cx - r * 0.35f, cy - r * 0.45f, r * 0.35f, r * 0.22f), rgb(0xffffff, 0.35f));
@@ -75,9 +75,11 @@ void globe(Image& img, float cx, float cy, float r, Color sea) {
 }
 
 void textGlyph(Image& img, const std::string& t, float size, float cx, float cy, Color c) {
-    Image m = textMask(Face::SansBold, size, t);
-    drawMask(img, m, static_cast<int>(std::lround(cx - m.width() / 2.0f)),
-             static_cast<int>(std::lround(cy - m.height() / 2.0f)), solid(c));
+    // Placed by its size at scale 1, so that it sits at the same place at every scale.
+    const Image one = textMask(Face::SansBold, size, t);
+    Image m = textMask(Face::SansBold, size, t, 0, img.scale());
+    drawMask(img, m, static_cast<int>(std::lround(cx - one.width() / 2.0f)),
+             static_cast<int>(std::lround(cy - one.height() / 2.0f)), solid(c));
 }
 
 void gear(Image& img, float cx, float cy, float r, Color c) {
@@ -132,7 +134,7 @@ void cycle(Image& img, float cx, float cy, float r, Color c) {
 
 void miniDisc(Image& img, Side side, float cx, float cy, float r) {
     int size = static_cast<int>(std::ceil(r * 2 + 2));
-    Image d = renderDisc(0, side, {}, size, r);
+    Image d = renderDisc(0, side, {}, size, r, img.scale());
     int x = static_cast<int>(std::lround(cx - size / 2.0f)),
         y = static_cast<int>(std::lround(cy - size / 2.0f));
     img.draw(d.shadowOf(rgb(0x000000), 0.6f, 0.5f), x, y + 1);
@@ -199,8 +201,8 @@ void chip(Image& img, float ox, float oy) {
 
 }  // namespace
 
-Image playerKinds() {
-    Image img(48, 16);
+Image playerKinds(float scale) {
+    Image img(48, 16, scale);
     person(img, 0, 0, rgb(0x46a21a));
     monitor(img, 16, 0);
     person(img, 32, 0, rgb(0x2f7fd0));
@@ -209,8 +211,8 @@ Image playerKinds() {
     return img;
 }
 
-Image pageIcon(int page) {
-    Image img(16, 16);
+Image pageIcon(int page, float scale) {
+    Image img(16, 16, scale);
     switch (page) {
         case 0:  // new game
             miniDisc(img, Side::Black, 6, 6.5f, 5.0f);
@@ -273,8 +275,8 @@ Image pageIcon(int page) {
     return img;
 }
 
-Image replayGlyphs() {
-    Image img(16 * 6, 16);
+Image replayGlyphs(float scale) {
+    Image img(16 * 6, 16, scale);
     const Color ink = rgb(0x2e3338);
     auto triangle = [](float ox, float left, float right) {
         // Pointing right when right > left, left otherwise; 10 pixels high.
@@ -291,8 +293,8 @@ Image replayGlyphs() {
     return img;
 }
 
-Image undoGlyph() {
-    Image img(16, 16);
+Image undoGlyph(float scale) {
+    Image img(16, 16, scale);
     // A hooked arrow turning back to the left.
     Sdf hook = [](float x, float y) {
         const float cx = 9, cy = 9, r = 4.5f;
@@ -306,8 +308,8 @@ Image undoGlyph() {
     return img;
 }
 
-Image hintGlyph() {
-    Image img(16, 16);
+Image hintGlyph(float scale) {
+    Image img(16, 16, scale);
     // A light bulb.
     Sdf glass = unite(circle(8, 6.5f, 5), roundRect(5.5f, 8, 10.5f, 11.5f, 1));
     gloss(img, glass, rgb(0xf2c230), 1, 12);
@@ -316,28 +318,28 @@ Image hintGlyph() {
     return img;
 }
 
-Image saveImages() {
-    Image img(64, 16);
-    Image a(16, 16);
+Image saveImages(float scale) {
+    Image img(64, 16, scale);
+    Image a(16, 16, scale);
     archive(a, 0, 0, rgb(0xa8a29a));
     badX(a, 11.5f, 11.5f, 4.0f);
     img.draw(a, 0, 0);
-    Image b(16, 16);
+    Image b(16, 16, scale);
     archive(b, 0, 0, rgb(0xc89a5e));
     arrowDown(b, 8, 0.5f, 10, rgb(0x3a9a10));
     img.draw(b, 16, 0);
-    Image c(16, 16);
+    Image c(16, 16, scale);
     archive(c, 0, 0, rgb(0xc89a5e));
     cycle(c, 11.3f, 5.0f, 3.6f, rgb(0x3a9a10));
     img.draw(c, 32, 0);
-    Image d(16, 16);
+    Image d(16, 16, scale);
     chip(d, 0, 0);
     img.draw(d, 48, 0);
     return img;
 }
 
-Image volumeIcons() {
-    Image img(32, 13);
+Image volumeIcons(float scale) {
+    Image img(32, 13, scale);
     for (int k = 0; k < 2; ++k) {
         float ox = k * 16.0f;
         Sdf spk = unite(roundRect(ox + 1, 4, ox + 4.5f, 9, 0.6f),
@@ -357,8 +359,8 @@ Image volumeIcons() {
     return img;
 }
 
-Image chatGlyph() {
-    Image img(16, 16);
+Image chatGlyph(float scale) {
+    Image img(16, 16, scale);
     speech(img, 0, 0, rgb(0x2f7fd0));
     return img;
 }

@@ -128,9 +128,11 @@ Image::Image(int w, int h, float scale)
     scale_ = scale;
 }
 
-Image Image::like(const Image& other) {
-    Image img(other.w_, other.h_);
-    img.scale_ = other.scale_;
+Image Image::like(const Image& other) { return ofDevicePixels(other.w_, other.h_, other.scale_); }
+
+Image Image::ofDevicePixels(int w, int h, float scale) {
+    Image img(w, h);
+    img.scale_ = scale;
     return img;
 }
 

@@ -62,10 +62,15 @@ public:
     Image(int w, int h, float scale);
     // An empty image of the same size and scale.
     static Image like(const Image& other);
+    // An empty image of w x h device pixels at `scale`.
+    static Image ofDevicePixels(int w, int h, float scale);
 
     int width() const { return w_; }
     int height() const { return h_; }
     float scale() const { return scale_; }
+    // The size in logical pixels.
+    float logicalWidth() const { return w_ / scale_; }
+    float logicalHeight() const { return h_ / scale_; }
     // The logical place of the middle of device pixel i.
     float logical(int i) const { return (i + 0.5f) / scale_; }
     Px& at(int x, int y) { return px_[static_cast<size_t>(y) * w_ + x]; }

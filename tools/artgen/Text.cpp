@@ -73,15 +73,18 @@ std::u32string decode(const std::string& s) {
 
 void setFontFolder(const std::string& folder) { g_folder = folder; }
 
-Image textMask(Face f, float size, const std::string& utf8, float tracking) {
+Image textMask(Face f, float size, const std::string& utf8, float tracking, float scale) {
     FT_Face face = load(f);
     // Render at 4x and box-filter down for smooth, even edges.
     const int ss = 4;
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::lround(size * ss)));
+    // Sub-pixels per logical pixel: margins and the crop keep to whole logical pixels, so
+    // that the text lies at the same place at every scale.
+    const int unit = static_cast<int>(std::lround(ss * scale));
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::lround(size * scale * ss)));
     std::u32string text = decode(utf8);
     int asc = static_cast<int>(face->size->metrics.ascender >> 6);
     int desc = static_cast<int>(-(face->size->metrics.descender >> 6));
-    int pen = 2 * ss;
+    int pen = 2 * unit;
     struct G {
         std::vector<unsigned char> buf;
         int w, h, x, y;
@@ -106,15 +109,15 @@ Image textMask(Face f, float size, const std::string& utf8, float tracking) {
             for (int c = 0; c < gl.w; ++c)
                 gl.buf.push_back(g->bitmap.buffer[r * g->bitmap.pitch + c]);
         glyphs.push_back(std::move(gl));
-        pen += static_cast<int>(g->advance.x >> 6) + static_cast<int>(tracking * ss);
+        pen += static_cast<int>(g->advance.x >> 6) + static_cast<int>(tracking * scale * ss);
         prev = gi;
     }
-    int W = pen + 2 * ss, H = asc + desc + 2 * ss;
+    int W = pen + 2 * unit, H = asc + desc + 2 * unit;
     std::vector<float> big(static_cast<size_t>(W) * H, 0.0f);
     for (const G& g : glyphs)
         for (int r = 0; r < g.h; ++r)
             for (int c = 0; c < g.w; ++c) {
-                int x = g.x + c, y = g.y + r + ss;
+                int x = g.x + c, y = g.y + r + unit;
                 if (x >= 0 && y >= 0 && x < W && y < H)
                     big[static_cast<size_t>(y) * W + x] =
                         std::max(big[static_cast<size_t>(y) * W + x], g.buf[r * g.w + c] / 255.0f);
@@ -129,11 +132,11 @@ Image textMask(Face f, float size, const std::string& utf8, float tracking) {
                 y0 = std::min(y0, y);
                 y1 = std::max(y1, y);
             }
-    if (x1 < 0) return Image(1, 1);
-    x0 -= x0 % ss;
-    y0 -= y0 % ss;
+    if (x1 < 0) return Image(1, 1, scale);
+    x0 -= x0 % unit;
+    y0 -= y0 % unit;
     int w = (x1 - x0) / ss + 1, h = (y1 - y0) / ss + 1;
-    Image out(w, h);
+    Image out = Image::ofDevicePixels(w, h, scale);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float a = 0;
@@ -149,10 +152,14 @@ Image textMask(Face f, float size, const std::string& utf8, float tracking) {
 }
 
 void drawMask(Image& dst, const Image& mask, int x, int y, const Paint& paint, float opacity) {
+    const int dx = static_cast<int>(std::lround(x * dst.scale())),
+              dy = static_cast<int>(std::lround(y * dst.scale()));
     for (int my = 0; my < mask.height(); ++my)
         for (int mx = 0; mx < mask.width(); ++mx) {
             float a = mask.at(mx, my).a;
-            if (a > 0) dst.blend(x + mx, y + my, paint(x + mx + 0.5f, y + my + 0.5f), a * opacity);
+            if (a > 0)
+                dst.blend(dx + mx, dy + my, paint(dst.logical(dx + mx), dst.logical(dy + my)),
+                          a * opacity);
         }
 }
 

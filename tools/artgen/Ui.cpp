@@ -12,19 +12,28 @@ namespace art {
 
 namespace {
 
-// The largest text of at most `size` pixels that fits `maxWidth`.
-Image fitText(Face f, float size, const std::string& t, int maxWidth, float tracking = 0) {
-    Image m = textMask(f, size, t, tracking);
-    while (m.width() > maxWidth && size > 6) {
-        size -= 0.5f;
-        m = textMask(f, size, t, tracking);
-    }
-    return m;
+// A text drawn at a render scale, with the size of its ink at scale 1 (logical pixels),
+// from which it is placed, so that it lies at the same place at every scale.
+struct ScaledText {
+    Image mask;
+    int width = 0, height = 0;
+};
+
+ScaledText scaledText(Face f, float size, const std::string& t, float tracking, float scale) {
+    const Image one = textMask(f, size, t, tracking);
+    return {scale == 1 ? one : textMask(f, size, t, tracking, scale), one.width(), one.height()};
+}
+
+// The largest text of at most `size` pixels that fits `maxWidth` (chosen at scale 1).
+ScaledText fitText(Face f, float size, const std::string& t, int maxWidth, float tracking,
+                   float scale) {
+    while (textMask(f, size, t, tracking).width() > maxWidth && size > 6) size -= 0.5f;
+    return scaledText(f, size, t, tracking, scale);
 }
 
 void discAt(Image& img, int set, Side side, float cx, float cy, float r, float shadow = 0.55f) {
     int size = static_cast<int>(std::ceil(r * 2 + 4));
-    Image d = renderDisc(set, side, {}, size, r);
+    Image d = renderDisc(set, side, {}, size, r, img.scale());
     int x = static_cast<int>(std::lround(cx - size / 2.0f)),
         y = static_cast<int>(std::lround(cy - size / 2.0f));
     img.draw(d.shadowOf(rgb(0x000000), std::max(0.8f, r * 0.08f), shadow),
@@ -33,16 +42,19 @@ void discAt(Image& img, int set, Side side, float cx, float cy, float r, float s
 }
 
 // A split disc: black upper left, white lower right, the game's emblem.
-Image emblem(int size, float r) {
-    Image b = renderDisc(0, Side::Black, {}, size, r);
-    Image w = renderDisc(0, Side::White, {}, size, r);
-    Image e(size, size);
+Image emblem(int size, float r, float scale) {
+    Image b = renderDisc(0, Side::Black, {}, size, r, scale);
+    Image w = renderDisc(0, Side::White, {}, size, r, scale);
+    Image e = Image::like(b);
     float c = size / 2.0f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float t = (x - c) + (y - c);
-            e.at(x, y) = t < -0.5f ? b.at(x, y) : (t > 0.5f ? w.at(x, y) : w.at(x, y));
-            if (std::fabs(t) <= 0.5f) {
+    // Where the halves meet, the device pixels within half a device pixel of the line.
+    const float seam = 0.5f / scale;
+    for (int y = 0; y < e.height(); ++y)
+        for (int x = 0; x < e.width(); ++x) {
+            // The logical place of the device pixel's top left at scale 1.
+            float t = (e.logical(x) - 0.5f - c) + (e.logical(y) - 0.5f - c);
+            e.at(x, y) = t < -seam ? b.at(x, y) : w.at(x, y);
+            if (std::fabs(t) <= seam) {
                 const Px& pb = b.at(x, y);
                 const Px& pw = w.at(x, y);
                 e.at(x, y) = {(pb.r + pw.r) / 2, (pb.g + pw.g) / 2, (pb.b + pw.b) / 2,
@@ -55,8 +67,8 @@ Image emblem(int size, float r) {
 // Text with a gradient fill, a dark outline and a soft shadow.
 void fancyText(Image& img, const Image& mask, int x, int y, Color top, Color bottom, Color outline,
                float glow = 0) {
-    Image layer(img.width(), img.height());
-    Image out(img.width(), img.height());
+    Image layer = Image::like(img);
+    Image out = Image::like(img);
     drawMask(out, mask, x, y, solid(outline));
     Image grown = out;
     grown.blur(0.7f);
@@ -69,16 +81,15 @@ void fancyText(Image& img, const Image& mask, int x, int y, Color top, Color bot
     if (glow > 0) img.draw(grown.shadowOf(rgb(0xffffff), 1.2f, glow), 0, 0);
     img.draw(grown.shadowOf(rgb(0x000000), 1.0f, 0.5f), 1, 1);
     img.draw(grown, 0, 0);
-    drawMask(
-        layer, mask, x, y,
-        linear(0, static_cast<float>(y), top, 0, static_cast<float>(y + mask.height()), bottom));
+    drawMask(layer, mask, x, y,
+             linear(0, static_cast<float>(y), top, 0, static_cast<float>(y) + mask.logicalHeight(),
+                    bottom));
     img.draw(layer, 0, 0);
 }
 
-Image scoreBack() {
-    Image img(111, 35);
+Image scoreBack(float s) {
+    Image img(111, 35, s);
     Sdf plate = roundRect(0.5f, 0.5f, 110.5f, 34.5f, 9);
-    Image sh(111, 35);
     // Dark half for black's count, light half for white's.
     Paint p = [](float x, float y) {
         Color dark = mix(rgb(0x3a3d42), rgb(0x17181b), y / 35);
@@ -95,10 +106,10 @@ Image scoreBack() {
     return img;
 }
 
-Image activePlayer() {
-    Image img(50, 49);
+Image activePlayer(float s) {
+    Image img(50, 49, s);
     Sdf frame = roundRect(3.5f, 5.5f, 46.5f, 45.5f, 9);
-    Image glow(50, 49);
+    Image glow = Image::like(img);
     glow.fill(ring(frame, 1.6f), rgb(0xffb020, 0.9f));
     glow.blur(1.8f);
     img.draw(glow, 0, 0);
@@ -110,36 +121,39 @@ Image activePlayer() {
     return img;
 }
 
-Image logoQuorvel() {
-    Image img(116, 29);
-    Image e = emblem(27, 12.0f);
+Image logoQuorvel(float s) {
+    Image img(116, 29, s);
+    Image e = emblem(27, 12.0f, s);
     img.draw(e.shadowOf(rgb(0x000000), 1.0f, 0.5f), 1, 2);
     img.draw(e, 0, 1);
-    Image m = fitText(Face::SerifBold, 23, "Quorvel", 116 - 32, -0.3f);
-    int y = (29 - m.height()) / 2;
-    fancyText(img, m, 30, y, rgb(0x8fdc4a), rgb(0x2b7000), rgb(0x0d2400), 0.35f);
+    const ScaledText m = fitText(Face::SerifBold, 23, "Quorvel", 116 - 32, -0.3f, s);
+    int y = (29 - m.height) / 2;
+    fancyText(img, m.mask, 30, y, rgb(0x8fdc4a), rgb(0x2b7000), rgb(0x0d2400), 0.35f);
     return img;
 }
 
-Image makerBadge(int w, int h, bool onWhite) {
-    Image img(w, h);
+Image makerBadge(int w, int h, bool onWhite, float s) {
+    Image img(w, h, s);
     float bh = h - 6.0f;
     float bw = bh * 1.45f;
     Sdf badge = roundRect(2, 3, 2 + bw, 3 + bh, 6);
     panel(img, badge, linear(0, 3, rgb(0x4f7fc8), 0, 3 + bh, rgb(0x1d3f7a)), 2.5f, 0.4f, 0.4f);
-    Image kmb = fitText(Face::SansBold, bh * 0.55f, "KMB", static_cast<int>(bw - 8), 0.5f);
-    drawMask(img, kmb, static_cast<int>(2 + (bw - kmb.width()) / 2),
-             static_cast<int>(3 + (bh - kmb.height()) / 2), solid(rgb(0xffffff)));
-    Image sw = fitText(Face::SansBold, bh * 0.5f, "Software", static_cast<int>(w - bw - 13), 0.2f);
-    int tx = static_cast<int>(bw + 8), ty = static_cast<int>((h - sw.height()) / 2);
+    const ScaledText kmb =
+        fitText(Face::SansBold, bh * 0.55f, "KMB", static_cast<int>(bw - 8), 0.5f, s);
+    drawMask(img, kmb.mask, static_cast<int>(2 + (bw - kmb.width) / 2),
+             static_cast<int>(3 + (bh - kmb.height) / 2), solid(rgb(0xffffff)));
+    const ScaledText sw =
+        fitText(Face::SansBold, bh * 0.5f, "Software", static_cast<int>(w - bw - 13), 0.2f, s);
+    int tx = static_cast<int>(bw + 8), ty = static_cast<int>((h - sw.height) / 2);
     if (onWhite)
-        drawMask(img, sw, tx, ty, linear(0, ty, rgb(0x3b4a63), 0, ty + sw.height(), rgb(0x1a2333)));
-    else fancyText(img, sw, tx, ty, rgb(0xe8eef8), rgb(0xa9b6ca), rgb(0x14203a), 0.0f);
+        drawMask(img, sw.mask, tx, ty,
+                 linear(0, ty, rgb(0x3b4a63), 0, ty + sw.mask.logicalHeight(), rgb(0x1a2333)));
+    else fancyText(img, sw.mask, tx, ty, rgb(0xe8eef8), rgb(0xa9b6ca), rgb(0x14203a), 0.0f);
     return img;
 }
 
-Image warningPicture() {
-    Image img(48, 48);
+Image warningPicture(float s) {
+    Image img(48, 48, s);
     Sdf tri = offset(polygon({{24, 6}, {42, 39}, {6, 39}}), 3.0f);
     panel(img, tri, linear(0, 4, rgb(0xffd75a), 0, 42, rgb(0xe8900c)), 3.0f, 0.4f, 0.5f);
     img.fill(ring(offset(tri, -0.5f), 0.6f), rgb(0x7a4200));
@@ -148,10 +162,10 @@ Image warningPicture() {
     return img;
 }
 
-Image networkLogo() {
-    Image img(53, 63);
+Image networkLogo(float s) {
+    Image img(53, 63, s);
     // A desk globe with a ring of linked computers.
-    Image sh(53, 63);
+    Image sh = Image::like(img);
     sh.fill(ellipse(27, 59, 16, 3), rgb(0x000000, 0.45f));
     sh.blur(1.5f);
     img.draw(sh, 0, 0);
@@ -160,14 +174,15 @@ Image networkLogo() {
     img.fill(roundRect(24.5f, 46, 29.5f, 55, 1),
              linear(22, 0, rgb(0x6a727c), 32, 0, rgb(0xc8ced6)));
     img.fill(ring(circle(27, 25, 23.5f), 1.3f), linear(0, 2, rgb(0xd8dde4), 0, 48, rgb(0x6a727c)));
-    Image g(53, 63);
+    Image g = Image::like(img);
     Sdf ball = circle(27, 25, 20);
     g.fill(ball, radial(20, 17, 32, rgb(0x8fd0ff), rgb(0x0e3f86)));
     // Continents: blobs of noise inside the ball.
     g.fillCoverage(
         [&](int x, int y) {
-            if (ball(x + 0.5f, y + 0.5f) > -0.5f) return 0.0f;
-            float n = fbm(x * 0.11f, y * 0.11f, 4, 12);
+            const float lx = g.logical(x), ly = g.logical(y);
+            if (ball(lx, ly) > -0.5f) return 0.0f;
+            float n = fbm((lx - 0.5f) * 0.11f, (ly - 0.5f) * 0.11f, 4, 12);
             return smoothstep(0.52f, 0.56f, n) * 0.85f;
         },
         [](float x, float y) {
@@ -191,18 +206,18 @@ Image networkLogo() {
     return img;
 }
 
-Image newGamePicture() {
-    Image img(110, 150);
+Image newGamePicture(float s) {
+    Image img(110, 150, s);
     discAt(img, 0, Side::Black, 55, 38, 26, 0.6f);
     discAt(img, 0, Side::White, 55, 115, 26, 0.6f);
-    Image vs = textMask(Face::SerifBold, 15, "vs");
-    fancyText(img, vs, 55 - vs.width() / 2, 77 - vs.height() / 2 - 1, rgb(0xffe7a0), rgb(0xe07a10),
+    const ScaledText vs = scaledText(Face::SerifBold, 15, "vs", 0, s);
+    fancyText(img, vs.mask, 55 - vs.width / 2, 77 - vs.height / 2 - 1, rgb(0xffe7a0), rgb(0xe07a10),
               rgb(0x4a2400));
     return img;
 }
 
-Image splash() {
-    Image img(400, 80);
+Image splash(float s) {
+    Image img(400, 80, s);
     img.fill(roundRect(-1, -1, 401, 81, 0), [](float x, float y) {
         Color c = mix(rgb(0x4aa010), rgb(0x2c6c00), y / 56);
         float n = fbm(x * 0.25f, y * 0.25f, 3, 5);
@@ -224,22 +239,22 @@ Image splash() {
              {288, 38, 11, Side::White, 2.5f, 0.3f}};
     for (const auto& k : d) {
         int size = static_cast<int>(k.r * 2 + 8);
-        Image disc = renderDisc(0, k.s, {k.angle, k.lift}, size, k.r);
+        Image disc = renderDisc(0, k.s, {k.angle, k.lift}, size, k.r, s);
         int x = static_cast<int>(k.x - size / 2.0f), y = static_cast<int>(k.y - size / 2.0f);
         img.draw(disc.shadowOf(rgb(0x001000), 1.5f + 2 * k.lift, 0.55f),
                  x + 2 + static_cast<int>(3 * k.lift), y + 2 + static_cast<int>(4 * k.lift));
         img.draw(disc, x, y);
     }
-    Image e = emblem(44, 19);
+    Image e = emblem(44, 19, s);
     img.draw(e.shadowOf(rgb(0x000000), 1.5f, 0.5f), 11, 8);
     img.draw(e, 9, 5);
-    Image t = textMask(Face::SerifBold, 38, "Quorvel", -0.5f);
-    fancyText(img, t, 60, (55 - t.height()) / 2, rgb(0xffffff), rgb(0xe6f0c8), rgb(0x143300));
+    const ScaledText t = scaledText(Face::SerifBold, 38, "Quorvel", -0.5f, s);
+    fancyText(img, t.mask, 60, (55 - t.height) / 2, rgb(0xffffff), rgb(0xe6f0c8), rgb(0x143300));
     return img;
 }
 
-Image appLogo(int size, bool opaque) {
-    Image img(size, size);
+Image appLogo(int size, bool opaque, float scale) {
+    Image img(size, size, scale);
     if (opaque) img.clear(rgb(0xffffff));
     float s = size;
     Sdf sq = roundRect(s * 0.04f, s * 0.04f, s * 0.96f, s * 0.96f, s * 0.2f);
@@ -251,15 +266,15 @@ Image appLogo(int size, bool opaque) {
         },
         s * 0.08f, 0.35f, opaque ? 0.0f : 0.4f);
     int es = static_cast<int>(s * 0.8f);
-    Image e = emblem(es, s * 0.32f);
+    Image e = emblem(es, s * 0.32f, scale);
     int o = (size - es) / 2;
     img.draw(e.shadowOf(rgb(0x000000), s * 0.03f, 0.5f), o + 1, o + 1);
     img.draw(e, o, o);
     return img;
 }
 
-Image headerBar() {
-    Image img(339, 8);
+Image headerBar(float s) {
+    Image img(339, 8, s);
     img.fill(roundRect(-1, -1, 340, 9, 0), [](float x, float y) {
         Color c = mix(rgb(0x3a8a00), rgb(0x1d3f7a), smoothstep(0, 339, x));
         return shade(c, 0.35f - y * 0.07f);
@@ -268,10 +283,10 @@ Image headerBar() {
     return img;
 }
 
-Image signature() {
-    Image img(56, 23);
-    Image m = textMask(Face::SerifItalic, 19, "kmb", -0.5f);
-    drawMask(img, m, (56 - m.width()) / 2, 1, solid(rgb(0x1d3f7a)));
+Image signature(float s) {
+    Image img(56, 23, s);
+    const ScaledText m = scaledText(Face::SerifItalic, 19, "kmb", -0.5f, s);
+    drawMask(img, m.mask, (56 - m.width) / 2, 1, solid(rgb(0x1d3f7a)));
     // A flourish under the name.
     img.fill(
         [](float x, float y) {
@@ -283,39 +298,43 @@ Image signature() {
     return img;
 }
 
-Image strip(Image (*one)(int), int n, int w, int h) {
-    Image s(w * n, h);
-    for (int i = 0; i < n; ++i) s.draw(one(i), w * i, 0);
+Image strip(Image (*one)(int, float), int n, int w, int h, float scale) {
+    Image s(w * n, h, scale);
+    for (int i = 0; i < n; ++i) s.draw(one(i, scale), w * i, 0);
     return s;
 }
 
 }  // namespace
 
 void makeUi(const std::string& dir) {
-    auto save = [&](const Image& img, const char* name, bool alpha = true) {
-        img.savePng(dir + "/" + name + ".png", alpha);
-    };
-    save(scoreBack(), "score_back");
-    save(activePlayer(), "active_player");
-    save(logoQuorvel(), "logo_quorvel");
-    save(makerBadge(140, 36, false), "logo_maker");
-    save(playerKinds(), "player_kinds");
-    save(strip(pageIcon, 14, 16, 16), "page_icons");
-    save(warningPicture(), "warning");
-    save(networkLogo(), "network_logo");
-    save(newGamePicture(), "newgame_picture");
-    save(saveImages(), "save_images");
-    save(volumeIcons(), "volume_icons");
-    save(chatGlyph(), "chat_glyph");
-    save(replayGlyphs(), "replay_glyphs");
-    save(undoGlyph(), "undo_glyph");
-    save(hintGlyph(), "hint_glyph");
-    save(splash(), "splash", false);
-    save(appLogo(41, true), "about_applogo", false);
-    save(makerBadge(132, 48, true), "about_maker_logo");
-    save(headerBar(), "about_header_bar", false);
-    save(signature(), "about_signature");
-    save(appLogo(64, false), "app_icon");
+    // Every picture at each render scale: "score_back.png", "score_back@2x.png" ...
+    for (int scale : kRenderScales) {
+        const float s = static_cast<float>(scale);
+        auto save = [&](const Image& img, const char* name, bool alpha = true) {
+            img.savePng(dir + "/" + name + ScaleSuffix(scale) + ".png", alpha);
+        };
+        save(scoreBack(s), "score_back");
+        save(activePlayer(s), "active_player");
+        save(logoQuorvel(s), "logo_quorvel");
+        save(makerBadge(140, 36, false, s), "logo_maker");
+        save(playerKinds(s), "player_kinds");
+        save(strip(pageIcon, 14, 16, 16, s), "page_icons");
+        save(warningPicture(s), "warning");
+        save(networkLogo(s), "network_logo");
+        save(newGamePicture(s), "newgame_picture");
+        save(saveImages(s), "save_images");
+        save(volumeIcons(s), "volume_icons");
+        save(chatGlyph(s), "chat_glyph");
+        save(replayGlyphs(s), "replay_glyphs");
+        save(undoGlyph(s), "undo_glyph");
+        save(hintGlyph(s), "hint_glyph");
+        save(splash(s), "splash", false);
+        save(appLogo(41, true, s), "about_applogo", false);
+        save(makerBadge(132, 48, true, s), "about_maker_logo");
+        save(headerBar(s), "about_header_bar", false);
+        save(signature(s), "about_signature");
+        save(appLogo(64, false, s), "app_icon");
+    }
 }
 
 }  // namespace art

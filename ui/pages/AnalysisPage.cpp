@@ -1,5 +1,6 @@
 #include "AnalysisPage.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <array>
@@ -48,7 +49,7 @@ TAnalysisPage::TAnalysisPage(TfrmPopup& popup)
 
     lbMistakes = new TFlatListBox(this);
     lbMistakes->setObjectName(QStringLiteral("lbMistakes"));
-    lbMistakes->setGeometry(15, 130, 370, 72);
+    lbMistakes->setGeometry(15, 130, 280, 72);
     lbMistakes->setFont(QuorvelFont(11, false));
     lbMistakes->setIconSize(QSize(kDotSize, kDotSize));
     lbMistakes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -85,6 +86,31 @@ TAnalysisPage::TAnalysisPage(TfrmPopup& popup)
     btAnalysisCancel =
         MakeRowButton(*this, "btAnalysisCancel", 305, "Anuluj", [this] { Cancel(); });
     btAnalysisCancel->hide();
+    // Beside the list, once the analysis has ended.
+    btAnalysisPlayOn =
+        MakeRowButton(*this, "btAnalysisPlayOn", 300, "Graj dalej", [this] { PlayOn(); });
+    btAnalysisPlayOn->setGeometry(300, 130, 85, 24);
+    lbMistakes->installEventFilter(this);
+}
+
+bool TAnalysisPage::eventFilter(QObject* watched, QEvent* event) {
+    // P plays on, also while the list has the keyboard (where a letter would search it).
+    if (watched == lbMistakes && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_P &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            Popup().Host().PlayClickSound();
+            PlayOn();
+            return true;
+        }
+    }
+    return TPopupPage::eventFilter(watched, event);
+}
+
+int TAnalysisPage::PlayOnStep() const {
+    const int row = lbMistakes->currentRow();
+    if (row >= 0 && row < int(mistakes_.size())) return mistakes_[size_t(row)].Number - 1;
+    return std::max(pbGraph->MarkedStep(), 0);
 }
 
 void TAnalysisPage::ApplyTexts() {
@@ -93,11 +119,13 @@ void TAnalysisPage::ApplyTexts() {
     pbGraph->setAccessibleName(QText(LanguageText("A11YGRAPH")));
     lbMistakes->setAccessibleName(QText(LanguageText("A11YMISTAKES")));
     pbProgress->setAccessibleName(QText(LanguageText("A11YANALYSISPROGRESS")));
+    btAnalysisPlayOn->setText(QText(LanguageText("BTPLAYONSHORT")));
+    btAnalysisPlayOn->setToolTip(QText(LanguageText("BTPLAYONHINT")));
     if (prepared_ && !running_) ShowAnalysis();
 }
 
 void TAnalysisPage::Activated() {
-    LookLikeOk(*this, {btAnalysisCancel});
+    LookLikeOk(*this, {btAnalysisCancel, btAnalysisPlayOn});
     pbGraph->SetColors(WinColor(kBoxBack), WinColor(kInkGrey), QColor(0x80, 0x80, 0x80),
                        WinColor(Popup().FSelectColor));
     lbMistakes->SetColorItemSelected(WinColor(Popup().FSelectColor));
@@ -131,6 +159,7 @@ void TAnalysisPage::Start() {
     pbProgress->SetPosition(0);
     pbProgress->show();
     btAnalysisCancel->show();
+    btAnalysisPlayOn->hide();
     lbAnalysisInfo->resize(275, 16);
     ShowInfo(LanguageText("ANALYSISRUNNING"), false);
     if (source == nullptr) {
@@ -171,6 +200,7 @@ void TAnalysisPage::Cancel() {
 void TAnalysisPage::ShowAnalysis() {
     pbProgress->hide();
     btAnalysisCancel->hide();
+    btAnalysisPlayOn->show();
     lbAnalysisInfo->resize(370, 32);
     pbGraph->SetAnalysis(analysis_, int(game_.Game.Moves.size()));
     const auto [count, lost] = FillMistakes();
@@ -216,9 +246,9 @@ void TAnalysisPage::ShowInfo(const TUiText& text, bool problem) {
 
 TUiText TAnalysisPage::Info() const { return ToCp1250Text(lbAnalysisInfo->text()); }
 
-void TAnalysisPage::ChooseStep(int step) {
+void TAnalysisPage::ChooseStep(int step, TJumpFor what) {
     Cancel();
-    jump_ = TAnalysisJump{game_, std::clamp(step, 0, int(game_.Game.Moves.size()))};
+    jump_ = TAnalysisJump{game_, std::clamp(step, 0, int(game_.Game.Moves.size())), what};
     // From the result page, the result page's own OK first (it may lead to the save page,
     // which closes the popup when done).
     if (backPage_ == TPageId::GameOver) {

@@ -3,9 +3,12 @@
 // the mistakes marked by size, the list of mistakes (move, the square played, a better one
 // and the discs lost), a progress bar and Cancel while the module works. A click on the
 // graph or on a mistake closes the popup and shows that position in the replay (for a
-// mistake, the position in which it was played). OK and Escape go back to the page the
-// analysis was opened from, or close the popup.
+// mistake, the position in which it was played). "Play on" (and the key P) closes it for a
+// new game from the position of the chosen mistake (before it was played), else from the
+// step marked on the graph. OK and Escape go back to the page the analysis was opened
+// from, or close the popup.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,14 +24,22 @@ class TFlatButton;
 class TFlatListBox;
 class TFlatProgressBar;
 
-// A position to show in the replay: the game and its step.
+// What a position chosen on the page is for.
+enum class TJumpFor : uint8_t {
+    Replay,  // shown in the replay
+    PlayOn,  // a new game begins from it
+};
+
+// A position chosen on the page: the game and its step.
 struct TAnalysisJump {
     TReplayRequest Game;
     int Step = 0;
+    TJumpFor For = TJumpFor::Replay;
 };
 
 class TAnalysisPage : public TPopupPage {
     Q_OBJECT
+public:
 public:
     explicit TAnalysisPage(TfrmPopup& popup);
 
@@ -45,8 +56,11 @@ public:
 
     // Stops the analysis under way.
     void Cancel();
-    // Leaves the page for the replay at `step`.
-    void ChooseStep(int step);
+    // Leaves the page for the replay at `step`, or for a new game from it.
+    void ChooseStep(int step, TJumpFor what = TJumpFor::Replay);
+    // The step a new game would begin from: before the chosen mistake, else the marked one.
+    int PlayOnStep() const;
+    void PlayOn() { ChooseStep(PlayOnStep(), TJumpFor::PlayOn); }
     // The position the replay is to show once the popup has closed for it; taken once.
     std::optional<TAnalysisJump> TakeJump();
 
@@ -61,7 +75,11 @@ public:
     TFlatListBox* lbMistakes = nullptr;
     TFlatProgressBar* pbProgress = nullptr;
     TFlatButton* btAnalysisCancel = nullptr;
+    TFlatButton* btAnalysisPlayOn = nullptr;
     QLabel* lbAnalysisInfo = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Start();

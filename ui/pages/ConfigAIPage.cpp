@@ -1,7 +1,6 @@
 #include "ConfigAIPage.h"
 
 #include <QFile>
-#include <QMessageBox>
 #include <algorithm>
 
 #include "FlatControls.h"
@@ -177,11 +176,7 @@ void TConfigAIPage::ShowWarning(const TUiText& text) {
         outer_->ShowWarning(text);
         return;
     }
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorvel"), QText(text), QMessageBox::Ok,
-                    &Popup());
-    box.setTextFormat(Qt::PlainText);
-    SkinMessageBox(box, Popup());
-    box.exec();
+    OpenPageWarning(Popup(), &Popup(), QText(text));
 }
 
 void TConfigAIPage::SetBusyCursor() {

@@ -13,12 +13,14 @@
 #include "GameCtrl.h"
 #include "GraphCtrl.h"
 #include "LangText.h"
+#include "OpenDialog.h"
 #include "PageText.h"
 #include "Palette.h"
 #include "PictureNames.h"
 #include "Shape.h"
 #include "SkinCtrl.h"
 #include "UiData.h"
+#include "WhileAlive.h"
 
 namespace {
 
@@ -36,16 +38,23 @@ void DrawFocusRect(QPainter& p, const QRect& r) {
 }
 
 // The platform's colour dialog: opened fully, any colour, sixteen empty custom slots.
-std::optional<uint32_t> ChooseColorInDialog(QWidget* parent, uint32_t initial) {
+void ChooseColorInDialog(QWidget* parent, uint32_t initial,
+                         TConfigMultimediaPage::TColorAnswer answer) {
     for (int i = 0; i < QColorDialog::customCount(); ++i)
         QColorDialog::setCustomColor(i, QColor(Qt::white));
-    QColorDialog dialog(
+    auto* dialog = new QColorDialog(
         QColor(int((initial >> 16) & 0xFF), int((initial >> 8) & 0xFF), int(initial & 0xFF)),
         parent);
+    dialog->setObjectName(QStringLiteral("dlgColor"));
     const TUiText title = LanguageText("COLORDIALOG");
-    if (!title.empty()) dialog.setWindowTitle(QText(title));
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return uint32_t(dialog.selectedColor().rgb()) & 0xFFFFFFu;
+    if (!title.empty()) dialog->setWindowTitle(QText(title));
+    OpenDialog(
+        dialog,
+        [dialog, answer = std::move(answer)](int result) {
+            if (result != QDialog::Accepted) answer(std::nullopt);
+            else answer(uint32_t(dialog->selectedColor().rgb()) & 0xFFFFFFu);
+        },
+        parent);
 }
 
 // Restores the cursor and the popup however the step ends.
@@ -201,8 +210,8 @@ TConfigMultimediaPage::TConfigMultimediaPage(QWidget* parent, TfrmPopup& popup)
         icon->setTextFormat(Qt::PlainText);
         const QImage picture = UiPictureFrame(pic::kVolumeIcons, frame);
         if (!picture.isNull()) icon->setPixmap(MagentaKeyed(picture));
-        icon->setGeometry(x, y, picture.isNull() ? 16 : picture.width(),
-                          picture.isNull() ? 13 : picture.height());
+        icon->setGeometry(
+            QRect(QPoint(x, y), picture.isNull() ? QSize(16, 13) : UiPictureSize(picture)));
         icon->setCursor(Qt::PointingHandCursor);
         icon->installEventFilter(this);
         return icon;
@@ -237,7 +246,9 @@ TConfigMultimediaPage::TConfigMultimediaPage(QWidget* parent, TfrmPopup& popup)
     connect(btVolDown, &QAbstractButton::clicked, this, &TConfigMultimediaPage::btVolDownClick);
     connect(btVolUp, &QAbstractButton::clicked, this, &TConfigMultimediaPage::btVolUpClick);
 
-    chooseColor_ = [this](uint32_t initial) { return ChooseColorInDialog(&Popup(), initial); };
+    chooseColor_ = [this](uint32_t initial, TColorAnswer answer) {
+        ChooseColorInDialog(&Popup(), initial, std::move(answer));
+    };
 }
 
 void TConfigMultimediaPage::ApplyTexts() {
@@ -316,9 +327,15 @@ void TConfigMultimediaPage::cbBackColorClick() {
     if (!game) return;
     // Only the last item opens the colour dialog.
     if (cbBackColor->currentIndex() != cbBackColor->count() - 1 || !chooseColor_) return;
+    chooseColor_(game->Settings().FBackgroundColor & 0xFFFFFFu,
+                 WhileAlive(this, [this](std::optional<uint32_t> rgb) { CustomColorChosen(rgb); }));
+}
+
+void TConfigMultimediaPage::CustomColorChosen(std::optional<uint32_t> rgb) {
+    TGame* game = Game();
+    if (!game || !rgb) return;
     const uint32_t before = game->Settings().FBackgroundColor;
-    if (const std::optional<uint32_t> rgb = chooseColor_(before & 0xFFFFFFu))
-        game->Settings().FBackgroundColor = 0xFF000000u | (*rgb & 0xFFFFFFu);
+    game->Settings().FBackgroundColor = 0xFF000000u | (*rgb & 0xFFFFFFu);
     if (game->Settings().FBackgroundColor == before) return;
     // The custom tile at once, before OK.
     TBusyPopup busy(Popup());

@@ -59,9 +59,11 @@ public:
     void imVolDownClick();
     void imVolMaxClick();
 
-    // The colour dialog for the custom background: the chosen colour (0x00RRGGBB), or
-    // nothing when the user cancels. Tests replace it.
-    using TColorChooser = std::function<std::optional<uint32_t>(uint32_t initial)>;
+    // The colour dialog for the custom background: it opens and returns at once, and
+    // `answer` hears the chosen colour (0x00RRGGBB), or nothing when the user cancels.
+    // Tests replace it.
+    using TColorAnswer = std::function<void(std::optional<uint32_t> rgb)>;
+    using TColorChooser = std::function<void(uint32_t initial, TColorAnswer answer)>;
     void SetColorChooser(TColorChooser chooser) { chooseColor_ = std::move(chooser); }
 
     QLabel* lbBackColor = nullptr;
@@ -82,5 +84,7 @@ protected:
 private:
     // The bar's new position: into FSoundVolume at once, then the click is heard.
     void SetVolume(int position);
+    // The colour dialog's answer: the custom tile in the new colour at once, before OK.
+    void CustomColorChosen(std::optional<uint32_t> rgb);
     TColorChooser chooseColor_;
 };

@@ -6,6 +6,7 @@
 #include "LangText.h"
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
+#include "ScreenPicture.h"
 #include "Shape.h"
 #include "TextCase.h"
 #include "pages/LanguagePage.h"
@@ -74,12 +75,8 @@ QPixmap TConfigRulesPage::VariantPicture(int index) const {
     // Picture i of "startup_types" in the board graphics.
     const TG32ImageList* graphics = Popup().Host().Graphics();
     if (!graphics) return {};
-    const int i = graphics->Items.PictureIndex("startup_types");
-    if (i < 0) return {};
-    TBitmap32 frame;
-    graphics->Items.Items(i).CopyFrame(frame, index);
-    if (frame.Empty()) return {};
-    return QPixmap::fromImage(ImageFromBitmap(frame, QImage::Format_ARGB32));
+    const QImage frame = ScreenPicture(graphics->Items, "startup_types", index, PictureRatio());
+    return frame.isNull() ? QPixmap() : QPixmap::fromImage(frame);
 }
 
 void TConfigRulesPage::ApplyTexts() {

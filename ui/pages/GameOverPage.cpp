@@ -15,6 +15,7 @@
 #include "PageText.h"
 #include "PictureNames.h"
 #include "SavePage.h"
+#include "ScreenPicture.h"
 #include "Shape.h"
 #include "UiData.h"
 
@@ -160,11 +161,7 @@ void TGameOverPage::ApplyTexts() {
 QImage TGameOverPage::CupPicture(const std::string& name) const {
     // The cups are the renderer's: the board graphics the main window has loaded.
     const TG32ImageList* graphics = Popup().Host().Graphics();
-    const int i = graphics ? graphics->Items.PictureIndex(name) : -1;
-    if (i < 0) return {};
-    TBitmap32 bmp;
-    graphics->Items.Items(i).CopyToBitmap32(bmp);
-    return ImageFromBitmap(bmp, QImage::Format_ARGB32);
+    return graphics ? ScreenPicture(graphics->Items, name, -1, PictureRatio()) : QImage();
 }
 
 void TGameOverPage::SetResult(TSide winner) {
@@ -178,7 +175,7 @@ void TGameOverPage::SetResult(TSide winner) {
     lbResultComment->adjustSize();
     const QImage cup = CupPicture(text.Cup);
     imCupWinner->setPixmap(QPixmap::fromImage(cup));
-    imCupWinner->resize(cup.isNull() ? QSize(0, 0) : cup.size());
+    imCupWinner->resize(cup.isNull() ? QSize(0, 0) : UiPictureSize(cup));
     if (text.Applause && game->FSoundAvailable) Popup().Host().PlayClapSound();
     // A stored mode beyond the list selects the first item.
     cbSave->setCurrentIndex(

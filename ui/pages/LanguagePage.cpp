@@ -4,7 +4,6 @@
 #include <QCollator>
 #include <QFile>
 #include <QLocale>
-#include <QMessageBox>
 #include <algorithm>
 #include <cstdlib>
 
@@ -12,9 +11,12 @@
 #include "GameCtrl.h"
 #include "HelpPage.h"
 #include "LangText.h"
+#include "LanguageFonts.h"
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
 #include "QtTranslations.h"
+#include "QuorvelMessage.h"
+#include "ScaledArt.h"
 
 namespace {
 
@@ -28,19 +30,19 @@ std::function<void()>& LanguageChangedHandler() {
     return handler;
 }
 
+// The program can not go on: it ends once the box is closed.
 void EndWithoutLanguages() {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvel"),
-                    QString::fromLatin1(kNoLanguageFilesText), QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
-    std::exit(1);
+    OpenQuorvelMessage(nullptr, QString::fromLatin1(kNoLanguageFilesText), TMessageKind::Error,
+                       [] { std::exit(1); });
 }
 
 }  // namespace
 
-QPixmap LanguageFlagPixmap(const std::string& path) {
-    QImage image(QString::fromStdString(path));
+namespace {
+
+// The flag picture with its bottom-left pixel's colour transparent.
+QImage KeyedFlag(const QString& path) {
+    QImage image(path);
     if (image.isNull()) return {};
     image = image.convertToFormat(QImage::Format_ARGB32);
     const QRgb key = image.pixel(0, image.height() - 1) & 0xFFFFFF;
@@ -49,7 +51,28 @@ QPixmap LanguageFlagPixmap(const std::string& path) {
         for (int x = 0; x < image.width(); ++x)
             if ((line[x] & 0xFFFFFF) == key) line[x] = 0;
     }
-    return QPixmap::fromImage(image);
+    return image;
+}
+
+}  // namespace
+
+QPixmap LanguageFlagPixmap(const std::string& path, qreal dpr) {
+    const QImage image = KeyedFlag(QString::fromStdString(path));
+    if (image.isNull() || dpr <= 1.0) return QPixmap::fromImage(image);
+    // Beside "NAME.bmp" the same flag drawn for 200 % and 300 %: "NAME@2x.bmp" ...
+    const int scale = ArtScaleFor(dpr);
+    QString fine = QString::fromStdString(path);
+    if (fine.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive))
+        fine.insert(fine.size() - 4, QStringLiteral("@%1x").arg(scale));
+    QImage big = KeyedFlag(fine);
+    if (big.size() != image.size() * scale)
+        big = image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QSize device(qRound(image.width() * dpr), qRound(image.height() * dpr));
+    if (big.size() != device)
+        big = big.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                  .scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    big.setDevicePixelRatio(dpr);
+    return QPixmap::fromImage(big);
 }
 
 TCp1250Text LanguageOfLocale(const std::vector<LanguageEntry>& entries, const std::string& locale) {
@@ -77,6 +100,7 @@ std::vector<LanguageEntry> OfferedLanguages() {
 bool SwitchLanguage(TfrmPopup& popup, const TCp1250Text& name) {
     if (!LoadLanguage(name, false)) return false;
     UseQtTranslations();
+    UseLanguageFonts();
     SetUpHelp(popup);  // before the texts: the main window shows its help button by it
     const bool applied = ApplyLanguageTexts();
     if (LanguageChangedHandler()) LanguageChangedHandler()();

@@ -7,6 +7,7 @@
 
 #include "LangCtrl.h"
 #include "Popup.h"
+#include "ScreenPicture.h"
 
 class TOwnerDrawnCombo;
 
@@ -18,8 +19,11 @@ std::vector<LanguageEntry> OfferedLanguages();
 // first with the locale's language, "de" for de_AT); empty for none and for "C".
 TCp1250Text LanguageOfLocale(const std::vector<LanguageEntry>& entries, const std::string& locale);
 // A language's flag picture, a Windows bitmap whose bottom-left pixel colour is
-// transparent; null when it can't be read.
-QPixmap LanguageFlagPixmap(const std::string& path);
+// transparent; null when it can't be read. For a screen of device pixel ratio `dpr` above
+// 1 it has the screen's pixels and that ratio: the flag drawn for 200 % or 300 %
+// ("NAME@2x.bmp" beside "NAME.bmp"; scaled down smoothly at 125 % and 150 %), or the
+// flag enlarged smoothly where there is none.
+QPixmap LanguageFlagPixmap(const std::string& path, qreal dpr = PictureRatio());
 // Puts the language `name` in place at once, while the windows are open: its texts on
 // every window and page, Qt's own dialogs, the help in its language (or the English one).
 // False when its file does not load; the texts in use then stay.

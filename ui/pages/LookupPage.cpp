@@ -130,7 +130,7 @@ void TLookupPage::UpdateOk() {
     if (Popup().CurrentPage() == Id()) Popup().OkButton()->setVisible(OkVisible());
 }
 
-bool TLookupPage::Prepare() {
+bool TLookupPage::Prepare(std::function<void(int)> afterWarning) {
     // The page, OK hidden until an answer is chosen, Skip, the busy cursor.
     done_ = false;
     active_ = true;
@@ -143,7 +143,8 @@ bool TLookupPage::Prepare() {
     if (!discovery_ || !discovery_->Listen(true, &error)) {
         active_ = false;
         SetBusyCursor(false);
-        Popup().ShowWarning(FormatText(LanguageText("NETERROR"), {Utf8ToCp1250Text(error)}));
+        Popup().ShowWarning(FormatText(LanguageText("NETERROR"), {Utf8ToCp1250Text(error)}),
+                            std::move(afterWarning));
         return false;
     }
     // The status; the search itself starts once the window is on screen.

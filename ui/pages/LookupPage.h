@@ -4,8 +4,9 @@
 // Skip. The search sends one lookup request and waits FLookupTimeout milliseconds.
 //
 //   Prepare()  switch to the page (OK hidden, Skip shown, busy cursor) and listen;
-//              false after the "NETERROR" warning when the port can't be had.
-//   then the popup shows modally with the start action LookupAtOnce, and the search
+//              false when the port can't be had: the "NETERROR" warning opens then,
+//              and `afterWarning` runs once it is closed.
+//   then the popup opens with the start action LookupAtOnce, and the search
 //   starts once the window is on screen.
 //   Finish()   after the dialog closed: OK shown again, no listening, normal cursor.
 //
@@ -26,7 +27,7 @@ public:
     explicit TLookupPage(TfrmPopup& popup);
 
     void SetDiscovery(TUDPServer* discovery);
-    bool Prepare();
+    bool Prepare(std::function<void(int)> afterWarning = {});
     void Finish();
     bool Searching() const { return lookupTimer_.isActive(); }
 

@@ -4,7 +4,10 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "BoardPicture.h"
+#include "DrillChoice.h"
 #include "FlatControls.h"
+#include "GivenStartView.h"
 #include "LangText.h"
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
@@ -34,18 +37,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 60));
         p.drawEllipse(r.translated(1.5, 2));
-        QRadialGradient g(r.left() + r.width() * 0.35, r.top() + r.height() * 0.3,
-                          r.width() * 0.75);
-        if (black_) {
-            g.setColorAt(0, QColor(0x6A, 0x6A, 0x6A));
-            g.setColorAt(1, QColor(0x10, 0x10, 0x10));
-        } else {
-            g.setColorAt(0, QColor(0xFF, 0xFF, 0xFF));
-            g.setColorAt(1, QColor(0xC8, 0xC4, 0xB4));
-        }
-        p.setBrush(g);
-        p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1));
-        p.drawEllipse(r);
+        PaintDiscPicture(p, r, black_ ? kBlack : kWhite);
     }
 
 private:
@@ -114,17 +106,35 @@ TNewGamePage::TNewGamePage(TfrmPopup& popup)
                  TCp1250Text("Gracz Zdalny"));
     for (TOwnerDrawnCombo* box : {cbPlayerBlackLevel, cbPlayerWhiteLevel})
         for (int i = 1; i <= 3; ++i) box->addItem(QStringLiteral("Poziom %1").arg(i));
+    drills = new TDrillChoice(this, popup);
+    givenStartView_ = new TGivenStartView(this);
+    ClickStep(cbPlayerBlackType);
+    ClickStep(cbPlayerWhiteType);
+}
+
+void TNewGamePage::SetGivenStart(const std::optional<TGivenStart>& given) {
+    givenStart_ = given;
+    givenStartView_->Show(given, WinColor(Popup().FFontColor));
+    // A network game begins from a start layout only: the remote person is not offered
+    // (the last item of each kind box, so the others keep their indices).
+    for (TOwnerDrawnCombo* box : {cbPlayerBlackType, cbPlayerWhiteType}) {
+        if (given && box->count() == 3) {
+            if (box->currentIndex() == 2) box->setCurrentIndex(0);
+            box->removeItem(2);
+        } else if (!given && box->count() == 2) box->addItem(QText(remoteText_));
+    }
     ClickStep(cbPlayerBlackType);
     ClickStep(cbPlayerWhiteType);
 }
 
 void TNewGamePage::SetKindItems(const TUiText& local, const TUiText& comp, const TUiText& remote) {
     const TUiText texts[3] = {local, comp, remote};
+    remoteText_ = remote;
     for (TOwnerDrawnCombo* box : {cbPlayerBlackType, cbPlayerWhiteType}) {
         if (box->count() == 0)
             for (const TUiText& t : texts) box->addItem(QText(t));
         else
-            for (int i = 0; i < 3; ++i) box->setItemText(i, QText(texts[i]));
+            for (int i = 0; i < box->count(); ++i) box->setItemText(i, QText(texts[i]));
     }
 }
 
@@ -141,6 +151,8 @@ void TNewGamePage::ApplyTexts() {
     // The name boxes stand beside their side's disc, not a label: named for a screen reader.
     edPlayerBlackName->setAccessibleName(QText(LanguageText("A11YPLAYERBLACK")));
     edPlayerWhiteName->setAccessibleName(QText(LanguageText("A11YPLAYERWHITE")));
+    drills->ApplyTexts();
+    givenStartView_->ApplyTexts();
 }
 
 bool TNewGamePage::PopupShowing() const { return Popup().isVisible(); }
@@ -180,6 +192,9 @@ void TNewGamePage::ClickStep(TOwnerDrawnCombo* box) {
             name->selectAll();
         }
     }
+    // A network game opens from its start layout; a game from a given position opens there.
+    if (drills)
+        drills->SetOffered(cbPlayerBlackType->isEnabled() && !RemotePlayerChosen() && !givenStart_);
     // OK only for pairs that can be played.
     if (ok && Popup().CurrentPage() == Id()) ok->setVisible(OkVisible());
     // The click.
@@ -189,11 +204,14 @@ void TNewGamePage::ClickStep(TOwnerDrawnCombo* box) {
 void TNewGamePage::SetChoice(const TNewGameChoice& choice) {
     // Index 0 is white, 1 black. The kind box lists the kinds in the order of their stored
     // bytes; a stored byte beyond them (and a level beyond the box) selects the first item.
-    auto clampIndex = [](int v) { return v >= 0 && v <= 2 ? v : 0; };
-    cbPlayerWhiteType->setCurrentIndex(clampIndex(PlayerKindByte(choice.Kind[0])));
-    cbPlayerBlackType->setCurrentIndex(clampIndex(PlayerKindByte(choice.Kind[1])));
-    cbPlayerWhiteLevel->setCurrentIndex(clampIndex(choice.Level[0]));
-    cbPlayerBlackLevel->setCurrentIndex(clampIndex(choice.Level[1]));
+    // (A remote person, while a given start leaves it out, is a local one.)
+    auto set = [](QComboBox* box, int v) {
+        box->setCurrentIndex(v >= 0 && v < box->count() ? v : 0);
+    };
+    set(cbPlayerWhiteType, PlayerKindByte(choice.Kind[0]));
+    set(cbPlayerBlackType, PlayerKindByte(choice.Kind[1]));
+    set(cbPlayerWhiteLevel, choice.Level[0]);
+    set(cbPlayerBlackLevel, choice.Level[1]);
     edPlayerWhiteName->setText(QText(choice.Name[0]).left(kNameMax));
     edPlayerBlackName->setText(QText(choice.Name[1]).left(kNameMax));
     ClickStep(cbPlayerBlackType);
@@ -222,6 +240,7 @@ TNewGameChoice TNewGamePage::Choice() const {
 void TNewGamePage::SetKindsEnabled(bool on) {
     cbPlayerBlackType->setEnabled(on);
     cbPlayerWhiteType->setEnabled(on);
+    drills->SetOffered(on && !RemotePlayerChosen() && !givenStart_);
 }
 
 void TNewGamePage::SetNamesEnabled(bool on) { SetNamesEnabled(on, on); }
@@ -256,6 +275,11 @@ void TNewGamePage::OkClicked() {
         // The session listens and shows the host page; the dialog stays open until a
         // peer has joined (OK) or the host page is cancelled.
         emit hostRequested(blackRemote);
+        return;
+    }
+    // Practising needs an opening: the search field lists those that match what is typed.
+    if (drills->Request().Kind == TDrillKind::Practise && !drills->Request().Opening) {
+        drills->ListOpenings();
         return;
     }
     Popup().CloseModal(mrOk);

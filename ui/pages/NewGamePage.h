@@ -3,10 +3,15 @@
 // in the same place below it, the name box of a local person or the level box of the
 // computer. With a remote person on one side, OK hosts a network game (hostRequested);
 // with remote persons on both sides it is refused with a warning.
+#include <optional>
+
+#include "GivenStart.h"
 #include "Popup.h"
 #include "UiText.h"
 
+class TDrillChoice;
 class TFlatEdit;
+class TGivenStartView;
 class TOwnerDrawnCombo;
 
 class TNewGamePage : public TNewGamePageBase {
@@ -30,6 +35,12 @@ public:
     // An enabled kind box shows the remote person.
     bool RemotePlayerChosen() const;
 
+    // The position the game is to begin from instead of a start layout, shown on the page;
+    // while there is one, the kind boxes offer no remote person. Nothing: a start layout.
+    void SetGivenStart(const std::optional<TGivenStart>& given);
+    const std::optional<TGivenStart>& GivenStart() const { return givenStart_; }
+    TGivenStartView* GivenStartView() const { return givenStartView_; }
+
     // The click step of a kind or level box (also run by SetChoice for both kind boxes).
     void ClickStep(TOwnerDrawnCombo* box);
 
@@ -39,6 +50,7 @@ public:
     TOwnerDrawnCombo* cbPlayerWhiteType = nullptr;
     TFlatEdit* edPlayerWhiteName = nullptr;
     TOwnerDrawnCombo* cbPlayerWhiteLevel = nullptr;
+    TDrillChoice* drills = nullptr;  // how the game opens (DrillChoice.h)
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,4 +61,7 @@ private:
     bool PopupShowing() const;
 
     bool levelsVisible_ = true;
+    TUiText remoteText_;  // the remote person's item, put back when the given start goes
+    std::optional<TGivenStart> givenStart_;
+    TGivenStartView* givenStartView_ = nullptr;
 };

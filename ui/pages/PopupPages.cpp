@@ -10,6 +10,7 @@
 #include "LookupPage.h"
 #include "NewGamePage.h"
 #include "Popup.h"
+#include "PositionEditorPage.h"
 #include "SavePage.h"
 #include "SavedGamesPage.h"
 #include "TranscriptPage.h"
@@ -45,6 +46,8 @@ TPopupPage* CreatePopupPage(TfrmPopup& popup, TPageId id) {
             return new TTranscriptPage(popup);
         case TPageId::Analysis:
             return new TAnalysisPage(popup);
+        case TPageId::PositionEditor:
+            return new TPositionEditorPage(popup);
     }
     return nullptr;
 }

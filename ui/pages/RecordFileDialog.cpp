@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include "LangText.h"
+#include "OpenDialog.h"
 #include "PageText.h"
 #include "Popup.h"
 
@@ -32,32 +33,38 @@ QString RecordFolder() {
 
 }  // namespace
 
-QString AskRecordFile(TPopupPage& page, TRecordFileUse use, bool ggf) {
+void AskRecordFile(TPopupPage& page, TRecordFileUse use, bool ggf,
+                   std::function<void(const QString& path)> then) {
     QWidget* game = page.window();
-    QFileDialog dialog(game);
-    dialog.setObjectName(QStringLiteral("dlgRecordFile"));
+    auto* dialog = new QFileDialog(game);
+    dialog->setObjectName(QStringLiteral("dlgRecordFile"));
     // Qt's own dialog (chosen before anything else is set): one the program can keep over
     // the game window, where a desktop's dialog (such as a portal's) opens where it likes.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setWindowTitle(QText(page.Caption()));
-    dialog.setDirectory(RecordFolder());
-    dialog.setNameFilters(RecordFilters(ggf));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setWindowTitle(QText(page.Caption()));
+    dialog->setDirectory(RecordFolder());
+    dialog->setNameFilters(RecordFilters(ggf));
     if (use == TRecordFileUse::Save) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(ggf ? QStringLiteral("ggf") : QStringLiteral("txt"));
-        dialog.selectFile(ggf ? QStringLiteral("game.ggf") : QStringLiteral("game.txt"));
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setDefaultSuffix(ggf ? QStringLiteral("ggf") : QStringLiteral("txt"));
+        dialog->selectFile(ggf ? QStringLiteral("game.ggf") : QStringLiteral("game.txt"));
     } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
     }
     if (page.Popup().InsideMain()) {
         // Where the program can not place a window of its own (Wayland), the dialog is
         // drawn inside the game window, over the page that asked.
-        dialog.setWindowFlags(Qt::Widget);
-        dialog.setGeometry(game->rect());
-        dialog.raise();
+        dialog->setWindowFlags(Qt::Widget);
+        dialog->setGeometry(game->rect());
+        dialog->raise();
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().constFirst();
+    OpenDialog(
+        dialog,
+        [dialog, then = std::move(then)](int result) {
+            if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+                then(dialog->selectedFiles().constFirst());
+        },
+        &page);
 }

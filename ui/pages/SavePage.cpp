@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 
 #include "ArchiveCtrl.h"
@@ -23,15 +22,6 @@ constexpr int kCommentMax = 255;    // characters as stored, a line break counti
 constexpr int kCategoryTyped = 40;  // the archive keeps the first 30
 constexpr uint32_t kBlackBack = kSlate;
 constexpr uint32_t kDarkText = kInkGrey;
-
-// A warning in a message box with the program's caption, over the popup.
-void ShowErrorBox(TPopupPage& page, const QString& message) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorvel"), message, QMessageBox::Ok,
-                    page.window());
-    box.setTextFormat(Qt::PlainText);
-    SkinMessageBox(box, page.Popup());
-    box.exec();
-}
 
 int StoredLength(const QString& text) { return int(text.size() + text.count(QLatin1Char('\n'))); }
 
@@ -153,5 +143,5 @@ void TSavePage::OkClicked() {
     const QString message =
         QText(FormatText(LanguageText("SAVEFAILED"), {Utf8ToCp1250Text(status.Error)}));
     if (errorReporter_) errorReporter_(message);
-    else ShowErrorBox(*this, message);
+    else OpenPageWarning(Popup(), window(), message);
 }

@@ -16,6 +16,7 @@
 #include "GameTimeText.h"
 #include "LangText.h"
 #include "ListPageParts.h"
+#include "OpenDialog.h"
 #include "OwnerDrawnCombo.h"
 #include "PageText.h"
 #include "Palette.h"
@@ -187,6 +188,7 @@ QColor TSavedGamesPage::SelectColor() const { return WinColor(Popup().FSelectCol
 void TSavedGamesPage::Prepare(const std::string& path) {
     request_.reset();
     notice_ = {};
+    ++listingRead_;
     const TArchiveStatus status = listing_.Load(path.empty() ? ArchiveFilePath() : path);
     // The system's message is UTF-8 (in the user's language).
     if (!status.Ok)
@@ -357,22 +359,28 @@ void TSavedGamesPage::DeleteChosen() {
     const TUiText question =
         FormatText(LanguageText("DELETEASK"), {ShownName(e.BlackName), ShownName(e.WhiteName),
                                                TUiText::FromUtf8(FormatGameDate(e.Start))});
-    bool yes;
     if (ask_) {
-        yes = ask_(question);
-    } else {
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Quorvel"), QText(question),
-                        QMessageBox::NoButton, window());
-        box.setTextFormat(Qt::PlainText);
-        SkinMessageBox(box, Popup());
-        QPushButton* del = box.addButton(QText(LanguageText("BTDELETE")), QMessageBox::AcceptRole);
-        QPushButton* cancel =
-            box.addButton(QText(LanguageText("BTCANCEL")), QMessageBox::RejectRole);
-        box.setDefaultButton(cancel);
-        box.exec();
-        yes = box.clickedButton() == del;
+        if (ask_(question)) DeleteListed(i, row);
+        return;
     }
-    if (!yes) return;
+    QMessageBox* box =
+        NewMessageBox(QMessageBox::Question, QText(question), QMessageBox::NoButton, window());
+    SkinMessageBox(*box, Popup());
+    QPushButton* del = box->addButton(QText(LanguageText("BTDELETE")), QMessageBox::AcceptRole);
+    QPushButton* cancel = box->addButton(QText(LanguageText("BTCANCEL")), QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
+    // The list may be read anew before the answer comes: the game is deleted only from the
+    // listing it was asked about.
+    const unsigned listing = listingRead_;
+    OpenDialog(
+        box,
+        [this, box, del, i, row, listing](int) {
+            if (box->clickedButton() == del && listing == listingRead_) DeleteListed(i, row);
+        },
+        this);
+}
+
+void TSavedGamesPage::DeleteListed(std::size_t i, int row) {
     const TDeleteResult result = DeleteListedGame(listing_, i);
     if (result.Outcome == TDeleteOutcome::Failed) {
         // Nothing was changed: the warning, with the system's reason, under the list.
@@ -424,10 +432,13 @@ bool TSavedGamesPage::eventFilter(QObject* watched, QEvent* event) {
     return TPopupPage::eventFilter(watched, event);
 }
 
-int ShowSavedGames(TfrmPopup& popup) {
+void ShowSavedGames(TfrmPopup& popup, std::function<void(int)> then) {
     auto* page = popup.PageAs<TSavedGamesPage>(TPageId::SavedGames);
-    if (!page) return mrCancel;
+    if (!page) {
+        if (then) then(mrCancel);
+        return;
+    }
     popup.SetPage(TPageId::SavedGames);
     page->Prepare();
-    return popup.ShowModal();
+    popup.Open(std::move(then));
 }

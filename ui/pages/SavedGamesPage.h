@@ -78,8 +78,9 @@ public:
 
     // The filter of the page's boxes; the list follows each change.
     void ApplyFilter();
-    // Deletes the chosen game after asking (`ask` replaces the question box in tests:
-    // true to delete).
+    // Deletes the chosen game once the user agrees (`ask` replaces the question box in
+    // tests: true to delete). The box opens and this returns at once; the deletion follows
+    // the answer.
     void DeleteChosen();
     void SetDeleteQuestion(std::function<bool(const TUiText& question)> ask) {
         ask_ = std::move(ask);
@@ -112,6 +113,8 @@ private:
     // The analysis page for the chosen game; back here with OK.
     void OpenAnalysis();
     TUiText DamageText(const TArchiveEntry& e) const;
+    // Deletes listed game `i`, shown in row `row`, and shows the list read anew.
+    void DeleteListed(std::size_t i, int row);
 
     TArchiveListing listing_;
     std::vector<std::size_t> shown_;
@@ -121,8 +124,9 @@ private:
     TUiText notice_;  // a message about the archive as a whole
     std::optional<TReplayRequest> request_;
     std::function<bool(const TUiText&)> ask_;
+    unsigned listingRead_ = 0;  // counts the readings of the archive
 };
 
-// Shows the saved-games page modally (the archive read anew); mrOk when a game is to be
-// replayed, taken with TakeRequest().
-int ShowSavedGames(TfrmPopup& popup);
+// Opens the saved-games page (the archive read anew) and returns at once; `then` hears how
+// it closed: mrOk when a game is to be replayed, taken with TakeRequest().
+void ShowSavedGames(TfrmPopup& popup, std::function<void(int)> then);

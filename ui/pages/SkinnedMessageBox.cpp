@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "FlatControls.h"
+#include "OpenDialog.h"
 #include "Palette.h"
 #include "Popup.h"
 
@@ -34,4 +35,10 @@ void SkinMessageBox(QMessageBox& box, const TfrmPopup& popup) {
                  ok.ColorDown().name(), WinColor(popup.FSelectColor).name());
     box.setStyleSheet(sheet);
     box.setFont(QuorvelFont(11, false));
+}
+
+void OpenPageWarning(const TfrmPopup& popup, QWidget* parent, const QString& text) {
+    QMessageBox* box = NewMessageBox(QMessageBox::Warning, text, QMessageBox::Ok, parent);
+    SkinMessageBox(*box, popup);
+    OpenDialog(box);
 }

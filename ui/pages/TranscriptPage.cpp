@@ -46,14 +46,12 @@ TTranscriptPage::TTranscriptPage(TfrmPopup& popup)
 
     btCopy = MakeRowButton(*this, "btCopy", 15, "Kopiuj", [this] { CopyText(); });
     btSaveFile = MakeRowButton(*this, "btSaveFile", 100, "Zapisz...", [this] {
-        const QString path =
-            AskRecordFile(*this, TRecordFileUse::Save, cbFormat->currentIndex() == 1);
-        if (!path.isEmpty()) SaveTo(path.toStdString());
+        AskRecordFile(*this, TRecordFileUse::Save, cbFormat->currentIndex() == 1,
+                      [this](const QString& path) { SaveTo(path.toStdString()); });
     });
     btOpenFile = MakeRowButton(*this, "btOpenFile", 185, "Otwórz...", [this] {
-        const QString path =
-            AskRecordFile(*this, TRecordFileUse::Open, cbFormat->currentIndex() == 1);
-        if (!path.isEmpty()) OpenFrom(path.toStdString());
+        AskRecordFile(*this, TRecordFileUse::Open, cbFormat->currentIndex() == 1,
+                      [this](const QString& path) { OpenFrom(path.toStdString()); });
     });
     FillBoxes();
 }
@@ -235,10 +233,10 @@ bool TTranscriptPage::OpenFrom(const std::string& path) {
     return true;
 }
 
-int ShowTranscript(TfrmPopup& popup, const TReplayRequest& game) {
+void ShowTranscript(TfrmPopup& popup, const TReplayRequest& game) {
     auto* page = popup.PageAs<TTranscriptPage>(TPageId::Transcript);
-    if (!page) return mrCancel;
+    if (!page) return;
     page->PrepareExport(game, std::nullopt, false);
     popup.SetPage(TPageId::Transcript);
-    return popup.ShowModal();
+    popup.Open();
 }

@@ -69,5 +69,6 @@ private:
     std::string acceptedPrefix_;  // the text whose legal moves OK replays after a warning
 };
 
-// Shows `game` on the transcript page, modally, to copy or save; OK and Escape close it.
-int ShowTranscript(TfrmPopup& popup, const TReplayRequest& game);
+// Opens the transcript page with `game`, to copy or save, and returns at once; OK and
+// Escape close it.
+void ShowTranscript(TfrmPopup& popup, const TReplayRequest& game);

@@ -37,8 +37,9 @@ TWarningPage::TWarningPage(TfrmPopup& popup)
     const QPixmap sign = picture.isNull() ? DrawnWarningSign() : MagentaKeyed(picture);
     imWarning->setPixmap(sign);
     // Centred on the message's left, beside its middle line.
-    imWarning->setGeometry(20 + (56 - sign.width()) / 2, 93 + (71 - sign.height()) / 2,
-                           sign.width(), sign.height());
+    const QSize size = UiPictureSize(sign);
+    imWarning->setGeometry(20 + (56 - size.width()) / 2, 93 + (71 - size.height()) / 2,
+                           size.width(), size.height());
 
     lbWarningMessage = MakePlainLabel(this, "lbWarningMessage");
     lbWarningMessage->setWordWrap(true);
