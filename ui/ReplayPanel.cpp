@@ -110,7 +110,7 @@ void TReplayPanel::OpenSavedGames() {
     if (!popup) return;
     ShowSavedGames(*popup, WhileAlive(this, [this, popup](int result) {
         // A position chosen on the analysis page of a saved game.
-        if (main_.GameAnalysis().FollowJump()) return;
+        if (main_.Helpers().GameAnalysis().FollowJump()) return;
         if (result != mrOk) return;
         auto* page = popup->PageAs<TSavedGamesPage>(TPageId::SavedGames);
         if (!page) return;
@@ -126,7 +126,7 @@ void TReplayPanel::Start(const TReplayRequest& request) {
     // game, and the board shows its view.
     shown_.AddListener(&board_);
     shown_.AddListener(&main_.Presenter());
-    main_.Opening().Follow(shown_);
+    main_.Helpers().Opening().Follow(shown_);
     main_.Presenter().Show(board_, *this);
     request_ = request;
     replay_.emplace(request.Game);
@@ -144,7 +144,7 @@ void TReplayPanel::Leave() {
     step_ = 0;
     shown_.RemoveListener(&main_.Presenter());
     shown_.RemoveListener(&board_);
-    main_.Opening().Follow(game_);
+    main_.Helpers().Opening().Follow(game_);
     main_.Presenter().ShowGame();
     game_.ResetGame();
     display_.DrawBoard();
