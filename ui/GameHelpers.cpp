@@ -12,15 +12,17 @@
 #include "GamePresenter.h"
 #include "MainWindow.h"
 #include "ModuleAnalysis.h"
+#include "NetUi.h"
 #include "OpeningCoach.h"
 #include "OpeningLabel.h"
 #include "PlayOn.h"
 #include "PositionEditor.h"
 #include "ReplayPanel.h"
+#include "UDPServer.h"
 
 TGameHelpers::TGameHelpers(TfrmMain& main, TDisplay32& board, TGame& game, TDisplay& display,
                            TAIUnit& ai, QLabel& openingLabel, QLabel& drillLabel)
-    : game_(game) {
+    : main_(main), game_(game), ai_(ai) {
     opening_ = std::make_unique<TOpeningLabel>(game, openingLabel);
     assist_ = new TGameAssist(main, board, game, display, ai);
     replay_ = new TReplayPanel(main, game, display);
@@ -40,8 +42,17 @@ TGameHelpers::TGameHelpers(TfrmMain& main, TDisplay32& board, TGame& game, TDisp
 }
 
 TGameHelpers::~TGameHelpers() {
+    net_.reset();
     delete presenter_;  // before the helpers it hears and the window's other children
     presenter_ = nullptr;
+}
+
+void TGameHelpers::StartNetwork(TfrmPopup& popup, TUDPServer* discovery) {
+    if (!discovery) {
+        ownDiscovery_ = std::make_unique<TUDPServer>(game_);
+        discovery = ownDiscovery_.get();
+    }
+    net_ = std::make_unique<TNetUi>(main_, popup, game_, presenter_->Turn(), ai_, *discovery);
 }
 
 void TGameHelpers::ApplyTexts() {

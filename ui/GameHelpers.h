@@ -9,7 +9,7 @@
 // They are made in one fixed order: their buttons take the window's tab order from it,
 // and the opening label, the drills, the presenter, the announcer and the keeper hear the
 // game's reports in it. The helpers that are QObjects are children of the window and go
-// with it; the presenter goes first, since it holds the turn control.
+// with it; network play goes first, then the presenter, which holds the turn control.
 #include <Qt>
 #include <memory>
 #include <vector>
@@ -34,6 +34,9 @@ class TPositionEditor;
 class TReplayPanel;
 class TBoardValues;
 class TfrmMain;
+class TfrmPopup;
+class TNetUi;
+class TUDPServer;
 
 class TGameHelpers {
 public:
@@ -65,12 +68,19 @@ public:
     bool KeyDown(int page, int key, Qt::KeyboardModifiers modifiers);
     // The helpers' buttons, which the skin's control table does not name.
     std::vector<TFlatButton*> Buttons() const;
+    // Network play, which exists with the popup, and the LAN search object of the run
+    // (without one the helpers make their own).
+    void StartNetwork(TfrmPopup& popup, TUDPServer* discovery);
+    TNetUi* Net() const { return net_.get(); }
+
     // The window closes on that page: a game left there is kept, the clocks stop, a
     // replay ends.
     void Close(int page);
 
 private:
+    TfrmMain& main_;
     TGame& game_;
+    TAIUnit& ai_;
     std::unique_ptr<TOpeningLabel> opening_;
     TGameAssist* assist_ = nullptr;
     TReplayPanel* replay_ = nullptr;
@@ -86,4 +96,6 @@ private:
     TGameAnnouncer* announcer_ = nullptr;
     std::unique_ptr<TGameKeeper> keeper_;
     TContinueOffer* continue_ = nullptr;
+    std::unique_ptr<TUDPServer> ownDiscovery_;
+    std::unique_ptr<TNetUi> net_;
 };

@@ -17,7 +17,6 @@
 #include "QuorvelMessage.h"
 #include "RegCtrl.h"
 #include "ReplayPanel.h"
-#include "UDPServer.h"
 #include "UiData.h"
 #include "WindowAccessibleNames.h"
 #include "WindowControls.h"
@@ -70,8 +69,7 @@ TfrmMain::~TfrmMain() {
     qApp->removeEventFilter(this);
     if (aiView_.Target() == this) aiView_.SetTarget(nullptr);
     display_.SetBoardControl(nullptr);
-    net_.reset();
-    helpers_.reset();
+    helpers_.reset();  // network play, then the presenter: they hold the turn control
     popup_.reset();
     busy_.Hide();
 }
@@ -117,13 +115,9 @@ bool TfrmMain::PrepareForm() {
     return true;
 }
 
-void TfrmMain::CreatePopup() {
+void TfrmMain::CreatePopup(TUDPServer* discovery) {
     popup_ = std::make_unique<TfrmPopup>(*this, this);
-    if (!discovery_) {
-        ownDiscovery_ = std::make_unique<TUDPServer>(game_);
-        discovery_ = ownDiscovery_.get();
-    }
-    net_ = std::make_unique<TNetUi>(*this, *popup_, game_, Turn(), ai_, *discovery_);
+    helpers_->StartNetwork(*popup_, discovery);
 }
 
 void TfrmMain::ApplyTexts() {
@@ -177,7 +171,7 @@ void TfrmMain::showEvent(QShowEvent* e) {
     if (!shownOnce_) {
         shownOnce_ = true;
         QTimer::singleShot(0, this, [this] {
-            if (net_) net_->RunCommandLine(TNetUi::ProgramArguments());
+            if (TNetUi* net = Net()) net->RunCommandLine(TNetUi::ProgramArguments());
         });
     }
 }

@@ -49,13 +49,11 @@ public:
     // The game window's part of the loading: data files, board reset. False when the data
     // could not be loaded (the caller reports it and ends the program).
     bool PrepareForm();
-    // The popup window, created after the main window.
-    void CreatePopup();
+    // The popup window, created after the main window, and network play with it, which
+    // uses the LAN search object of the run (without one it makes its own).
+    void CreatePopup(TUDPServer* discovery = nullptr);
     TfrmPopup* Popup() const { return popup_.get(); }
-    // The LAN search object of the run (set before CreatePopup; without it the window
-    // makes its own) and network play, which exists with the popup.
-    void SetDiscovery(TUDPServer* discovery) { discovery_ = discovery; }
-    TNetUi* Net() const { return net_.get(); }
+    TNetUi* Net() const { return helpers_ ? helpers_->Net() : nullptr; }
     TSoundOutput& Sound() { return sounds_.Output(); }
     // The turn sequence and the clocks of a game.
     TGamePresenter& Presenter() { return helpers_->Presenter(); }
@@ -200,9 +198,6 @@ private:
     TWindowSounds sounds_;
     std::unique_ptr<TGameHelpers> helpers_;
     std::unique_ptr<TfrmPopup> popup_;
-    TUDPServer* discovery_ = nullptr;
-    std::unique_ptr<TUDPServer> ownDiscovery_;
-    std::unique_ptr<TNetUi> net_;
     bool shownOnce_ = false;  // "/host" and "/join" act on the first showing only
     TWindowDrag drag_;
     TBusyCursor busy_;

@@ -18,7 +18,7 @@ const TBitmap32& TfrmMain::BoardPicture() { return board_->Buffer(); }
 bool TfrmMain::LoadSkin(const std::string& name) {
     return ::LoadSkin(name, display_, [this](const TSkinColors& colors) {
         ApplySkinColors(*this, popup_.get(), colors);
-        if (net_) net_->ApplySkinColors(colors.M, colors.P);
+        if (TNetUi* net = Net()) net->ApplySkinColors(colors.M, colors.P);
         ApplySkinToOwnButtons(colors);
     });
 }

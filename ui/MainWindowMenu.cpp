@@ -53,13 +53,13 @@ void TfrmMain::btNewGameClick() {
                      ? Turn().StartFromNewGame(chosen)
                      : helpers_->Coach().Start(Turn(), chosen, drill,
                                                QRandomGenerator::global()->generate64()));
-            if (net_) net_->NewGameFinished(result, started);
+            if (TNetUi* net = Net()) net->NewGameFinished(result, started);
         }));
 }
 
 void TfrmMain::btJoinGameClick() {
     if (!ClickForPopup()) return;
-    if (net_) net_->JoinGame();
+    if (TNetUi* net = Net()) net->JoinGame();
 }
 
 void TfrmMain::btMenuClick() {
