@@ -4,8 +4,9 @@
 // into squares for the presenter, shows the pages and texts the presenter and the game's
 // helpers ask for, and shows hints in a label instead of tooltips. Its parts live in files
 // of their own: the board control (BoardControl.h), the status column (StatusPanel.h), its
-// buttons (MenuButtons.h), the name plate (NamePlate.h), the sounds (WindowSounds.h); the
-// keys (MainWindowKeys.cpp), the buttons' actions (MainWindowMenu.cpp), the look
+// buttons (MenuButtons.h), the name plate (NamePlate.h), the sounds (WindowSounds.h), the
+// game's helpers and the presenter, which it owns and hands out (GameHelpers.h); the keys
+// (MainWindowKeys.cpp), the buttons' actions (MainWindowMenu.cpp), the look
 // (MainWindowLook.cpp), the board's mouse (MainWindowMouse.cpp) and the configuration
 // page's share (MainWindowConfig.cpp).
 #include <QImage>
