@@ -10,7 +10,6 @@
 #include "GameAnalysis.h"
 #include "GameTimeText.h"
 #include "LangCtrl.h"
-#include "LangText.h"
 #include "NamePlate.h"
 #include "NetUi.h"
 #include "PictureNames.h"
