@@ -91,6 +91,7 @@ void TGame::Abort(TAbortReason reason) {
     if (ended_) return;
     ended_ = true;
     abortReason_ = reason;
+    listeners_.Notify([&](IGameListener& l) { l.GameAborted(reason); });
 }
 
 TSide TGame::GameResult() {

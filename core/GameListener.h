@@ -13,7 +13,12 @@
 //   MoveDone    the turn has settled: what the move did can be drawn and heard.
 // Listeners hear every report in the order they subscribed, each report after the game's
 // state has changed.
+#include <cstdint>
+
 #include "Position.h"
+
+// Why a game ended early (GameCtrl.h).
+enum class TAbortReason : uint8_t;
 
 class IGameListener {
 public:
@@ -33,4 +38,6 @@ public:
     virtual void TurnChanged(TSide side) { (void)side; }
     // The move of `side` on `square` is complete: the turn is with the side that moves next.
     virtual void MoveDone(TSquare square, TSide side) { (void)square, (void)side; }
+    // The game ended before the rules ended it, for `why` (TGame::Abort).
+    virtual void GameAborted(TAbortReason why) { (void)why; }
 };

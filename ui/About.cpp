@@ -192,9 +192,11 @@ TfrmAbout::TfrmAbout(const TKMBAbout& about, QWidget* parent) : QDialog(parent) 
     btOK = new QPushButton(QStringLiteral("OK"), bottom);
     btOK->setObjectName(QStringLiteral("btOK"));
     btOK->setGeometry(246, 6, 86, 23);
-    btOK->setFocusPolicy(Qt::NoFocus);
+    btOK->setFocusPolicy(Qt::TabFocus);  // Tab reaches it; a click leaves the focus
     btOK->setAutoDefault(false);
     connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
+    // The keys start at OK, where Enter closes the box; Tab goes on to the links.
+    btOK->setFocus();
 
     // The signature's animation: a step at most every 10 ms while the box is open.
     idle_.setInterval(5);

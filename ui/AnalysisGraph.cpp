@@ -54,12 +54,13 @@ void TAnalysisGraph::SetColors(const QColor& back, const QColor& ink, const QCol
 }
 
 std::optional<int> TAnalysisGraph::ValueAt(int step) const {
-    if (step < 0 || step > steps_) return std::nullopt;
+    // (Before the first game is set there are no steps at all.)
+    if (step < 0 || step > steps_ || size_t(step) >= values_.size()) return std::nullopt;
     return values_[size_t(step)];
 }
 
 bool TAnalysisGraph::ExactAt(int step) const {
-    return step >= 0 && step <= steps_ && exact_[size_t(step)];
+    return step >= 0 && step <= steps_ && size_t(step) < exact_.size() && exact_[size_t(step)];
 }
 
 int TAnalysisGraph::Scale() const {

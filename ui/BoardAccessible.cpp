@@ -207,6 +207,11 @@ void RegisterAccessibleBoard(QWidget* board, const TGame& game, std::function<TS
     QObject::connect(board, &QObject::destroyed, [board] { Boards().remove(board); });
 }
 
+void ShowAccessibleBoardGame(QWidget* board, const TGame& game) {
+    auto it = Boards().find(board);
+    if (it != Boards().end()) it->game = &game;
+}
+
 QString CellAccessibleName(const TGame& game, TSquare square) {
     const TPosition& pos = game.Position();
     const TSide disc = pos.FBoard[square];

@@ -17,6 +17,10 @@ class TGame;
 // with the first board; the board's interfaces end with the control.
 void RegisterAccessibleBoard(QWidget* board, const TGame& game, std::function<TSquare()> cursor);
 
+// The board shows `game` now (a replay's game, or the running game again): its cells
+// describe that game's position.
+void ShowAccessibleBoardGame(QWidget* board, const TGame& game);
+
 // The cell's name as a screen reader reads it.
 QString CellAccessibleName(const TGame& game, TSquare square);
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "LanguageFonts.h"
+#include "ProgressBarAccessible.h"
 
 QColor WinColor(uint32_t bgr) {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
@@ -340,6 +341,7 @@ void TFlatCheckBox::paintEvent(QPaintEvent*) {
 // ---- TFlatProgressBar ----------------------------------------------------------------
 
 TFlatProgressBar::TFlatProgressBar(QWidget* parent) : QWidget(parent) {
+    RegisterProgressBarAccessible();
     timer_.setInterval(30);
     connect(&timer_, &QTimer::timeout, this, &TFlatProgressBar::Step);
 }
@@ -351,6 +353,12 @@ void TFlatProgressBar::SetRange(int min, int max) {
 }
 
 void TFlatProgressBar::SetPosition(int pos) {
+    const bool changed = pos != position_;
+    ChangePosition(pos);
+    if (changed) NotifyProgressBarValue(*this);
+}
+
+void TFlatProgressBar::ChangePosition(int pos) {
     if (!animated_) {
         timer_.stop();
         position_ = pos;

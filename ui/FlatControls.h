@@ -181,6 +181,8 @@ public:
     void SetRange(int min, int max);
     void SetPosition(int pos);
     int Position() const { return position_; }
+    int Minimum() const { return min_; }
+    int Maximum() const { return max_; }
     // The value drawn at this moment (moving toward Position while animated).
     double DrawnValue() const { return drawn_; }
     void SetAnimated(bool on) { animated_ = on; }
@@ -197,6 +199,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void ChangePosition(int pos);
     void Step();
     int min_ = 0, max_ = 100;
     int position_ = 0;

@@ -55,13 +55,46 @@ void TAnnouncementLine::Announce(const QString& text) {
 }
 
 TGameAnnouncer::TGameAnnouncer(TGame& game, QWidget* window, QWidget* board)
-    : QObject(window), game_(game), board_(board), line_(new TAnnouncementLine(window)) {
+    : QObject(window), game_(&game), board_(board), line_(new TAnnouncementLine(window)) {
     // Inside the board's lower right corner, where the window's shape always holds it.
     line_->move(board->geometry().bottomRight() - QPoint(1, 1));
-    game_.AddListener(this);
+    game_->AddListener(this);
 }
 
-TGameAnnouncer::~TGameAnnouncer() { game_.RemoveListener(this); }
+TGameAnnouncer::~TGameAnnouncer() { game_->RemoveListener(this); }
+
+void TGameAnnouncer::Follow(TGame& game) {
+    if (&game == game_) return;
+    game_->RemoveListener(this);
+    game_ = &game;
+    game_->AddListener(this);
+    ShowAccessibleBoardGame(board_, game);
+    moves_.clear();
+    history_.clear();
+    TellCells();
+}
+
+void TGameAnnouncer::GameAborted(TAbortReason why) {
+    moves_.clear();
+    history_.clear();
+    const char* key = "A11YABORTLEFT";
+    switch (why) {
+        case TAbortReason::ModuleFailed:
+            key = "A11YABORTMODULE";
+            break;
+        case TAbortReason::PeerLeft:
+            key = "A11YABORTPEERLEFT";
+            break;
+        case TAbortReason::ConnectionLost:
+            key = "A11YABORTLINKLOST";
+            break;
+        case TAbortReason::UserLeft:
+            key = "A11YABORTLEFT";
+            break;
+    }
+    // Where the game stood when it ended.
+    Tell(QText(LanguageText(key)) + QStringLiteral(". ") + ScoreOrEnd());
+}
 
 void TGameAnnouncer::BoardStarted() {
     moves_.clear();
@@ -108,7 +141,7 @@ void TGameAnnouncer::MoveDone(TSquare square, TSide side) {
                          {where, it->flipped}));
     // The turn went over twice: the other side had no move. At the end of the game both
     // hand-overs happen too, and the end is told instead.
-    if (it->handOvers >= 2 && !game_.GameEnded())
+    if (it->handOvers >= 2 && !game_->GameEnded())
         text += QStringLiteral(". ") +
                 QText(LanguageText(side == kBlack ? "A11YWHITEPASSES" : "A11YBLACKPASSES"));
     it->text = text;
@@ -119,8 +152,8 @@ void TGameAnnouncer::MoveDone(TSquare square, TSide side) {
 void TGameAnnouncer::TellMoves() {
     // The news runs from the last move of the person at this computer: a reader that
     // looks at the line only after the computer's quick reply still hears both moves.
-    const TPlayer* mover = game_.PlayerOf(moves_.front().side);
-    const bool someoneHere = game_.FBlack.Kind == kLocal || game_.FWhite.Kind == kLocal;
+    const TPlayer* mover = game_->PlayerOf(moves_.front().side);
+    const bool someoneHere = game_->FBlack.Kind == kLocal || game_->FWhite.Kind == kLocal;
     if (!someoneHere || (mover && mover->Kind == kLocal)) history_.clear();
     for (const TMoveNews& m : moves_) history_ << m.text;
     moves_.clear();
@@ -129,8 +162,8 @@ void TGameAnnouncer::TellMoves() {
 }
 
 QString TGameAnnouncer::ScoreOrEnd() const {
-    const TDiscCounts c = game_.Counts();
-    if (game_.GameEnded() && !game_.AbortReason()) {
+    const TDiscCounts c = game_->Counts();
+    if (game_->GameEnded() && !game_->AbortReason()) {
         if (c.Black > c.White)
             return QText(FormatText(LanguageText("A11YBLACKWINS"), {int{c.Black}, int{c.White}}));
         if (c.White > c.Black)
@@ -147,7 +180,7 @@ void TGameAnnouncer::Tell(const QString& text) {
 
 void TGameAnnouncer::TellCells() {
     for (TSquare sq : kAllSquares) {
-        QString name = CellAccessibleName(game_, sq);
+        QString name = CellAccessibleName(*game_, sq);
         QString& told = cellNames_[static_cast<size_t>(sq.RowMajor())];
         if (name == told) continue;
         told = std::move(name);

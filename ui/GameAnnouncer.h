@@ -1,6 +1,8 @@
 #pragma once
 // What a player who does not see the board hears of the game: each move (who played
-// where and how many discs it turned), a pass, the score and the end of the game, told
+// where and how many discs it turned), a pass, the score, the end of the game and a game
+// ended early (the computer player failed, the peer left, the link broke, the person here
+// left it), told
 // in the game's language through the accessibility events of an announcement line, and
 // the board's cells told when their names change. It listens to the game's reports.
 //
@@ -48,6 +50,10 @@ public:
     TGameAnnouncer(TGame& game, QWidget* window, QWidget* board);
     ~TGameAnnouncer() override;
 
+    // Listens to `game` instead, the game the board shows now (a replay's, and the
+    // running game again after it): where it stands is told, and the cells that changed.
+    void Follow(TGame& game);
+
     const QString& LastAnnouncement() const { return line_->Text(); }
 
     // ---- IGameListener ----------------------------------------------------------------
@@ -57,6 +63,7 @@ public:
     void MovePlayed(TSquare square, TSide side, const TFlips& flipped) override;
     void TurnChanged(TSide side) override;
     void MoveDone(TSquare square, TSide side) override;
+    void GameAborted(TAbortReason why) override;
 
 private:
     // A move between its MovePlayed and its MoveDone. The computer's reply may be played
@@ -77,7 +84,7 @@ private:
     // Names of the cells that changed since they were last told.
     void TellCells();
 
-    TGame& game_;
+    TGame* game_;
     QWidget* board_;
     TAnnouncementLine* line_;
     std::vector<TMoveNews> moves_;

@@ -52,6 +52,7 @@ public:
     TGameAssist& Assist() { return *assist_; }
     TReplayPanel& Replay() { return *replay_; }
     TOpeningLabel& Opening() { return *opening_; }
+    TGameAnnouncer& Announcer() { return *announcer_; }
     TOpeningCoach& Coach() { return *coach_; }
     TGameAnalysis& GameAnalysis() { return *analysis_; }
     TBoardValues& Values() { return *values_; }

@@ -18,6 +18,7 @@
 #include "FocusMark.h"
 #include "LangCtrl.h"
 #include "LangText.h"
+#include "PageFocus.h"
 #include "PictureNames.h"
 #include "Shape.h"
 #include "UiData.h"
@@ -144,6 +145,7 @@ TfrmPopup::TfrmPopup(IPopupHost& host, QWidget* parent, TPopupPlacement placemen
     btOK_->setObjectName(QStringLiteral("btOK"));
     btOK_->setGeometry(275, 247, 109, 25);
     btOK_->setText(QStringLiteral("&OK"));
+    btOK_->setFocusPolicy(Qt::TabFocus);  // the last stop of Tab on every page
     connect(btOK_, &QAbstractButton::clicked, this, &TfrmPopup::btOKClick);
 
     LoadPageIcons();
@@ -151,6 +153,7 @@ TfrmPopup::TfrmPopup(IPopupHost& host, QWidget* parent, TPopupPlacement placemen
     // After the preview above, so that it sees the keys first.
     new TDropDownKeys(this);
     new TFocusMark(this, [this] { return WinColor(FSelectColor); });
+    new TTabbedButtonEnter(*this);
 
     // Select page 1, then page 0, so that both pages exist.
     current_ = TPageId::Host;
@@ -194,6 +197,7 @@ void TfrmPopup::PageChanged() {
     // The window text is the page caption; OK shows on all but host and join.
     setWindowTitle(QText(page->Caption()));
     btOK_->setVisible(page->OkVisible());
+    OrderPageFocus(*page, btOK_, QText(page->Caption()));
     page->Activated();
     // A window that was on screen shows again after a short pause, with the new page
     // already laid out; the event loop goes on meanwhile.
@@ -222,22 +226,27 @@ void TfrmPopup::SettleParent() {
 }
 
 void TfrmPopup::TakeFocus() {
-    if (isWindow()) {
-        activateWindow();
-        return;
-    }
-    // As a window's activation would: the control that had the focus on the page last
-    // time, else the first one that takes Tab, else the page itself (its keys still reach
-    // the popup's key handling).
+    // As a window's activation would: the field that had the focus on the page last time,
+    // else the first field that takes Tab, else the page itself (its keys still reach the
+    // popup's key handling). A button gets the focus only from the player's Tab, so that
+    // Enter stays OK until then.
+    auto field = [this](QWidget* w) {
+        return w && w != this && isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+               !qobject_cast<QAbstractButton*>(w);
+    };
     QWidget* focus = QApplication::focusWidget();
-    if (focus && (focus == this || isAncestorOf(focus))) return;
-    QWidget* last = focusWidget();
-    if (last && last != this && last->isVisible() && last->isEnabled()) {
-        last->setFocus(Qt::ActiveWindowFocusReason);
-        return;
+    if (!field(focus)) {
+        QWidget* last = focusWidget();
+        if (field(last)) {
+            last->setFocus(Qt::ActiveWindowFocusReason);
+        } else {
+            QWidget* first = nullptr;
+            for (QWidget* w = nextInFocusChain(); w != this && !first; w = w->nextInFocusChain())
+                if (field(w) && (w->focusPolicy() & Qt::TabFocus)) first = w;
+            (first ? first : this)->setFocus(Qt::ActiveWindowFocusReason);
+        }
     }
-    setFocus(Qt::ActiveWindowFocusReason);
-    focusNextPrevChild(true);
+    if (isWindow()) activateWindow();
 }
 
 void TfrmPopup::Open(std::function<void(int)> then) {
@@ -369,6 +378,8 @@ void TfrmPopup::ApplyTexts() {
     btOK_->setText(QText(LanguageText("BTOK")));
     for (TPopupPage* page : pages_) page->ApplyTexts();
     setWindowTitle(QText(Page(current_)->Caption()));
+    // The names the labels give, in the new language at once (the settings change it).
+    OrderPageFocus(*Page(current_), btOK_, QText(Page(current_)->Caption()));
     update();
 }
 

@@ -6,6 +6,7 @@
 
 #include "FlatControls.h"
 #include "GameAnalysis.h"
+#include "GameAnnouncer.h"
 #include "GameDate.h"
 #include "LangText.h"
 #include "MainWindow.h"
@@ -90,7 +91,10 @@ TReplayPanel::TReplayPanel(TfrmMain& main, TGame& game, TDisplay& display)
     connect(&playTimer_, &QTimer::timeout, this, &TReplayPanel::PlayTick);
 }
 
-TReplayPanel::~TReplayPanel() = default;
+TReplayPanel::~TReplayPanel() {
+    // The announcer leaves the replayed game (the window is half gone: not asked).
+    if (replay_ && announcer_) announcer_->Follow(game_);
+}
 
 void TReplayPanel::ApplyTexts() {
     for (int i = 0; i < 5; ++i)
@@ -127,6 +131,8 @@ void TReplayPanel::Start(const TReplayRequest& request) {
     shown_.AddListener(&board_);
     shown_.AddListener(&main_.Presenter());
     main_.Helpers().Opening().Follow(shown_);
+    announcer_ = &main_.Helpers().Announcer();
+    announcer_->Follow(shown_);
     main_.Presenter().Show(board_, *this);
     request_ = request;
     replay_.emplace(request.Game);
@@ -145,6 +151,7 @@ void TReplayPanel::Leave() {
     shown_.RemoveListener(&main_.Presenter());
     shown_.RemoveListener(&board_);
     main_.Helpers().Opening().Follow(game_);
+    main_.Helpers().Announcer().Follow(game_);
     main_.Presenter().ShowGame();
     game_.ResetGame();
     display_.DrawBoard();

@@ -7,6 +7,7 @@
 // menu. The replay plays on a game of its own with a board view of its own, which the
 // presenter shows meanwhile: the running game is never touched.
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <array>
 #include <optional>
@@ -20,6 +21,7 @@
 
 class TfrmMain;
 class TFlatButton;
+class TGameAnnouncer;
 
 class TReplayPanel : public QObject, private IAnimationListener {
     Q_OBJECT
@@ -75,5 +77,6 @@ private:
     TReplayRequest request_;
     int step_ = 0;
     QTimer playTimer_;  // play on: checks for the end of each animation, then moves on
+    QPointer<TGameAnnouncer> announcer_;  // tells the replayed game while it is shown
     qint64 restSince_ = -1;
 };

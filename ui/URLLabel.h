@@ -1,7 +1,9 @@
 #pragma once
 // A hyperlink label: its text takes ColorHot while the mouse is over it and ColorCold
 // otherwise, and gains an underline while hovered when UnderlineHot is set. A left click
-// emits clicked(); what a click opens is up to the window that holds the label.
+// emits clicked(); what a click opens is up to the window that holds the label. With the
+// keyboard focus (Tab reaches it; a click does not focus it) Space or Enter follows it
+// too, and a screen reader reads it as a link it can press.
 #include <QColor>
 #include <QLabel>
 
@@ -21,10 +23,14 @@ public:
     // The text colour now.
     QColor TextColor() const;
 
+    // Follows the link as a click does (the keys, a screen reader's press).
+    void Follow() { emit clicked(); }
+
 signals:
     void clicked();
 
 protected:
+    void keyPressEvent(QKeyEvent*) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;

@@ -20,6 +20,7 @@ constexpr TDescribed kDescribed[] = {
     {"lbPlayerWhiteName", "A11YPLAYERWHITE", false},
     {"lbGameTime", "A11YGAMETIME", false},
     {"imResult", "A11YSCOREBOX", true},
+    {"Gauge", "A11YGAUGE", true},
     {"imKMBSoftwareLogo", "A11YABOUT", true},
 };
 

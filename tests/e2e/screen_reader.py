@@ -4,19 +4,25 @@
 The script runs itself again inside a private D-Bus session (dbus-run-session) with the
 accessibility bus started (at-spi-bus-launcher), and the program is started on a virtual
 X display with Qt's accessibility always on. From the accessible tree alone it finds the
-menu's New game button by its name and role and presses it, confirms the new-game page
-(black, a person, against the computer), finds the board's 64 cells and reads which of
-them are legal moves, then plays a few moves with real key events (the arrow keys move the
-cursor, whose cell must get the accessible focus; Enter plays). Each move must be
-announced by the announcement line (its name changes: who played where, how many discs
-turned, the score), and the cells must tell the new discs. The board's names are checked
-once more in Polish.
+menu's New game button by its name and role and presses it, goes round the new-game
+page's controls with Tab (each must get the accessible focus with its name and role, the
+page's OK among them, once round back to the first), confirms the page (black, a person,
+against the computer), finds the board's 64 cells and reads which of them are legal moves,
+then plays a few moves with real key events (the arrow keys move the cursor, whose cell
+must get the accessible focus; Enter plays). Each move must be announced by the
+announcement line (its name changes: who played where, how many discs turned, the score),
+and the cells must tell the new discs. The Menu button then leaves the game, which must be
+announced with the score it stood at. A saved game is replayed from Saved games: the
+cells must show the replayed positions (the start, the end, a step told as the move
+played), and the menu's empty board after it. The board's names are checked once more in
+Polish.
 
 Needs Debian's python3 with python3-pyatspi and gir1.2-atspi-2.0, at-spi2-core and
 dbus-run-session; skipped (exit code 77) where any of them, Xvfb or xdotool is missing.
 
 Usage: screen_reader.py PROGRAM_FOLDER
 """
+import contextlib
 import os
 import re
 import shutil
@@ -27,6 +33,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_common as e2e  # noqa: E402
 import full_game as fg  # noqa: E402
 import keyboard_game as kg  # noqa: E402
+import net_common as nc  # noqa: E402
 
 check = e2e.check
 Failure = e2e.Failure
@@ -67,6 +74,7 @@ class Tree:
         self.pyatspi, self.context = pyatspi, GLib.MainContext.default()
         self.names = []      # (role name, new name) of every name change heard
         self.focused = []    # names of the objects that got the focus
+        self.focus_roles = []  # (role name, name) of the same
         self.registry = pyatspi.Registry
         self.registry.registerEventListener(self.on_name, "object:property-change:accessible-name")
         self.registry.registerEventListener(self.on_focus, "object:state-changed:focused")
@@ -83,6 +91,7 @@ class Tree:
         if event.detail1:
             try:
                 self.focused.append(event.source.name)
+                self.focus_roles.append((event.source.getRoleName(), event.source.name))
             except Exception:
                 pass
 
@@ -151,13 +160,46 @@ def square_name(square):
     return "%s%d" % ("ABCDEFGH"[square[0]], square[1] + 1)
 
 
-def play(tree, display, program_dir, config_dir):
-    program = None
+def played(board, square, side):
+    """The board after `side` plays `square`, which must be a legal move."""
+    check(fg.flips(board, square[0], square[1], side) > 0, "%s is not a legal move" % square_name(square))
+    return nc.apply(board, square[0], square[1], side)
+
+
+# Roles a page's control may have, as AT-SPI names them.
+CONTROL_ROLES = {"push button", "combo box", "text", "check box", "list", "progress bar"}
+
+
+def tab_round(tree, keys):
+    """(role, name) of each control that Tab (typed with `keys`) brings the focus to, once
+    round the page."""
+    seen = []
+    for _ in range(20):
+        heard = len(tree.focus_roles)
+        keys.key("Tab")
+        tree.wait(lambda: len(tree.focus_roles) > heard, "a control to get the focus by Tab (after %s)" % seen)
+        now = tree.focus_roles[-1]
+        if seen and now == seen[0]:
+            return seen
+        seen.append(now)
+    raise Failure("Tab went on without coming round: %s (all heard: %s)" % (seen, tree.focus_roles))
+
+
+@contextlib.contextmanager
+def running(display, program_dir, config_dir):
+    """The program with accessibility on, its game window shown: (process, its keyboard)."""
+    program = e2e.start_program(display, program_dir, config_dir, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     try:
-        program = e2e.start_program(display, program_dir, config_dir, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         main = display.wait_window(566, 410, 30)
         keys = kg.Keyboard(display, main[0])
         display.park_mouse()
+        yield program, keys
+    finally:
+        e2e.stop_program(program)
+
+
+def play(tree, display, program_dir, config_dir):
+    with running(display, program_dir, config_dir) as (program, keys):
         english = TEXTS["English"]
 
         # The menu: New game by its name and role, pressed as a screen reader presses it.
@@ -168,7 +210,22 @@ def play(tree, display, program_dir, config_dir):
         new_game.queryAction().doAction(0)
         popup = display.wait_window(400, 287, 10)
         tree.found(tree.pyatspi.ROLE_PUSH_BUTTON, "OK", "the new-game page's OK button")
-        display.key(popup[0], "Return")
+
+        # Round the page by Tab: every control told with its name and role, OK last.
+        # (Keys to the page's window as they come: focusing it again could lose one.)
+        page_keys = kg.Keyboard(display, str(popup[0]))
+        round_ = tab_round(tree, page_keys)
+        for role, name in round_:
+            check(role in CONTROL_ROLES, "Tab reached a %s %r on the new-game page: %s" % (role, name, round_))
+            check(name, "a %s without a name on the new-game page: %s" % (role, round_))
+        check(("push button", "OK") in round_, "Tab never reached OK: %s (all heard: %s)" % (round_, tree.focus_roles))
+        check(("text", "Black player") in round_, "Tab never reached black's name: %s" % round_)
+        kinds = [n for r, n in round_ if r == "combo box"]
+        check("Local player" in kinds and "Computer" in kinds, "the players' kind boxes: %s" % round_)
+        black, ok = round_.index(("text", "Black player")), round_.index(("push button", "OK"))
+        check(black < ok, "black's name after OK in the Tab order: %s" % round_)
+        e2e.keep_shot(display, "new-game-tab")
+        page_keys.key("Return")
         display.wait_window(400, 287, 10, present=False)
 
         # The board: 64 cells, the start discs, the legal moves of black.
@@ -225,13 +282,73 @@ def play(tree, display, program_dir, config_dir):
             check(legal, "black has no move after turn %d" % turn)
         e2e.keep_shot(display, "screen-reader")
 
-        # Esc leaves the game and then ends the program.
+        # The Menu button leaves the game: told, with the score it stood at.
+        black = sum(v == BLACK for line in discs for v in line)
+        white = sum(v == WHITE for line in discs for v in line)
+        left = "You left the game. Score: black %d, white %d" % (black, white)
+        heard = len(tree.names)
+        tree.found(tree.pyatspi.ROLE_PUSH_BUTTON, "Menu", "the game page's Menu button").queryAction().doAction(0)
+        tree.wait(lambda: ("status bar", left) in tree.names[heard:],
+                  "%r announced (heard: %s)" % (left, tree.names[heard:]))
+
+        # Esc on the menu ends the program.
         keys.key("Escape")
         program.wait(timeout=20)
         check(program.returncode == 0, "program ended with %s" % program.returncode)
-    finally:
-        if program is not None:
-            e2e.stop_program(program)
+
+
+# The saved game replayed: the Tiger, with black's and white's moves in turn.
+REPLAYED = "f5d6c3d3c4f4"
+
+
+def replay(tree, display, program_dir, config_dir):
+    """A saved game's replay on the board's cells, and the menu's board after it."""
+    transcript = os.path.join(config_dir, "tiger.txt")
+    with open(transcript, "w") as f:
+        f.write(REPLAYED + "\n")
+    subprocess.run([os.path.join(program_dir, "quorvel-archive"), "--file", os.path.join(program_dir, "quorvel.qdb"),
+                    "import", transcript], check=True, stdout=subprocess.DEVNULL)
+    moves = [("abcdefgh".index(REPLAYED[i]), int(REPLAYED[i + 1]) - 1) for i in range(0, len(REPLAYED), 2)]
+    english = TEXTS["English"]
+    with running(display, program_dir, config_dir) as (_, keys):
+        board = tree.found(tree.pyatspi.ROLE_TABLE, english["board"], "the board's table")
+        keys.key("F3")
+        listing = display.wait_window(400, 287, 10)
+        display.key(listing[0], "Return")
+        display.wait_window(400, 287, 10, present=False)
+
+        # The start: four discs on the cells, as the replay shows them.
+        start = []
+
+        def at_start():
+            discs, _ = read_cells(tree, board, english)
+            start[:] = [discs]
+            return sum(v != EMPTY for line in discs for v in line) == 4
+        tree.wait(at_start, "the replay's start on the cells")
+        positions = [start[0]]
+        side = BLACK
+        for square in moves:
+            positions.append(played(positions[-1], square, side))
+            side = WHITE if side == BLACK else BLACK
+        check(start[0][3][3] != EMPTY and start[0][4][4] != EMPTY, "start discs: %s" % start[0])
+        keys.key("End")
+        tree.wait(lambda: read_cells(tree, board, english)[0] == positions[-1],
+                  "the replay's end on the cells (%s)" % positions[-1])
+
+        # One step: told as the move played, and the cells follow it.
+        keys.key("Home")
+        tree.wait(lambda: read_cells(tree, board, english)[0] == positions[0], "the replay's start again")
+        heard = len(tree.names)
+        keys.key("Right")
+        first = "Black played %s, discs turned: 1" % square_name(moves[0])
+        tree.wait(lambda: any(first in n for _, n in tree.names[heard:]),
+                  "%r announced (heard: %s)" % (first, tree.names[heard:]))
+        tree.wait(lambda: read_cells(tree, board, english)[0] == positions[1], "the replay's first move on the cells")
+
+        # Back to the menu: its empty board again.
+        keys.key("Escape")
+        tree.wait(lambda: all(v == EMPTY for line in read_cells(tree, board, english)[0] for v in line),
+                  "the menu's empty board on the cells")
 
 
 def polish(tree, display, program_dir, config_dir):
@@ -269,6 +386,7 @@ def session(display, program_dir, config_dir):
         check(bus.poll() is None, "at-spi-bus-launcher ended with %s" % bus.returncode)
         tree = Tree()
         play(tree, display, program_dir, config_dir)
+        replay(tree, display, program_dir, config_dir)
         polish(tree, display, program_dir, config_dir)
     finally:
         bus.terminate()

@@ -2,6 +2,7 @@
 // their places in both languages, the signature's animation, and the keys that close it.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEnterEvent>
@@ -13,7 +14,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "About.h"
 #include "EventWait.h"
@@ -271,6 +274,46 @@ TEST_F(AboutBoxTest, LinksOpenThroughTheDesktop) {
     plain.show();
     Click(plain.lbLicense);
     EXPECT_EQ(desktop.Opened.size(), 3);
+}
+
+TEST_F(AboutBoxTest, TabGoesFromOkToTheLinksWhichTheKeysAndAScreenReaderFollow) {
+    about.WWW = QStringLiteral("https://www.example.org/quorvel/");
+    about.Email = QStringLiteral("mailto:author@example.org");
+    TfrmAbout form(about);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    TDesktopCatcher desktop;
+    auto key = [](int k) {
+        QWidget* to = QApplication::focusWidget();
+        ASSERT_NE(to, nullptr);
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(to, &e);
+    };
+    EXPECT_EQ(QApplication::focusWidget(), form.btOK) << "Enter closes the box at first";
+    std::vector<QWidget*> reached;
+    for (int i = 0; i < 6; ++i) {
+        key(Qt::Key_Tab);
+        reached.push_back(QApplication::focusWidget());
+    }
+    for (TURLLabel* link : {form.lbLink, form.lbAuthorMail}) {
+        EXPECT_NE(std::find(reached.begin(), reached.end(), link), reached.end())
+            << link->objectName().toStdString() << " is not reached by Tab";
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(link);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), QAccessible::Link);
+        EXPECT_EQ(iface->text(QAccessible::Name), link->text());
+    }
+    // Space on the address follows it; a screen reader's press follows the mail link.
+    form.lbLink->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    ASSERT_EQ(desktop.Opened.size(), 1);
+    EXPECT_EQ(desktop.Opened[0], QUrl(QStringLiteral("https://www.example.org/quorvel/")));
+    QAccessibleInterface* mail = QAccessible::queryAccessibleInterface(form.lbAuthorMail);
+    ASSERT_NE(mail->actionInterface(), nullptr);
+    mail->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(desktop.Opened.size(), 2);
+    EXPECT_EQ(desktop.Opened[1].scheme(), QStringLiteral("mailto"));
+    EXPECT_TRUE(form.isVisible()) << "following a link leaves the box open";
 }
 
 TEST(URLLabel, HotWhileHoveredAndTheUnderlineComesBack) {

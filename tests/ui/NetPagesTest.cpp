@@ -1,11 +1,13 @@
 // The pages of network play: host, join, chat and the LAN search, as views of the
 // session (which tests/net drives on its own).
 #include <QNetworkDatagram>
+#include <QTest>
 #include <QUdpSocket>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 
+#include "EventWait.h"
 #include "FlatControls.h"
 #include "PageClose.h"
 #include "PagesFixture.h"
@@ -256,6 +258,29 @@ TEST_F(LookupPageTest, AnswersAreListedAndTheChosenOneIsJoinedAtOnce) {
     EXPECT_EQ(popup->PageAs<TJoinPage>(TPageId::Join)->HostText().Bytes(), "127.0.0.1");
     EXPECT_FALSE(discovery->Listening());
     EXPECT_FALSE(popup->OkButton()->isHidden());
+}
+
+TEST_F(LookupPageTest, TabReachesTheAnswersAndOkEachNamed) {
+    SetLanguageText("POPUPLOOKUP", "LAN search");
+    popup->ApplyTexts();
+    ASSERT_TRUE(page->Prepare());
+    popup->SetStartAction(TStartAction::LookupAtOnce);
+    popup->Open([](int) {});
+    QApplication::setActiveWindow(popup.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(popup.get()));
+    ASSERT_TRUE(
+        WaitUntil([this] { return page->lbLookupResult->count() > 0 && !page->Searching(); },
+                  kEventWaitMs, "the search's answers"));
+    const std::vector<QWidget*> round = TabRound();
+    ASSERT_NE(std::find(round.begin(), round.end(), page->lbLookupResult), round.end());
+    EXPECT_NE(std::find(round.begin(), round.end(), popup->OkButton()), round.end());
+    QAccessibleInterface* answers = QAccessible::queryAccessibleInterface(page->lbLookupResult);
+    EXPECT_EQ(answers->role(), QAccessible::List);
+    EXPECT_FALSE(answers->text(QAccessible::Name).isEmpty()) << "the answers have no name";
+    ASSERT_GE(answers->childCount(), 1);
+    EXPECT_EQ(answers->child(0)->text(QAccessible::Name).toStdString(), "Ala");
+    popup->CloseModal(mrCancel);
+    page->Finish();
 }
 
 TEST_F(LookupPageTest, TheFirstAnswerIsChosenSoThatEnterJoinsIt) {

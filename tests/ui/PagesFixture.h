@@ -3,14 +3,17 @@
 // temporary program folder for the archive and the language files.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Cp1250.h"
 #include "Folders.h"
@@ -88,6 +91,25 @@ protected:
         if (!target || target->window() != popup.get()) target = popup->Page(popup->CurrentPage());
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(target, &press);
+    }
+    // The controls that Tab visits from the focus now, once round the page; each must be
+    // told to a screen reader as focused when it is reached.
+    std::vector<QWidget*> TabRound() {
+        std::vector<QWidget*> seen;
+        for (int i = 0; i < 80; ++i) {
+            Press(Qt::Key_Tab);
+            QWidget* f = QApplication::focusWidget();
+            if (!f || (!seen.empty() && f == seen.front())) break;
+            if (std::find(seen.begin(), seen.end(), f) != seen.end()) {
+                ADD_FAILURE() << "Tab is caught at " << f->objectName().toStdString();
+                break;
+            }
+            seen.push_back(f);
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(f);
+            EXPECT_TRUE(iface && iface->state().focused)
+                << f->objectName().toStdString() << " is not told as focused";
+        }
+        return seen;
     }
     std::string ArchivePath() const { return folder.path().toStdString() + "/quorvel.qdb"; }
 

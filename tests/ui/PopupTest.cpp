@@ -256,8 +256,9 @@ TEST_F(PopupTest, InsideTheMainWindowItIsAModalPageAtItsPlace) {
                             Qt::NoModifier);
         QApplication::sendEvent(main.button, &press);
         QApplication::sendEvent(main.button, &release);
+        // (To the page itself: F4 in the drop-down box that has the focus opens its list.)
         QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
-        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : p, &f4);
+        QApplication::sendEvent(p, &f4);
         // Tab stays among the page's own controls.
         for (int i = 0; i < 6; ++i) {
             QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);

@@ -1,7 +1,8 @@
 // What a screen reader finds on the board and hears of the game: the 64 cells of the
-// board's table with their squares, discs and legal moves, the cell under the keyboard
-// cursor with the focus, and the announcement line telling each move, a pass, the score
-// and the end, in the English texts of the program folder.
+// board's table with their squares, discs and legal moves (of the replayed game during a
+// replay), the cell under the keyboard cursor with the focus, the gauge as a progress bar,
+// and the announcement line telling each move, a pass, the score, the end and a game
+// ended early, in the English texts of the program folder.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -10,9 +11,12 @@
 #include <vector>
 
 #include "BoardAccessible.h"
+#include "FlatControls.h"
 #include "GameAnnouncer.h"
 #include "LangCtrl.h"
 #include "MainWindow.h"
+#include "RandomGame.h"
+#include "ReplayPanel.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -82,6 +86,31 @@ TEST_F(AnnouncerTest, TellsMovesPassesScoreAndTheEnd) {
     ASSERT_EQ(game.ApplyMove(TSquare{2, 2}, kBlack), TMoveResult::GameOver);
     EXPECT_EQ(Said(), "Black played C3, discs turned: 1. Game over. Black wins 6 to 0");
     EXPECT_EQ(CellAccessibleName(game, TSquare{3, 3}), "D4, empty") << "nothing legal at the end";
+}
+
+TEST_F(AnnouncerTest, AGameEndedEarlyIsToldWithWhy) {
+    struct TCase {
+        TAbortReason why;
+        const char* said;
+    };
+    const TCase cases[] = {
+        {TAbortReason::ModuleFailed, "The game has ended: the computer player failed"},
+        {TAbortReason::PeerLeft, "The game has ended: your opponent left"},
+        {TAbortReason::ConnectionLost,
+         "The game has ended: the connection to your opponent was lost"},
+        {TAbortReason::UserLeft, "You left the game"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.said);
+        game.NewBoard();
+        game.SetTurn(kBlack);
+        ASSERT_NE(game.ApplyMove(TSquare{3, 2}, kBlack), TMoveResult::Illegal);  // D3
+        game.Abort(c.why);
+        EXPECT_EQ(Said(), std::string(c.said) + ". Score: black 4, white 1");
+        // A game that has ended is not ended again: nothing more is told.
+        game.Abort(TAbortReason::ConnectionLost);
+        EXPECT_EQ(Said(), std::string(c.said) + ". Score: black 4, white 1");
+    }
 }
 
 TEST_F(AnnouncerTest, TheComputersReplyIsToldWithThePersonsMove) {
@@ -219,4 +248,62 @@ TEST_F(BoardAccessibleTest, EveryControlOfBothPagesHasAName) {
               "Computer");
     EXPECT_EQ(Name(QAccessible::queryAccessibleInterface(w->findChild<QWidget*>("imActivePlayer"))),
               "Black to move");
+}
+
+TEST_F(BoardAccessibleTest, TheGaugeIsAProgressBarWithItsValue) {
+    w->show();
+    auto* gauge = w->findChild<TFlatProgressBar*>(QStringLiteral("Gauge"));
+    ASSERT_NE(gauge, nullptr);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(gauge);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(Name(iface), "Computer's thinking");
+    QAccessibleValueInterface* value = iface->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->minimumValue().toInt(), 0);
+    EXPECT_EQ(value->maximumValue().toInt(), 100);
+    // The value set, not the one the animation has drawn so far.
+    w->SetGauge(80);
+    EXPECT_EQ(value->currentValue().toInt(), 80);
+    EXPECT_EQ(iface->text(QAccessible::Value).toStdString(), "80 %");
+    w->SetGauge(20);
+    EXPECT_EQ(value->currentValue().toInt(), 20);
+}
+
+TEST_F(BoardAccessibleTest, AReplaysCellsAndNewsAreOfTheReplayedGame) {
+    w->show();
+    StartGame(kLocal);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Return);  // D3: the running game differs from the replayed one
+    FinishAnimations();
+    const TRandomGame played = PlayRandomMoves(0, 7, 20);
+    TReplayRequest request;
+    request.Game = played.List;
+    request.BlackName = "Black";
+    request.WhiteName = "White";
+    w->Helpers().Replay().Start(request);
+    QAccessibleInterface* board = Board();
+    auto expectCells = [&](const TPosition& pos, const char* what) {
+        for (TSquare sq : kAllSquares) {
+            const TSide disc = pos.FBoard[sq];
+            const std::string name = Name(board->child(sq.RowMajor()));
+            const std::string lies = disc == kBlack   ? ", black disc"
+                                     : disc == kWhite ? ", white disc"
+                                                      : ", empty";
+            EXPECT_EQ(name.substr(0, 2 + lies.size()), SquareName(sq) + lies) << what;
+        }
+    };
+    w->Helpers().Replay().GoTo(12);
+    expectCells(played.Positions[12], "step 12");
+    w->Helpers().Replay().Forward();
+    for (int i = 0; i < 1000 && w->Presenter().AnimationTimerRunning(); ++i)
+        w->Presenter().AnimationTick();
+    expectCells(played.Positions[13], "step 13");
+    const TSquare moved = played.List.Moves[12];
+    const std::string news = Name(Line(w.get()));
+    EXPECT_NE(news.find("played " + SquareName(moved)), std::string::npos) << news;
+    // Back to the menu: the running game's (emptied) board again.
+    w->Helpers().Replay().Leave();
+    expectCells(TPosition{}, "after the replay");
 }

@@ -115,6 +115,10 @@ int TAnalysisPage::PlayOnStep() const {
 
 void TAnalysisPage::ApplyTexts() {
     btAnalysisCancel->setText(QText(LanguageText("BTCANCEL")));
+    // No label stands beside these: their names are for a screen reader.
+    pbGraph->setAccessibleName(QText(LanguageText("A11YGRAPH")));
+    lbMistakes->setAccessibleName(QText(LanguageText("A11YMISTAKES")));
+    pbProgress->setAccessibleName(QText(LanguageText("A11YANALYSISPROGRESS")));
     btAnalysisPlayOn->setText(QText(LanguageText("BTPLAYONSHORT")));
     btAnalysisPlayOn->setToolTip(QText(LanguageText("BTPLAYONHINT")));
     if (prepared_ && !running_) ShowAnalysis();

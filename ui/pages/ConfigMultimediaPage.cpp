@@ -239,6 +239,7 @@ TConfigMultimediaPage::TConfigMultimediaPage(QWidget* parent, TfrmPopup& popup)
     pbVolume->SetBackColor(WinColor(kPanelColor));
     pbVolume->SetColor(WinColor(kPanelText));
     pbVolume->setCursor(Qt::PointingHandCursor);
+    pbVolume->setFocusPolicy(Qt::TabFocus);  // Tab reads the volume (the arrows change it)
     pbVolume->installEventFilter(this);
     btVolUp = makeStep("btVolUp", 182, TArrowDirection::Right);
     imVolMax = makeIcon("imVolMax", 200, 159, 1);
@@ -254,6 +255,9 @@ void TConfigMultimediaPage::ApplyTexts() {
     SetLabelText(lbBackColor, LanguageText("BACKCOLOR"));
     SetLabelText(lbAnimSpeed, LanguageText("DISKANIMSPEED"));
     SetLabelText(lbSoundVolume, LanguageText("SOUNDVOLUME"));
+    // Arrows without a caption: their names are for a screen reader.
+    btVolDown->setAccessibleName(QText(LanguageText("A11YVOLDOWN")));
+    btVolUp->setAccessibleName(QText(LanguageText("A11YVOLUP")));
     cbAnimSpeed->setItemText(0, QText(LanguageText("NONE")));
     for (int i = 1; i <= 3; ++i)
         cbAnimSpeed->setItemText(i, QText(FormatText("%s %d", {LanguageText("SPEED"), i})));

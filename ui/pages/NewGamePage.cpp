@@ -148,6 +148,9 @@ void TNewGamePage::ApplyTexts() {
     SetKindItems(LanguageText("PLAYERLOCAL"), LanguageText("PLAYERCOMP"),
                  LanguageText("PLAYERREMOTE"));
     SetLevelItems(LanguageText("LEVEL"));
+    // The name boxes stand beside their side's disc, not a label: named for a screen reader.
+    edPlayerBlackName->setAccessibleName(QText(LanguageText("A11YPLAYERBLACK")));
+    edPlayerWhiteName->setAccessibleName(QText(LanguageText("A11YPLAYERWHITE")));
     drills->ApplyTexts();
     givenStartView_->ApplyTexts();
 }
@@ -171,8 +174,11 @@ bool TNewGamePage::RemotePlayerChosen() const {
 
 void TNewGamePage::ClickStep(TOwnerDrawnCombo* box) {
     TFlatButton* ok = Popup().OkButton();
+    // A click's choice moves the focus on; one made with the keys in the box leaves it
+    // there (only Tab brings the focus to a box).
+    const bool keyed = box->hasFocus();
     // The focus leaves the box.
-    if (PopupShowing() && ok && ok->isVisible() && ok->isEnabled()) ok->setFocus();
+    if (!keyed && PopupShowing() && ok && ok->isVisible() && ok->isEnabled()) ok->setFocus();
     // A kind box shows the name box of a local person or the level box of the computer.
     if (box == cbPlayerBlackType || box == cbPlayerWhiteType) {
         const bool black = box == cbPlayerBlackType;
@@ -181,7 +187,7 @@ void TNewGamePage::ClickStep(TOwnerDrawnCombo* box) {
         const int kind = box->currentIndex();
         name->setVisible(kind == 0);
         level->setVisible(kind == 1 && levelsVisible_);
-        if (kind == 0 && PopupShowing()) {
+        if (kind == 0 && PopupShowing() && !keyed) {
             name->setFocus();
             name->selectAll();
         }
