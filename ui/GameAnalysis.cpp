@@ -43,7 +43,7 @@ bool TGameAnalysis::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
 
 void TGameAnalysis::OpenForReplay() {
     TfrmPopup* popup = main_.Popup();
-    TReplayPanel& replay = main_.Replay();
+    TReplayPanel& replay = main_.Helpers().Replay();
     if (!popup || !replay.Active()) return;
     auto* page = popup->PageAs<TAnalysisPage>(TPageId::Analysis);
     if (!page) return;
@@ -66,10 +66,10 @@ bool TGameAnalysis::FollowJump() {
 
 void TGameAnalysis::Show(const TAnalysisJump& jump) {
     if (jump.For == TJumpFor::PlayOn) {
-        main_.PlayOn().Offer(GivenStartOf(jump.Game.Game, jump.Step));
+        main_.Helpers().PlayOn().Offer(GivenStartOf(jump.Game.Game, jump.Step));
         return;
     }
-    TReplayPanel& replay = main_.Replay();
+    TReplayPanel& replay = main_.Helpers().Replay();
     // A game still on the game page is left first (its module and connection released).
     if (main_.FPage == 1) main_.Turn().LeaveGame();
     if (!replay.Active() || !(replay.Request().Game == jump.Game.Game)) replay.Start(jump.Game);

@@ -5,30 +5,17 @@
 #include <QIcon>
 #include <QTimer>
 
-#include "BoardAccessible.h"
-#include "BoardValues.h"
-#include "ContinueOffer.h"
 #include "FlatControls.h"
 #include "Folders.h"
 #include "GameAnalysis.h"
-#include "GameAnnouncer.h"
-#include "GameAssist.h"
-#include "GameKeeper.h"
 #include "GameTimeText.h"
 #include "LangCtrl.h"
-#include "LangText.h"
-#include "ModuleAnalysis.h"
 #include "NamePlate.h"
 #include "NetUi.h"
-#include "OpeningCoach.h"
-#include "OpeningLabel.h"
 #include "PictureNames.h"
-#include "PlayOn.h"
-#include "PositionEditor.h"
 #include "QuorvelMessage.h"
 #include "RegCtrl.h"
 #include "ReplayPanel.h"
-#include "UDPServer.h"
 #include "UiData.h"
 #include "WindowAccessibleNames.h"
 #include "WindowControls.h"
@@ -46,7 +33,7 @@ TfrmMain::TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& ai
           this, [this](int x, int y) { Display32MouseMove(x, y); },
           [this](int x, int y, bool left) { Display32MouseDown(x, y, left); })),
       buttons_(*this),
-      status_(*this, *board_, [this] { return !(replay_ && replay_->Active()); }),
+      status_(*this, *board_, [this] { return !(helpers_ && helpers_->Replay().Active()); }),
       sounds_(*this, game) {
     // Black, the board control as the renderer's drawing surface.
     setObjectName(QStringLiteral("frmMain"));
@@ -65,23 +52,9 @@ TfrmMain::TfrmMain(TGame& game, TDisplay& display, TAIUnit& ai, TAIViewRelay& ai
     board_->setGeometry(19, 19, 344, 344);
     ConnectMenuButtons();
     CreateLabels();
-    assist_ = new TGameAssist(*this, *board_, game_, display_, ai_);
-    replay_ = new TReplayPanel(*this, game_, display_);
-    analysis_ = new TGameAnalysis(*this);
-    playOn_ = new TPlayOn(*this);
-    editor_ = new TPositionEditor(*this);
-    values_ = new TBoardValues(*this, *board_, game_);
     CentreOnScreen(*this);
-
-    drillValues_ = std::make_unique<TModuleAnalysis>(ai_, "master.qai");
-    coach_ = std::make_unique<TOpeningCoach>(game_, ai_, *drillValues_, *lbDrill_);
-    presenter_ = new TGamePresenter(game_, display_, *coach_, *this, this);
-    // The board's cells and the game's news for screen readers.
-    RegisterAccessibleBoard(board_, game_, [this] { return assist_->Cursor(); });
-    announcer_ = new TGameAnnouncer(game_, this, board_);
-    keeper_ =
-        std::make_unique<TGameKeeper>(game_, [this] { return presenter_->GameClockReading(); });
-    continue_ = new TContinueOffer(*this, game_, *keeper_);
+    helpers_ = std::make_unique<TGameHelpers>(*this, *board_, game_, display_, ai_, *lbOpening_,
+                                              *lbDrill_);
     display_.SetBoardControl(&status_);
     aiView_.SetTarget(this);
 
@@ -95,9 +68,7 @@ TfrmMain::~TfrmMain() {
     qApp->removeEventFilter(this);
     if (aiView_.Target() == this) aiView_.SetTarget(nullptr);
     display_.SetBoardControl(nullptr);
-    net_.reset();
-    delete presenter_;  // before the window's other children: it holds the turn control
-    presenter_ = nullptr;
+    helpers_.reset();  // network play, then the presenter: they hold the turn control
     popup_.reset();
     busy_.Hide();
 }
@@ -114,9 +85,8 @@ void TfrmMain::CreateLabels() {
     lbCurPos_ = MakeWindowLabel(*this, "lbCurPos", 280, 365, 85, 13, 0x575757,
                                 Qt::AlignRight | Qt::AlignTop);
     // The named opening reached.
-    QLabel* opening = MakeWindowLabel(*this, "lbOpening", 385, 201, 161, 14, 0x575757,
-                                      Qt::AlignHCenter | Qt::AlignTop);
-    opening_ = std::make_unique<TOpeningLabel>(game_, *opening);
+    lbOpening_ = MakeWindowLabel(*this, "lbOpening", 385, 201, 161, 14, 0x575757,
+                                 Qt::AlignHCenter | Qt::AlignTop);
     // The balanced opening or the line practised (TOpeningCoach).
     lbDrill_ = MakeWindowLabel(*this, "lbDrill", 385, 296, 161, 42, 0x575757,
                                Qt::AlignHCenter | Qt::AlignTop);
@@ -144,13 +114,9 @@ bool TfrmMain::PrepareForm() {
     return true;
 }
 
-void TfrmMain::CreatePopup() {
+void TfrmMain::CreatePopup(TUDPServer* discovery) {
     popup_ = std::make_unique<TfrmPopup>(*this, this);
-    if (!discovery_) {
-        ownDiscovery_ = std::make_unique<TUDPServer>(game_);
-        discovery_ = ownDiscovery_.get();
-    }
-    net_ = std::make_unique<TNetUi>(*this, *popup_, game_, Turn(), ai_, *discovery_);
+    helpers_->StartNetwork(*popup_, discovery);
 }
 
 void TfrmMain::ApplyTexts() {
@@ -159,16 +125,8 @@ void TfrmMain::ApplyTexts() {
     const std::string helpPath = HelpFramePath();
     const bool helpFile = !helpPath.empty() && QFileInfo::exists(QString::fromStdString(helpPath));
     buttons_.SetHelpShown(FPage == 0 && helpFile && popup_ && popup_->FHelpAvailable);
-    assist_->ApplyTexts();
-    replay_->ApplyTexts();
-    analysis_->ApplyTexts();
-    playOn_->ApplyTexts();
-    editor_->ApplyTexts();
-    values_->ApplyTexts();
-    continue_->ApplyTexts();
+    helpers_->ApplyTexts();
     DescribeWindowControls(this);
-    if (opening_) opening_->Show();
-    if (coach_) coach_->Show();
     if (popup_) popup_->ApplyTexts();
 }
 
@@ -176,20 +134,13 @@ void TfrmMain::ApplyTexts() {
 
 void TfrmMain::ChangeMPage(int page) {
     FPage = page;
-    const bool gamePage = page == 1;
     buttons_.ShowPage(page, popup_ && popup_->FHelpAvailable, game_.IsNetworkGame());
     // A saved game replayed shows the game's status controls.
     status_.ShowFor(page != 0);
     status_.ShowTime(QText(GameTimeText(0)));
     // The menu's board is empty: no square named below it.
     if (page == 0) lbCurPos_->clear();
-    assist_->ShowFor(gamePage && !game_.IsNetworkGame());
-    replay_->ShowFor(page == 2);
-    analysis_->ShowFor(page);
-    playOn_->ShowFor(page);
-    editor_->ShowFor(page);
-    values_->ShowFor(page);
-    if (continue_) continue_->ShowFor(page);
+    helpers_->ShowFor(page);
     // The name plate belongs to the game page.
     update(NamePlateArea());
 }
@@ -219,16 +170,13 @@ void TfrmMain::showEvent(QShowEvent* e) {
     if (!shownOnce_) {
         shownOnce_ = true;
         QTimer::singleShot(0, this, [this] {
-            if (net_) net_->RunCommandLine(TNetUi::ProgramArguments());
+            if (TNetUi* net = Net()) net->RunCommandLine(TNetUi::ProgramArguments());
         });
     }
 }
 
 void TfrmMain::closeEvent(QCloseEvent* e) {
-    if (FPage == 1) keeper_->Keep();  // closed during a game: it can be continued
-    keeper_->Flush();
-    presenter_->StopClocks();
-    if (replay_->Active()) replay_->Leave();
+    helpers_->Close(FPage);
     // Settings reach the store only at normal exit, with the player's own choices (not
     // the players of a network game).
     TSettings& settings = game_.Settings();
@@ -264,7 +212,7 @@ void TfrmMain::ShowResult(const TGameOutcome& outcome) {
     // A position chosen on the analysis page of the game is shown once the page has closed
     // and the click that closed it is done.
     popup_->ShowGameOver(outcome.Winner, [this](int) {
-        QTimer::singleShot(0, this, [this] { analysis_->FollowJump(); });
+        QTimer::singleShot(0, this, [this] { helpers_->GameAnalysis().FollowJump(); });
     });
 }
 
@@ -287,4 +235,4 @@ void TfrmMain::ShowWarning(const TUiText& text) {
     OpenQuorvelMessage(this, QText(text), TMessageKind::Warning);
 }
 
-IAnalysisSource* TfrmMain::Analysis() { return analysis_->Source(); }
+IAnalysisSource* TfrmMain::Analysis() { return helpers_->GameAnalysis().Source(); }

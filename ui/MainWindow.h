@@ -4,8 +4,9 @@
 // into squares for the presenter, shows the pages and texts the presenter and the game's
 // helpers ask for, and shows hints in a label instead of tooltips. Its parts live in files
 // of their own: the board control (BoardControl.h), the status column (StatusPanel.h), its
-// buttons (MenuButtons.h), the name plate (NamePlate.h), the sounds (WindowSounds.h); the
-// keys (MainWindowKeys.cpp), the buttons' actions (MainWindowMenu.cpp), the look
+// buttons (MenuButtons.h), the name plate (NamePlate.h), the sounds (WindowSounds.h), the
+// game's helpers and the presenter, which it owns and hands out (GameHelpers.h); the keys
+// (MainWindowKeys.cpp), the buttons' actions (MainWindowMenu.cpp), the look
 // (MainWindowLook.cpp), the board's mouse (MainWindowMouse.cpp) and the configuration
 // page's share (MainWindowConfig.cpp).
 #include <QImage>
@@ -18,6 +19,7 @@
 #include "BoardControl.h"
 #include "BusyCursor.h"
 #include "DesktopDocument.h"
+#include "GameHelpers.h"
 #include "GamePresenter.h"
 #include "KMBAbout.h"
 #include "MenuButtons.h"
@@ -32,18 +34,6 @@ class TFlatButton;
 struct TSkinColors;
 class TNetUi;
 class TUDPServer;
-class TGameAssist;
-class TReplayPanel;
-class TGameAnalysis;
-class TPlayOn;
-class TPositionEditor;
-class TBoardValues;
-class TOpeningLabel;
-class TOpeningCoach;
-class TModuleAnalysis;
-class TGameAnnouncer;
-class TGameKeeper;
-class TContinueOffer;
 
 class TfrmMain : public QWidget,
                  public IGameView,
@@ -60,17 +50,15 @@ public:
     // The game window's part of the loading: data files, board reset. False when the data
     // could not be loaded (the caller reports it and ends the program).
     bool PrepareForm();
-    // The popup window, created after the main window.
-    void CreatePopup();
+    // The popup window, created after the main window, and network play with it, which
+    // uses the LAN search object of the run (without one it makes its own).
+    void CreatePopup(TUDPServer* discovery = nullptr);
     TfrmPopup* Popup() const { return popup_.get(); }
-    // The LAN search object of the run (set before CreatePopup; without it the window
-    // makes its own) and network play, which exists with the popup.
-    void SetDiscovery(TUDPServer* discovery) { discovery_ = discovery; }
-    TNetUi* Net() const { return net_.get(); }
+    TNetUi* Net() const { return helpers_ ? helpers_->Net() : nullptr; }
     TSoundOutput& Sound() { return sounds_.Output(); }
     // The turn sequence and the clocks of a game.
-    TGamePresenter& Presenter() { return *presenter_; }
-    TTurnControl& Turn() { return presenter_->Turn(); }
+    TGamePresenter& Presenter() { return helpers_->Presenter(); }
+    TTurnControl& Turn() { return Presenter().Turn(); }
     // The status column, which the renderer and the replay fill.
     TStatusPanel& Status() { return status_; }
     // The language texts on the window's controls (and the popup's).
@@ -113,21 +101,8 @@ public:
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
 
     // ---- the game's helpers and the texts they show ----------------------------------
-    // Undo, hint and keyboard play on the game page; the replay of a saved game; the named
-    // opening; game analysis and the values of the moves on the board.
-    TGameAssist& Assist() { return *assist_; }
-    TReplayPanel& Replay() { return *replay_; }
-    TOpeningLabel& Opening() { return *opening_; }
-    TGameAnnouncer& Announcer() { return *announcer_; }
-    TOpeningCoach& Coach() { return *coach_; }
-    TGameAnalysis& GameAnalysis() { return *analysis_; }
-    TBoardValues& Values() { return *values_; }
-    // A new game from the position of a replay, an analysis or the position editor.
-    TPlayOn& PlayOn() { return *playOn_; }
-    TPositionEditor& PositionEditor() { return *editor_; }
-    // The unfinished game kept and the menu's offer to continue it.
-    TGameKeeper& Keeper() { return *keeper_; }
-    TContinueOffer& ContinueOffer() { return *continue_; }
+    // Undo and hint, the replay, the openings, analysis, play-on, the editor, the keeper.
+    TGameHelpers& Helpers() { return *helpers_; }
     // A flat button of the window's own look, its hint shown in lbHint.
     TFlatButton* MakeButton(const char* name, int x, int y, int w, int h, const char* caption,
                             const char* hint);
@@ -218,29 +193,13 @@ private:
     TStatusPanel status_;
     QLabel* lbHint_ = nullptr;
     QLabel* lbCurPos_ = nullptr;
-    QLabel* lbDrill_ = nullptr;  // the balanced opening or the line practised
+    QLabel* lbOpening_ = nullptr;  // the named opening reached
+    QLabel* lbDrill_ = nullptr;    // the balanced opening or the line practised
     QLabel* imKMBSoftwareLogo_ = nullptr;
     TWindowSounds sounds_;
-    TGamePresenter* presenter_ = nullptr;  // a child of the window
+    std::unique_ptr<TGameHelpers> helpers_;
     std::unique_ptr<TfrmPopup> popup_;
-    TUDPServer* discovery_ = nullptr;
-    std::unique_ptr<TUDPServer> ownDiscovery_;
-    std::unique_ptr<TNetUi> net_;
-    std::unique_ptr<TOpeningLabel> opening_;
-    // The drills of the new-game page (OpeningCoach.h), the game's computer player in
-    // front of the module host, with the values of its own module for the cost of a move.
-    std::unique_ptr<TModuleAnalysis> drillValues_;
-    std::unique_ptr<TOpeningCoach> coach_;
-    bool shownOnce_ = false;         // "/host" and "/join" act on the first showing only
-    TGameAssist* assist_ = nullptr;  // children of the window
-    TReplayPanel* replay_ = nullptr;
-    TGameAnalysis* analysis_ = nullptr;
-    TPlayOn* playOn_ = nullptr;
-    TPositionEditor* editor_ = nullptr;
-    TBoardValues* values_ = nullptr;
-    TGameAnnouncer* announcer_ = nullptr;  // a child of the window
-    std::unique_ptr<TGameKeeper> keeper_;
-    TContinueOffer* continue_ = nullptr;  // a child of the window
+    bool shownOnce_ = false;  // "/host" and "/join" act on the first showing only
     TWindowDrag drag_;
     TBusyCursor busy_;
     // The skin's main picture as drawn: the key colour see-through (made with the shape).

@@ -2,15 +2,8 @@
 // and the skins of both windows.
 #include "MainWindow.h"
 
-#include "BoardValues.h"
-#include "ContinueOffer.h"
 #include "FlatControls.h"
-#include "GameAnalysis.h"
-#include "GameAssist.h"
 #include "NetUi.h"
-#include "PlayOn.h"
-#include "PositionEditor.h"
-#include "ReplayPanel.h"
 #include "SkinColors.h"
 #include "SkinCtrl.h"
 
@@ -25,7 +18,7 @@ const TBitmap32& TfrmMain::BoardPicture() { return board_->Buffer(); }
 bool TfrmMain::LoadSkin(const std::string& name) {
     return ::LoadSkin(name, display_, [this](const TSkinColors& colors) {
         ApplySkinColors(*this, popup_.get(), colors);
-        if (net_) net_->ApplySkinColors(colors.M, colors.P);
+        if (TNetUi* net = Net()) net->ApplySkinColors(colors.M, colors.P);
         ApplySkinToOwnButtons(colors);
     });
 }
@@ -33,16 +26,8 @@ bool TfrmMain::LoadSkin(const std::string& name) {
 void TfrmMain::ApplySkinToOwnButtons(const TSkinColors& colors) {
     // The buttons of the saved games, the replay and the game assistance, which the
     // skin's control table does not name: coloured as the main window's buttons are.
-    std::vector<TFlatButton*> buttons;
-    for (TFlatButton* b : buttons_.UnnamedBySkin()) buttons.push_back(b);
-    for (TFlatButton* b : assist_->Buttons()) buttons.push_back(b);
-    for (TFlatButton* b : replay_->Buttons()) buttons.push_back(b);
-    buttons.push_back(analysis_->Button());
-    buttons.push_back(playOn_->Button());
-    buttons.push_back(editor_->Button());
-    buttons.push_back(values_->Button());
-    buttons.push_back(continue_->Button());
-    for (TFlatButton* b : buttons) ApplySkinToButton(*b, colors.M);
+    for (TFlatButton* b : buttons_.UnnamedBySkin()) ApplySkinToButton(*b, colors.M);
+    for (TFlatButton* b : helpers_->Buttons()) ApplySkinToButton(*b, colors.M);
 }
 
 void TfrmMain::SkinChanged() {

@@ -5,14 +5,7 @@
 #include <QKeyEvent>
 #include <algorithm>
 
-#include "BoardValues.h"
-#include "ContinueOffer.h"
-#include "GameAnalysis.h"
-#include "GameAssist.h"
 #include "MainWindow.h"
-#include "PlayOn.h"
-#include "PositionEditor.h"
-#include "ReplayPanel.h"
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
@@ -58,16 +51,8 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 bool TfrmMain::FormKeyDown(int key) { return FormKeyDown(key, Qt::NoModifier); }
 
 bool TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
-    // The replay's keys and the game page's own (undo, hint, keyboard play, analysis, move
-    // values) come first.
-    if ((FPage == 1 || FPage == 2) &&
-        (values_->KeyDown(key, modifiers) || analysis_->KeyDown(key, modifiers)))
-        return true;
-    if (FPage == 2 && (replay_->KeyDown(key, modifiers) || playOn_->KeyDown(key, modifiers)))
-        return true;
-    if (editor_->KeyDown(key, modifiers)) return true;
-    if (FPage == 1 && assist_->KeyDown(key, modifiers)) return true;
-    if (continue_->KeyDown(key)) return true;
+    // The helpers' keys (the replay's, undo, hint, keyboard play, analysis...) come first.
+    if (helpers_->KeyDown(FPage, key, modifiers)) return true;
     switch (key) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

@@ -30,7 +30,7 @@ void TfrmMain::UpdateShape() {
 void TfrmMain::FormActivate() {
     UpdateShape();
     // The settings page closes into this: its choices reach the boards drawn.
-    if (presenter_) presenter_->FollowSettings();
+    if (helpers_) Presenter().FollowSettings();
     display_.DrawBoard();
 }
 

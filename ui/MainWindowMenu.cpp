@@ -48,30 +48,31 @@ void TfrmMain::btNewGameClick() {
             const auto* drills = popup_->findChild<TDrillChoice*>();
             const TDrillRequest drill = drills ? drills->Request() : TDrillRequest{};
             const bool started =
-                result == mrOk && (drill.Kind == TDrillKind::UsualStart
-                                       ? Turn().StartFromNewGame(chosen)
-                                       : coach_->Start(Turn(), chosen, drill,
-                                                       QRandomGenerator::global()->generate64()));
-            if (net_) net_->NewGameFinished(result, started);
+                result == mrOk &&
+                (drill.Kind == TDrillKind::UsualStart
+                     ? Turn().StartFromNewGame(chosen)
+                     : helpers_->Coach().Start(Turn(), chosen, drill,
+                                               QRandomGenerator::global()->generate64()));
+            if (TNetUi* net = Net()) net->NewGameFinished(result, started);
         }));
 }
 
 void TfrmMain::btJoinGameClick() {
     if (!ClickForPopup()) return;
-    if (net_) net_->JoinGame();
+    if (TNetUi* net = Net()) net->JoinGame();
 }
 
 void TfrmMain::btMenuClick() {
     if (FPage == 2) {
         PlayClick();
-        replay_->Leave();
+        helpers_->Replay().Leave();
         return;
     }
-    keeper_->Keep();  // left unfinished, it can be continued
+    helpers_->Keeper().Keep();  // left unfinished, it can be continued
     Turn().LeaveGame();
 }
 
-void TfrmMain::btSavedGamesClick() { replay_->OpenSavedGames(); }
+void TfrmMain::btSavedGamesClick() { helpers_->Replay().OpenSavedGames(); }
 
 void TfrmMain::btHelpClick() {
     if (TfrmPopup* popup = ClickForPopup()) popup->ShowHelp();

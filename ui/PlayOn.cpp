@@ -33,7 +33,7 @@ bool TPlayOn::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void TPlayOn::OfferReplayed() {
-    TReplayPanel& replay = main_.Replay();
+    TReplayPanel& replay = main_.Helpers().Replay();
     if (!replay.Active()) return;
     if (replay.Playing()) replay.TogglePlay();
     Offer(GivenStartOf(replay.Request().Game, replay.Step()));
@@ -68,7 +68,7 @@ void TPlayOn::Begin(const TGivenStart& given, int result) {
     page->SetGivenStart(std::nullopt);
     if (result != mrOk) return;
     // What the window shows is left first: the replay, or a finished game still shown.
-    if (main_.Replay().Active()) main_.Replay().Leave();
+    if (main_.Helpers().Replay().Active()) main_.Helpers().Replay().Leave();
     if (main_.FPage == 1) main_.Turn().LeaveGame();
     main_.Turn().StartFromPosition(choice, given.Position);
 }

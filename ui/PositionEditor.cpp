@@ -38,7 +38,7 @@ void TPositionEditor::Open() {
     auto* page = popup->PageAs<TPositionEditorPage>(TPageId::PositionEditor);
     if (!page) return;
     // The position on the main board: the game's or the replay's, when it has discs.
-    if (main_.Replay().Playing()) main_.Replay().TogglePlay();
+    if (main_.Helpers().Replay().Playing()) main_.Helpers().Replay().TogglePlay();
     const TPosition& shown = main_.Display().Shown().Position();
     const TDiscCounts counts = shown.Counts();
     std::optional<TStartPosition> current;
@@ -60,7 +60,7 @@ void TPositionEditor::Closed() {
     if (!outcome) return;
     const TStartPosition start = page->Position();
     if (*outcome == TEditorOutcome::Play) {
-        main_.PlayOn().Offer(TGivenStart{start, std::nullopt});
+        main_.Helpers().PlayOn().Offer(TGivenStart{start, std::nullopt});
         return;
     }
     // The position alone, replayed, with the values of its moves.
@@ -69,6 +69,6 @@ void TPositionEditor::Closed() {
     request.Game = TMoveList{kGivenStart, {}, start};
     request.BlackName = ToCp1250Text(QText(LanguageText("ANALYSISBLACK")));
     request.WhiteName = ToCp1250Text(QText(LanguageText("ANALYSISWHITE")));
-    main_.Replay().Start(request);
-    main_.Values().SetOn(true);
+    main_.Helpers().Replay().Start(request);
+    main_.Helpers().Values().SetOn(true);
 }

@@ -114,7 +114,7 @@ void TReplayPanel::OpenSavedGames() {
     if (!popup) return;
     ShowSavedGames(*popup, WhileAlive(this, [this, popup](int result) {
         // A position chosen on the analysis page of a saved game.
-        if (main_.GameAnalysis().FollowJump()) return;
+        if (main_.Helpers().GameAnalysis().FollowJump()) return;
         if (result != mrOk) return;
         auto* page = popup->PageAs<TSavedGamesPage>(TPageId::SavedGames);
         if (!page) return;
@@ -130,8 +130,8 @@ void TReplayPanel::Start(const TReplayRequest& request) {
     // game, and the board shows its view.
     shown_.AddListener(&board_);
     shown_.AddListener(&main_.Presenter());
-    main_.Opening().Follow(shown_);
-    announcer_ = &main_.Announcer();
+    main_.Helpers().Opening().Follow(shown_);
+    announcer_ = &main_.Helpers().Announcer();
     announcer_->Follow(shown_);
     main_.Presenter().Show(board_, *this);
     request_ = request;
@@ -150,8 +150,8 @@ void TReplayPanel::Leave() {
     step_ = 0;
     shown_.RemoveListener(&main_.Presenter());
     shown_.RemoveListener(&board_);
-    main_.Opening().Follow(game_);
-    main_.Announcer().Follow(game_);
+    main_.Helpers().Opening().Follow(game_);
+    main_.Helpers().Announcer().Follow(game_);
     main_.Presenter().ShowGame();
     game_.ResetGame();
     display_.DrawBoard();

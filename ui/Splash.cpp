@@ -198,8 +198,7 @@ void TfrmSplash::LoadGame() {
     }
     Step(3);
     // The popup window.
-    main.SetDiscovery(&program_.UDPServer);
-    main.CreatePopup();
+    main.CreatePopup(&program_.UDPServer);
     Step(4);
     SetApplyTexts([&main] { main.ApplyTexts(); });
     LoadLanguageFirst();

@@ -36,7 +36,7 @@ protected:
         p.Game.Settings().FAnimationSpeed = 0;
         auto fake = std::make_unique<TFakeAnalysisSource>();
         source = fake.get();
-        w->GameAnalysis().SetSource(std::move(fake));
+        w->Helpers().GameAnalysis().SetSource(std::move(fake));
     }
     // The first legal square of the side to move.
     TSquare FirstLegal() const {
@@ -98,7 +98,7 @@ TEST_F(BoardValuesTest, WhyThereAreNoValuesFitsTheHintBoxInEveryLanguage) {
 
 TEST_F(BoardValuesTest, TheToggleShowsEveryLegalMovesValueWithTheBestMarked) {
     StartGame(kLocal);
-    TBoardValues& values = w->Values();
+    TBoardValues& values = w->Helpers().Values();
     EXPECT_FALSE(values.Button()->isHidden());
     EXPECT_FALSE(values.On());
     EXPECT_EQ(source->ValueRequests, 0) << "nothing is asked while the values are off";
@@ -147,7 +147,7 @@ TEST_F(BoardValuesTest, TheToggleShowsEveryLegalMovesValueWithTheBestMarked) {
 
 TEST_F(BoardValuesTest, AnAnswerForAPositionThatLeftTheBoardIsDropped) {
     StartGame(kLocal);
-    TBoardValues& values = w->Values();
+    TBoardValues& values = w->Helpers().Values();
     values.SetOn(true);
     ASSERT_EQ(source->ValueRequests, 1);
     const TPosition first = *source->Asked;
@@ -170,7 +170,7 @@ TEST_F(BoardValuesTest, AnAnswerForAPositionThatLeftTheBoardIsDropped) {
 
 TEST_F(BoardValuesTest, NothingIsAskedWhileTheComputerIsToMove) {
     StartGame(kComputer);
-    w->Values().SetOn(true);
+    w->Helpers().Values().SetOn(true);
     EXPECT_EQ(source->ValueRequests, 1);  // black, the person here, is to move
     source->AnswerValues(MadeUpValues(*source->Asked, {}));
     // Black plays; while white (the computer) is to move nothing is asked.
@@ -178,9 +178,9 @@ TEST_F(BoardValuesTest, NothingIsAskedWhileTheComputerIsToMove) {
     for (int i = 0; i < 1000 && w->Presenter().AnimationTimerRunning(); ++i)
         w->Presenter().AnimationTick();
     if (p.Game.CurrentPlayer()->Kind == kComputer) {
-        w->Values().Refresh();
+        w->Helpers().Values().Refresh();
         EXPECT_EQ(source->ValueRequests, 1);
-        EXPECT_FALSE(w->Values().Overlay().HasValues());
+        EXPECT_FALSE(w->Helpers().Values().Overlay().HasValues());
     }
 }
 
@@ -188,10 +188,10 @@ TEST_F(BoardValuesTest, InTheReplayEachPositionGetsItsValues) {
     const TRandomGame game = PlayRandomMoves(0, 5);
     TReplayRequest request;
     request.Game = game.List;
-    w->Replay().Start(request);
-    TBoardValues& values = w->Values();
+    w->Helpers().Replay().Start(request);
+    TBoardValues& values = w->Helpers().Values();
     EXPECT_FALSE(values.Button()->isHidden());
-    EXPECT_FALSE(w->GameAnalysis().Button()->isHidden());
+    EXPECT_FALSE(w->Helpers().GameAnalysis().Button()->isHidden());
     Key(Qt::Key_V);
     ASSERT_EQ(source->ValueRequests, 1);
     EXPECT_EQ(source->Asked->FBoard, game.Positions[0].FBoard);
@@ -212,14 +212,14 @@ TEST_F(BoardValuesTest, InTheReplayEachPositionGetsItsValues) {
     // Back to the menu: the buttons go.
     Key(Qt::Key_Escape);
     EXPECT_TRUE(values.Button()->isHidden());
-    EXPECT_TRUE(w->GameAnalysis().Button()->isHidden());
+    EXPECT_TRUE(w->Helpers().GameAnalysis().Button()->isHidden());
 }
 
 TEST_F(BoardValuesTest, APositionChosenOnTheAnalysisPageShowsInTheReplay) {
     const TRandomGame game = PlayRandomMoves(2, 9);
     TReplayRequest request;
     request.Game = game.List;
-    w->Replay().Start(request);
+    w->Helpers().Replay().Start(request);
     TfrmPopup& popup = *w->Popup();
     QTimer chooser;
     chooser.setInterval(2);
@@ -235,7 +235,7 @@ TEST_F(BoardValuesTest, APositionChosenOnTheAnalysisPageShowsInTheReplay) {
     Key(Qt::Key_A);
     ASSERT_TRUE(WaitUntil([&] { return !popup.IsModal(); }, kEventWaitMs, "the analysis page"));
     EXPECT_EQ(w->FPage, 2);
-    EXPECT_EQ(w->Replay().Step(), 23);
+    EXPECT_EQ(w->Helpers().Replay().Step(), 23);
     EXPECT_EQ(w->Display().Shown().Position().FBoard, game.Positions[23].FBoard);
 }
 

@@ -33,10 +33,10 @@ protected:
     TSquare AwaitSuggestion() {
         QElapsedTimer t;
         t.start();
-        while (!w->Assist().Suggestion().Valid() &&
+        while (!w->Helpers().Assist().Suggestion().Valid() &&
                w->findChild<QLabel*>("lbHint")->text().isEmpty() && t.elapsed() < 20000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        return w->Assist().Suggestion();
+        return w->Helpers().Assist().Suggestion();
     }
     int Discs() const {
         int n = 0;
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(GameAssistTest, ArrowKeysMoveAVisibleCursorAndEnterPlaysIt) {
     StartGame(kLocal);
-    TGameAssist& assist = w->Assist();
+    TGameAssist& assist = w->Helpers().Assist();
     EXPECT_FALSE(assist.Cursor().Valid());
     const TColor32 before = FramePixel({2, 3});
     // The first arrow shows the cursor where it was (D4), the next ones move it.
@@ -129,9 +129,9 @@ TEST_F(GameAssistTest, UndoAgainstTheComputerGoesBackToTheStart) {
         FinishAnimations();
         ASSERT_EQ(p.Game.CurrentPlayer(), &p.Game.FBlack);
     }
-    EXPECT_TRUE(w->Assist().Buttons()[0]->isVisible() || !w->isVisible());
+    EXPECT_TRUE(w->Helpers().Assist().Buttons()[0]->isVisible() || !w->isVisible());
     for (int i = 3; i >= 0; --i) {
-        ASSERT_TRUE(w->Assist().UndoAvailable()) << i;
+        ASSERT_TRUE(w->Helpers().Assist().UndoAvailable()) << i;
         Key(Qt::Key_Z, Qt::ControlModifier);
         const TPosition now = p.Game.Position();
         EXPECT_EQ(now.FBoard, before[size_t(i)].FBoard) << i;
@@ -143,7 +143,7 @@ TEST_F(GameAssistTest, UndoAgainstTheComputerGoesBackToTheStart) {
         EXPECT_EQ(w->findChild<QLabel*>("lbPointsBlack")->text(),
                   QString::asprintf("%.2d", now.Counts().Black));
     }
-    EXPECT_FALSE(w->Assist().UndoAvailable());
+    EXPECT_FALSE(w->Helpers().Assist().UndoAvailable());
     EXPECT_EQ(Discs(), 4);
 }
 
@@ -169,8 +169,8 @@ TEST_F(GameAssistTest, UndoInAFinishedGameRunsTheClockAgain) {
     closer.stop();
     ASSERT_TRUE(p.Game.GameEnded());
     EXPECT_FALSE(w->Presenter().GameClockRunning());
-    ASSERT_TRUE(w->Assist().UndoAvailable());
-    w->Assist().Undo();
+    ASSERT_TRUE(w->Helpers().Assist().UndoAvailable());
+    w->Helpers().Assist().Undo();
     EXPECT_FALSE(p.Game.GameEnded());
     EXPECT_TRUE(w->Presenter().GameClockRunning());
     EXPECT_EQ(p.Game.CurrentPlayer(), &p.Game.FBlack);
@@ -186,7 +186,7 @@ TEST_F(GameAssistTest, UndoWhileTheComputerThinksDropsItsAnswer) {
     StartGame(kComputer);
     w->Display32MouseDown(3 * 43 + 20, 2 * 43 + 20, true);  // D3
     ASSERT_TRUE(p.Game.ComputerThinking());
-    ASSERT_TRUE(w->Assist().UndoAvailable());
+    ASSERT_TRUE(w->Helpers().Assist().UndoAvailable());
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(p.Game.ComputerThinking());
     EXPECT_EQ(Discs(), 4);
@@ -212,25 +212,26 @@ TEST_F(GameAssistTest, HintShowsALegalSquareForAMomentWithoutPlayingIt) {
     // It goes after a moment.
     QElapsedTimer t;
     t.start();
-    while (w->Assist().Suggestion().Valid() && t.elapsed() < 5000) QApplication::processEvents();
-    EXPECT_FALSE(w->Assist().Suggestion().Valid());
+    while (w->Helpers().Assist().Suggestion().Valid() && t.elapsed() < 5000)
+        QApplication::processEvents();
+    EXPECT_FALSE(w->Helpers().Assist().Suggestion().Valid());
     // No suggestion while the computer is to move, nor without a module.
     EditPosition(p.Game, [&](TPosition& pos) { pos.FSideToMove = kWhite; });
     Key(Qt::Key_H);
     QApplication::processEvents();
-    EXPECT_FALSE(w->Assist().Suggestion().Valid());
+    EXPECT_FALSE(w->Helpers().Assist().Suggestion().Valid());
     EditPosition(p.Game, [&](TPosition& pos) { pos.FSideToMove = kBlack; });
     p.AI.UnloadModule();
     SetLanguageText("HINTNONE", "No move to suggest");
     Key(Qt::Key_H);
-    EXPECT_FALSE(w->Assist().Suggestion().Valid());
+    EXPECT_FALSE(w->Helpers().Assist().Suggestion().Valid());
     EXPECT_EQ(w->findChild<QLabel*>("lbHint")->text(), QStringLiteral("No move to suggest"));
 }
 
 TEST_F(GameAssistTest, ButtonsWhereTheChatButtonSitsInLocalGamesOnly) {
     w->show();
     StartGame(kComputer);
-    const auto buttons = w->Assist().Buttons();
+    const auto buttons = w->Helpers().Assist().Buttons();
     EXPECT_FALSE(buttons[0]->isHidden());
     EXPECT_FALSE(buttons[1]->isHidden());
     EXPECT_EQ(buttons[0]->geometry(), QRect(395, 230, 66, 25));

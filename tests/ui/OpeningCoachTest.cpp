@@ -9,8 +9,8 @@
 
 #include "BalancedOpenings.h"
 #include "EventWait.h"
-#include "FlatControls.h"
 #include "FakeAnalysisSource.h"
+#include "FlatControls.h"
 #include "NamedOpenings.h"
 #include "OpeningCoach.h"
 #include "Replay.h"
@@ -107,7 +107,7 @@ TEST_F(OpeningCoachTest, ABalancedOpeningChosenByKeyboardIsPlayedAsTheGamesFirst
     ASSERT_TRUE(w->Turn().StartFromNewGame(choice));
     FinishAnimations();
     EXPECT_TRUE(DrillText().isEmpty());
-    EXPECT_FALSE(w->Coach().Active());
+    EXPECT_FALSE(w->Helpers().Coach().Active());
 }
 
 TEST_F(OpeningCoachTest, ANetworkGameIsOfferedNoDrill) {
@@ -135,7 +135,7 @@ TEST_F(OpeningCoachTest, TheComputerFollowsThePractisedLineAndLeavingItShowsItsC
     for (const TNamedOpening& o : TOpeningTable::Shipped().Openings())
         if (o.Key == "TIGER") tiger = &o;
     ASSERT_NE(tiger, nullptr);
-    w->Coach().SetValueSource(values);
+    w->Helpers().Coach().SetValueSource(values);
     const TSquare c3{2, 2}, c5{2, 4};
     const struct {
         const char* name;
@@ -153,7 +153,8 @@ TEST_F(OpeningCoachTest, TheComputerFollowsThePractisedLineAndLeavingItShowsItsC
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         TNewGameChoice choice = TNewGameChoice::Of(p.Game.Settings());
-        ASSERT_TRUE(w->Coach().Start(w->Turn(), choice, {TDrillKind::Practise, tiger}, 0));
+        ASSERT_TRUE(
+            w->Helpers().Coach().Start(w->Turn(), choice, {TDrillKind::Practise, tiger}, 0));
         FinishAnimations();
         EXPECT_EQ(DrillText(), "Practising the Tiger: 0 of 5 moves");
         Play("f5");

@@ -66,12 +66,12 @@ TEST_F(OpeningLabelTest, FollowsTheReplayStepByStep) {
     request.Game.Variant = 1;
     for (const char* sq : {"c5", "c6", "d6", "c4", "f3", "f6"})
         request.Game.Moves.push_back(TSquare{sq[0] - 'a', sq[1] - '1'});
-    w->Replay().Start(request);
+    w->Helpers().Replay().Start(request);
     const char* expected[] = {
         "", "", "Diagonal Opening", "Diagonal Opening", "Diagonal Opening", "Buffalo", "Buffalo"};
     for (int step = 0; step <= 6; ++step) {
         FinishAnimations();
-        ASSERT_EQ(w->Replay().Step(), step);
+        ASSERT_EQ(w->Helpers().Replay().Step(), step);
         const QString want = *expected[step]
                                  ? QStringLiteral("Opening: ") + QString::fromLatin1(expected[step])
                                  : QString();

@@ -55,7 +55,7 @@ protected:
         p.Game.ResetGame();
         auto fake = std::make_unique<TFakeAnalysisSource>();
         source = fake.get();
-        w->GameAnalysis().SetSource(std::move(fake));
+        w->Helpers().GameAnalysis().SetSource(std::move(fake));
         newGame = w->Popup()->PageAs<TNewGamePage>(TPageId::NewGame);
         ASSERT_NE(newGame, nullptr);
     }
@@ -73,7 +73,7 @@ protected:
         r.Game = list;
         r.BlackName = "Black";
         r.WhiteName = "White";
-        w->Replay().Start(r);
+        w->Helpers().Replay().Start(r);
     }
     bool NewGamePageOpen() const {
         return w->Popup()->IsModal() && w->Popup()->CurrentPage() == TPageId::NewGame;
@@ -95,7 +95,7 @@ protected:
             EXPECT_EQ(box->count(), 2) << "no remote person for a given start";
         Key(w->Popup(), Qt::Key_Return);
         ASSERT_FALSE(w->Popup()->IsModal());
-        EXPECT_FALSE(w->Replay().Active());
+        EXPECT_FALSE(w->Helpers().Replay().Active());
         EXPECT_EQ(w->FPage, 1);
         EXPECT_EQ(p.Game.Position().FBoard, pos.FBoard);
         EXPECT_EQ(p.Game.Position().FSideToMove, FirstMover(StartOf(pos)));
@@ -142,14 +142,14 @@ TEST_F(PlayOnTest, FromAStepOfTheReplayTheNewGameBeginsThere) {
           TRow{"given start, at its start", TMoveList{kGivenStart, moves, given}, positions, 0}}) {
         SCOPED_TRACE(row.name);
         Replay(row.list);
-        w->Replay().GoTo(row.step);
+        w->Helpers().Replay().GoTo(row.step);
         // The button and P alike; Escape on the page keeps the replay where it was.
         w->findChild<TFlatButton*>("btPlayOn")->click();
         ASSERT_TRUE(NewGamePageOpen());
         Key(w->Popup(), Qt::Key_Escape);
         EXPECT_FALSE(w->Popup()->IsModal());
-        EXPECT_TRUE(w->Replay().Active());
-        EXPECT_EQ(w->Replay().Step(), row.step);
+        EXPECT_TRUE(w->Helpers().Replay().Active());
+        EXPECT_EQ(w->Helpers().Replay().Step(), row.step);
         EXPECT_FALSE(newGame->GivenStart().has_value());
         Key(w.get(), Qt::Key_P);
         ExpectOfferedAndBegun(row.positions[size_t(row.step)], row.step);
@@ -161,7 +161,7 @@ TEST_F(PlayOnTest, AFinishedPositionIsRefusedWithItsReason) {
     const TRandomGame game = PlayRandomMoves(0, 8);
     ASSERT_TRUE(game.Positions.back().GameOver());
     Replay(game.List);
-    w->Replay().Last();
+    w->Helpers().Replay().Last();
     Key(w.get(), Qt::Key_P);
     ASSERT_TRUE(w->Popup()->IsModal());
     EXPECT_EQ(w->Popup()->CurrentPage(), TPageId::Warning);
@@ -171,7 +171,7 @@ TEST_F(PlayOnTest, AFinishedPositionIsRefusedWithItsReason) {
     EXPECT_TRUE(said);
     Key(w->Popup(), Qt::Key_Return);
     EXPECT_FALSE(w->Popup()->IsModal());
-    EXPECT_TRUE(w->Replay().Active()) << "no game began";
+    EXPECT_TRUE(w->Helpers().Replay().Active()) << "no game began";
     EXPECT_EQ(w->FPage, 2);
 }
 
@@ -184,7 +184,7 @@ TEST_F(PlayOnTest, FromTheAnalysisTheChosenMistakesPosition) {
     for (const bool mistake : {true, false}) {
         SCOPED_TRACE(mistake ? "a mistake chosen" : "the replay's step");
         Replay(game.List);
-        w->Replay().GoTo(13);
+        w->Helpers().Replay().GoTo(13);
         Key(w.get(), Qt::Key_A);
         ASSERT_TRUE(w->Popup()->IsModal());
         ASSERT_EQ(w->Popup()->CurrentPage(), TPageId::Analysis);
@@ -219,11 +219,11 @@ TEST_F(PlayOnTest, FromThePositionEditorToAGameOrItsAnalysis) {
         if (!play) {
             Key(editor->pbEditorBoard, Qt::Key_A);
             EXPECT_FALSE(w->Popup()->IsModal());
-            ASSERT_TRUE(w->Replay().Active());
-            EXPECT_EQ(w->Replay().Steps(), 0);
+            ASSERT_TRUE(w->Helpers().Replay().Active());
+            EXPECT_EQ(w->Helpers().Replay().Steps(), 0);
             EXPECT_EQ(w->Display().Shown().Position().FBoard, set.Board);
             EXPECT_EQ(w->Display().Shown().Position().FSideToMove, kWhite);
-            EXPECT_TRUE(w->Values().On());
+            EXPECT_TRUE(w->Helpers().Values().On());
             EXPECT_TRUE(source->ValuesOpen()) << "the values of the position are asked";
             // From there the editor offers the position shown.
             Key(w.get(), Qt::Key_F6);

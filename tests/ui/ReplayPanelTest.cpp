@@ -49,7 +49,7 @@ protected:
     // The board at rest equals position k of the played game, and the status shows it.
     void ExpectStep(const TRandomGame& game, int k) {
         FinishAnimations();
-        ASSERT_EQ(w->Replay().Step(), k);
+        ASSERT_EQ(w->Helpers().Replay().Step(), k);
         EXPECT_EQ(w->Display().Shown().Position().FBoard, game.Positions[size_t(k)].FBoard)
             << "step " << k;
         EXPECT_EQ(w->Display().Shown().Position().FMoveOrder, game.Positions[size_t(k)].FMoveOrder)
@@ -78,7 +78,7 @@ TEST_F(ReplayPanelTest, StepsForwardAndBackShowTheGamesPositions) {
     for (uint8_t variant = 0; variant <= 3; ++variant) {
         SCOPED_TRACE(int(variant));
         const TRandomGame game = PlayRandomMoves(variant, 70 + variant);
-        w->Replay().Start(Request(game));
+        w->Helpers().Replay().Start(Request(game));
         EXPECT_EQ(w->FPage, 2);
         const int n = int(game.List.Moves.size());
         ExpectStep(game, 0);
@@ -111,7 +111,7 @@ TEST_F(ReplayPanelTest, StepsForwardAndBackShowTheGamesPositions) {
 TEST_F(ReplayPanelTest, ThePageShowsTheGamesStatusAndTakesNoMoves) {
     w->show();
     const TRandomGame game = PlayRandomMoves(0, 5);
-    w->Replay().Start(Request(game));
+    w->Helpers().Replay().Start(Request(game));
     for (const char* shown : {"btMenu", "lbPointsBlack", "Gauge", "lbGameTurn", "btReplayFirst",
                               "btReplayBack", "btReplayPlay", "btReplayNext", "btReplayLast"})
         EXPECT_FALSE(w->findChild<QWidget*>(QString::fromLatin1(shown))->isHidden()) << shown;
@@ -126,18 +126,18 @@ TEST_F(ReplayPanelTest, ThePageShowsTheGamesStatusAndTakesNoMoves) {
     const TSquare first = game.List.Moves[0];
     w->Display32MouseDown(first.Col * 43 + 20, first.Row * 43 + 20, true);
     EXPECT_EQ(w->Display().Shown().Position().FBoard, game.Positions[0].FBoard);
-    EXPECT_EQ(w->Replay().Buttons()[0]->isEnabled(), false) << "at the start";
-    EXPECT_EQ(w->Replay().Buttons()[4]->isEnabled(), true);
+    EXPECT_EQ(w->Helpers().Replay().Buttons()[0]->isEnabled(), false) << "at the start";
+    EXPECT_EQ(w->Helpers().Replay().Buttons()[4]->isEnabled(), true);
 }
 
 TEST_F(ReplayPanelTest, AReplayShowsNoPlayerKindItDoesNotKnow) {
     // The last game had the computer on black; a saved game keeps names only.
     const TRandomGame game = PlayRandomMoves(0, 5);
-    w->Replay().Start(Request(game));
+    w->Helpers().Replay().Start(Request(game));
     for (const char* icon : {"imPlayerBlack", "imPlayerWhite"})
         EXPECT_TRUE(w->findChild<QLabel*>(QString::fromLatin1(icon))->pixmap().isNull()) << icon;
     // A game shows its players' kinds again.
-    w->Replay().Leave();
+    w->Helpers().Replay().Leave();
     TNewGameChoice choice;
     choice.Kind[TNewGameChoice::kBlack] = kLocal;
     choice.Kind[TNewGameChoice::kWhite] = kLocal;
@@ -149,29 +149,29 @@ TEST_F(ReplayPanelTest, AReplayShowsNoPlayerKindItDoesNotKnow) {
 TEST_F(ReplayPanelTest, PlayOnRunsToTheEndAndStops) {
     p.Game.Settings().FAnimationSpeed = 3;
     const TRandomGame game = PlayRandomMoves(2, 9, 6);
-    w->Replay().Start(Request(game));
+    w->Helpers().Replay().Start(Request(game));
     Key(Qt::Key_Space);
-    EXPECT_TRUE(w->Replay().Playing());
+    EXPECT_TRUE(w->Helpers().Replay().Playing());
     QElapsedTimer t;
     t.start();
-    while (w->Replay().Playing() && t.elapsed() < 20000) QApplication::processEvents();
-    EXPECT_FALSE(w->Replay().Playing());
+    while (w->Helpers().Replay().Playing() && t.elapsed() < 20000) QApplication::processEvents();
+    EXPECT_FALSE(w->Helpers().Replay().Playing());
     ExpectStep(game, 6);
     // Space at the end plays again from the start; a second Space stops.
     Key(Qt::Key_Space);
-    EXPECT_TRUE(w->Replay().Playing());
+    EXPECT_TRUE(w->Helpers().Replay().Playing());
     Key(Qt::Key_Space);
-    EXPECT_FALSE(w->Replay().Playing());
+    EXPECT_FALSE(w->Helpers().Replay().Playing());
 }
 
 TEST_F(ReplayPanelTest, LeavingGivesTheRealGameBack) {
     const TPosition menu = p.Game.Position();
     const TRandomGame game = PlayRandomMoves(3, 11);
-    w->Replay().Start(Request(game));
+    w->Helpers().Replay().Start(Request(game));
     Key(Qt::Key_End);
     Key(Qt::Key_Escape);
     EXPECT_EQ(w->FPage, 0);
-    EXPECT_FALSE(w->Replay().Active());
+    EXPECT_FALSE(w->Helpers().Replay().Active());
     EXPECT_EQ(p.Game.FBlack.Name.Bytes(), "Settings black");
     EXPECT_EQ(p.Game.FBlack.Kind, kComputer);
     EXPECT_EQ(p.Game.FWhite.Name.Bytes(), "Settings white");
@@ -179,7 +179,7 @@ TEST_F(ReplayPanelTest, LeavingGivesTheRealGameBack) {
     EXPECT_EQ(p.Game.Settings().FStartupType, 1);
     EXPECT_EQ(p.Game.Position(), menu);
     // The Menu button leaves as Esc does.
-    w->Replay().Start(Request(game));
+    w->Helpers().Replay().Start(Request(game));
     w->btMenuClick();
     EXPECT_EQ(w->FPage, 0);
     EXPECT_EQ(p.Game.FBlack.Name.Bytes(), "Settings black");
@@ -188,7 +188,7 @@ TEST_F(ReplayPanelTest, LeavingGivesTheRealGameBack) {
 TEST_F(ReplayPanelTest, EscapeDuringAReplayDoesNotCloseTheProgram) {
     w->show();
     const TRandomGame game = PlayRandomMoves(0, 2, 10);
-    w->Replay().Start(Request(game));
+    w->Helpers().Replay().Start(Request(game));
     Key(Qt::Key_Escape);
     EXPECT_EQ(w->FPage, 0);
     EXPECT_TRUE(w->isVisible());

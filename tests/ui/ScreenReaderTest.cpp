@@ -282,7 +282,7 @@ TEST_F(BoardAccessibleTest, AReplaysCellsAndNewsAreOfTheReplayedGame) {
     request.Game = played.List;
     request.BlackName = "Black";
     request.WhiteName = "White";
-    w->Replay().Start(request);
+    w->Helpers().Replay().Start(request);
     QAccessibleInterface* board = Board();
     auto expectCells = [&](const TPosition& pos, const char* what) {
         for (TSquare sq : kAllSquares) {
@@ -294,9 +294,9 @@ TEST_F(BoardAccessibleTest, AReplaysCellsAndNewsAreOfTheReplayedGame) {
             EXPECT_EQ(name.substr(0, 2 + lies.size()), SquareName(sq) + lies) << what;
         }
     };
-    w->Replay().GoTo(12);
+    w->Helpers().Replay().GoTo(12);
     expectCells(played.Positions[12], "step 12");
-    w->Replay().Forward();
+    w->Helpers().Replay().Forward();
     for (int i = 0; i < 1000 && w->Presenter().AnimationTimerRunning(); ++i)
         w->Presenter().AnimationTick();
     expectCells(played.Positions[13], "step 13");
@@ -304,6 +304,6 @@ TEST_F(BoardAccessibleTest, AReplaysCellsAndNewsAreOfTheReplayedGame) {
     const std::string news = Name(Line(w.get()));
     EXPECT_NE(news.find("played " + SquareName(moved)), std::string::npos) << news;
     // Back to the menu: the running game's (emptied) board again.
-    w->Replay().Leave();
+    w->Helpers().Replay().Leave();
     expectCells(TPosition{}, "after the replay");
 }

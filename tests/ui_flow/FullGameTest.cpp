@@ -236,7 +236,7 @@ TEST_F(ProgramFlow, WholeGameAgainstTheComputerEndsOnTheResultPageAndIsSaved) {
     EXPECT_EQ(records[0].Duration, game.FGameTime);
     EXPECT_EQ(game.Settings().FSaveGameMode, sgmAlways);
     // A game played to its end leaves nothing to continue.
-    main.Keeper().Flush();
+    main.Helpers().Keeper().Flush();
     EXPECT_EQ(ReadKeptGame(KeptGamePath()).File, TKeptFile::None);
 
     // Closing the window writes the settings; "Always save game" is kept.
@@ -299,7 +299,7 @@ TEST_F(ProgramFlow, ALeftGameIsContinuedAfterARestartWithTheComputerAtItsLevel) 
     TfrmMain& main = *program->Main;
     TGame& game = program->Game;
     ASSERT_TRUE(continueButton()->isVisible()) << "offered at the start";
-    const uint32_t played = main.Keeper().Kept()->PlayedMs;
+    const uint32_t played = main.Helpers().Keeper().Kept()->PlayedMs;
     EXPECT_GT(played, 0u);
     EXPECT_TRUE(continueButton()->toolTip().contains(QStringLiteral("Tester")));
     EXPECT_TRUE(main.FormKeyDown(Qt::Key_F2));
@@ -313,13 +313,13 @@ TEST_F(ProgramFlow, ALeftGameIsContinuedAfterARestartWithTheComputerAtItsLevel) 
     EXPECT_EQ(game.Settings().FWhitePlayer.Kind, kLocal) << "the player's own choice stays";
     EXPECT_GE(main.Presenter().GameClockReading(), played) << "the clock counts on";
     EXPECT_TRUE(continueButton()->isHidden());
-    EXPECT_TRUE(main.Assist().UndoAvailable()) << "the moves are the game's own";
+    EXPECT_TRUE(main.Helpers().Assist().UndoAvailable()) << "the moves are the game's own";
 
     // The game goes on: the computer answers black's next move.
     playFirstLegal();
     ASSERT_TRUE(blackToMove(4));
     main.btMenuClick();
-    main.Keeper().Flush();
+    main.Helpers().Keeper().Flush();
     const TKeptRead kept = ReadKeptGame(KeptGamePath());
     ASSERT_EQ(kept.File, TKeptFile::Kept);
     EXPECT_EQ(kept.Game->Moves.Moves.size(), 4u) << "the last game left is the one kept";
@@ -333,7 +333,7 @@ TEST_F(ProgramFlow, ALeftGameIsContinuedAfterARestartWithTheComputerAtItsLevel) 
     ASSERT_TRUE(WaitUntil([&] { return main.FPage == 1 && !main.Popup()->IsModal(); }, kEventWaitMs,
                           "the new game begun"));
     ASSERT_EQ(main.FPage, 1);
-    main.Keeper().Flush();
+    main.Helpers().Keeper().Flush();
     EXPECT_EQ(ReadKeptGame(KeptGamePath()).File, TKeptFile::None);
     main.btMenuClick();
     EXPECT_TRUE(continueButton()->isHidden()) << "a game without a move is not kept";
