@@ -85,7 +85,7 @@ void TfrmMain::CreateLabels() {
     lbCurPos_ = MakeWindowLabel(*this, "lbCurPos", 280, 365, 85, 13, 0x575757,
                                 Qt::AlignRight | Qt::AlignTop);
     // The named opening reached.
-    lbOpening_ = MakeWindowLabel(*this, "lbOpening", 385, 201, 161, 14, 0x575757,
+    lbOpening_ = MakeWindowLabel(*this, "lbOpening", 385, 198, 161, 13, 0x575757,
                                  Qt::AlignHCenter | Qt::AlignTop);
     // The balanced opening or the line practised (TOpeningCoach).
     lbDrill_ = MakeWindowLabel(*this, "lbDrill", 385, 296, 161, 42, 0x575757,

@@ -207,8 +207,13 @@ int Overflow(int depth) {
 #elif MODULE_KIND == KIND_FORK
     for (;;) fork();
 #elif MODULE_KIND == KIND_SCRIBBLE
+    // Writes far past a small block on purpose: the host must survive a module that
+    // wrecks its own heap.
     char* block = static_cast<char*>(std::malloc(16));
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
     std::memset(block, 0x41, 64 * 1024);
+#pragma GCC diagnostic pop
     std::free(block);
     std::free(std::malloc(4096));
 #elif MODULE_KIND == KIND_FORGE_REPLY
