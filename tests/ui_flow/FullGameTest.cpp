@@ -133,6 +133,17 @@ protected:
         });
         watcher.start();
     }
+    // A new game from the new-game page as it stands (OK); true once it has begun.
+    bool NewGameByOk() {
+        OnPopup([](TfrmPopup& p) {
+            p.btOKClick();
+            return false;
+        });
+        program->Main->btNewGameClick();
+        return WaitUntil(
+            [&] { return program->Main->FPage == 1 && !program->Main->Popup()->IsModal(); },
+            kEventWaitMs, "the new game begun");
+    }
     // A left press on the board square (col, row), as the mouse gives it.
     void PressSquare(int col, int row) {
         auto* board = program->Main->findChild<TDisplay32*>("Display32");
@@ -257,14 +268,7 @@ TEST_F(ProgramFlow, ALeftGameIsContinuedAfterARestartWithTheComputerAtItsLevel) 
                       .replace(QStringLiteral("PW_AILevel=dword:00000000"),
                                QStringLiteral("PW_AILevel=dword:00000002")));
     Start();
-    OnPopup([](TfrmPopup& p) {
-        p.btOKClick();
-        return false;
-    });
-    program->Main->btNewGameClick();
-    ASSERT_TRUE(
-        WaitUntil([&] { return program->Main->FPage == 1 && !program->Main->Popup()->IsModal(); },
-                  kEventWaitMs, "the new game begun"));
+    ASSERT_TRUE(NewGameByOk());
     auto blackToMove = [this](int moves) {
         TGame& g = program->Game;
         return WaitUntil([&g, this, moves] {
@@ -325,13 +329,7 @@ TEST_F(ProgramFlow, ALeftGameIsContinuedAfterARestartWithTheComputerAtItsLevel) 
     EXPECT_EQ(kept.Game->Moves.Moves.size(), 4u) << "the last game left is the one kept";
 
     // A new game gives it up.
-    OnPopup([](TfrmPopup& p) {
-        p.btOKClick();
-        return false;
-    });
-    main.btNewGameClick();
-    ASSERT_TRUE(WaitUntil([&] { return main.FPage == 1 && !main.Popup()->IsModal(); }, kEventWaitMs,
-                          "the new game begun"));
+    ASSERT_TRUE(NewGameByOk());
     ASSERT_EQ(main.FPage, 1);
     main.Helpers().Keeper().Flush();
     EXPECT_EQ(ReadKeptGame(KeptGamePath()).File, TKeptFile::None);
@@ -357,14 +355,7 @@ TEST_F(ProgramFlow, AForeignFileWhereTheGameIsKeptStaysAsItWas) {
     Start();
     auto* offer = program->Main->findChild<TFlatButton*>(QStringLiteral("btContinueGame"));
     EXPECT_TRUE(offer->isHidden()) << "a damaged file is no game to continue";
-    OnPopup([](TfrmPopup& p) {
-        p.btOKClick();
-        return false;
-    });
-    program->Main->btNewGameClick();
-    ASSERT_TRUE(
-        WaitUntil([&] { return program->Main->FPage == 1 && !program->Main->Popup()->IsModal(); },
-                  kEventWaitMs, "the new game begun"));
+    ASSERT_TRUE(NewGameByOk());
     const TSquare sq = program->Game.Position().LegalMoves(kBlack).front();
     PressSquare(sq.Col, sq.Row);
     ASSERT_TRUE(WaitUntil([&] { return program->Game.Position().FMoveCount == 2; }));
